@@ -1,0 +1,276 @@
+#include "model/DataDefine.h"
+
+#include <algorithm>
+#include <cstring>
+
+PresetImage g_CurPreset;
+PresetImage g_Presets[STORED_PRESET_COUNT];
+BYTE g_SysData[SYS_DATA_SIZE];
+BYTE g_ModeData[MODE_DATA_SIZE];
+BYTE g_DevVersion[DEV_VERSION_SIZE];
+int g_anDeviceStatus[DEVICE_STATUS_SIZE];
+int g_nOutLinkGroup[OUT_CHANNEL_COUNT] = {0, 1, 2, 3, 4, 5, 6, 7};
+CKTV_OutData* g_pOutChannel[OUT_CHANNEL_COUNT];
+int g_bLinkLR = 0;
+int g_bMapLock = 1;
+CrossoverRecord g_OutXover[OUT_CHANNEL_COUNT];
+int g_nSysItemCodes[SYS_ITEM_CODE_COUNT] = {0, 52, 2, 5, 6, 4};
+
+std::string g_strChName[OUT_CHANNEL_COUNT] = {"CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7", "CH8"};
+std::string g_strDeviceName = "MQ-T3";
+std::string g_strComPort = "NULL";
+std::string g_strPresetName;
+std::string g_strDefaultPresetName = "Custom";
+
+int g_nCurPage = 0;
+int g_nCurInCh = 0;
+int g_nInMode = 0;
+int g_nCurOutCh = 0;
+
+int g_bOnlineEdit = 0;
+int g_nLinkMode = 0;
+int g_bUsbOpen = 0;
+int g_bNetOpen = 0;
+
+int g_bMasterPending = 0;
+int g_bModePending = 0;
+int g_bNameChanged = 0;
+int g_bPresetDirty = 0;
+
+CCriticalSection g_csSendQueue;
+CCriticalSection g_csModel;
+
+// ---- Layout ---------------------------------------------------------------
+
+int RecordOffset(int type, int channel) {
+  switch (type) {
+  case RECORD_TYPE_MIC:
+    return channel == 0 ? MIC_RECORD_OFFSET : -1;
+  case RECORD_TYPE_EFFECT:
+    return EFFECT_RECORD_OFFSET;  // one effect block; the channel is not used
+  case RECORD_TYPE_MUSIC:
+    return (channel >= 0 && channel < MUSIC_CHANNEL_COUNT) ? MUSIC_RECORD_OFFSET + channel * MUSIC_RECORD_SIZE : -1;
+  case RECORD_TYPE_OUTPUT:
+    return (channel >= 0 && channel < OUT_CHANNEL_COUNT) ? OUT_RECORD_OFFSET + channel * OUT_RECORD_SIZE : -1;
+  default:
+    return -1;
+  }
+}
+
+int RecordSize(int type) {
+  switch (type) {
+  case RECORD_TYPE_MIC: return MIC_RECORD_SIZE;
+  case RECORD_TYPE_EFFECT: return EFFECT_RECORD_SIZE;
+  case RECORD_TYPE_MUSIC: return MUSIC_RECORD_SIZE;
+  case RECORD_TYPE_OUTPUT: return OUT_RECORD_SIZE;
+  default: return 0;
+  }
+}
+
+int RecordItemCount(int type) { return RecordSize(type) / ITEM_SIZE; }
+
+BYTE* PresetImage::Record(int type, int channel) {
+  int offset = RecordOffset(type, channel);
+  return offset < 0 ? nullptr : Bytes() + offset;
+}
+
+const BYTE* PresetImage::Record(int type, int channel) const {
+  int offset = RecordOffset(type, channel);
+  return offset < 0 ? nullptr : Bytes() + offset;
+}
+
+BYTE* PresetImage::Item(int type, int channel, int item) {
+  BYTE* record = Record(type, channel);
+  if (!record || item < 0 || item >= RecordItemCount(type)) return nullptr;
+  return record + item * ITEM_SIZE;
+}
+
+const BYTE* PresetImage::Item(int type, int channel, int item) const {
+  const BYTE* record = Record(type, channel);
+  if (!record || item < 0 || item >= RecordItemCount(type)) return nullptr;
+  return record + item * ITEM_SIZE;
+}
+
+void PresetImage::Clear() { std::memset(Bytes(), 0, PRESET_IMAGE_SIZE); }
+
+CrossoverRecord CrossoverRecord::FromBytes(const BYTE* p) {
+  CrossoverRecord r;
+  r.wHighFreq = ReadU16(p);
+  r.byHighType = p[2];
+  r.byHighSlope = p[3];
+  r.wLowFreq = ReadU16(p + 4);
+  r.byLowType = p[6];
+  r.byLowSlope = p[7];
+  return r;
+}
+
+void CrossoverRecord::ToBytes(BYTE* p) const {
+  WriteU16(p, wHighFreq);
+  p[2] = byHighType;
+  p[3] = byHighSlope;
+  WriteU16(p + 4, wLowFreq);
+  p[6] = byLowType;
+  p[7] = byLowSlope;
+}
+
+BandRecord BandRecord::FromBytes(const BYTE* p) {
+  BandRecord r;
+  r.wFreq = ReadU16(p);
+  r.wGain = ReadU16(p + 2);
+  r.wBandwidth = ReadU16(p + 4);
+  r.bySlope = p[6];
+  r.byType = p[7];
+  return r;
+}
+
+void BandRecord::ToBytes(BYTE* p) const {
+  WriteU16(p, wFreq);
+  WriteU16(p + 2, wGain);
+  WriteU16(p + 4, wBandwidth);
+  p[6] = bySlope;
+  p[7] = byType;
+}
+
+// ---- System byte views ------------------------------------------------------
+
+int GetMasterLevel() { return ReadU16(g_SysData + SYS_MASTER_LEVEL); }
+void SetMasterLevel(int level) { WriteU16(g_SysData + SYS_MASTER_LEVEL, static_cast<unsigned>(std::clamp(level, 0, 0xFFFF))); }
+BOOL GetMasterOn() { return g_SysData[SYS_MASTER_ON] != 0; }
+void SetMasterOn(BOOL on) { g_SysData[SYS_MASTER_ON] = on ? 1 : 0; }
+BOOL GetSysInputFlag() { return g_SysData[SYS_INPUT_FLAG] != 0; }
+void SetSysInputFlag(BOOL on) { g_SysData[SYS_INPUT_FLAG] = on ? 1 : 0; }
+
+int GetOutputRole(int output) {
+  if (output < 0 || output >= OUT_CHANNEL_COUNT) return 0;
+  return g_SysData[SYS_OUT_ROLES + output];
+}
+
+void SetOutputRole(int output, int role) {
+  if (output < 0 || output >= OUT_CHANNEL_COUNT || !IsValidRole(role)) return;
+  g_SysData[SYS_OUT_ROLES + output] = static_cast<BYTE>(role);
+}
+
+// ---- Defaults ---------------------------------------------------------------
+
+namespace {
+
+const BYTE kDefaultRoles[OUT_CHANNEL_COUNT] = {6, 12, 15, 18, 22, 23, 0, 0};
+
+void ZeroRange(BYTE* record, int first, int last) {
+  std::memset(record + first, 0, static_cast<size_t>(last - first + 1));
+}
+
+void WriteDefaultBands(BYTE* record, int count) {
+  BandRecord band;  // 1000 Hz, gain field 600, bandwidth 0, slope 0, kind 0
+  for (int k = 0; k < count; ++k) band.ToBytes(record + k * ITEM_SIZE);
+}
+
+void InitMusicRecords() {
+  for (auto& record : g_CurPreset.abyMusic) {
+    record[248] = 0;
+    record[250] = 1;
+    ZeroRange(record, 265, 271);
+    ZeroRange(record, 276, 279);
+    WriteDefaultBands(record, EQ_BAND_COUNT);
+  }
+}
+
+void InitMicRecord() {
+  BYTE* record = g_CurPreset.abyMic;
+  ZeroRange(record, 89, 95);
+  ZeroRange(record, 100, 103);
+  WriteDefaultBands(record, MIC_BAND_COUNT);
+}
+
+void InitOutRecords() {
+  for (auto& record : g_CurPreset.abyOut) {
+    record[254] = 0;
+    ZeroRange(record, 264, 278);
+    ZeroRange(record, 286, 289);
+    WriteDefaultBands(record, EQ_BAND_COUNT);
+  }
+}
+
+void InitEffectRecord() {
+  BYTE* record = g_CurPreset.abyEffect;
+  for (int offset : {130, 132, 133, 135, 140, 141, 142}) record[offset] = 0;
+  WriteDefaultBands(record, 8);
+}
+
+void InitStoredPresetNames() {
+  for (auto& preset : g_Presets) {
+    std::memset(preset.abyName, ' ', PRESET_NAME_SIZE - 1);
+    preset.abyName[PRESET_NAME_SIZE - 1] = 0;
+  }
+}
+
+void InitSysData() {
+  static const BYTE kDefaults[SYS_DATA_SIZE] = {1, 0, 3, 0, 255, 0, 0, 2,  60, 0, 0, 0, 0,
+                                                0, 1, 0, 6, 12, 15, 18, 22, 23, 0, 0, 0};
+  std::memcpy(g_SysData, kDefaults, SYS_DATA_SIZE);
+}
+
+void InitSpeakerRoles() {
+  SpkRoleResetStates();
+  for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) SpkRoleSetOutput(i, kDefaultRoles[i]);
+  SpkRoleStoreToSysData();
+  g_SpkGroupTable.Rebuild();
+  SpkRoleApplyAll();
+  std::memcpy(g_SpkRoleStateDefault, g_SpkRoleState, SPK_ROLE_STATE_SIZE);
+}
+
+}  // namespace
+
+void InitDeviceData() {
+  InitMusicRecords();
+  InitMicRecord();
+  InitOutRecords();
+  InitEffectRecord();
+  InitStoredPresetNames();
+  std::memset(g_ModeData, 0, MODE_DATA_SIZE);
+  InitSysData();
+
+  g_nCurPage = 0;  // the input page shows first
+  g_nCurOutCh = 0;
+  g_nCurInCh = 0;
+  g_nInMode = 0;
+
+  std::fill(std::begin(g_anDeviceStatus), std::end(g_anDeviceStatus), 0);
+  static const int kSysItemCodes[SYS_ITEM_CODE_COUNT] = {0, 52, 2, 5, 6, 4};
+  std::copy(std::begin(kSysItemCodes), std::end(kSysItemCodes), g_nSysItemCodes);
+
+  InitSpeakerRoles();
+  for (auto& pair : g_SpkLRPairs) pair.used = 0;
+  g_bLinkLR = 0;
+  g_bMapLock = 1;
+  g_bNetOpen = 0;
+
+  g_InputSourceTable.Init();
+  g_OutCopySource.Reset();
+}
+
+// ---- Tweeter protection -------------------------------------------------------
+
+BOOL IsTweeterRole(int role) { return role == 1 || role == 7 || role == 13 || role == 16 || role == 19; }
+
+unsigned FixTweeterCrossover() {
+  unsigned changed = 0;
+  for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
+    if (!IsTweeterRole(GetOutputRole(out))) continue;
+    BYTE* item = g_CurPreset.abyOut[out] + ITEM_CROSSOVER * ITEM_SIZE;
+    CrossoverRecord xo = CrossoverRecord::FromBytes(item);
+    const CrossoverRecord before = xo;
+    if (static_cast<short>(xo.wHighFreq) < 1000) {
+      xo.wHighFreq = 1000;
+      if (xo.wLowFreq < 1000) xo.wLowFreq = 20000;
+    }
+    if (xo.byHighSlope == CUT_SLOPE_OFF) xo.byHighSlope = CUT_SLOPE_12DB;
+    if (!(xo == before)) {
+      xo.ToBytes(item);
+      changed |= 1u << out;
+    }
+  }
+  return changed;
+}
+
+void ClearNetLinkFlags() { g_bNetOpen = 0; }

@@ -1,0 +1,34 @@
+// Texts inside fixed byte fields of images and frames. Fields hold GBK
+// bytes; the program works in UTF-8. A text must be shorter than its field,
+// counted in GBK bytes, so the last byte stays 0.
+#pragma once
+
+#include <string>
+
+#include "platform/WinTypes.h"
+
+constexpr const char* CHAR_LEN_ERROR_EN = "Char len error!";
+constexpr const char* CHAR_LEN_ERROR_CN = "字符长度错误!";
+
+// The first size - 1 bytes, cut at the first NUL, trimmed at both ends.
+std::string BytesToString(const BYTE* bytes, int size);
+// All n bytes, cut at the first NUL, trimmed at both ends.
+std::string BytesToStringAll(const BYTE* bytes, int n);
+
+// TRUE when the text fits a field of size bytes (GBK bytes < size).
+BOOL TextFitsField(const std::string& text, int size);
+// Writes the text and zero fill; a text that does not fit (or cannot be
+// encoded) leaves the field as it was and returns FALSE. Shows no message:
+// the form for the I/O thread and for setters that report themselves.
+BOOL WriteTextField(BYTE* dest, int size, const std::string& text);
+// As WriteTextField, and a refused text shows "Char len error!" (the
+// Chinese text when g_bChinese) through the shell services.
+BOOL StringToBytes(BYTE* dest, int size, const std::string& text);
+BOOL StringToField(BYTE* dest, const std::string& text, int size);
+void ShowCharLenError();
+
+// TRUE when a stored preset other than selfIndex (0-5) has the same first
+// len name bytes.
+BOOL IsNameUsed(int selfIndex, const BYTE* name, BOOL bStoredPresets, int len);
+BOOL IsBlank(const std::string& text);
+std::string TrimText(const std::string& text);

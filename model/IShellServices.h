@@ -1,0 +1,44 @@
+// What the model and the link need of the application shell and the pages:
+// message boxes and a few page refreshes. The shell installs one object;
+// with none installed, messages are dropped and IDOK is returned. An
+// implementation must be callable from any thread (it posts to the UI
+// thread where it has to).
+#pragma once
+
+#include <string>
+
+#include "platform/WinTypes.h"
+
+// Box types and answers are the Windows values (MB_OK 0, MB_YESNO 4,
+// IDOK 1, IDYES 6, ...), defined by the window layer's message-box header.
+constexpr UINT MSGBOX_TYPE_OK = 0x0;
+constexpr int MSGBOX_ANSWER_OK = 1;
+
+// Display codes: caption and auto-close of the application's message box.
+constexpr int MSG_PROMPT_AUTO = 2000;   // prompt caption, closes after ~2 s
+constexpr int MSG_WARNING_AUTO = 2001;  // warning caption, closes after ~2 s
+constexpr int MSG_PROMPT_CN = -2;
+constexpr int MSG_PROMPT_EN = -3;
+constexpr int MSG_WARNING_CN = -4;
+constexpr int MSG_WARNING_EN = -5;
+
+class IShellServices {
+public:
+  virtual ~IShellServices() = default;
+  // The application's message box; returns the button pressed.
+  virtual int MessageBox(const std::string& text, UINT type, int displayCode) = 0;
+
+  // Page refreshes the link and file code asks for (no-ops by default).
+  virtual void RefreshInputSource() {}
+  virtual void CheckMapLock() {}
+  virtual void ApplyMapLock() {}
+  virtual void ShowInputChannel(int /*channel*/) {}
+  virtual void UpdateOutputLamps() {}
+  virtual void ClearOutputLamps() {}
+};
+
+void SetShellServices(IShellServices* services);
+IShellServices* GetShellServices();
+
+// Shorthands through the installed services.
+int ShellMessageBox(const std::string& text, UINT type, int displayCode);
