@@ -1,0 +1,30 @@
+#include "BitmapDraw.h"
+
+#include "platform/qt/ImageStore.h"
+
+#include <QPainter>
+#include <QWidget>
+
+QPixmap StretchBitmap(const QPixmap& source, int width, int height) {
+  if (source.isNull() || width <= 0 || height <= 0) return {};
+  if (source.width() == width && source.height() == height) return source;
+  return source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+bool DrawBitmapById(QPainter& painter, UINT id, const QSize& size) {
+  const QPixmap bitmap = id ? CImageStore::Instance().Bitmap(static_cast<int>(id)) : QPixmap();
+  if (bitmap.isNull()) {
+    painter.fillRect(QRect(QPoint(0, 0), size), ButtonFaceColour());
+    return false;
+  }
+  painter.drawPixmap(0, 0, StretchBitmap(bitmap, size.width(), size.height()));
+  return true;
+}
+
+bool SizeToBitmap(QWidget& control, UINT id) {
+  if (id == 0) return false;
+  const QSize size = CImageStore::Instance().Size(static_cast<int>(id));
+  if (!size.isValid() || size.isEmpty()) return false;
+  if (control.size() != size) control.resize(size);
+  return true;
+}

@@ -1,0 +1,80 @@
+#include "NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+std::string FormatFixed(double value, int decimals) {
+  char buf[128];
+  auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) return "0";
+  return std::string(buf, result.ptr);
+}
+
+std::string FormatInt(long long value) { return std::to_string(value); }
+
+namespace {
+
+size_t SkipSpace(const std::string& t, size_t i) {
+  while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r' || t[i] == '\f' || t[i] == '\v'))
+    ++i;
+  return i;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<double> ParseDecimalPrefix(const std::string& text) {
+  size_t i = SkipSpace(text, 0);
+  const size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  // An exponent counts only when digits follow it.
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && IsDigit(text[j])) {
+      while (j < text.size() && IsDigit(text[j])) ++j;
+      i = j;
+    }
+  }
+  std::string number = text.substr(start, i - start);
+  if (!number.empty() && number[0] == '+') number.erase(0, 1);
+  double value = 0.0;
+  auto result = std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too large keeps its sign at the largest value; too small is zero.
+    const bool tiny = number.find("e-") != std::string::npos || number.find("E-") != std::string::npos;
+    if (tiny) return 0.0;
+    return number[0] == '-' ? -1e308 : 1e308;
+  }
+  if (result.ec != std::errc() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<long long> ParseIntegerPrefix(const std::string& text) {
+  size_t i = SkipSpace(text, 0);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i >= text.size() || !IsDigit(text[i])) return std::nullopt;
+  long long value = 0;
+  constexpr long long kLimit = 1000000000000LL;  // far beyond any code; saturate
+  while (i < text.size() && IsDigit(text[i])) {
+    if (value < kLimit) value = value * 10 + (text[i] - '0');
+    ++i;
+  }
+  return negative ? -value : value;
+}
+
+long long RoundNearest(double value) {
+  if (value > 9e15) return 9000000000000000LL;
+  if (value < -9e15) return -9000000000000000LL;
+  return static_cast<long long>(std::llround(value));
+}

@@ -1,0 +1,33 @@
+// How open/save file dialogs reach the user. The program uses the Qt
+// presenter; tests install their own that answers at once.
+#pragma once
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+struct FileDialogRequest {
+  bool open = true;         // false: a save dialog
+  std::string title;
+  std::string folder;       // initial folder
+  std::string fileName;     // initial file name
+  std::string filter;       // classic form: "Data File (*.qjas)|*.qjas||"
+  std::string defaultExt;   // without the dot
+  QWidget* owner = nullptr;
+};
+
+class CFileDialogPresenter {
+public:
+  virtual ~CFileDialogPresenter() = default;
+  // The chosen absolute path, or nothing when the user cancelled.
+  virtual std::optional<std::string> Choose(const FileDialogRequest& request) = 0;
+};
+
+// The presenter in use: the Qt one unless another was installed (the caller
+// keeps ownership; null restores the Qt presenter).
+CFileDialogPresenter& GetFileDialogPresenter();
+void SetFileDialogPresenter(CFileDialogPresenter* presenter);
+
+// "Data File (*.qjas)|*.qjas|All (*.*)|*.*||" -> "Data File (*.qjas);;All (*.*)".
+std::string ConvertFileFilter(const std::string& classicFilter);

@@ -1,0 +1,154 @@
+#include "ImageGenerator.h"
+
+#include "FontMapping.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+QColor RecipeColour(const ImageRecipe& recipe, const QColor& fallback) {
+  if (recipe.colour.empty()) return fallback;
+  QColor c(QString::fromStdString(recipe.colour));
+  return c.isValid() ? c : fallback;
+}
+
+bool StateHas(const ImageRecipe& recipe, const char* word) {
+  return recipe.state.find(word) != std::string::npos;
+}
+
+QFont CaptionFont(const QString& caption, int height) {
+  const bool cjk = std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
+  const int px = std::clamp(height * 45 / 100, 9, 16);
+  return MakeFont(cjk ? "微软雅黑" : "Arial", -px, 500);
+}
+
+}  // namespace
+
+QImage CImageGenerator::Draw(const ImageRecipe& recipe, bool chinese) {
+  QImage image(recipe.size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  const std::string& text = chinese && !recipe.captionZh.empty() ? recipe.captionZh : recipe.caption;
+  const QString caption = QString::fromStdString(text);
+  if (recipe.look == "solid") {
+    image.fill(RecipeColour(recipe, Panel()));
+  } else if (recipe.look == "panel") {
+    DrawPanel(image, recipe, caption);
+  } else if (recipe.look == "thumb") {
+    DrawThumb(image, recipe);
+  } else if (recipe.look == "led") {
+    DrawLed(image, recipe);
+  } else {
+    DrawButton(image, recipe, caption);
+  }
+  return image;
+}
+
+void CImageGenerator::DrawButton(QImage& image, const ImageRecipe& recipe, const QString& caption) {
+  // Buttons are opaque: the face fills the whole image, so a control painting
+  // the bitmap never shows what lies below.
+  image.fill(Background());
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor accent = RecipeColour(recipe, Accent());
+  const bool checked = StateHas(recipe, "checked");
+  const bool hover = StateHas(recipe, "hover");
+  const bool pressed = StateHas(recipe, "pressed");
+  const bool disabled = StateHas(recipe, "disabled");
+  const bool highlight = StateHas(recipe, "highlight");
+
+  QColor top(0x3a, 0x41, 0x4d), bottom(0x2c, 0x32, 0x3b), border(0x4a, 0x53, 0x63);
+  QColor text = Text();
+  if (checked) {
+    top = accent.lighter(110);
+    bottom = accent.darker(140);
+    border = accent.lighter(130);
+    text = Qt::white;
+  }
+  if (hover) {
+    top = top.lighter(125);
+    bottom = bottom.lighter(125);
+    border = checked ? border.lighter(120) : accent;
+  }
+  if (pressed) {
+    std::swap(top, bottom);
+    top = top.darker(120);
+    bottom = bottom.darker(120);
+    border = accent;
+  }
+  if (highlight) border = QColor(0xff, 0xb0, 0x20);
+  if (disabled) {
+    top = checked ? accent.darker(260) : QColor(0x2a, 0x2e, 0x35);
+    bottom = top;
+    border = QColor(0x36, 0x3b, 0x44);
+    text = DisabledText();
+  }
+  const QRectF r = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const qreal radius = std::min<qreal>(4.0, std::min(r.width(), r.height()) / 4.0);
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, top);
+  g.setColorAt(1, bottom);
+  p.setPen(QPen(border, 1.0));
+  p.setBrush(g);
+  p.drawRoundedRect(r, radius, radius);
+  if (!caption.isEmpty()) {
+    p.setFont(CaptionFont(caption, image.height()));
+    p.setPen(text);
+    const QRect textRect = image.rect().translated(pressed ? 1 : 0, pressed ? 1 : 0);
+    p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, caption);
+  }
+}
+
+void CImageGenerator::DrawPanel(QImage& image, const ImageRecipe& recipe, const QString& caption) {
+  image.fill(RecipeColour(recipe, Background()));
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF frame = QRectF(image.rect()).adjusted(4.5, caption.isEmpty() ? 4.5 : 12.5, -4.5, -4.5);
+  p.setPen(QPen(QColor(0x3a, 0x41, 0x4d), 1.0));
+  p.setBrush(Panel());
+  p.drawRoundedRect(frame, 6, 6);
+  if (!caption.isEmpty()) {
+    const QFont font = CaptionFont(caption, 24);
+    p.setFont(font);
+    const int w = QFontMetrics(font).horizontalAdvance(caption) + 12;
+    const QRect title(14, 4, w, 17);
+    p.setPen(Qt::NoPen);
+    p.setBrush(RecipeColour(recipe, Background()));
+    p.drawRect(title);
+    p.setPen(Accent().lighter(120));
+    p.drawText(title, Qt::AlignCenter, caption);
+  }
+}
+
+void CImageGenerator::DrawThumb(QImage& image, const ImageRecipe& recipe) {
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const bool active = StateHas(recipe, "hover") || StateHas(recipe, "checked");
+  const bool disabled = StateHas(recipe, "disabled");
+  QColor face = disabled ? QColor(0x4a, 0x4f, 0x58) : (active ? RecipeColour(recipe, Accent()) : QColor(0xc8, 0xcf, 0xda));
+  const QRectF r = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, face.lighter(115));
+  g.setColorAt(1, face.darker(125));
+  p.setPen(QPen(face.darker(160), 1.0));
+  p.setBrush(g);
+  p.drawRoundedRect(r, 3, 3);
+  p.setPen(QPen(QColor(0x1e, 0x22, 0x29), 2.0));
+  const qreal y = image.height() / 2.0;
+  p.drawLine(QPointF(3, y), QPointF(image.width() - 3, y));
+}
+
+void CImageGenerator::DrawLed(QImage& image, const ImageRecipe& recipe) {
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const bool on = !StateHas(recipe, "off") && !StateHas(recipe, "disabled");
+  const QColor c = on ? RecipeColour(recipe, QColor(0x30, 0xd0, 0x60)) : QColor(0x3a, 0x3f, 0x48);
+  const QRectF r = QRectF(image.rect()).adjusted(1, 1, -1, -1);
+  QRadialGradient g(r.center(), r.width() / 2.0);
+  g.setColorAt(0, c.lighter(140));
+  g.setColorAt(1, c.darker(130));
+  p.setPen(QPen(c.darker(180), 1.0));
+  p.setBrush(g);
+  p.drawEllipse(r);
+}

@@ -1,0 +1,27 @@
+// Draws the program's images from their recipes: buttons in each state,
+// panels with their group titles, fader thumbs, lamps and plain fills, in one
+// dark look.
+#pragma once
+
+#include "ResourceTypes.h"
+
+#include <QColor>
+#include <QImage>
+
+class CImageGenerator {
+public:
+  static QImage Draw(const ImageRecipe& recipe, bool chinese);
+
+  // The look's colours, shared with controls that paint without images.
+  static QColor Background() { return QColor(0x1e, 0x22, 0x29); }
+  static QColor Panel() { return QColor(0x26, 0x2b, 0x33); }
+  static QColor Accent() { return QColor(0x2f, 0x9b, 0xff); }
+  static QColor Text() { return QColor(0xd8, 0xde, 0xe9); }
+  static QColor DisabledText() { return QColor(0x6b, 0x72, 0x80); }
+
+private:
+  static void DrawButton(QImage& image, const ImageRecipe& recipe, const QString& caption);
+  static void DrawPanel(QImage& image, const ImageRecipe& recipe, const QString& caption);
+  static void DrawThumb(QImage& image, const ImageRecipe& recipe);
+  static void DrawLed(QImage& image, const ImageRecipe& recipe);
+};

@@ -1,0 +1,61 @@
+#include "ImageStore.h"
+
+#include "ImageGenerator.h"
+#include "ResourceScript.h"
+
+#include <cstring>
+
+CImageStore& CImageStore::Instance() {
+  static CImageStore store;
+  return store;
+}
+
+QImage CImageStore::Image(int id) {
+  auto reg = m_registered.find(id);
+  if (reg != m_registered.end()) return reg->second;
+  const bool chinese = Chinese();
+  auto cached = m_cache.find({id, chinese});
+  if (cached != m_cache.end()) return cached->second;
+  const ImageRecipe* recipe = CResourceScript::Instance().FindImage(id);
+  if (!recipe) return {};
+  QImage image = CImageGenerator::Draw(*recipe, chinese);
+  m_cache[{id, chinese}] = image;
+  return image;
+}
+
+QPixmap CImageStore::Bitmap(int id) {
+  QImage image = Image(id);
+  return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+QSize CImageStore::Size(int id) {
+  auto reg = m_registered.find(id);
+  if (reg != m_registered.end()) return reg->second.size();
+  if (const ImageRecipe* recipe = CResourceScript::Instance().FindImage(id)) return recipe->size;
+  return {};
+}
+
+bool CImageStore::Has(int id) {
+  return m_registered.count(id) != 0 || CResourceScript::Instance().FindImage(id) != nullptr;
+}
+
+void CImageStore::Register(int id, const QImage& image) { m_registered[id] = image; }
+
+void CImageStore::Unregister(int id) { m_registered.erase(id); }
+
+void CImageStore::ClearRegistered() { m_registered.clear(); }
+
+void CImageStore::SetLanguageSource(std::function<bool()> isChinese) { m_isChinese = std::move(isChinese); }
+
+BOOL LoadImageFromResource(UINT id, const char* type, QImage* out) {
+  if (!out || id == 0) return FALSE;
+  if (type) {
+    const ImageRecipe* recipe = CResourceScript::Instance().FindImage(static_cast<int>(id));
+    // An image registered by a test has no recipe and matches any type.
+    if (recipe && strcasecmp(recipe->format.c_str(), type) != 0) return FALSE;
+  }
+  QImage image = CImageStore::Instance().Image(static_cast<int>(id));
+  if (image.isNull()) return FALSE;
+  *out = image;
+  return TRUE;
+}

@@ -1,0 +1,43 @@
+// Images by resource id. Each id's recipe in the resource script is drawn
+// once per language at first use and cached; tests may register their own
+// image for an id (it wins over the recipe).
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+
+#include <functional>
+#include <map>
+#include <utility>
+
+class CImageStore {
+public:
+  static CImageStore& Instance();
+
+  // The bitmap of the id in the current language; null when the id is unknown.
+  QPixmap Bitmap(int id);
+  QImage Image(int id);
+  QSize Size(int id);
+  bool Has(int id);
+
+  void Register(int id, const QImage& image);
+  void Unregister(int id);
+  void ClearRegistered();
+
+  // Where the current language comes from (the shell points it at the
+  // program's language flag); English when unset.
+  void SetLanguageSource(std::function<bool()> isChinese);
+
+private:
+  bool Chinese() const { return m_isChinese ? m_isChinese() : false; }
+
+  std::map<int, QImage> m_registered;
+  std::map<std::pair<int, bool>, QImage> m_cache;
+  std::function<bool()> m_isChinese;
+};
+
+// Loads an image resource by id and type ("PNG" or "BITMAP"): 1 when found.
+BOOL LoadImageFromResource(UINT id, const char* type, QImage* out);

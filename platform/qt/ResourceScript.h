@@ -1,0 +1,46 @@
+// The program's resource script, read from the embedded resources: every
+// JSON file under :/res/dialogs, :/res/menus, :/res/strings and :/res/images
+// is merged, so each area of the program keeps its own files. Ids are the
+// program's resource ids.
+#pragma once
+
+#include "ResourceTypes.h"
+
+#include <map>
+#include <string>
+
+class QByteArray;
+
+class CResourceScript {
+public:
+  // The process-wide script, loaded from the embedded resources at first use.
+  static CResourceScript& Instance();
+
+  const DialogTemplate* FindDialog(int id) const;
+  const MenuTemplate* FindMenu(int id) const;
+  const ImageRecipe* FindImage(int id) const;
+  // The string of the table in the language asked; empty when unknown.
+  std::string LoadString(int id, bool chinese) const;
+
+  // Merges one JSON document (any of the four sections). Returns false and
+  // fills `error` when the text is not a valid script; nothing is merged then.
+  bool MergeJson(const QByteArray& json, std::string* error = nullptr);
+  // Errors met while loading the embedded files (empty when all were good).
+  const std::string& LoadErrors() const { return m_loadErrors; }
+
+  const std::map<int, DialogTemplate>& Dialogs() const { return m_dialogs; }
+  const std::map<int, ImageRecipe>& Images() const { return m_images; }
+
+private:
+  void LoadEmbedded();
+
+  std::map<int, DialogTemplate> m_dialogs;
+  std::map<int, MenuTemplate> m_menus;
+  std::map<int, std::pair<std::string, std::string>> m_strings;
+  std::map<int, ImageRecipe> m_images;
+  std::string m_loadErrors;
+};
+
+// Style word from a JSON value: a number, or a list of names such as
+// ["BS_AUTOCHECKBOX", "BS_RIGHT"]. Unknown names set `ok` to false.
+UINT StyleFromNames(const std::vector<std::string>& names, bool* ok);

@@ -1,0 +1,169 @@
+#include "Window.h"
+
+#include "ResourceTypes.h"
+#include "WindowHandle.h"
+
+#include "platform/Messages.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+#include <QTimerEvent>
+
+namespace {
+
+// A posted message on its way to the UI thread.
+class CPostedMessageEvent : public QEvent {
+public:
+  CPostedMessageEvent(UINT msg, WPARAM wParam, LPARAM lParam)
+      : QEvent(Type()), m_msg(msg), m_wParam(wParam), m_lParam(lParam) {}
+  static QEvent::Type Type() {
+    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  UINT m_msg;
+  WPARAM m_wParam;
+  LPARAM m_lParam;
+};
+
+}  // namespace
+
+CWindow::CWindow(QWidget* parent, int id)
+    : QWidget(parent), m_id(id), m_handle(new CWindowHandle(this)) {}
+
+CWindow::~CWindow() {
+  // Posts from other threads must stop reaching this object before it goes.
+  m_handle->Detach();
+}
+
+BOOL CWindow::Post(UINT msg, WPARAM wParam, LPARAM lParam) {
+  QCoreApplication::postEvent(this, new CPostedMessageEvent(msg, wParam, lParam));
+  return TRUE;
+}
+
+LRESULT CWindow::Send(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (QThread::currentThread() != thread()) {
+    // Another thread never blocks on the UI thread: the message is queued instead.
+    Post(msg, wParam, lParam);
+    return 0;
+  }
+  return OnMessage(msg, wParam, lParam);
+}
+
+LRESULT CWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
+  if (msg == WM_COMMAND) return OnCommand(LOWORD(wParam), HIWORD(wParam)) ? 1 : 0;
+  if (msg == WM_TIMER) {
+    OnTimer(static_cast<UINT>(wParam));
+    return 0;
+  }
+  return 0;
+}
+
+bool CWindow::OnCommand(int /*id*/, UINT /*code*/) { return false; }
+
+void CWindow::OnTimer(UINT /*id*/) {}
+
+CMessageTarget* CWindow::NotifyTarget() const {
+  if (m_notifyTarget) return m_notifyTarget;
+  for (QWidget* p = parentWidget(); p; p = p->parentWidget()) {
+    if (auto* w = dynamic_cast<CWindow*>(p)) return w;
+  }
+  return nullptr;
+}
+
+LRESULT CWindow::NotifyParent(UINT code) {
+  return SendToParent(WM_COMMAND, MAKELONG(static_cast<WORD>(m_id), static_cast<WORD>(code)), 0);
+}
+
+LRESULT CWindow::SendToParent(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return SendMessage(NotifyTarget(), msg, wParam, lParam);
+}
+
+BOOL CWindow::PostToParent(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return PostMessage(NotifyTarget(), msg, wParam, lParam);
+}
+
+void CWindow::SetTimer(UINT id, int ms) {
+  KillTimer(id);
+  int qtId = startTimer(ms < 1 ? 1 : ms);
+  if (qtId != 0) m_timers[id] = qtId;
+}
+
+void CWindow::KillTimer(UINT id) {
+  auto it = m_timers.find(id);
+  if (it == m_timers.end()) return;
+  killTimer(it->second);
+  m_timers.erase(it);
+}
+
+bool CWindow::IsTimerRunning(UINT id) const { return m_timers.count(id) != 0; }
+
+void CWindow::timerEvent(QTimerEvent* event) {
+  for (const auto& [id, qtId] : m_timers) {
+    if (qtId == event->timerId()) {
+      Send(WM_TIMER, id, 0);
+      return;
+    }
+  }
+  QWidget::timerEvent(event);
+}
+
+bool CWindow::event(QEvent* event) {
+  if (event->type() == CPostedMessageEvent::Type()) {
+    auto* m = static_cast<CPostedMessageEvent*>(event);
+    OnMessage(m->m_msg, m->m_wParam, m->m_lParam);
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void CWindow::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  OnMouseEnter();
+}
+
+void CWindow::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  OnMouseLeave();
+}
+
+void CWindow::SetWindowText(const std::string& text) {
+  if (text == m_text) return;
+  m_text = text;
+  setAccessibleName(QString::fromStdString(text));
+  OnWindowTextChanged();
+}
+
+void CWindow::InvalidateParentRect() {
+  if (QWidget* p = parentWidget()) p->update(geometry());
+}
+
+BOOL CWindow::EnableWindow(BOOL enable) {
+  BOOL wasDisabled = !isEnabled();
+  setEnabled(enable != FALSE);
+  return wasDisabled;
+}
+
+void CWindow::ShowWindow(int cmdShow) { setVisible(cmdShow != 0); }
+
+CWindow* CWindow::GetDlgItem(int id) const {
+  const auto children = findChildren<CWindow*>();
+  for (CWindow* child : children) {
+    if (child->GetDlgCtrlID() == id) return child;
+  }
+  return nullptr;
+}
+
+void CWindow::ApplyTemplate(const ControlTemplate& entry, bool chinese) {
+  m_id = entry.id;
+  m_style = entry.style;
+  setGeometry(entry.rect);
+  SetWindowText(chinese && !entry.captionZh.empty() ? entry.captionZh : entry.caption);
+  setEnabled(!entry.disabled);
+  PreSubclassWindow();
+  if (entry.hidden) {
+    setVisible(false);
+  } else if (parentWidget() && parentWidget()->isVisible()) {
+    setVisible(true);
+  }
+}

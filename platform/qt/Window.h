@@ -1,0 +1,97 @@
+// Base of the program's controls, pages and dialogs on Qt Widgets. Keeps the
+// classic window vocabulary the controls are written in: a control id,
+// messages with wParam/lParam (posted ones run later on the UI thread in
+// order, sent ones run at once), WM_COMMAND notices to the parent, timers by
+// id, hover enter/leave and a style word taken from the dialog template.
+#pragma once
+
+#include "platform/MessageTarget.h"
+#include "platform/WinTypes.h"
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+class CWindowHandle;
+struct ControlTemplate;
+
+class CWindow : public QWidget, public CMessageTarget {
+public:
+  explicit CWindow(QWidget* parent = nullptr, int id = 0);
+  ~CWindow() override;
+
+  int GetDlgCtrlID() const { return m_id; }
+  void SetDlgCtrlID(int id) { m_id = id; }
+
+  // Thread-safe: queued for the UI thread, delivered in posting order.
+  BOOL Post(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Same thread only: runs OnMessage before returning.
+  LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // A handle for other threads that outlives the window safely.
+  std::shared_ptr<CWindowHandle> GetHandle() const { return m_handle; }
+
+  // Dispatch. The default routes WM_COMMAND to OnCommand and WM_TIMER to OnTimer.
+  virtual LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // A child's notice (control id, notification code); true when handled.
+  virtual bool OnCommand(int id, UINT code);
+  virtual void OnTimer(UINT id);
+  virtual void OnMouseEnter() {}
+  virtual void OnMouseLeave() {}
+
+  // Who hears this window's notices: an explicit target, else the nearest
+  // CWindow among the ancestors.
+  void SetNotifyTarget(CMessageTarget* target) { m_notifyTarget = target; }
+  CMessageTarget* NotifyTarget() const;
+  // Sends WM_COMMAND (MAKELONG(id, code), 0) to the notify target.
+  LRESULT NotifyParent(UINT code = 0);
+  LRESULT SendToParent(UINT msg, WPARAM wParam, LPARAM lParam);
+  BOOL PostToParent(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // Timers by id: setting a running id restarts it with the new period.
+  void SetTimer(UINT id, int ms);
+  void KillTimer(UINT id);
+  bool IsTimerRunning(UINT id) const;
+
+  // Style word of the template (BS_, SS_, ES_ and WS_ bits).
+  UINT GetStyle() const { return m_style; }
+  void SetStyle(UINT style) { m_style = style; }
+  void ModifyStyle(UINT remove, UINT add) { m_style = (m_style & ~remove) | add; }
+  // Called once the template has given the control its style, as a
+  // subclassed window's set-up is.
+  virtual void PreSubclassWindow() {}
+
+  // Caption (window text), UTF-8.
+  void SetWindowText(const std::string& text);
+  std::string GetWindowText() const { return m_text; }
+  // Hook for a caption change (the default repaints).
+  virtual void OnWindowTextChanged() { update(); }
+
+  void Invalidate() { update(); }
+  // Repaints the parent under this control (for controls drawn over it).
+  void InvalidateParentRect();
+  BOOL EnableWindow(BOOL enable);
+  BOOL IsWindowEnabled() const { return isEnabled(); }
+  virtual void ShowWindow(int cmdShow);
+
+  // The child with the given control id (nearest match in the subtree).
+  CWindow* GetDlgItem(int id) const;
+
+  // Applies a template entry: id, geometry, style, caption, hidden, disabled;
+  // then PreSubclassWindow. Captions pick the language given.
+  void ApplyTemplate(const ControlTemplate& entry, bool chinese);
+
+protected:
+  bool event(QEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+private:
+  int m_id;
+  UINT m_style = 0;
+  std::string m_text;
+  CMessageTarget* m_notifyTarget = nullptr;
+  std::map<UINT, int> m_timers;  // our id -> Qt timer id
+  std::shared_ptr<CWindowHandle> m_handle;
+};
