@@ -70,6 +70,11 @@ function(ktv_tests)
     if(wanted)
       add_executable(${stem} ${file})
       target_link_libraries(${stem} PRIVATE ktv_test_support GTest::gtest_main)
+      if(KTV_GUI)
+        # The embedded resources register themselves from a static
+        # initialiser, so their objects go straight into each executable.
+        target_link_libraries(${stem} PRIVATE ktv_res)
+      endif()
       add_test(NAME ${name} COMMAND ${stem})
       set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "KTV_LOOPBACK_ONLY=1;QT_QPA_PLATFORM=offscreen"

@@ -1,0 +1,221 @@
+#include "support/QtTestApp.h"
+
+#include "controls/BitButton.h"
+#include "controls/ControlStyle.h"
+#include "platform/qt/DialogWindow.h"
+#include "platform/qt/ImageGenerator.h"
+#include "platform/qt/ImageStore.h"
+#include "platform/qt/ResourceScript.h"
+#include "platform/qt/WindowStyles.h"
+
+#include <QByteArray>
+
+namespace {
+
+constexpr int kSamples = 190;
+
+class Resources : public QtFixture {};
+
+TEST_F(Resources, EmbeddedScriptLoadsWithoutErrors) {
+  const auto& script = CResourceScript::Instance();
+  EXPECT_EQ(script.LoadErrors(), "");
+  ASSERT_NE(script.FindDialog(kSamples), nullptr);
+  EXPECT_EQ(script.FindDialog(kSamples)->name, "IDD_CONTROL_SAMPLES");
+  EXPECT_EQ(script.FindDialog(kSamples)->size, QSize(420, 160));
+  EXPECT_EQ(script.FindDialog(424242), nullptr);
+}
+
+TEST_F(Resources, TemplateControlsAreBoundByIdWithStyleAndRectangle) {
+  CDialogWindow dialog;
+  ASSERT_TRUE(dialog.LoadTemplate(kSamples));
+  EXPECT_EQ(dialog.size(), QSize(420, 160));
+  CBitButton push, check, radio, owner, right;
+  ASSERT_TRUE(dialog.BindControl(1901, push));
+  ASSERT_TRUE(dialog.BindControl(1902, check));
+  ASSERT_TRUE(dialog.BindControl(1903, radio));
+  ASSERT_TRUE(dialog.BindControl(1904, owner));
+  ASSERT_TRUE(dialog.BindControl(1905, right));
+
+  EXPECT_EQ(dialog.GetDlgItem(1901), &push);
+  EXPECT_EQ(push.parentWidget(), &dialog);
+  EXPECT_EQ(push.geometry(), QRect(10, 10, 90, 28));
+  EXPECT_EQ(push.GetWindowText(), "Mute");
+  EXPECT_EQ(push.GetKind(), BUTTON_KIND_PUSH);
+  EXPECT_EQ(push.GetStyle() & BS_TYPEMASK, BS_OWNERDRAW) << "push buttons become owner-drawn";
+
+  EXPECT_EQ(check.GetStyle() & BS_TYPEMASK, BS_AUTOCHECKBOX);
+  EXPECT_EQ(check.GetKind(), BUTTON_KIND_CHECK);
+  EXPECT_EQ(radio.GetKind(), BUTTON_KIND_RADIO);
+  EXPECT_EQ(radio.GetCaptionAlign(), CAPTION_ALIGN_LEFT);
+  EXPECT_EQ(owner.GetKind(), BUTTON_KIND_CHECK) << "an owner-draw template style counts as a check box";
+  EXPECT_EQ(right.GetCaptionAlign(), CAPTION_ALIGN_RIGHT);
+  EXPECT_EQ(right.geometry(), QRect(10, 50, 40, 16));
+  EXPECT_EQ(right.GetDlgCtrlID(), 1905);
+}
+
+TEST_F(Resources, HiddenAndDisabledControlsStaySo) {
+  CDialogWindow dialog;
+  ASSERT_TRUE(dialog.LoadTemplate(kSamples));
+  CBitButton hidden, disabled, shown;
+  dialog.BindControl(1906, hidden);
+  dialog.BindControl(1907, disabled);
+  dialog.BindControl(1901, shown);
+  dialog.show();
+  EXPECT_FALSE(hidden.isVisible());
+  EXPECT_TRUE(shown.isVisible());
+  EXPECT_FALSE(disabled.isEnabled());
+  EXPECT_TRUE(shown.isEnabled());
+}
+
+TEST_F(Resources, ChineseCaptionsComeFromTheTemplate) {
+  CDialogWindow dialog;
+  ASSERT_TRUE(dialog.LoadTemplate(kSamples, true));
+  CBitButton push;
+  dialog.BindControl(1901, push);
+  EXPECT_EQ(push.GetWindowText(), "静音");
+  EXPECT_EQ(dialog.GetWindowText(), "控件示例");
+}
+
+TEST_F(Resources, UnknownIdsAreRefusedAndLeaveTheControlAlone) {
+  CDialogWindow dialog;
+  CBitButton button;
+  EXPECT_FALSE(dialog.BindControl(1901, button)) << "no template loaded yet";
+  EXPECT_FALSE(dialog.LoadTemplate(424242));
+  ASSERT_TRUE(dialog.LoadTemplate(kSamples));
+  button.setGeometry(1, 2, 3, 4);
+  EXPECT_FALSE(dialog.BindControl(5555, button));
+  EXPECT_EQ(button.geometry(), QRect(1, 2, 3, 4));
+  EXPECT_EQ(button.parentWidget(), nullptr);
+}
+
+TEST_F(Resources, UnboundControlsAreCreatedByClass) {
+  CDialogWindow::RegisterControlClass("CBitButton", [](QWidget* parent) { return new CBitButton(parent); });
+  CDialogWindow dialog;
+  ASSERT_TRUE(dialog.LoadTemplate(kSamples));
+  CBitButton mine;
+  dialog.BindControl(1901, mine);
+  const auto created = dialog.CreateUnboundControls();
+  EXPECT_EQ(created.size(), dialog.Template()->controls.size() - 1);
+  EXPECT_EQ(dialog.GetDlgItem(1901), &mine);
+  auto* made = dynamic_cast<CBitButton*>(dialog.GetDlgItem(1902));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetKind(), BUTTON_KIND_CHECK);
+  CWindow* label = dialog.GetDlgItem(1908);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(dynamic_cast<CBitButton*>(label), nullptr);
+  EXPECT_EQ(label->GetStyle(), SS_LEFT | SS_NOTIFY);
+  EXPECT_EQ(label->geometry(), QRect(10, 100, 200, 20));
+}
+
+TEST_F(Resources, BadScriptsAreRefusedWholeWithAReason) {
+  CResourceScript script;
+  const char* bad[] = {
+      "not json",
+      "[1, 2]",
+      R"({"dialogs": [{"id": 5, "name": "X", "size": [0, 10], "controls": []}]})",
+      R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": [{"id": 1, "rect": [0,0,1,1]}]}]})",
+      R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": [{"id": 1, "class": "B", "rect": [0,0,1]}]}]})",
+      R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": [{"id": 1, "class": "B", "rect": [0,0,1,1], "style": ["BS_NOPE"]}]}]})",
+      R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": [{"id": 1, "class": "B", "rect": [0,0,1,1]}, {"id": 1, "class": "B", "rect": [0,0,1,1]}]}]})",
+      R"({"images": [{"ids": [1, 2], "states": ["normal"], "look": "button", "size": [4, 4]}]})",
+      R"({"images": [{"id": 3, "look": "button"}]})",
+      R"({"strings": [{"id": 0, "en": "x"}]})",
+      // A good dialog next to a bad image: nothing of the file is taken.
+      R"({"dialogs": [{"id": 6, "name": "Y", "size": [10, 10], "controls": []}], "images": [{"id": 0, "look": "b", "size": [1,1]}]})",
+  };
+  for (const char* text : bad) {
+    std::string error;
+    EXPECT_FALSE(script.MergeJson(QByteArray(text), &error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+  EXPECT_EQ(script.FindDialog(5), nullptr);
+  EXPECT_EQ(script.FindDialog(6), nullptr);
+}
+
+TEST_F(Resources, StylesMenusStringsAndImageSetsAreRead) {
+  CResourceScript script;
+  ASSERT_TRUE(script.MergeJson(R"({
+    "dialogs": [{"id": 7, "name": "D", "size": [50, 40], "controls": [
+      {"id": 70, "class": "Edit", "rect": [1, 2, 30, 12], "style": 8388610},
+      {"id": 71, "class": "B", "rect": [1, 20, 30, 12], "style": ["BS_AUTOCHECKBOX", "WS_DISABLED"]}]}],
+    "menus": [{"id": 9, "items": [{"id": 91, "text": "Open", "textZh": "打开"}, {"text": "More", "items": [{"id": 92, "text": "X"}]}]}],
+    "strings": [{"id": 5, "en": "Hello", "zh": "你好"}, {"id": 6, "en": "Only English"}],
+    "images": [{"ids": [100, 101], "states": ["normal", "hover"], "look": "button", "size": [20, 10], "caption": "A"}]
+  })"));
+  const DialogTemplate* d = script.FindDialog(7);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->FindControl(70)->style, WS_BORDER | ES_RIGHT);
+  EXPECT_EQ(d->FindControl(71)->style, BS_AUTOCHECKBOX | WS_DISABLED);
+  EXPECT_TRUE(d->FindControl(71)->disabled);
+  const MenuTemplate* m = script.FindMenu(9);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->items.size(), 2u);
+  EXPECT_EQ(m->items[0].textZh, "打开");
+  ASSERT_EQ(m->items[1].items.size(), 1u);
+  EXPECT_EQ(m->items[1].items[0].id, 92);
+  EXPECT_EQ(script.LoadString(5, false), "Hello");
+  EXPECT_EQ(script.LoadString(5, true), "你好");
+  EXPECT_EQ(script.LoadString(6, true), "Only English");
+  EXPECT_EQ(script.LoadString(8, false), "");
+  ASSERT_NE(script.FindImage(101), nullptr);
+  EXPECT_EQ(script.FindImage(101)->state, "hover");
+  EXPECT_EQ(script.FindImage(100)->size, QSize(20, 10));
+}
+
+TEST_F(Resources, EveryEmbeddedRecipeDrawsAtItsSize) {
+  for (const auto& [id, recipe] : CResourceScript::Instance().Images()) {
+    for (bool chinese : {false, true}) {
+      const QImage image = CImageGenerator::Draw(recipe, chinese);
+      EXPECT_EQ(image.size(), recipe.size) << id;
+    }
+  }
+}
+
+TEST_F(Resources, ButtonStatesLookDifferent) {
+  // Normal, hover, pressed, checked and disabled faces of one set differ at the centre-left.
+  auto& store = CImageStore::Instance();
+  std::vector<QRgb> samples;
+  for (int id : {9900, 9901, 9902, 9903, 9906}) {
+    const QImage image = store.Image(id);
+    ASSERT_FALSE(image.isNull()) << id;
+    samples.push_back(image.pixel(4, image.height() / 2));
+  }
+  for (size_t i = 0; i < samples.size(); ++i)
+    for (size_t j = i + 1; j < samples.size(); ++j) EXPECT_NE(samples[i], samples[j]) << i << " vs " << j;
+}
+
+TEST_F(Resources, ImagesAreCachedPerLanguage) {
+  auto& store = CImageStore::Instance();
+  bool chinese = false;
+  store.SetLanguageSource([&chinese] { return chinese; });
+  const QImage en = store.Image(9900);
+  chinese = true;
+  const QImage zh = store.Image(9900);
+  chinese = false;
+  EXPECT_EQ(store.Image(9900), en);
+  EXPECT_NE(en, zh) << "the caption differs by language";
+  store.SetLanguageSource(nullptr);
+}
+
+TEST_F(Resources, LoadImageFromResourceChecksIdAndType) {
+  QImage image;
+  EXPECT_EQ(LoadImageFromResource(9930, "PNG", &image), TRUE);
+  EXPECT_EQ(image.size(), QSize(16, 16));
+  EXPECT_EQ(image.pixel(8, 8), qRgb(255, 0, 0));
+  EXPECT_EQ(LoadImageFromResource(9930, "BITMAP", &image), FALSE);
+  EXPECT_EQ(LoadImageFromResource(9900, "png", &image), FALSE);
+  EXPECT_EQ(LoadImageFromResource(424242, "PNG", &image), FALSE);
+  EXPECT_EQ(LoadImageFromResource(0, "PNG", &image), FALSE);
+  EXPECT_EQ(LoadImageFromResource(9930, "PNG", nullptr), FALSE);
+}
+
+TEST_F(Resources, RegisteredImagesWinOverRecipes) {
+  auto& store = CImageStore::Instance();
+  store.Register(9900, SolidImage(7, 5, qRgb(1, 2, 3)));
+  EXPECT_EQ(store.Size(9900), QSize(7, 5));
+  EXPECT_EQ(store.Image(9900).pixel(0, 0), qRgb(1, 2, 3));
+  store.Unregister(9900);
+  EXPECT_EQ(store.Size(9900), QSize(96, 30));
+}
+
+}  // namespace
