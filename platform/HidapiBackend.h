@@ -1,0 +1,23 @@
+// The HID backend for real devices, on hidapi (hidraw). Arrivals and
+// removals are found by re-enumerating on a background thread, which runs
+// only while at least one listener is registered.
+#pragma once
+
+#include "HidBackend.h"
+
+#include <memory>
+
+class CHidapiBackend : public CHidBackend {
+public:
+  explicit CHidapiBackend(int pollIntervalMs = 500);
+  ~CHidapiBackend() override;
+
+  std::vector<HidDeviceInfo> Enumerate() override;
+  std::unique_ptr<CHidDevice> Open(const std::string& path) override;
+  int AddListener(HidEventListener listener) override;
+  void RemoveListener(int id) override;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};

@@ -1,0 +1,14 @@
+// Folders the program keeps files in.
+#pragma once
+
+#include <string>
+
+// The folder holding the running executable (never the current directory).
+std::string ProgramFolder();
+// The user's documents folder: XDG_DOCUMENTS_DIR from
+// $XDG_CONFIG_HOME/user-dirs.dirs (or ~/.config/user-dirs.dirs), else $HOME.
+std::string MyDocumentsFolder();
+// The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config.
+std::string ConfigFolder();
+// $HOME, else the passwd entry's home folder.
+std::string HomeFolder();

@@ -1,0 +1,21 @@
+// Text conversion between the UI's UTF-8 and the device's code page 936
+// (GBK), in which names inside device images and preset files are stored.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct TextConversion {
+  bool ok = false;
+  std::string text;   // the converted bytes when ok
+  std::string error;  // why not, when !ok
+  explicit operator bool() const { return ok; }
+};
+
+// Fails (never throws) on input that is not valid in its encoding, or on a
+// character GBK cannot hold.
+TextConversion Utf8ToGbk(std::string_view utf8);
+TextConversion GbkToUtf8(std::string_view gbk);
+
+// Bytes `utf8` takes once converted to GBK; -1 when it cannot be converted.
+int GbkByteLength(std::string_view utf8);
