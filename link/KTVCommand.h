@@ -1,0 +1,126 @@
+// The device-command object: owns the send queue and the receiver. Whatever
+// transport delivers device bytes hands them to one of the entry points; the
+// receiver assembles frames, checks them and dispatches them: acknowledges
+// release the head of the queue, resend requests rewind it, data replies are
+// written into the global images and announced to the notify window by
+// posted messages. The parser never sends anything itself.
+//
+// Callers hold g_csSendQueue around queue operations and parsing (the
+// firmware-step exchanges run on the I/O thread alone and take no lock).
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "platform/MessageTarget.h"
+#include "platform/WinTypes.h"
+
+#include "link/SendData.h"
+#include "link/SendDataQueue.h"
+
+class CKTVCommand {
+public:
+  // The frame buffer holds a frame from its 0xEE byte on: wire byte k is
+  // buffer byte k-3. A frame of N data bytes takes N + 13 buffer bytes.
+  static constexpr int FRAME_BUFFER_SIZE = 400;
+  static constexpr int RAW_INPUT_SIZE = 400;
+  static constexpr int FRAME_MIN_LENGTH = 13;
+  static constexpr int FRAME_DATA_START = 11;
+
+  CKTVCommand();
+  virtual ~CKTVCommand();
+  CKTVCommand(const CKTVCommand&) = delete;
+  CKTVCommand& operator=(const CKTVCommand&) = delete;
+
+  // Receives the reply notices (the main view).
+  void SetNotifyWnd(CMessageTarget* wnd) { m_pNotifyWnd = wnd; }
+  CMessageTarget* GetNotifyWnd() const { return m_pNotifyWnd; }
+
+  // ---- Entry points. Each returns TRUE once a frame in the delivered bytes
+  // was handled (the readers stop reading then), FALSE otherwise: nothing
+  // complete yet, a resend request, or a frame that failed its checks.
+
+  // `count` bytes of g_abyNetIn (zeroed as they are taken).
+  BOOL OnNetData(int count);
+  // Bytes 1-64 of the HID input report g_abyUsbIn (zeroed as they are taken);
+  // TRUE at once when no HID device is open or `count` is 0.
+  BOOL OnUsbReport(int count);
+  // One byte from the COM port.
+  BOOL OnSerialByte(BYTE byte);
+  // `count` bytes of the raw input buffer (at most RAW_INPUT_SIZE).
+  BOOL ParseInput(int count);
+  // Any number of bytes from `data`, fed through the raw input buffer.
+  BOOL ParseBytes(const BYTE* data, int count);
+
+  // Back to waiting for a sync sequence; a partial frame is dropped.
+  void ResetReceiver();
+
+  // ---- Send queue.
+  void AddSendData(std::unique_ptr<CSendData> record);
+  int GetSendCount() const { return m_queue.GetCount(); }
+  CSendData* GetHeadSendData() const { return m_queue.GetHead(); }
+  // Frees the head and clears the link status bytes; nothing on an empty queue.
+  void RemoveHead();
+  // Frees every record, clears the link status bytes and resets the receiver
+  // (every connect, a lost link, a failed version check).
+  void ClearSendQueue();
+  void ResetHeadCursor();
+  void MarkHeadResend();
+  // When the head waits long (Wi-Fi factory reset): removes it unless `ok`,
+  // posts WM_LONG_CMD_DONE (0, ok) and returns TRUE. Otherwise FALSE.
+  BOOL NotifyLongCommand(BOOL ok);
+
+  // The end step went out over TCP, where its reply is not read: report the
+  // update as done and remove the head.
+  void FinishUpdate();
+
+  // ---- Receiver state, for the readers and tests.
+  BOOL IsSynchronised() const { return m_bSynced; }
+  int GetCollected() const { return m_nCollected; }
+  int GetStepCount() const { return m_nStepCount; }
+  BOOL GetStepState() const { return m_bStepState; }
+  // Complete frames seen, and those dropped for failing sync length, check or trailer.
+  long GetFrameCount() const { return m_nFrames; }
+  long GetBadFrameCount() const { return m_nBadFrames; }
+
+private:
+  enum class FeedResult { None, Rejected, Handled };
+  FeedResult FeedByte(BYTE byte);
+  void DropBadFrame();
+  BOOL CheckFrame();
+  void UnpackHeader();
+  void OnDataReply();
+  bool IsAcceptedDataReply() const;
+  bool IsConnectTestReply() const;
+  void OnMusicData();
+  void OnOutputData();
+  void OnSystemData();
+  void OnPresetName();
+  void OnUpdateStep();
+  void OnFirmwareStep(CSendData& head);
+  void ShowStepText(const char* chinese, const char* english);
+  void Notify(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  const BYTE* Data() const { return m_abyFrame + FRAME_DATA_START; }
+
+  std::atomic<CMessageTarget*> m_pNotifyWnd{nullptr};
+  int m_nFrameLength = 0;
+  BYTE m_abyFrame[FRAME_BUFFER_SIZE] = {};
+  BYTE m_abyRaw[RAW_INPUT_SIZE] = {};
+  CSendDataQueue m_queue;
+  int m_nSyncCount = 0;
+  int m_nCollected = 0;
+  int m_nDataCursor = FRAME_DATA_START;
+  int m_nDataLength = 0;
+  int m_nCommand = 0;
+  int m_nType = 0;
+  int m_nPreset = 0;
+  int m_nSubType = 0;
+  int m_nFlag = 0;
+  BYTE m_byCheck = 0;
+  BOOL m_bSynced = FALSE;
+  BOOL m_bStepState = FALSE;
+  int m_nStepCount = 0;
+  long m_nFrames = 0;
+  long m_nBadFrames = 0;
+};

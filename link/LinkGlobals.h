@@ -1,0 +1,47 @@
+// State the link's parts share: the HID report buffers, the network receive
+// buffer, the link status bytes, the reply flags of the start-up read and the
+// firmware update, and the progress outputs the reply parser moves.
+#pragma once
+
+#include <atomic>
+
+#include "platform/WinTypes.h"
+
+#include "link/WireFrame.h"
+
+class CKTVCommand;
+class IProgressSink;
+class IStatusTextSink;
+
+// The shared 65-byte HID reports (report id, 64 data bytes).
+extern BYTE g_abyUsbOut[HID_REPORT_SIZE];
+extern BYTE g_abyUsbIn[HID_REPORT_SIZE];
+
+// Bytes received from the TCP socket, handed to CKTVCommand::OnNetData.
+constexpr int NET_IN_SIZE = 400;
+extern BYTE g_abyNetIn[NET_IN_SIZE];
+
+// Link status bytes, shared by the reply parser and the serial reader.
+constexpr int LINK_STATUS_SIZE = 14;
+constexpr int LINK_STATUS_FRAME_COMPLETE = 1;
+constexpr int LINK_STATUS_BAD_FRAME = 5;
+extern BYTE g_abyLinkStatus[LINK_STATUS_SIZE];
+void ClearLinkFlags();
+
+// Start-up read: only the connect-test reply is accepted while set.
+extern std::atomic<int> g_bConnectTest;
+// A zero-length data reply came: the device needs new firmware.
+extern std::atomic<int> g_bNeedFirmware;
+// Firmware update: the user cancelled / the end step was acknowledged.
+extern std::atomic<int> g_bUpdateCancel;
+extern std::atomic<int> g_bUpdateDone;
+
+// The main view's command object (the serial reader feeds it).
+extern CKTVCommand* g_pKTVCommand;
+
+// Progress outputs moved by replies: the transfer dialog's bar, the update
+// dialog's bar and its status text. Null when not shown. The objects behind
+// them are callable from the I/O thread (they post to the UI thread).
+extern std::atomic<IProgressSink*> g_pProgressCtrl;
+extern std::atomic<IProgressSink*> g_pUpdateProgress;
+extern std::atomic<IStatusTextSink*> g_pCurHexUpTip;

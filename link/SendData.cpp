@@ -1,0 +1,38 @@
+#include "link/SendData.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/DataDefine.h"
+
+#include "link/LinkGlobals.h"
+
+void CSendData::SetBuffer(std::vector<BYTE> frame) {
+  m_frame = std::move(frame);
+  m_nLength = static_cast<int>(m_frame.size());
+  m_nCursor = 0;
+}
+
+void CSendData::SetLength(int length) { m_nLength = std::clamp(length, 0, static_cast<int>(m_frame.size())); }
+
+// Without a link the flags only count once the frame has been cut whole.
+BOOL CSendData::IsLastInBatch() const {
+  if (g_nLinkMode == 0) return m_bLastInBatch && IsFullyCut();
+  return m_bLastInBatch;
+}
+
+BOOL CSendData::IsStepNotify() const {
+  if (g_nLinkMode == 0) return m_bStepNotify && IsFullyCut();
+  return m_bStepNotify;
+}
+
+BOOL CSendData::NextUsbChunk(BYTE* report) {
+  if (!report || m_nCursor >= m_nLength) return FALSE;
+  std::memset(report, 0, HID_REPORT_SIZE);
+  int count = std::min(HID_REPORT_DATA, m_nLength - m_nCursor);
+  std::memcpy(report + 1, m_frame.data() + m_nCursor, static_cast<size_t>(count));
+  m_nCursor += count;
+  return TRUE;
+}
+
+BOOL CSendData::NextUsbChunk() { return NextUsbChunk(g_abyUsbOut); }

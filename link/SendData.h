@@ -1,0 +1,75 @@
+// One frame waiting in the send queue, with the per-frame state that tells
+// the I/O thread how to write and wait for it and tells the reply parser what
+// to report when its answer arrives.
+#pragma once
+
+#include <vector>
+
+#include "platform/WinTypes.h"
+
+class CSendData {
+public:
+  CSendData() = default;
+  virtual ~CSendData() = default;
+  CSendData(const CSendData&) = delete;
+  CSendData& operator=(const CSendData&) = delete;
+
+  // The complete wire frame; the record owns it. The length follows the buffer.
+  void SetBuffer(std::vector<BYTE> frame);
+  const BYTE* GetBuffer() const { return m_frame.empty() ? nullptr : m_frame.data(); }
+  BYTE* GetBuffer() { return m_frame.empty() ? nullptr : m_frame.data(); }
+  const std::vector<BYTE>& GetFrame() const { return m_frame; }
+  // Shortens the frame that goes on the wire (never beyond the buffer).
+  void SetLength(int length);
+  int GetLength() const { return m_nLength; }
+
+  // Times the frame was put on the wire (TCP, firmware steps, serial).
+  void SetRetry(int count) { m_nRetry = count; }
+  int GetRetry() const { return m_nRetry; }
+
+  // Position given to the transfer or update progress bar when the reply arrives.
+  void SetProgressPos(int pos) { m_nProgressPos = pos; }
+  int GetProgressPos() const { return m_nProgressPos; }
+
+  // Its reply ends a transfer (WM_QUEUE_PROGRESS lParam 0). While no link
+  // mode is set the flag shows only once the whole frame has been cut.
+  void SetLastInBatch(BOOL last) { m_bLastInBatch = last; }
+  BOOL IsLastInBatch() const;
+  // Its reply is one step of a transfer (WM_QUEUE_PROGRESS lParam 1); same rule.
+  void SetStepNotify(BOOL notify) { m_bStepNotify = notify; }
+  BOOL IsStepNotify() const;
+
+  // The device answers late (Wi-Fi factory reset).
+  void SetLongWait(BOOL longWait) { m_bLongWait = longWait; }
+  BOOL IsLongWait() const { return m_bLongWait; }
+
+  // Firmware-update step character; 0 for parameter frames.
+  void SetStepCmd(int step) { m_nStepCmd = step; }
+  int GetStepCmd() const { return m_nStepCmd; }
+
+  // The device asked for this frame again (0x52).
+  void SetResendRequested(BOOL requested) { m_bResendRequested = requested; }
+  BOOL IsResendRequested() const { return m_bResendRequested; }
+
+  // HID output: cuts the next report from the frame. Fills all 65 bytes of
+  // `report` (report id 0, up to 64 frame bytes, zero padded) and returns TRUE;
+  // returns FALSE and leaves the report alone once the whole frame is cut.
+  BOOL NextUsbChunk(BYTE* report);
+  // The same into the shared output report g_abyUsbOut.
+  BOOL NextUsbChunk();
+  void ResetCursor() { m_nCursor = 0; }
+  int GetCursor() const { return m_nCursor; }
+  BOOL IsFullyCut() const { return m_nCursor >= m_nLength; }
+
+private:
+  std::vector<BYTE> m_frame;
+  int m_nLength = 0;
+  int m_nRetry = 0;
+  int m_nProgressPos = 0;
+  BOOL m_bLastInBatch = FALSE;
+  BOOL m_bStepNotify = FALSE;
+  int m_nCursor = 0;
+  int m_nStepCmd = 0;
+  BOOL m_bLongWait = FALSE;
+  BOOL m_bResendRequested = FALSE;
+};
