@@ -177,14 +177,18 @@ std::optional<int> CNumValue::ReadDelay(double x, bool clamp, bool quiet) const 
       return ClampOrRefuse(RoundNearest(x / kDelayStep), true);
     }
     case kDelayCm: {
-      auto m = Limit(x / 100, 0, SpeedC0() / 1000 * kMaxDelayMs, clamp);
-      if (!m) return std::nullopt;
-      return ClampOrRefuse(RoundNearest(*m * 1000 / SpeedC0() / kDelayStep), clamp);
+      // The top distance shows rounded to a whole unit; its text is accepted too.
+      const double top = SpeedC0() / 1000 * kMaxDelayMs * 100;
+      auto cm = Limit(x, 0, top + 0.5, clamp);
+      if (!cm) return std::nullopt;
+      const double m = std::min(*cm, top) / 100;
+      return ClampOrRefuse(RoundNearest(m * 1000 / SpeedC0() / kDelayStep), clamp);
     }
     case kDelayInch: {
-      auto inches = Limit(x, 0, SpeedC4() / 1000 * kMaxDelayMs * kInchesPerMetreShown, clamp);
+      const double top = SpeedC4() / 1000 * kMaxDelayMs * kInchesPerMetreShown;
+      auto inches = Limit(x, 0, top + 0.5, clamp);
       if (!inches) return std::nullopt;
-      const double m = *inches / kInchesPerMetreRead;
+      const double m = std::min(*inches, top) / kInchesPerMetreRead;
       return ClampOrRefuse(RoundNearest(m * 1000 / SpeedC4() / kDelayStep), clamp);
     }
     default: return std::nullopt;
