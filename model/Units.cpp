@@ -209,7 +209,7 @@ void IncrementDigits(std::string& digits) {
 
 }  // namespace
 
-std::string FormatFixed(double value, int decimals) {
+std::string FormatDecimal(double value, int decimals) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   decimals = std::clamp(decimals, 0, 17);

@@ -60,8 +60,10 @@ int RatioIndexFromDrag(int index);
 // ---- Locale-independent numbers ---------------------------------------------
 // The decimal point is always '.', whatever LC_NUMERIC says.
 
-// Fixed notation with the given decimals, halves rounded away from zero.
-std::string FormatFixed(double value, int decimals);
+// Fixed notation with the given decimals, exact halves rounded away from
+// zero ("%0.1f" of 0.25 gives "0.3"). Called FormatDecimal because the
+// controls library has its own FormatFixed (halves to even).
+std::string FormatDecimal(double value, int decimals);
 // Nearest whole number of a value as "%0.0f" would give it, halves away from zero.
 long RoundHalfAway(double value);
 // Reads a plain decimal number ("-12.5", " 3 "); FALSE for empty text,
