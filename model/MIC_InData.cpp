@@ -1,0 +1,293 @@
+#include "model/MIC_InData.h"
+
+#include "link/FrameBuilders.h"
+#include "link/SendData.h"
+#include "model/Filter.h"
+#include "model/Units.h"
+
+namespace {
+constexpr int LEVEL_OFFSET = 72;
+constexpr int POLARITY_OFFSET = 73;
+constexpr int MODE_OFFSET = 74;
+constexpr int ON_OFFSET = 75;
+constexpr int DELAY_OFFSET = 76;
+constexpr int GAIN_OFFSET = 78;
+constexpr int XOVER_OFFSET = 80;
+constexpr int NOISE_GATE_OFFSET = 88;
+constexpr int EXTRA_OFFSET = 96;
+constexpr int NAME_OFFSET = 104;
+}  // namespace
+
+CMIC_InData::CMIC_InData() = default;
+
+void CMIC_InData::BuildEQ(int lastBand, int cutItem) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_EQ.BuildMicBands(lastBand, cutItem, FREQ_MAX_HZ);
+}
+
+BOOL CMIC_InData::SetName(const std::string& name) {
+  CCriticalSectionGuard lock(g_csModel);
+  if (!m_name.Set(name)) return FALSE;
+  m_nNameStamp = g_bOnlineEdit;
+  return TRUE;
+}
+
+// The image holds one microphone record.
+void CMIC_InData::SetChannelIndex(int index) {
+  if (index != 0) return;
+  m_nChannelIndex = index;
+}
+
+// ---- Parameters ---------------------------------------------------------------
+
+void CMIC_InData::SetLevel(int level) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nLevel = level;
+  m_nBasicStamp = g_bOnlineEdit;
+}
+
+void CMIC_InData::SetOn(int on) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nOn = on;
+  m_nBasicStamp = g_bOnlineEdit;
+}
+
+void CMIC_InData::SetMode(int mode) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nMode = mode;
+  m_nBasicStamp = g_bOnlineEdit;
+}
+
+void CMIC_InData::SetPolarity(int polarity) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nPolarity = polarity;
+  m_nBasicStamp = g_bOnlineEdit;
+}
+
+void CMIC_InData::SetDelay(int code) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nDelay = code;
+  m_nBasicStamp = g_bOnlineEdit;
+}
+
+void CMIC_InData::SetGain(int code) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nGain = code;
+  m_bGainOff = (code == 0);
+  m_nBasicStamp = g_bOnlineEdit;
+}
+
+void CMIC_InData::SetGainOff(BOOL off) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_bGainOff = off;
+  m_nBasicStamp = g_bOnlineEdit;
+}
+
+void CMIC_InData::SetNoiseGate(int value) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nNoiseGate = value;
+  m_nNoiseGateStamp = g_bOnlineEdit;
+}
+
+void CMIC_InData::SetExtraValue(short value) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nExtraValue = value;
+  m_nExtraStamp = g_bOnlineEdit;
+}
+
+void CMIC_InData::SetExtraByte1(int value) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nExtraByte1 = value;
+  m_nExtraStamp = g_bOnlineEdit;
+}
+
+void CMIC_InData::SetExtraByte2(int value) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nExtraByte2 = value;
+  m_nExtraStamp = g_bOnlineEdit;
+}
+
+BOOL CMIC_InData::UpdateAllBypass() {
+  CCriticalSectionGuard lock(g_csModel);
+  const int bands = m_EQ.GetBandCount();
+  BOOL all = bands > 0;
+  for (int i = 0; i < bands; ++i) {
+    if (!m_EQ.GetAt(i)->IsOff()) all = FALSE;
+  }
+  m_bAllBypass = all;
+  return all;
+}
+
+// ---- EQ access ----------------------------------------------------------------
+
+CFilter* CMIC_InData::GetEQBand(int i) {
+  if (i < 0 || i >= m_EQ.GetSize()) return nullptr;
+  return m_EQ.GetAt(i);
+}
+CFilter* CMIC_InData::GetHighPass() { return GetEQBand(m_EQ.GetBandCount()); }
+CFilter* CMIC_InData::GetLowPass() { return GetEQBand(m_EQ.GetSize() - 1); }
+
+void CMIC_InData::ResetStamps(int value) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nBasicStamp = value;
+  m_nNameStamp = value;
+  m_nNoiseGateStamp = value;
+  m_nExtraStamp = value;
+  for (int i = 0; i < m_EQ.GetSize(); ++i) m_EQ.GetAt(i)->GlideDevFreq(value);
+}
+
+// ---- Record -------------------------------------------------------------------
+
+BYTE* CMIC_InData::Record() { return g_CurPreset.abyMic; }
+
+std::unique_ptr<CSendData> CMIC_InData::ItemFrame(int item) {
+  return BuildItemWriteFrame(RECORD_TYPE_MIC, m_nChannelIndex, item);
+}
+
+std::unique_ptr<CSendData> CMIC_InData::PackBasic(BOOL bFrame) {
+  CCriticalSectionGuard lock(g_csModel);
+  BYTE* r = Record();
+  r[LEVEL_OFFSET] = static_cast<BYTE>(m_nLevel);
+  r[MODE_OFFSET] = static_cast<BYTE>(m_nMode);
+  r[ON_OFFSET] = static_cast<BYTE>(m_nOn);
+  r[POLARITY_OFFSET] = static_cast<BYTE>(m_nPolarity);
+  WriteU16(r + DELAY_OFFSET, static_cast<WORD>(m_nDelay));
+  WriteU16(r + GAIN_OFFSET, static_cast<WORD>(GetGain()));
+  return bFrame ? ItemFrame(m_nBasicItem) : nullptr;
+}
+
+void CMIC_InData::WriteCrossover(BYTE* item, BOOL bDisplayedFreqs) {
+  CFilter* hp = GetHighPass();
+  CFilter* lp = GetLowPass();
+  if (hp == nullptr || lp == nullptr) return;
+  CrossoverRecord x;
+  x.wHighFreq = static_cast<WORD>(bDisplayedFreqs ? hp->GetFreq() : hp->GetDevFreq());
+  x.byHighType = static_cast<BYTE>(hp->GetCutType());
+  x.byHighSlope = static_cast<BYTE>(hp->GetSlope());
+  x.wLowFreq = static_cast<WORD>(bDisplayedFreqs ? lp->GetFreq() : lp->GetDevFreq());
+  x.byLowType = static_cast<BYTE>(lp->GetCutType());
+  x.byLowSlope = static_cast<BYTE>(lp->GetSlope());
+  x.ToBytes(item);
+}
+
+std::unique_ptr<CSendData> CMIC_InData::PackCrossover(BOOL bFrame) {
+  CCriticalSectionGuard lock(g_csModel);
+  WriteCrossover(Record() + XOVER_OFFSET, FALSE);
+  return bFrame ? ItemFrame(MIC_CROSSOVER_ITEM) : nullptr;
+}
+
+std::unique_ptr<CSendData> CMIC_InData::PackNoiseGate(BOOL bFrame) {
+  CCriticalSectionGuard lock(g_csModel);
+  Record()[NOISE_GATE_OFFSET] = static_cast<BYTE>(m_nNoiseGate);
+  return bFrame ? ItemFrame(m_nNoiseGateItem) : nullptr;
+}
+
+std::unique_ptr<CSendData> CMIC_InData::PackExtra(BOOL bFrame) {
+  CCriticalSectionGuard lock(g_csModel);
+  BYTE* p = Record() + EXTRA_OFFSET;
+  WriteU16(p, static_cast<WORD>(m_nExtraValue));
+  p[2] = static_cast<BYTE>(m_nExtraByte1);
+  p[3] = static_cast<BYTE>(m_nExtraByte2);
+  return bFrame ? ItemFrame(m_nExtraItem) : nullptr;
+}
+
+void CMIC_InData::PackRecord(BOOL bDisplayedFreqs) {
+  CCriticalSectionGuard lock(g_csModel);
+  const int bands = m_EQ.GetBandCount();
+  for (int b = 0; b < bands; ++b) (bDisplayedFreqs ? m_EQ.GetDisplayedBandRecord(b) : m_EQ.GetBandRecord(b)).ToBytes(Record() + b * ITEM_SIZE);
+  m_name.Pack(Record() + NAME_OFFSET);
+  PackBasic(FALSE);
+  WriteCrossover(Record() + XOVER_OFFSET, bDisplayedFreqs);
+  PackExtra(FALSE);
+  PackNoiseGate(FALSE);
+}
+
+void CMIC_InData::LoadRecord(const BYTE* record) {
+  CCriticalSectionGuard lock(g_csModel);
+  const int bands = m_EQ.GetBandCount();
+  for (int b = 0; b < bands; ++b) m_EQ.SetBandRecord(BandRecord::FromBytes(record + b * ITEM_SIZE), b);
+  m_name.LoadRaw(record + NAME_OFFSET);
+  m_nLevel = record[LEVEL_OFFSET];
+  m_nPolarity = record[POLARITY_OFFSET];
+  m_nOn = record[ON_OFFSET];
+  m_nMode = record[MODE_OFFSET];
+  m_nDelay = ReadS16(record + DELAY_OFFSET);
+  m_nGain = ReadS16(record + GAIN_OFFSET);
+  m_bGainOff = (m_nGain == 0);
+  m_nNoiseGate = record[NOISE_GATE_OFFSET];
+  m_nExtraValue = ReadS16(record + EXTRA_OFFSET);
+  m_nExtraByte1 = record[EXTRA_OFFSET + 2];
+  m_nExtraByte2 = record[EXTRA_OFFSET + 3];
+  CFilter* hp = GetHighPass();
+  CFilter* lp = GetLowPass();
+  if (hp == nullptr || lp == nullptr) return;
+  const CrossoverRecord x = CrossoverRecord::FromBytes(record + XOVER_OFFSET);
+  const struct {
+    CFilter* filter;
+    int hz, type, slope;
+  } cuts[] = {{hp, x.wHighFreq, x.byHighType, x.byHighSlope}, {lp, x.wLowFreq, x.byLowType, x.byLowSlope}};
+  for (const auto& c : cuts) {
+    c.filter->SetFreq(c.hz, TRUE);
+    c.filter->SetDevFreq(c.hz);
+    c.filter->SetCutType(c.type, TRUE);
+    c.filter->SetSlope(c.slope, TRUE);
+    c.filter->GlideDevFreq(0);
+  }
+}
+
+// ---- Curve --------------------------------------------------------------------
+
+void CMIC_InData::SetCurveRect(const CRect& rect) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nGraphHeight = rect.Height();
+  m_nGraphWidth = rect.Width();
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
+    m_aCurve[i].x = FreqToX(g_adFreqTable[i], m_nGraphWidth) + 40;
+    m_aCurve[i].y = m_nGraphHeight / 2;
+    m_aCurveF[i].X = FreqToXExact(g_adFreqTable[i], m_nGraphWidth) + 40.0;
+  }
+  m_EQ.SetGraphSize(rect);
+  RecalcCurve();
+}
+
+void CMIC_InData::RecalcCurve() {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nBaseline = DbToY(0.0, m_nGraphHeight) + 10;
+  m_EQ.RecalcCurve();
+  const auto& eqPoints = m_EQ.GetCurvePoints();
+  const auto& eqPointsF = m_EQ.GetCurvePointsF();
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
+    m_aCurve[i].y = eqPoints[i].y;
+    m_aCurveF[i].Y = eqPointsF[i].Y;
+  }
+}
+
+// ---- Texts --------------------------------------------------------------------
+
+std::string CMIC_InData::GetLevelText() const {
+  if (m_nLevel == 0) return g_bChinese ? " 关 " : " OFF ";
+  return " " + std::to_string(m_nLevel) + (g_bChinese ? "级" : "Level");
+}
+
+// No scale is fixed for the microphone gain; 0.1 dB steps with the default
+// 400 as 0 dB, the way the music gain reads around its own default.
+std::string CMIC_InData::GetGainText() const { return FormatDecimal((GetGain() - 400) / 10.0, 1) + "dB"; }
+
+std::string CMIC_InData::GetOnText() const { return m_nOn ? "On" : "OFF"; }
+
+std::string CMIC_InData::GetNoiseGateText() const {
+  if (m_nNoiseGate == 0) return "OFF";
+  return FormatDecimal(m_nNoiseGate - 120.0, 1) + "dBu";
+}
+
+std::string CMIC_InData::GetPolarityText() const {
+  if (g_bChinese) return m_nPolarity ? "反相" : "正相";
+  return m_nPolarity ? "Pol-" : "Pol+";
+}
+
+std::string CMIC_InData::GetDelayText() const {
+  const double ms = m_nDelay < 100 ? m_nDelay / 10.0 : (m_nDelay - 100) + 10.0;
+  return FormatDecimal(ms, 1) + "ms";
+}
+
+std::string CMIC_InData::GetExtraText() const { return FormatDecimal((m_nExtraValue - 300) / 10.0, 1); }
