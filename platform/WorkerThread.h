@@ -69,6 +69,7 @@ private:
     std::chrono::steady_clock::time_point due;
     std::chrono::milliseconds interval;
   };
+  static void FinishSend(SendSlot& slot);
   void Run();
   void Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
 

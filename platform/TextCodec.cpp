@@ -1,0 +1,77 @@
+#include "TextCodec.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+// Code page 936 as Windows has it (GBK plus the euro sign at 0x80).
+constexpr const char* kGbkName = "CP936";
+constexpr const char* kUtf8Name = "UTF-8";
+
+// An iconv descriptor per thread and direction: iconv state is not shareable.
+class CConverter {
+public:
+  CConverter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+  ~CConverter() {
+    if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd);
+  }
+  CConverter(const CConverter&) = delete;
+  CConverter& operator=(const CConverter&) = delete;
+
+  TextConversion Convert(std::string_view input, const char* fromName, const char* toName) {
+    TextConversion result;
+    if (m_cd == reinterpret_cast<iconv_t>(-1)) {
+      result.error = std::string("no converter from ") + fromName + " to " + toName;
+      return result;
+    }
+    iconv(m_cd, nullptr, nullptr, nullptr, nullptr);  // fresh shift state
+    std::string out(input.size() * 4 + 8, '\0');
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    while (inLeft > 0) {
+      size_t rc = iconv(m_cd, &in, &inLeft, &outPtr, &outLeft);
+      if (rc != static_cast<size_t>(-1)) break;
+      if (errno == E2BIG) {
+        size_t used = out.size() - outLeft;
+        out.resize(out.size() * 2);
+        outPtr = out.data() + used;
+        outLeft = out.size() - used;
+        continue;
+      }
+      size_t offset = input.size() - inLeft;
+      if (errno == EILSEQ)
+        result.error = std::string("text is not valid ") + fromName + " or has no " + toName + " form (byte " +
+                       std::to_string(offset) + ")";
+      else if (errno == EINVAL)
+        result.error = std::string("text ends inside a ") + fromName + " character (byte " + std::to_string(offset) + ")";
+      else
+        result.error = std::string("conversion from ") + fromName + " failed";
+      return result;
+    }
+    out.resize(out.size() - outLeft);
+    result.ok = true;
+    result.text = std::move(out);
+    return result;
+  }
+
+private:
+  iconv_t m_cd;
+};
+}  // namespace
+
+TextConversion Utf8ToGbk(std::string_view utf8) {
+  thread_local CConverter converter(kGbkName, kUtf8Name);
+  return converter.Convert(utf8, kUtf8Name, "GBK");
+}
+
+TextConversion GbkToUtf8(std::string_view gbk) {
+  thread_local CConverter converter(kUtf8Name, kGbkName);
+  return converter.Convert(gbk, "GBK", kUtf8Name);
+}
+
+int GbkByteLength(std::string_view utf8) {
+  TextConversion gbk = Utf8ToGbk(utf8);
+  return gbk.ok ? static_cast<int>(gbk.text.size()) : -1;
+}
