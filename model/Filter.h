@@ -149,7 +149,6 @@ private:
   void CalcLowPassResponse();
   void UpdatePolylineY();
   void CalcBandLabelRect();
-  int CutDragFreq(int x, int other) const;
   BOOL ApplyCutDragFreq(int f, int other);
 
   Response m_adResponse{};
