@@ -74,20 +74,20 @@ int CDevsimDevice::FactoryResets() const {
   return m_factoryResets;
 }
 
-std::vector<DevsimAction> CDevsimDevice::HandleBytes(CDevsimFrameScanner& scanner, const BYTE* bytes, std::size_t count,
-                                                     DevsimTransport transport) {
+std::vector<std::vector<DevsimAction>> CDevsimDevice::HandleBytes(CDevsimFrameScanner& scanner, const BYTE* bytes,
+                                                                  std::size_t count, DevsimTransport transport) {
   std::vector<DevsimScanned> scanned;
   scanner.Feed(bytes, count, scanned);
-  std::vector<DevsimAction> actions;
+  std::vector<std::vector<DevsimAction>> groups;
   for (auto& item : scanned) {
     if (!item.ok) {
       m_recorder.AddViolation(transport, item.kind, item.detail, item.bytes);
       continue;
     }
-    auto more = Handle(item.frame, transport);
-    actions.insert(actions.end(), more.begin(), more.end());
+    auto actions = Handle(item.frame, transport);
+    if (!actions.empty()) groups.push_back(std::move(actions));
   }
-  return actions;
+  return groups;
 }
 
 std::vector<DevsimAction> CDevsimDevice::Handle(const DevsimFrame& request, DevsimTransport transport) {

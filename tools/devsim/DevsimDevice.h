@@ -47,8 +47,9 @@ public:
 
   // One complete request from `transport`: recorded, answered, faults applied.
   std::vector<DevsimAction> Handle(const DevsimFrame& request, DevsimTransport transport);
-  // Feeds raw bytes through `scanner`; every frame goes to Handle, every bad frame to the recorder.
-  std::vector<DevsimAction> HandleBytes(CDevsimFrameScanner& scanner, const BYTE* bytes, std::size_t count,
+  // Feeds raw bytes through `scanner`; every frame goes to Handle (one group of
+  // actions per request, each group timed from now), every bad frame to the recorder.
+  std::vector<std::vector<DevsimAction>> HandleBytes(CDevsimFrameScanner& scanner, const BYTE* bytes, std::size_t count,
                                         DevsimTransport transport);
 
   CDevsimRecorder& Recorder() { return m_recorder; }

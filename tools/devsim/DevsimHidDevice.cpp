@@ -71,12 +71,12 @@ void CDevsimHidDevice::Detach() {
 
 void CDevsimHidDevice::OnOutputReport(const std::uint8_t* report) {
   if (report[1] == 0x43 && report[2] == 0x11) ++m_preambleReports;
-  std::vector<DevsimAction> actions;
+  std::vector<std::vector<DevsimAction>> groups;
   {
     std::lock_guard lock(m_scanMutex);
-    actions = m_device.HandleBytes(m_scanner, report + 1, kHidReportSize - 1, DevsimTransport::Hid);
+    groups = m_device.HandleBytes(m_scanner, report + 1, kHidReportSize - 1, DevsimTransport::Hid);
   }
-  if (!actions.empty()) Schedule(std::move(actions));
+  for (auto& actions : groups) Schedule(std::move(actions));
 }
 
 void CDevsimHidDevice::Schedule(std::vector<DevsimAction> actions) {

@@ -222,8 +222,8 @@ void CDevsimTcpServer::ReadConnection() {
   BYTE buffer[4096];
   const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
   if (got > 0) {
-    auto actions = m_device.HandleBytes(m_scanner, buffer, static_cast<std::size_t>(got), DevsimTransport::Tcp);
-    if (!actions.empty()) Schedule(std::move(actions), id);
+    for (auto& actions : m_device.HandleBytes(m_scanner, buffer, static_cast<std::size_t>(got), DevsimTransport::Tcp))
+      Schedule(std::move(actions), id);
     return;
   }
   if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
