@@ -17,7 +17,9 @@ int CaptionAlignFromStyle(UINT style) {
 }
 
 UINT OwnerDrawStyleFor(UINT style) {
-  return ButtonKindFromStyle(style) == BUTTON_KIND_PUSH ? (style | BS_OWNERDRAW) : style;
+  // The type nibble becomes owner-draw outright (OR-ing 0xB into a radio
+  // type 0x4 would give the undefined type 0xF).
+  return ButtonKindFromStyle(style) == BUTTON_KIND_PUSH ? ((style & ~BS_TYPEMASK) | BS_OWNERDRAW) : style;
 }
 
 int DrawTextFlagsToQt(UINT flags) {

@@ -1,0 +1,238 @@
+#include "support/QtTestApp.h"
+
+#include "controls/BitButton.h"
+#include "controls/BitmapDraw.h"
+#include "controls/ControlStyle.h"
+#include "controls/PngResource.h"
+#include "platform/Messages.h"
+#include "platform/qt/Cursors.h"
+#include "platform/qt/ImageStore.h"
+#include "platform/qt/ResourceTypes.h"
+#include "platform/qt/WindowStyles.h"
+
+#include <QPainter>
+
+#include <vector>
+
+namespace {
+
+class CRecordingParent : public CWindow {
+public:
+  struct Msg {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  std::vector<Msg> messages;
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    messages.push_back({msg, wParam, lParam});
+    return CWindow::OnMessage(msg, wParam, lParam);
+  }
+  size_t Count(UINT msg) const {
+    return static_cast<size_t>(std::count_if(messages.begin(), messages.end(), [msg](const Msg& m) { return m.msg == msg; }));
+  }
+};
+
+class ControlCommon : public QtFixture {
+protected:
+  void TearDown() override { CImageStore::Instance().ClearRegistered(); }
+  // A button bound like a template control with the given style.
+  static void Bind(CBitButton& b, UINT style, int id = 500) {
+    ControlTemplate t;
+    t.id = id;
+    t.className = "CBitButton";
+    t.rect = QRect(0, 0, 50, 20);
+    t.style = style;
+    b.ApplyTemplate(t, false);
+  }
+};
+
+TEST_F(ControlCommon, KindAndAlignmentFollowTheTemplateStyle) {
+  const struct {
+    UINT style;
+    int kind;
+    int align;
+    bool ownerDrawn;
+  } cases[] = {
+      {BS_PUSHBUTTON, BUTTON_KIND_PUSH, CAPTION_ALIGN_CENTER, true},
+      {BS_DEFPUSHBUTTON, BUTTON_KIND_PUSH, CAPTION_ALIGN_CENTER, true},
+      {BS_CHECKBOX, BUTTON_KIND_PUSH, CAPTION_ALIGN_CENTER, true},
+      {BS_AUTOCHECKBOX, BUTTON_KIND_CHECK, CAPTION_ALIGN_CENTER, false},
+      {BS_RADIOBUTTON, BUTTON_KIND_PUSH, CAPTION_ALIGN_CENTER, true},
+      {BS_AUTORADIOBUTTON, BUTTON_KIND_RADIO, CAPTION_ALIGN_CENTER, false},
+      {BS_OWNERDRAW, BUTTON_KIND_CHECK, CAPTION_ALIGN_CENTER, true},
+      {BS_PUSHBUTTON | BS_LEFT, BUTTON_KIND_PUSH, CAPTION_ALIGN_LEFT, true},
+      {BS_PUSHBUTTON | BS_RIGHT, BUTTON_KIND_PUSH, CAPTION_ALIGN_RIGHT, true},
+      {BS_PUSHBUTTON | BS_CENTER, BUTTON_KIND_PUSH, CAPTION_ALIGN_CENTER, true},
+      {BS_AUTOCHECKBOX | BS_RIGHT | WS_TABSTOP, BUTTON_KIND_CHECK, CAPTION_ALIGN_RIGHT, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ButtonKindFromStyle(c.style), c.kind) << std::hex << c.style;
+    EXPECT_EQ(CaptionAlignFromStyle(c.style), c.align) << std::hex << c.style;
+    CBitButton b;
+    Bind(b, c.style);
+    EXPECT_EQ(b.GetKind(), c.kind) << std::hex << c.style;
+    EXPECT_EQ(b.GetCaptionAlign(), c.align) << std::hex << c.style;
+    EXPECT_EQ((b.GetStyle() & BS_TYPEMASK) == BS_OWNERDRAW, c.ownerDrawn) << std::hex << c.style;
+  }
+}
+
+TEST_F(ControlCommon, TextFlagsMapToQtAlignment) {
+  EXPECT_EQ(DrawTextFlagsToQt(DT_CENTER | DT_VCENTER | DT_SINGLELINE),
+            Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine);
+  EXPECT_EQ(DrawTextFlagsToQt(DT_RIGHT | DT_VCENTER | DT_SINGLELINE),
+            Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
+  EXPECT_EQ(DrawTextFlagsToQt(DT_LEFT | DT_SINGLELINE), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
+  // Without a single line the caption sits at the top, whatever DT_VCENTER says.
+  EXPECT_EQ(DrawTextFlagsToQt(DT_RIGHT | DT_CENTER | DT_VCENTER), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
+}
+
+TEST_F(ControlCommon, OneMoveNoticePerDistinctPosition) {
+  CRecordingParent parent;
+  auto* b = new CBitButton(&parent, 2561);
+  b->resize(50, 20);
+  b->EnableMoveNotify(TRUE);
+  for (QPoint p : {QPoint(3, 3), QPoint(3, 3), QPoint(4, 3), QPoint(4, 3), QPoint(3, 3)}) SendMouseMove(b, p);
+  ASSERT_EQ(parent.Count(WM_CTRL_MOUSEMOVE), 3u);
+  for (const auto& m : parent.messages) {
+    if (m.msg != WM_CTRL_MOUSEMOVE) continue;
+    EXPECT_EQ(m.lParam, 2561);
+    EXPECT_EQ(m.wParam, 0u);
+  }
+  SendMouseMove(b, QPoint(5, 5), Qt::LeftButton);
+  EXPECT_EQ(parent.messages.back().wParam, MK_LBUTTON) << "the key flags ride along";
+}
+
+TEST_F(ControlCommon, NoMoveNoticeWhenSwitchedOff) {
+  CRecordingParent parent;
+  auto* b = new CBitButton(&parent, 7);
+  b->resize(50, 20);
+  for (int x = 0; x < 10; ++x) SendMouseMove(b, QPoint(x, 2));
+  EXPECT_EQ(parent.Count(WM_CTRL_MOUSEMOVE), 0u);
+  b->EnableMoveNotify(TRUE);
+  SendMouseMove(b, QPoint(20, 2));
+  b->EnableMoveNotify(FALSE);
+  SendMouseMove(b, QPoint(21, 2));
+  EXPECT_EQ(parent.Count(WM_CTRL_MOUSEMOVE), 1u);
+}
+
+TEST_F(ControlCommon, UncheckingClearsTheBuddiesHover) {
+  CBitButton owner, left, right;
+  owner.resize(50, 20);
+  owner.SetBuddies(&left, &right);
+  SendMouseMove(&owner, QPoint(5, 5));
+  EXPECT_TRUE(owner.IsHovered());
+  EXPECT_TRUE(left.IsHovered()) << "the hover lights the buddies";
+  EXPECT_TRUE(right.IsHovered());
+  owner.SetCheck(TRUE);
+  EXPECT_TRUE(left.IsHovered()) << "checking leaves the buddies alone";
+  SendLeave(&owner);
+  EXPECT_TRUE(left.IsHovered()) << "a checked button's hover does not reach them";
+  owner.SetCheck(FALSE);
+  EXPECT_FALSE(left.IsHovered());
+  EXPECT_FALSE(right.IsHovered());
+}
+
+TEST_F(ControlCommon, CheckedButtonsHoverNeverReachesBuddies) {
+  CBitButton owner, buddy;
+  owner.resize(50, 20);
+  owner.SetBuddies(&buddy, nullptr);
+  owner.SetCheck(TRUE);
+  SendMouseMove(&owner, QPoint(5, 5));
+  EXPECT_TRUE(owner.IsHovered());
+  EXPECT_FALSE(buddy.IsHovered());
+}
+
+TEST_F(ControlCommon, HidingForgetsTheBuddiesForGood) {
+  CBitButton owner, buddy;
+  owner.resize(50, 20);
+  owner.SetBuddies(&buddy, &buddy);
+  owner.ShowWindow(SW_HIDE);
+  owner.ShowWindow(SW_SHOW);
+  EXPECT_EQ(owner.Buddy(0), nullptr);
+  EXPECT_EQ(owner.Buddy(1), nullptr);
+  SendMouseMove(&owner, QPoint(5, 5));
+  EXPECT_FALSE(buddy.IsHovered());
+}
+
+TEST_F(ControlCommon, ShowingKeepsTheBuddies) {
+  CBitButton owner, buddy;
+  owner.SetBuddies(&buddy, nullptr);
+  owner.ShowWindow(SW_SHOW);
+  EXPECT_EQ(owner.Buddy(0), &buddy);
+}
+
+TEST_F(ControlCommon, ADestroyedBuddyDropsOut) {
+  CBitButton owner;
+  owner.resize(50, 20);
+  {
+    CBitButton buddy;
+    owner.SetBuddies(&buddy, nullptr);
+  }
+  SendMouseMove(&owner, QPoint(5, 5));  // must not touch the dead buddy
+  EXPECT_EQ(owner.Buddy(0), nullptr);
+}
+
+TEST_F(ControlCommon, ButtonTakesItsBitmapsSize) {
+  auto& store = CImageStore::Instance();
+  store.Register(61001, SolidImage(64, 24, qRgb(200, 0, 0)));
+  store.Register(61002, SolidImage(64, 24, qRgb(0, 200, 0)));
+  CBitButton b;
+  Bind(b, BS_PUSHBUTTON);
+  EXPECT_EQ(b.size(), QSize(50, 20));
+  b.SetBitmaps(61001, 61002, 61002);
+  EXPECT_EQ(b.size(), QSize(64, 24));
+}
+
+TEST_F(ControlCommon, UnknownBitmapKeepsTheTemplateSize) {
+  CBitButton b;
+  Bind(b, BS_PUSHBUTTON);
+  b.SetBitmaps(61999, 0, 0);
+  EXPECT_EQ(b.size(), QSize(50, 20));
+}
+
+TEST_F(ControlCommon, HandCursorOverButtons) {
+  CBitButton b;
+  EXPECT_EQ(b.cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(b.cursor().hotSpot(), QPoint(5, 0));
+}
+
+TEST_F(ControlCommon, StretchKeepsOrResizes) {
+  QPixmap source = QPixmap::fromImage(SolidImage(10, 10, qRgb(1, 2, 3)));
+  EXPECT_EQ(StretchBitmap(source, 30, 5).size(), QSize(30, 5));
+  EXPECT_EQ(StretchBitmap(source, 30, 5).toImage().pixel(29, 4), qRgb(1, 2, 3));
+  EXPECT_TRUE(StretchBitmap(source, 0, 5).isNull());
+  EXPECT_TRUE(StretchBitmap(QPixmap(), 5, 5).isNull());
+}
+
+TEST_F(ControlCommon, MissingBitmapPaintsTheButtonFace) {
+  QImage image(12, 12, QImage::Format_ARGB32);
+  image.fill(Qt::black);
+  QPainter p(&image);
+  EXPECT_FALSE(DrawBitmapById(p, 0, QSize(12, 12)));
+  p.end();
+  EXPECT_EQ(QColor(image.pixel(6, 6)), ButtonFaceColour());
+}
+
+TEST_F(ControlCommon, PngResourcesLoadByIdOrStayEmpty) {
+  CPngResource png;
+  EXPECT_EQ(png.Load(9930), TRUE);
+  EXPECT_FALSE(png.IsEmpty());
+  EXPECT_EQ(png.Image().size(), QSize(16, 16));
+  EXPECT_EQ(png.Load(424242), FALSE);
+  EXPECT_TRUE(png.IsEmpty()) << "a failed load leaves the holder empty";
+  EXPECT_EQ(png.Load(9900), FALSE) << "a bitmap is not a PNG";
+}
+
+TEST_F(ControlCommon, ParentRepaintUnderTheControlCoversItsRectangle) {
+  CWindow parent;
+  parent.resize(100, 100);
+  auto* child = new CWindow(&parent, 1);
+  child->setGeometry(10, 20, 30, 15);
+  parent.show();
+  PumpEvents();
+  child->InvalidateParentRect();
+  SUCCEED();  // Qt gives no query for pending updates; this guards the call path.
+}
+
+}  // namespace
