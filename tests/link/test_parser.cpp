@@ -1,0 +1,673 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <mutex>
+
+#include "platform/Messages.h"
+#include "platform/RecordingTarget.h"
+
+#include "model/DataDefine.h"
+#include "model/ShellGlobals.h"
+
+#include "link/FrameBuilders.h"
+#include "link/KTVCommand.h"
+#include "link/LinkGlobals.h"
+#include "link/ProgressState.h"
+#include "link/StatusTextSink.h"
+#include "support/LinkTestUtil.h"
+
+namespace {
+
+struct TextRecorder : IStatusTextSink {
+  void SetText(const std::string& t) override {
+    std::lock_guard<std::mutex> lock(m);
+    text = t;
+    ++count;
+  }
+  std::mutex m;
+  std::string text;
+  int count = 0;
+};
+
+LinkBytes Seq(BYTE first, size_t n) {
+  LinkBytes b(n);
+  for (size_t i = 0; i < n; ++i) b[i] = static_cast<BYTE>(first + i);
+  return b;
+}
+
+LinkBytes Ack(BYTE step = 0) { return LinkReply(0x51, 0, 9, step, 0, {}); }
+
+class Parser : public ::testing::Test {
+protected:
+  void SetUp() override {
+    LinkResetGlobals();
+    cmd.SetNotifyWnd(&view);
+  }
+  void TearDown() override { LinkResetGlobals(); }
+
+  // A head record standing for the request being answered.
+  CSendData* QueueHead(int progressPos = 0, int stepCmd = 0) {
+    auto r = BuildSystemReadFrame(3, 0);
+    r->SetProgressPos(progressPos);
+    r->SetStepCmd(stepCmd);
+    CSendData* raw = r.get();
+    cmd.AddSendData(std::move(r));
+    return raw;
+  }
+  BOOL Feed(const LinkBytes& b) { return cmd.ParseBytes(b.data(), static_cast<int>(b.size())); }
+  void ExpectOnlyPosted() {
+    for (const auto& m : view.Messages()) EXPECT_FALSE(m.sent) << "message " << m.msg << " was sent, not posted";
+  }
+
+  CRecordingTarget view;
+  CKTVCommand cmd;
+};
+
+// ---- Frame collection -------------------------------------------------------
+
+TEST_F(Parser, SyncNeedsExactlyThree6BThenEE) {
+  const LinkBytes ack = Ack();
+  const LinkBytes tail(ack.begin() + 4, ack.end());
+  struct {
+    const char* prefix;
+    bool syncs;
+  } const cases[] = {{"6B 6B 6B EE", true},       {"00 6B 6B 6B EE", true},       {"6B 6B 6B 6B EE", false},
+                     {"6B 6B EE", false},         {"6B 6B 6B 00 EE", false},      {"6B 6B 6B 6B EE 6B 6B 6B EE", true},
+                     {"6B EE 6B 6B 6B EE", true}, {"AA 55 FF 6B 6B 6B EE", true}, {"6B 6B 6B", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    cmd.ClearSendQueue();
+    QueueHead();
+    LinkBytes in = LinkHex(c.prefix);
+    in.insert(in.end(), tail.begin(), tail.end());
+    EXPECT_EQ(Feed(in), c.syncs ? TRUE : FALSE);
+    EXPECT_EQ(cmd.GetSendCount(), c.syncs ? 0 : 1);
+  }
+}
+
+TEST_F(Parser, ReplySplitOverUsbReportsCompletesWithTheLast) {
+  g_bUsbOpen = 1;
+  LinkBytes data = Seq(1, 296);
+  LinkBytes reply = LinkReply(0x53, 0, 4, 3, 0, data);
+  ASSERT_EQ(reply.size(), 312u);
+  QueueHead();
+  LinkBytes before = LinkSnapshotImages();
+  for (size_t at = 0; at < reply.size(); at += 64) {
+    std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
+    std::memcpy(g_abyUsbIn + 1, reply.data() + at, std::min<size_t>(64, reply.size() - at));
+    bool last = at + 64 >= reply.size();
+    EXPECT_EQ(cmd.OnUsbReport(HID_REPORT_SIZE), last ? TRUE : FALSE) << "report at " << at;
+    EXPECT_EQ(LinkBytes(g_abyUsbIn + 1, g_abyUsbIn + 65), LinkBytes(64, 0)) << "the report is taken";
+    if (!last) {
+      EXPECT_EQ(LinkSnapshotImages(), before);
+    }
+  }
+  EXPECT_EQ(LinkBytes(g_CurPreset.abyOut[3], g_CurPreset.abyOut[3] + 296), data);
+  EXPECT_EQ(cmd.GetSendCount(), 0);
+}
+
+TEST_F(Parser, PaddingAfterAShortReplyIsIgnored) {
+  g_bUsbOpen = 1;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    QueueHead();
+    LinkBytes ack = Ack();
+    std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
+    std::memcpy(g_abyUsbIn + 1, ack.data(), ack.size());
+    EXPECT_TRUE(cmd.OnUsbReport(HID_REPORT_SIZE));
+    EXPECT_EQ(cmd.GetSendCount(), 0);
+    EXPECT_FALSE(cmd.IsSynchronised());
+    EXPECT_EQ(cmd.GetBadFrameCount(), 0);
+  }
+}
+
+TEST_F(Parser, UsbReportWithoutDeviceOrBytesReturnsAtOnce) {
+  QueueHead();
+  LinkBytes ack = Ack();
+  std::memcpy(g_abyUsbIn + 1, ack.data(), ack.size());
+  g_bUsbOpen = 0;
+  EXPECT_TRUE(cmd.OnUsbReport(HID_REPORT_SIZE));
+  EXPECT_EQ(g_abyUsbIn[1], 0x6B) << "nothing taken without a device";
+  g_bUsbOpen = 1;
+  EXPECT_TRUE(cmd.OnUsbReport(0));
+  EXPECT_EQ(cmd.GetSendCount(), 1);
+}
+
+TEST_F(Parser, NetAndSerialEntryPoints) {
+  QueueHead();
+  LinkBytes ack = Ack();
+  std::memcpy(g_abyNetIn, ack.data(), ack.size());
+  EXPECT_TRUE(cmd.OnNetData(static_cast<int>(ack.size())));
+  EXPECT_EQ(LinkBytes(g_abyNetIn, g_abyNetIn + ack.size()), LinkBytes(ack.size(), 0));
+  EXPECT_EQ(cmd.GetSendCount(), 0);
+
+  QueueHead();
+  for (size_t i = 0; i + 1 < ack.size(); ++i) EXPECT_FALSE(cmd.OnSerialByte(ack[i]));
+  EXPECT_TRUE(cmd.OnSerialByte(ack.back()));
+  EXPECT_EQ(cmd.GetSendCount(), 0);
+  EXPECT_EQ(g_abyLinkStatus[LINK_STATUS_FRAME_COMPLETE], 0) << "cleared with the head";
+}
+
+TEST_F(Parser, SeveralFramesInOneDeliveryAreAllHandled) {
+  QueueHead();
+  QueueHead();
+  QueueHead();
+  LinkBytes in = LinkReply(0x53, 0, 9, 3, 0, Seq(10, 16));
+  LinkBytes ack = Ack();
+  in.insert(in.end(), ack.begin(), ack.end());
+  LinkBytes third = LinkReply(0x53, 0, 9, 2, 0, Seq(40, 8));
+  in.insert(in.end(), third.begin(), third.begin() + 10);  // starts, not complete
+  std::memcpy(g_abyNetIn, in.data(), in.size());
+  EXPECT_TRUE(cmd.OnNetData(static_cast<int>(in.size())));
+  EXPECT_EQ(cmd.GetSendCount(), 1);
+  EXPECT_EQ(view.Count(WM_DEVICE_STATUS), 1u);
+  EXPECT_EQ(g_anDeviceStatus[15], 25);
+  EXPECT_TRUE(Feed(LinkBytes(third.begin() + 10, third.end())));
+  EXPECT_EQ(LinkBytes(g_SysData, g_SysData + 8), Seq(40, 8));
+  EXPECT_EQ(cmd.GetSendCount(), 0);
+}
+
+// ---- Acknowledge and resend -------------------------------------------------
+
+TEST_F(Parser, AcknowledgeWithEmptyQueueChangesNothing) {
+  LinkBytes before = LinkSnapshotImages();
+  EXPECT_TRUE(Feed(Ack()));
+  EXPECT_EQ(LinkSnapshotImages(), before);
+  EXPECT_TRUE(view.Messages().empty());
+}
+
+TEST_F(Parser, AcknowledgeOfLongWaitHeadReportsSuccess) {
+  cmd.AddSendData(BuildSystemWriteFrame(65, 0));
+  QueueHead();
+  EXPECT_TRUE(Feed(Ack()));
+  EXPECT_EQ(cmd.GetSendCount(), 1);
+  auto done = view.MessagesOf(WM_LONG_CMD_DONE);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0].lParam, 1);
+  ExpectOnlyPosted();
+}
+
+TEST_F(Parser, ResendRewindsAndMarksTheHead) {
+  CSendData* head = QueueHead();
+  head->NextUsbChunk();
+  EXPECT_FALSE(Feed(LinkReply(0x52, 0, 9, 3, 0, {})));
+  ASSERT_EQ(cmd.GetHeadSendData(), head);
+  EXPECT_EQ(head->GetCursor(), 0);
+  EXPECT_TRUE(head->IsResendRequested());
+  EXPECT_TRUE(view.Messages().empty());
+}
+
+TEST_F(Parser, ResendOfLongWaitHeadRemovesItAndReportsFailure) {
+  cmd.AddSendData(BuildSystemWriteFrame(65, 0));
+  CSendData* next = QueueHead();
+  EXPECT_FALSE(Feed(LinkReply(0x52, 0, 9, 65, 0, {})));
+  EXPECT_EQ(cmd.GetHeadSendData(), next);
+  auto done = view.MessagesOf(WM_LONG_CMD_DONE);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0].lParam, 0);
+}
+
+// ---- Data replies into the images -------------------------------------------
+
+struct DataCase {
+  const char* name;
+  BYTE preset, type, channel, flag;
+  size_t dataLength;
+  std::function<BYTE*()> target;  // where the data must land, null: nowhere
+  size_t stored;                  // bytes expected at target
+  UINT msg;                       // notice expected, 0 none
+  WPARAM wParam;
+};
+
+TEST_F(Parser, ChannelRepliesLandInTheirImage) {
+  const DataCase cases[] = {
+      {"music, stored preset 2", 2, 3, 1, 0x77, 288, [] { return g_Presets[1].abyMusic[1]; }, 288, 0, 0},
+      {"music, preset 2 flag 0 loads the current image", 2, 3, 1, 0, 288, [] { return g_CurPreset.abyMusic[1]; }, 288,
+       0, 0},
+      {"music, preset 0 with flag", 0, 3, 5, 0x77, 288, [] { return g_CurPreset.abyMusic[5]; }, 288, 0, 0},
+      {"output 7 into the current image", 2, 4, 7, 0, 296, [] { return g_CurPreset.abyOut[7]; }, 296, WM_DATA_CURRENT,
+       2},
+      {"output 7 of preset 0", 0, 4, 7, 0x77, 296, [] { return g_CurPreset.abyOut[7]; }, 296, WM_DATA_CURRENT, 0},
+      {"output 7 of stored preset 6", 6, 4, 7, 0x77, 296, [] { return g_Presets[5].abyOut[7]; }, 296, WM_DATA_STORED,
+       6},
+      {"output 7 of stored preset 3: no notice", 3, 4, 7, 0x77, 296, [] { return g_Presets[2].abyOut[7]; }, 296, 0, 0},
+      {"output 3: no notice", 0, 4, 3, 0, 296, [] { return g_CurPreset.abyOut[3]; }, 296, 0, 0},
+      {"short output record keeps the rest", 0, 4, 2, 0, 20, [] { return g_CurPreset.abyOut[2]; }, 20, 0, 0},
+      {"long output record stops at its size", 0, 4, 6, 0, 380, [] { return g_CurPreset.abyOut[6]; }, 296, 0, 0},
+      {"output channel 8 is not stored", 0, 4, 8, 0, 296, nullptr, 0, 0, 0},
+      {"music channel 6 is not stored", 0, 3, 6, 0, 288, nullptr, 0, 0, 0},
+      {"preset 7 is not stored", 7, 4, 7, 0, 296, nullptr, 0, 0, 0},
+      {"preset 7 with flag is not stored", 7, 3, 0, 0x77, 288, nullptr, 0, 0, 0},
+      {"microphone data is not kept", 0, 1, 0, 0, 112, nullptr, 0, 0, 0},
+      {"effect data is not kept", 0, 2, 0, 0, 96, nullptr, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkResetGlobals();
+    view.Clear();
+    cmd.ClearSendQueue();
+    QueueHead();
+    LinkBytes data = Seq(7, c.dataLength);
+    LinkBytes expected = LinkSnapshotImages();
+    if (c.target) {
+      // Apply the expected write to the globals, snapshot, then restore them.
+      BYTE* t = c.target();
+      LinkBytes saved(t, t + c.stored);
+      std::memcpy(t, data.data(), c.stored);
+      expected = LinkSnapshotImages();
+      std::memcpy(t, saved.data(), c.stored);
+    }
+    EXPECT_TRUE(Feed(LinkReply(0x53, c.preset, c.type, c.channel, c.flag, data)));
+    EXPECT_EQ(LinkSnapshotImages(), expected);
+    EXPECT_EQ(cmd.GetSendCount(), 0) << "an accepted reply releases the head";
+    auto all = view.Messages();
+    if (c.msg) {
+      ASSERT_EQ(all.size(), 1u);
+      EXPECT_EQ(all[0].msg, c.msg);
+      EXPECT_EQ(all[0].wParam, c.wParam);
+    } else {
+      EXPECT_TRUE(all.empty());
+    }
+    ExpectOnlyPosted();
+  }
+}
+
+struct SystemCase {
+  const char* name;
+  std::function<void()> setup;
+  BYTE preset, subType;
+  LinkBytes data;
+  std::function<void()> expect;  // applies the expected change to the globals
+  UINT msg;
+  LPARAM lParam;
+};
+
+TEST_F(Parser, SystemRepliesLandInTheirBlocks) {
+  const SystemCase cases[] = {
+      {"name A-O keeps thirteen letters", [] { g_CurPreset.abyName[15] = 'Q'; }, 0, 0, LinkHex("41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F"),
+       [] { std::memcpy(g_CurPreset.abyName, "ABCDEFGHIJKLM\0\0", 15); }, 0, 0},
+      {"name of stored preset 4", [] {}, 4, 0, LinkHex("41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F"),
+       [] { std::memcpy(g_Presets[3].abyName, "ABCDEFGHIJKLM\0\0", 15); }, 0, 0},
+      {"name bytes outside 20-7F become 0", [] {}, 0, 0, LinkHex("41 01 1F 20 7F 80 FF 42 00 00 00 00 00 00 00"),
+       [] { std::memcpy(g_CurPreset.abyName, "A\0\0 \x7F\0\0B\0\0\0\0\0\0\0", 15); }, 0, 0},
+      {"short name clears the old tail", [] { std::memcpy(g_CurPreset.abyName, "OLDNAMEOLDNAME", 14); }, 0, 0,
+       LinkHex("41 42"), [] { std::memset(g_CurPreset.abyName, 0, 15); std::memcpy(g_CurPreset.abyName, "AB", 2); }, 0, 0},
+      {"name of preset 7 is not stored", [] {}, 7, 0, LinkHex("41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F"), [] {}, 0,
+       0},
+      {"system block A", [] {}, 0, 2, Seq(0x30, 8), [] { std::memcpy(g_SysData, Seq(0x30, 8).data(), 8); }, 0, 0},
+      {"short block A keeps the rest", [] {}, 0, 2, Seq(0x30, 3), [] { std::memcpy(g_SysData, Seq(0x30, 3).data(), 3); },
+       0, 0},
+      {"system block B copies byte 11 to 15", [] {}, 0, 5, LinkHex("10 11 12 05 14 15 16 00"),
+       [] {
+         std::memcpy(g_SysData + 8, LinkHex("10 11 12 05 14 15 16 05").data(), 8);
+       },
+       0, 0},
+      {"roles 1-8 store 1-6 then 0 0", [] {}, 0, 6, LinkHex("01 02 03 04 05 06 07 08"),
+       [] { std::memcpy(g_SysData + 16, LinkHex("01 02 03 04 05 06 00 00").data(), 8); }, WM_SYSTEM_DATA, 0},
+      {"current preset 0 leaves the name", [] { g_SysData[24] = 4; std::memcpy(g_CurPreset.abyName, "Mine", 4); }, 0, 52,
+       LinkHex("00"), [] { g_SysData[24] = 0; }, 0, 0},
+      {"current preset 3 takes its name",
+       [] {
+         std::memcpy(g_Presets[2].abyName, "Third preset XYZ", 16);
+         g_CurPreset.abyName[15] = 0x42;
+       },
+       0, 52, LinkHex("03"),
+       [] {
+         std::memcpy(g_CurPreset.abyName, "Third preset XY", 15);
+         g_SysData[24] = 3;
+       },
+       0, 0},
+      {"current preset 9 does not exist", [] {}, 0, 52, LinkHex("09"), [] {}, 0, 0},
+      {"mode table", [] {}, 0, 64, Seq(100, 66), [] { std::memcpy(g_ModeData, Seq(100, 66).data(), 66); },
+       WM_SYSTEM_DATA, 0},
+      {"long mode table stops at 66", [] {}, 0, 64, Seq(100, 70), [] { std::memcpy(g_ModeData, Seq(100, 66).data(), 66); },
+       WM_SYSTEM_DATA, 0},
+      {"device status", [] {}, 0, 3, Seq(1, 16),
+       [] {
+         for (int i = 0; i < 16; ++i) g_anDeviceStatus[i] = i + 1;
+       },
+       WM_DEVICE_STATUS, 16},
+      {"long device status stops at 16", [] {}, 0, 3, Seq(1, 20),
+       [] {
+         for (int i = 0; i < 16; ++i) g_anDeviceStatus[i] = i + 1;
+       },
+       WM_DEVICE_STATUS, 16},
+      {"device version", [] {}, 0, 4, LinkHex("44 41 5A 55 2D 5A 45 32 2E 30 30"),
+       [] { std::memcpy(g_DevVersion, "DAZU-ZE2.00", 12); }, WM_VERSION_CHECK, 0},
+      {"short version is padded with spaces", [] { std::memcpy(g_DevVersion, "DAZU-ZE2.00", 12); }, 0, 4,
+       LinkHex("44 41 5A 55 2D"), [] { std::memcpy(g_DevVersion, "DAZU-      ", 12); }, WM_VERSION_CHECK, 0},
+      {"unknown sub-type stores nothing", [] {}, 0, 0x99, Seq(1, 8), [] {}, 0, 0},
+      {"Wi-Fi reset data stores nothing", [] {}, 0, 65, Seq(1, 8), [] {}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkResetGlobals();
+    view.Clear();
+    cmd.ClearSendQueue();
+    QueueHead();
+    c.setup();
+    LinkBytes before = LinkSnapshotImages();
+    c.expect();
+    LinkBytes expected = LinkSnapshotImages();
+    // Put the globals back to the "before" state.
+    LinkResetGlobals();
+    c.setup();
+    ASSERT_EQ(LinkSnapshotImages(), before);
+
+    EXPECT_TRUE(Feed(LinkReply(0x53, c.preset, 9, c.subType, 0, c.data)));
+    EXPECT_EQ(LinkSnapshotImages(), expected);
+    EXPECT_EQ(cmd.GetSendCount(), 0);
+    auto all = view.Messages();
+    if (c.msg) {
+      ASSERT_EQ(all.size(), 1u);
+      EXPECT_EQ(all[0].msg, c.msg);
+      EXPECT_EQ(all[0].wParam, 0u);
+      EXPECT_EQ(all[0].lParam, c.lParam);
+    } else {
+      EXPECT_TRUE(all.empty());
+    }
+    ExpectOnlyPosted();
+  }
+}
+
+TEST_F(Parser, DeviceVersionGoldenReply) {
+  QueueHead();
+  EXPECT_TRUE(Feed(LinkHex("6B 6B 6B EE 53 01 00 09 04 00 00 00 0B 00 44 41 5A 55 2D 5A 45 32 2E 30 30 70 AA")));
+  EXPECT_STREQ(reinterpret_cast<const char*>(g_DevVersion), "DAZU-ZE2.00");
+  EXPECT_EQ(view.Count(WM_VERSION_CHECK), 1u);
+}
+
+TEST_F(Parser, ConnectTestGateThenNeedsFirmware) {
+  g_bConnectTest = 1;
+  QueueHead();
+  QueueHead();
+  LinkBytes before = LinkSnapshotImages();
+  // Anything but the exact connect-test answer is dropped and keeps the head.
+  for (const LinkBytes& other : {LinkReply(0x53, 0, 9, 3, 0, Seq(1, 16)), LinkReply(0x53, 0, 9, 0xCC, 0, {1}),
+                                 LinkReply(0x53, 0, 9, 0xCC, 0, {0, 0}), LinkReply(0x53, 0, 4, 7, 0, Seq(1, 296))}) {
+    EXPECT_TRUE(Feed(other));
+    EXPECT_EQ(cmd.GetSendCount(), 2);
+    EXPECT_EQ(g_bConnectTest, 1);
+    EXPECT_EQ(LinkSnapshotImages(), before);
+  }
+  EXPECT_TRUE(Feed(LinkHex("6B 6B 6B EE 53 01 00 09 CC 00 00 00 01 00 00 96 AA")));
+  EXPECT_EQ(cmd.GetSendCount(), 1);
+  EXPECT_EQ(g_bConnectTest, 0);
+  EXPECT_TRUE(view.Messages().empty());
+
+  EXPECT_TRUE(Feed(LinkHex("6B 6B 6B EE 53 01 00 09 04 00 00 00 00 00 5F AA")));
+  EXPECT_EQ(g_bNeedFirmware, 1);
+  EXPECT_EQ(cmd.GetSendCount(), 1) << "the head stays";
+  EXPECT_EQ(view.Count(WM_NEED_FIRMWARE), 1u);
+  ExpectOnlyPosted();
+}
+
+TEST_F(Parser, UnknownCommandOrTypeIsDroppedAndKeepsTheHead) {
+  for (const LinkBytes& reply : {LinkReply(0x60, 0, 9, 3, 0, Seq(1, 16)), LinkReply(0xA1, 0, 4, 0, 5, Seq(1, 8)),
+                                 LinkReply(0x53, 0, 5, 0, 0, Seq(1, 8)), LinkReply(0x53, 0, 0, 0, 0, Seq(1, 8))}) {
+    cmd.ClearSendQueue();
+    QueueHead();
+    LinkBytes before = LinkSnapshotImages();
+    EXPECT_TRUE(Feed(reply));
+    EXPECT_EQ(cmd.GetSendCount(), 1);
+    EXPECT_EQ(LinkSnapshotImages(), before);
+    EXPECT_FALSE(cmd.IsSynchronised());
+  }
+  EXPECT_TRUE(view.Messages().empty());
+}
+
+// ---- Frames that fail their checks ------------------------------------------
+
+TEST_F(Parser, CorruptFramesAreNeverActedOn) {
+  const LinkBytes good = LinkReply(0x53, 0, 4, 7, 0, Seq(9, 296));
+  struct {
+    const char* name;
+    std::function<LinkBytes()> make;
+  } const cases[] = {
+      {"check byte flipped", [&] { LinkBytes b = good; b[b.size() - 2] ^= 0x01; return b; }},
+      {"trailer AB", [&] { LinkBytes b = good; b.back() = 0xAB; return b; }},
+      {"data byte flipped", [&] { LinkBytes b = good; b[100] ^= 0x80; return b; }},
+      {"command byte flipped", [&] { LinkBytes b = good; b[4] = 0x51; return b; }},
+      {"length field FF FF", [&] { LinkBytes b = good; b[12] = 0xFF; b[13] = 0xFF; return b; }},
+      {"length field one past the buffer", [&] { LinkBytes b = good; b[12] = 0x84; b[13] = 0x01; return b; }},
+      {"length one short", [&] { LinkBytes b = good; b[12] -= 1; return b; }},
+      {"four sync bytes", [&] { LinkBytes b = good; b.insert(b.begin(), 0x6B); return b; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkResetGlobals();
+    view.Clear();
+    cmd.ClearSendQueue();
+    QueueHead();
+    LinkBytes before = LinkSnapshotImages();
+    EXPECT_FALSE(Feed(c.make()));
+    EXPECT_EQ(LinkSnapshotImages(), before);
+    EXPECT_EQ(cmd.GetSendCount(), 1);
+    EXPECT_TRUE(view.Messages().empty());
+    // The receiver recovers: a sound frame after it is handled.
+    cmd.ResetReceiver();
+    EXPECT_TRUE(Feed(Ack()));
+    EXPECT_EQ(cmd.GetSendCount(), 0);
+  }
+}
+
+TEST_F(Parser, BadFrameSetsItsStatusByteAndTheNextFrameStillParses) {
+  QueueHead();
+  LinkBytes bad = LinkReply(0x53, 0, 9, 2, 0, Seq(1, 8));
+  bad[bad.size() - 2] ^= 0xFF;
+  LinkBytes in = bad;
+  LinkBytes good = LinkReply(0x53, 0, 9, 2, 0, Seq(50, 8));
+  in.insert(in.end(), good.begin(), good.end());
+  long badBefore = cmd.GetBadFrameCount();
+  EXPECT_TRUE(Feed(in));
+  EXPECT_EQ(cmd.GetBadFrameCount(), badBefore + 1);
+  EXPECT_EQ(LinkBytes(g_SysData, g_SysData + 8), Seq(50, 8));
+
+  QueueHead();
+  EXPECT_FALSE(Feed(bad));
+  EXPECT_EQ(g_abyLinkStatus[LINK_STATUS_BAD_FRAME], 1);
+  EXPECT_EQ(g_abyLinkStatus[LINK_STATUS_FRAME_COMPLETE], 1);
+}
+
+TEST_F(Parser, OversizedLengthNeverWritesPastTheBuffer) {
+  QueueHead();
+  LinkBytes header = LinkHex("6B 6B 6B EE 53 01 00 04 07 00 00 00 FF FF");
+  LinkBytes flood(5000, 0x5A);
+  header.insert(header.end(), flood.begin(), flood.end());
+  LinkBytes before = LinkSnapshotImages();
+  EXPECT_FALSE(Feed(header));
+  EXPECT_LE(cmd.GetCollected(), CKTVCommand::FRAME_BUFFER_SIZE);
+  EXPECT_FALSE(cmd.IsSynchronised());
+  EXPECT_EQ(LinkSnapshotImages(), before);
+  EXPECT_TRUE(Feed(Ack()));
+}
+
+TEST_F(Parser, LargestReplyFitsTheBuffer) {
+  // 387 data bytes is the most a 400-byte buffer holds; one more is refused.
+  QueueHead();
+  EXPECT_TRUE(Feed(LinkReply(0x53, 0, 9, 0x99, 0, Seq(0, 387))));
+  EXPECT_EQ(cmd.GetSendCount(), 0);
+  QueueHead();
+  EXPECT_FALSE(Feed(LinkReply(0x53, 0, 9, 0x99, 0, Seq(0, 388))));
+  EXPECT_EQ(cmd.GetSendCount(), 1);
+}
+
+// ---- Transfer progress ------------------------------------------------------
+
+TEST_F(Parser, TransferProgressOnAcceptedReplies) {
+  CProgressState bar(0, 30);
+  g_pProgressCtrl = &bar;
+  g_nLinkMode = 1;
+  struct {
+    const char* name;
+    int pos;
+    BOOL stepNotify, last;
+    LinkBytes reply;
+    int barAfter;
+    std::vector<LPARAM> progress;
+  } const cases[] = {
+      {"no position: nothing", 0, TRUE, TRUE, Ack(), 3, {}},
+      {"plain record moves the bar", 7, FALSE, FALSE, Ack(), 7, {}},
+      {"step record", 8, TRUE, FALSE, Ack(), 8, {1}},
+      {"last record", 24, FALSE, TRUE, LinkReply(0x53, 0, 4, 7, 0, Seq(0, 296)), 24, {0}},
+      {"both flags", 9, TRUE, TRUE, Ack(), 9, {1, 0}},
+      {"resend reports nothing", 11, TRUE, TRUE, LinkReply(0x52, 0, 9, 3, 0, {}), 3, {}},
+      {"corrupt reply reports nothing", 11, TRUE, TRUE, LinkHex("6B 6B 6B EE 51 01 00 09 00 00 00 00 00 00 00 AA"), 3,
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.Clear();
+    cmd.ClearSendQueue();
+    bar.SetPos(3);
+    CSendData* head = QueueHead(c.pos);
+    head->SetStepNotify(c.stepNotify);
+    head->SetLastInBatch(c.last);
+    Feed(c.reply);
+    EXPECT_EQ(bar.GetPos(), c.barAfter);
+    auto posted = view.MessagesOf(WM_QUEUE_PROGRESS);
+    ASSERT_EQ(posted.size(), c.progress.size());
+    for (size_t i = 0; i < posted.size(); ++i) EXPECT_EQ(posted[i].lParam, c.progress[i]);
+  }
+}
+
+TEST_F(Parser, QueueProgressComesBeforeTheDataNotice) {
+  g_nLinkMode = 1;
+  CSendData* head = QueueHead(24);
+  head->SetLastInBatch(TRUE);
+  Feed(LinkReply(0x53, 0, 4, 7, 0, Seq(0, 296)));
+  auto all = view.Messages();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].msg, WM_QUEUE_PROGRESS);
+  EXPECT_EQ(all[1].msg, WM_DATA_CURRENT);
+}
+
+// ---- Firmware-update steps --------------------------------------------------
+
+struct StepCase {
+  const char* name;
+  int step;
+  BOOL stateBefore;
+  int posBefore;
+  bool cancelled;
+  BYTE command;
+  int posAfter;
+  const char* text;  // null: unchanged
+  BOOL stateAfter;
+  bool done;
+};
+
+TEST_F(Parser, FirmwareStepRepliesMoveTheUpdateDialog) {
+  const StepCase cases[] = {
+      {"apply", '6', FALSE, 0, false, 0x51, 1, "Firmware update begins Do not interrupt", FALSE, false},
+      {"MCU start", '7', TRUE, 4, false, 0x51, 5, nullptr, FALSE, false},
+      {"first MCU data stops below the top", '8', FALSE, 9, false, 0x51, 9, "Programming Do not interrupt", TRUE,
+       false},
+      {"first MCU data low on the bar", '8', FALSE, 2, false, 0x51, 3, "Programming Do not interrupt", TRUE, false},
+      {"later MCU data reaches the top", '8', TRUE, 9, false, 0x51, 10, nullptr, TRUE, false},
+      {"DSP info", ':', FALSE, 1, false, 0x51, 2, "Programming Do not interrupt", TRUE, false},
+      {"DSP data never reaches the top", ';', TRUE, 9, false, 0x51, 9, "Programming Do not interrupt", TRUE, false},
+      {"DSP data", ';', TRUE, 5, false, 0x51, 6, "Programming Do not interrupt", TRUE, false},
+      {"end", '9', TRUE, 2, false, 0x51, 10, "Update successfully", FALSE, true},
+      {"end after a cancel still reports", '9', TRUE, 2, true, 0x51, 2, nullptr, FALSE, true},
+      {"apply after a cancel moves nothing", '6', FALSE, 2, true, 0x51, 2, nullptr, FALSE, false},
+      {"resend to the end step is no success", '9', TRUE, 2, false, 0x52, 2, nullptr, TRUE, false},
+      {"resend to DSP info moves nothing", ':', FALSE, 1, false, 0x52, 1, nullptr, FALSE, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkResetGlobals();
+    CKTVCommand local;
+    local.SetNotifyWnd(&view);
+    view.Clear();
+    CProgressState bar(0, 10);
+    bar.SetPos(c.posBefore);
+    TextRecorder tip;
+    tip.text = "before";
+    g_pUpdateProgress = &bar;
+    g_pCurHexUpTip = &tip;
+    g_bUpdateCancel = c.cancelled ? 1 : 0;
+    if (c.stateBefore) {
+      // Bring the receiver into the data phase with one DSP-info reply.
+      auto prime = BuildSystemReadFrame(3, 0);
+      prime->SetStepCmd(':');
+      prime->SetProgressPos(1);
+      local.AddSendData(std::move(prime));
+      int saveCancel = g_bUpdateCancel;
+      g_bUpdateCancel = 1;
+      LinkBytes ack = Ack(':');
+      local.ParseBytes(ack.data(), static_cast<int>(ack.size()));
+      g_bUpdateCancel = saveCancel;
+      ASSERT_TRUE(local.GetStepState());
+    }
+    int stepsBefore = local.GetStepCount();
+    auto head = BuildSystemReadFrame(3, 0);
+    head->SetStepCmd(c.step);
+    head->SetProgressPos(1);
+    local.AddSendData(std::move(head));
+    LinkBytes reply = LinkReply(c.command, 0, 9, static_cast<BYTE>(c.step), 0, {});
+    local.ParseBytes(reply.data(), static_cast<int>(reply.size()));
+
+    EXPECT_EQ(bar.GetPos(), c.posAfter);
+    EXPECT_EQ(tip.text, c.text ? c.text : "before");
+    EXPECT_EQ(local.GetStepState(), c.stateAfter);
+    EXPECT_EQ(g_bUpdateDone != 0, c.done);
+    EXPECT_EQ(local.GetStepCount(), stepsBefore + (c.command == 0x51 ? 1 : 0));
+    auto updateDone = view.MessagesOf(WM_UPDATE_DONE);
+    ASSERT_EQ(updateDone.size(), c.done ? 1u : 0u);
+    if (c.done) {
+      EXPECT_EQ(updateDone[0].lParam, '9');
+    }
+  }
+}
+
+TEST_F(Parser, FirmwareTextsFollowTheLanguage) {
+  CProgressState bar(0, 10);
+  TextRecorder tip;
+  g_pUpdateProgress = &bar;
+  g_pCurHexUpTip = &tip;
+  g_bChinese = 1;
+  struct {
+    int step;
+    const char* text;
+  } const cases[] = {{'6', "固件更新开始 请勿中断"}, {':', "数据传输中 请勿中断"}, {'9', "更新完成"}};
+  for (const auto& c : cases) {
+    auto head = BuildSystemReadFrame(3, 0);
+    head->SetStepCmd(c.step);
+    head->SetProgressPos(1);
+    cmd.AddSendData(std::move(head));
+    Feed(Ack(static_cast<BYTE>(c.step)));
+    EXPECT_EQ(tip.text, c.text);
+  }
+}
+
+TEST_F(Parser, PreambleAtTheHeadChangesNothing) {
+  CProgressState bar(0, 10);
+  g_pUpdateProgress = &bar;
+  auto head = BuildSystemReadFrame(3, 0);
+  head->SetStepCmd(0xFF);
+  cmd.AddSendData(std::move(head));
+  Feed(Ack());
+  EXPECT_EQ(bar.GetPos(), 0);
+  EXPECT_EQ(cmd.GetStepCount(), 0);
+}
+
+TEST_F(Parser, FinishUpdateReportsDoneAndRemovesTheHead) {
+  CProgressState bar(0, 50);
+  TextRecorder tip;
+  g_pUpdateProgress = &bar;
+  g_pCurHexUpTip = &tip;
+  QueueHead(1, '9');
+  QueueHead();
+  cmd.FinishUpdate();
+  EXPECT_EQ(bar.GetPos(), 50);
+  EXPECT_EQ(tip.text, "Update successfully");
+  EXPECT_EQ(g_bUpdateDone, 1);
+  EXPECT_EQ(cmd.GetSendCount(), 1);
+  auto done = view.MessagesOf(WM_UPDATE_DONE);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0].lParam, '9');
+}
+
+}  // namespace
