@@ -1,0 +1,3 @@
+#include "link/IoThreadFlags.h"
+
+std::atomic<int> g_bUpdating{0};
