@@ -85,7 +85,7 @@ void CBitButton::SetCheck(BOOL checked) {
 }
 
 void CBitButton::SetHover(BOOL hovered) {
-  m_hovered = hovered != FALSE;
+  m_hover.SetHovered(hovered != FALSE);
   Repaint();
 }
 
@@ -104,11 +104,11 @@ CBitButton::Face CBitButton::CurrentFace() const {
     return face;
   }
   const StateSet& set = m_checked ? m_checkedSet : m_unchecked;
-  if (!m_hovered) {
+  if (!m_hover.IsHovered()) {
     face.bitmap = m_highlighted ? set.highlight : set.normal;
     face.textColor = set.normalColor;
     face.font = set.normalFont;
-  } else if (m_pressed) {
+  } else if (m_hover.IsPressed()) {
     face.bitmap = set.pressed;
     face.textColor = set.pressedColor;
     face.font = set.pressedFont;
@@ -127,46 +127,38 @@ void CBitButton::Repaint() {
   update();
 }
 
-void CBitButton::EnterHover() {
-  m_hovered = true;
-  UpdateBuddies(TRUE);
-  Repaint();
-}
-
-void CBitButton::LeaveHover() {
-  m_hovered = false;
-  Repaint();
-  UpdateBuddies(FALSE);
+void CBitButton::Apply(CHoverTracker::Change change) {
+  if (change == CHoverTracker::Change::Entered) {
+    UpdateBuddies(TRUE);
+    Repaint();
+  } else if (change == CHoverTracker::Change::Left) {
+    Repaint();
+    UpdateBuddies(FALSE);
+  }
 }
 
 void CBitButton::mouseMoveEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   // While the mouse is held the button keeps receiving moves outside itself:
   // leaving its rectangle ends the hover as leaving the window does.
-  if (rect().contains(pos)) {
-    if (!m_hovered) EnterHover();
-  } else if (m_hovered) {
-    LeaveHover();
-  }
+  Apply(m_hover.OnMouseMove(rect().contains(pos)));
   m_moveNotice.OnMouseMove(*this, pos, MouseKeyFlags(event));
   CWindow::mouseMoveEvent(event);
 }
 
-void CBitButton::OnMouseLeave() {
-  if (m_hovered) LeaveHover();
-}
+void CBitButton::OnMouseLeave() { Apply(m_hover.OnLeave()); }
 
 void CBitButton::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return CWindow::mousePressEvent(event);
-  m_pressed = true;
-  if (!m_hovered && rect().contains(event->position().toPoint())) EnterHover();
+  m_hover.Press();
+  Apply(m_hover.OnMouseMove(rect().contains(event->position().toPoint())));
   Repaint();
 }
 
 void CBitButton::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return CWindow::mouseReleaseEvent(event);
-  const bool wasPressed = m_pressed;
-  m_pressed = false;
+  const bool wasPressed = m_hover.IsPressed();
+  m_hover.Release();
   Repaint();
   if (!wasPressed || !rect().contains(event->position().toPoint()) || !isEnabled()) return;
   // Auto check boxes and radio buttons keep the system behaviour.
@@ -178,7 +170,7 @@ void CBitButton::mouseReleaseEvent(QMouseEvent* event) {
 
 void CBitButton::changeEvent(QEvent* event) {
   if (event->type() == QEvent::EnabledChange) {
-    if (!isEnabled()) m_pressed = false;
+    if (!isEnabled()) m_hover.Release();
     Repaint();
   }
   CWindow::changeEvent(event);
@@ -230,7 +222,7 @@ void CBitButton::PaintSystemLook(QPainter& painter) {
   option.initFrom(this);
   option.text = QString::fromStdString(GetWindowText());
   option.state |= m_checked ? QStyle::State_On : QStyle::State_Off;
-  if (m_pressed && m_hovered) option.state |= QStyle::State_Sunken;
+  if (m_hover.ShowsPressed()) option.state |= QStyle::State_Sunken;
   const auto element = m_kind == BUTTON_KIND_RADIO ? QStyle::CE_RadioButton : QStyle::CE_CheckBox;
   style()->drawControl(element, &option, &painter, this);
 }

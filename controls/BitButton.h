@@ -5,6 +5,7 @@
 #pragma once
 
 #include "BuddyPair.h"
+#include "HoverTracker.h"
 #include "MoveNotifier.h"
 
 #include "platform/qt/Window.h"
@@ -44,8 +45,8 @@ public:
   void SetCheck(BOOL checked);
   BOOL GetCheck() const { return m_checked ? TRUE : FALSE; }
   void SetHover(BOOL hovered);
-  bool IsHovered() const { return m_hovered; }
-  bool IsPressed() const { return m_pressed; }
+  bool IsHovered() const { return m_hover.IsHovered(); }
+  bool IsPressed() const { return m_hover.IsPressed(); }
   bool IsHighlighted() const { return m_highlighted; }
   void SetTag(int tag) { m_tag = tag; }
   int GetTag() const { return m_tag; }
@@ -89,8 +90,7 @@ private:
     const QFont* pressedFont = nullptr;
   };
   void Repaint();
-  void EnterHover();
-  void LeaveHover();
+  void Apply(CHoverTracker::Change change);
   void PaintPush(QPainter& painter);
   void PaintCaption(QPainter& painter, const Face& face);
   void PaintSystemLook(QPainter& painter);
@@ -105,9 +105,8 @@ private:
   UINT m_disabledChecked = 0;
   COLORREF m_disabledTextColor = 0;
   UINT m_disabledTextAlign = 1;
-  bool m_hovered = false;
+  CHoverTracker m_hover{CHoverTracker::Mode::OnMove};
   bool m_highlighted = false;
-  bool m_pressed = false;
   bool m_captionTop = false;
   int m_captionTopOffset = 4;
   int m_disabledOffsetX = 0;

@@ -2,7 +2,11 @@
 
 #include "controls/BitButton.h"
 #include "controls/BitmapDraw.h"
+#include "controls/ControlServices.h"
 #include "controls/ControlStyle.h"
+#include "controls/HoverTracker.h"
+#include "model/ShellGlobals.h"
+#include "platform/qt/DialogWindow.h"
 #include "controls/PngResource.h"
 #include "platform/Messages.h"
 #include "platform/qt/Cursors.h"
@@ -233,6 +237,77 @@ TEST_F(ControlCommon, ParentRepaintUnderTheControlCoversItsRectangle) {
   PumpEvents();
   child->InvalidateParentRect();
   SUCCEED();  // Qt gives no query for pending updates; this guards the call path.
+}
+
+using Change = CHoverTracker::Change;
+using Mode = CHoverTracker::Mode;
+
+// Events fed to a tracker: 'i' move inside, 'o' move outside, 't' hover time
+// passed, 'l' leave. The expected changes use 'E' entered, 'L' left, '.' none.
+std::string Track(Mode mode, const std::string& events) {
+  CHoverTracker t(mode);
+  std::string out;
+  for (char e : events) {
+    Change c = Change::None;
+    if (e == 'i') c = t.OnMouseMove(true);
+    if (e == 'o') c = t.OnMouseMove(false);
+    if (e == 't') c = t.OnHoverTime();
+    if (e == 'l') c = t.OnLeave();
+    out += c == Change::Entered ? 'E' : (c == Change::Left ? 'L' : '.');
+  }
+  return out;
+}
+
+TEST(HoverTracker, ThreeWaysToEnterAndLeave) {
+  const struct {
+    Mode mode;
+    const char* events;
+    const char* changes;
+  } cases[] = {
+      {Mode::OnMove, "iiil", "E..L"},   // one change per hover, however many moves
+      {Mode::OnMove, "ioi", "ELE"},     // a held button moved off and back
+      {Mode::OnMove, "l", "."},         // leave without hover reports nothing
+      {Mode::OnMove, "t", "."},
+      {Mode::OnHover, "iit", "..E"},    // only the hover time starts it
+      {Mode::OnHover, "t", "."},        // no move, no hover
+      {Mode::OnHover, "itit", ".E.."},  // already hovered
+      {Mode::OnHover, "ilt", "..."},    // the leave disarms it
+      {Mode::OnHover, "itl", ".EL"},
+      {Mode::Once, "iiio", "E..."},     // entered once; a move out does not end it
+      {Mode::Once, "iliil", "ELE.L"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Track(c.mode, c.events), c.changes) << c.events;
+}
+
+TEST(HoverTracker, PressedLooksPressedOnlyWhileHovered) {
+  CHoverTracker t(Mode::OnMove);
+  t.Press();
+  EXPECT_TRUE(t.IsPressed());
+  EXPECT_FALSE(t.ShowsPressed());
+  t.OnMouseMove(true);
+  EXPECT_TRUE(t.ShowsPressed());
+  t.OnMouseMove(false);
+  EXPECT_FALSE(t.ShowsPressed());
+  EXPECT_TRUE(t.IsPressed());
+  t.Release();
+  t.OnMouseMove(true);
+  EXPECT_FALSE(t.ShowsPressed());
+}
+
+TEST_F(ControlCommon, ServicesFollowTheProgramsLanguageAndMakeButtons) {
+  InstallControlServices();
+  const int saved = g_bChinese;
+  g_bChinese = 0;
+  const QImage en = CImageStore::Instance().Image(9900);
+  g_bChinese = 1;
+  const QImage zh = CImageStore::Instance().Image(9900);
+  g_bChinese = saved;
+  EXPECT_NE(en, zh);
+  CDialogWindow dialog;
+  ASSERT_TRUE(dialog.LoadTemplate(190));
+  dialog.CreateUnboundControls();
+  EXPECT_NE(dynamic_cast<CBitButton*>(dialog.GetDlgItem(1901)), nullptr);
+  CImageStore::Instance().SetLanguageSource(nullptr);
 }
 
 }  // namespace
