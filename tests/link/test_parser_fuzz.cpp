@@ -1,0 +1,221 @@
+// Random and hostile byte streams through every entry point of the reply
+// parser. Fixed seeds, so a failure repeats.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <random>
+
+#include "model/DataDefine.h"
+
+#include "link/FrameBuilders.h"
+#include "link/KTVCommand.h"
+#include "link/LinkGlobals.h"
+#include "link/ProgressState.h"
+#include "link/StatusTextSink.h"
+#include "support/LinkTestUtil.h"
+
+namespace {
+
+// Counts notices without keeping them (a million chunks would pile up).
+struct CountingTarget : CMessageTarget {
+  BOOL Post(UINT, WPARAM, LPARAM) override {
+    ++posted;
+    return TRUE;
+  }
+  LRESULT Send(UINT, WPARAM, LPARAM) override {
+    ++sent;
+    return 0;
+  }
+  std::atomic<long> posted{0};
+  std::atomic<long> sent{0};
+};
+
+struct NullText : IStatusTextSink {
+  void SetText(const std::string&) override {}
+};
+
+class ParserFuzz : public ::testing::Test {
+protected:
+  void SetUp() override {
+    LinkResetGlobals();
+    cmd.SetNotifyWnd(&target);
+  }
+  void TearDown() override { LinkResetGlobals(); }
+
+  void KeepHead(std::mt19937& rng) {
+    if (cmd.GetSendCount() > 0) return;
+    auto r = BuildSystemReadFrame(3, 0);
+    std::uniform_int_distribution<int> pick(0, 9);
+    static const int steps[] = {0, 0, 0, 0, '6', '7', '8', '9', ':', ';'};
+    r->SetStepCmd(steps[pick(rng)]);
+    r->SetProgressPos(pick(rng));
+    r->SetLongWait(pick(rng) == 0);
+    r->SetLastInBatch(pick(rng) < 2);
+    r->SetStepNotify(pick(rng) < 2);
+    cmd.AddSendData(std::move(r));
+  }
+
+  LinkBytes RandomFrame(std::mt19937& rng) {
+    std::uniform_int_distribution<int> byte(0, 255);
+    static const BYTE commands[] = {0x51, 0x52, 0x53, 0x53, 0x53, 0x00};
+    static const BYTE subs[] = {0, 2, 3, 4, 5, 6, 52, 64, 65, 0xCC, 0x99};
+    BYTE type = static_cast<BYTE>(std::uniform_int_distribution<int>(0, 10)(rng));
+    BYTE channel = type == 9 ? subs[std::uniform_int_distribution<int>(0, 10)(rng)]
+                             : static_cast<BYTE>(std::uniform_int_distribution<int>(0, 9)(rng));
+    size_t length = std::uniform_int_distribution<size_t>(0, 400)(rng);
+    LinkBytes data(length);
+    for (auto& b : data) b = static_cast<BYTE>(byte(rng));
+    return LinkReply(commands[std::uniform_int_distribution<int>(0, 5)(rng)],
+                     static_cast<BYTE>(std::uniform_int_distribution<int>(0, 8)(rng)), type, channel,
+                     std::uniform_int_distribution<int>(0, 1)(rng) ? 0x77 : 0, data);
+  }
+
+  BOOL FeedVia(int route, const LinkBytes& chunk) {
+    switch (route) {
+    case 0: {
+      size_t n = std::min<size_t>(chunk.size(), NET_IN_SIZE);
+      std::memcpy(g_abyNetIn, chunk.data(), n);
+      return cmd.OnNetData(static_cast<int>(n));
+    }
+    case 1: {
+      g_bUsbOpen = 1;
+      std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
+      std::memcpy(g_abyUsbIn + 1, chunk.data(), std::min<size_t>(chunk.size(), 64));
+      return cmd.OnUsbReport(HID_REPORT_SIZE);
+    }
+    case 2: {
+      BOOL any = FALSE;
+      for (BYTE b : chunk) any |= cmd.OnSerialByte(b);
+      return any;
+    }
+    default:
+      return cmd.ParseBytes(chunk.data(), static_cast<int>(chunk.size()));
+    }
+  }
+
+  CountingTarget target;
+  CKTVCommand cmd;
+};
+
+TEST_F(ParserFuzz, MillionRandomChunksStayInsideTheBuffers) {
+  std::mt19937 rng(20261212);
+  CProgressState transfer(0, 30), update(0, 100);
+  NullText tip;
+  g_pProgressCtrl = &transfer;
+  g_pUpdateProgress = &update;
+  g_pCurHexUpTip = &tip;
+  // Bytes biased towards the sync values so the receiver spends time in every state.
+  std::uniform_int_distribution<int> kind(0, 99), byte(0, 255), size(1, 64), route(0, 3);
+  LinkBytes chunk;
+  long handled = 0;
+  for (int i = 0; i < 1000000; ++i) {
+    KeepHead(rng);
+    chunk.clear();
+    if (kind(rng) < 3) {
+      LinkBytes frame = RandomFrame(rng);
+      if (kind(rng) < 30) frame[12 + kind(rng) % 2] = static_cast<BYTE>(byte(rng));  // lie about the length
+      chunk = frame;
+    } else {
+      int n = size(rng);
+      for (int k = 0; k < n; ++k) {
+        int k2 = kind(rng);
+        chunk.push_back(k2 < 25 ? 0x6B : k2 < 35 ? 0xEE : k2 < 40 ? 0xAA : static_cast<BYTE>(byte(rng)));
+      }
+    }
+    int r = route(rng);
+    if (r == 1 && chunk.size() > 64) r = 3;
+    if (FeedVia(r, chunk)) ++handled;
+    ASSERT_GE(cmd.GetCollected(), 0);
+    ASSERT_LE(cmd.GetCollected(), CKTVCommand::FRAME_BUFFER_SIZE);
+    if (i % 1000 == 0) g_bConnectTest = (i / 1000) % 7 == 0;
+  }
+  EXPECT_GT(handled, 1000) << "the stream should contain frames the parser handled";
+  EXPECT_GT(cmd.GetBadFrameCount(), 1000);
+  EXPECT_EQ(target.sent.load(), 0) << "every notice is posted";
+}
+
+// A frame damaged anywhere past its sync and length (so its extent is known)
+// either still checks out by chance or changes nothing at all.
+TEST_F(ParserFuzz, DamagedFramesNeverChangeAnImage) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> byte(0, 255), count(1, 3);
+  int rejected = 0;
+  for (int i = 0; i < 20000; ++i) {
+    cmd.ClearSendQueue();
+    KeepHead(rng);
+    LinkBytes frame = RandomFrame(rng);
+    if (frame.size() > CKTVCommand::FRAME_BUFFER_SIZE + 3) continue;
+    int n = count(rng);
+    for (int k = 0; k < n; ++k) {
+      size_t pos = std::uniform_int_distribution<size_t>(4, frame.size() - 1)(rng);
+      if (pos == 12 || pos == 13) continue;
+      frame[pos] = static_cast<BYTE>(byte(rng));
+    }
+    bool stillValid = frame.back() == 0xAA && frame[frame.size() - 2] == LinkCheckOf(frame);
+    if (stillValid) continue;
+    ++rejected;
+    LinkBytes before = LinkSnapshotImages();
+    int headsBefore = cmd.GetSendCount();
+    long postedBefore = target.posted.load();
+    EXPECT_FALSE(cmd.ParseBytes(frame.data(), static_cast<int>(frame.size())));
+    ASSERT_EQ(LinkSnapshotImages(), before) << "iteration " << i << ": " << LinkToHex(frame);
+    ASSERT_EQ(cmd.GetSendCount(), headsBefore);
+    ASSERT_EQ(target.posted.load(), postedBefore);
+  }
+  EXPECT_GT(rejected, 15000);
+}
+
+// The same frames give the same result however the stream is cut, and with
+// noise that cannot sync between them.
+TEST_F(ParserFuzz, SplitAndNoisyStreamsMatchWholeDelivery) {
+  std::mt19937 rng(99);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<LinkBytes> frames;
+    int n = std::uniform_int_distribution<int>(1, 12)(rng);
+    for (int k = 0; k < n; ++k) {
+      LinkBytes data(8);
+      for (auto& b : data) b = static_cast<BYTE>(rng());
+      BYTE sub = (k % 3 == 0) ? 2 : (k % 3 == 1) ? 5 : 0x99;
+      frames.push_back(LinkReply(0x53, 0, 9, sub, 0, data));
+    }
+    auto run = [&](bool split) {
+      LinkResetGlobals();
+      cmd.ClearSendQueue();
+      for (int k = 0; k < n + 2; ++k) cmd.AddSendData(BuildSystemReadFrame(2, 0));
+      LinkBytes stream;
+      for (const auto& f : frames) {
+        if (split) {
+          int noise = std::uniform_int_distribution<int>(0, 20)(rng);
+          for (int z = 0; z < noise; ++z) {
+            BYTE b = static_cast<BYTE>(rng());
+            stream.push_back(b == 0x6B ? 0x00 : b);
+          }
+        }
+        stream.insert(stream.end(), f.begin(), f.end());
+      }
+      if (!split) {
+        cmd.ParseBytes(stream.data(), static_cast<int>(stream.size()));
+      } else {
+        for (size_t at = 0; at < stream.size();) {
+          int route = static_cast<int>(rng() % 4);
+          // A device fills every HID report but the last of a frame, so
+          // USB pieces are whole reports (zero padding only at the end).
+          size_t len = route == 1 ? 64 : std::uniform_int_distribution<size_t>(1, 40)(rng);
+          len = std::min(len, stream.size() - at);
+          FeedVia(route, LinkBytes(stream.begin() + at, stream.begin() + at + len));
+          at += len;
+        }
+      }
+      return std::make_pair(LinkSnapshotImages(), cmd.GetSendCount());
+    };
+    auto whole = run(false);
+    auto pieces = run(true);
+    EXPECT_EQ(whole.second, 2);
+    EXPECT_EQ(pieces.second, 2);
+    EXPECT_EQ(pieces.first, whole.first);
+  }
+}
+
+}  // namespace
