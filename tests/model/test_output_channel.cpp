@@ -1,8 +1,8 @@
 // Output channels: defaults, setters and their stamps, link-group
 // propagation, speaker-role crossovers, the 296-byte record, item frames
 // and the parameter-table texts.
-#include <clocale>
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -11,6 +11,8 @@
 #include "link/SendData.h"
 #include "model/Filter.h"
 #include "support/ChannelsFixtures.h"
+#include "support/ModelCommaLocale.h"
+#include "support/ModelShellRecorder.h"
 
 namespace {
 
@@ -545,6 +547,27 @@ TEST_F(OutputChannelTest, NameBytesThatAreNotTextSurviveARoundTrip) {
   EXPECT_EQ(RecordBytes(2, 288, 8), std::vector<BYTE>(odd, odd + 8));
 }
 
+// Packing never raises the length notice: it may run on the I/O thread. The
+// refusal is the setter's, and its UI-thread caller shows the notice.
+TEST_F(OutputChannelTest, PackingAnUnwritableNameShowsNoMessageOnAnyThread) {
+  CModelShellRecorder shell;
+  auto rec = SampleOutRecord();
+  std::memcpy(&rec[288], "ABCDEFGH", 8);
+  CKTV_OutData& o = (*outs)[1];
+  o.LoadRecord(rec.data());
+  std::thread io([&o] {
+    CCriticalSectionGuard lock(g_csSendQueue);
+    o.SendName();
+    o.PackRecord();
+  });
+  io.join();
+  o.PackRecord();
+  EXPECT_TRUE(shell.Boxes().empty());
+  EXPECT_EQ(RecordBytes(1, 288, 8), std::vector<BYTE>(rec.begin() + 288, rec.end()));
+  EXPECT_FALSE(o.SetName("ABCDEFGHI"));
+  EXPECT_TRUE(shell.Boxes().empty());
+}
+
 // ---- Texts ---------------------------------------------------------------------
 
 struct TextCase {
@@ -591,14 +614,9 @@ void CheckTexts() {
 TEST_F(OutputChannelTest, TextsReadAsThePagesShowTheValues) { CheckTexts(); }
 
 TEST_F(OutputChannelTest, TextsKeepTheDecimalPointUnderACommaLocale) {
-  const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
-  const char* set = nullptr;
-  for (const char* n : names) {
-    if ((set = std::setlocale(LC_NUMERIC, n)) != nullptr) break;
-  }
-  if (set == nullptr) GTEST_SKIP() << "no comma-decimal locale installed";
+  CCommaLocaleScope comma;
+  if (!comma.Active()) GTEST_SKIP() << comma.Why();
   CheckTexts();
-  std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST_F(OutputChannelTest, ChinesePhaseTexts) {
