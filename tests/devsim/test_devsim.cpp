@@ -574,6 +574,22 @@ TEST(DevsimFirmware, DspOnlyUpdateEndsWithTheEmptyChecksum) {
   EXPECT_EQ(Frame(Reply(device, Step(kDevsimStepEnd, {0x13}))).Command(), kDevsimResend);
 }
 
+TEST(DevsimFirmware, AnMcuBlockWhoseAcknowledgementWasLostIsTakenOnceWhenSentAgain) {
+  for (DevsimFault fault : {DevsimFault::NoReply, DevsimFault::Resend}) {
+    CDevsimDevice device;
+    device.AddFault({DevsimMatch::Step('8'), fault, 2});
+    Reply(device, Step(kDevsimStepApply, std::vector<BYTE>(16, 0)));
+    Reply(device, Step(kDevsimStepMcuStart, {1, 2, 3, 4}));
+    const auto first = Pattern(48, 1), second = Pattern(48, 2);
+    Reply(device, Step(kDevsimStepMcuData, first));
+    Reply(device, Step(kDevsimStepMcuData, second));  // acknowledgement lost
+    EXPECT_EQ(Frame(Reply(device, Step(kDevsimStepMcuData, second))).Command(), kDevsimAck);
+    std::vector<BYTE> expected = first;
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(device.Firmware().McuData(), expected) << DevsimFaultName(fault);
+  }
+}
+
 TEST(DevsimFirmware, OutOfOrderStepsAreViolations) {
   const struct {
     const char* name;

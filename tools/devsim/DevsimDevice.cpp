@@ -99,6 +99,12 @@ std::vector<DevsimAction> CDevsimDevice::Handle(const DevsimFrame& request, Devs
   if (fault) {
     m_recorder.AddEvent(DevsimEventKind::Note, std::string("fault: ") + DevsimFaultName(fault->fault) + " on " +
                                                    DevsimDescribe(request));
+    const bool replyWithheld = fault->fault == DevsimFault::NoReply || fault->fault == DevsimFault::Resend ||
+                               fault->fault == DevsimFault::DropFin || fault->fault == DevsimFault::DropRst ||
+                               fault->fault == DevsimFault::Unplug;
+    if (replyWithheld && request.Command() == kDevsimWrite && request.Type() == kDevsimTypeSystem &&
+        request.Sub() == kDevsimStepMcuData && !answer.reply.empty())
+      m_firmware.UndoLastMcuBlock();
     actions = ApplyFault(*fault, request, std::move(answer), transport);
   } else {
     if (!answer.reply.empty()) {

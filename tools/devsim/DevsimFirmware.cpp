@@ -18,6 +18,12 @@ std::size_t ExpectedLength(BYTE step) {
 
 }  // namespace
 
+void CDevsimFirmware::UndoLastMcuBlock() {
+  if (m_mcuBlocks == 0) return;
+  m_mcuData.resize(m_mcuData.size() - kDevsimMcuBlock);
+  --m_mcuBlocks;
+}
+
 bool CDevsimFirmware::IsStep(BYTE sub) { return sub >= kDevsimStepApply && sub <= kDevsimStepDspData; }
 
 int CDevsimFirmware::StepCount(char step) const {

@@ -28,6 +28,9 @@ public:
   // One step frame (type 9, byte 8 = step character).
   StepResult Step(const DevsimFrame& frame);
   static bool IsStep(BYTE sub);
+  // Forgets the last MCU data block: its acknowledgement never reached the
+  // host, which will send the same block again.
+  void UndoLastMcuBlock();
 
   bool Applied() const { return m_applied; }
   int Completed() const { return m_completed; }      // end steps with a good checksum
