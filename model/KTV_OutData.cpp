@@ -328,6 +328,26 @@ void CKTV_OutData::SetSpeakerTypeCrossover(int role, const CrossoverRecord& xove
 
 // ---- Stamps and EQ-wide operations --------------------------------------------
 
+void CKTV_OutData::SetNameStamp(int v) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nNameStamp = v;
+}
+
+void CKTV_OutData::SetBasicStamp(int v) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nBasicStamp = v;
+}
+
+void CKTV_OutData::SetLimiterStamp(int v) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nLimiterStamp = v;
+}
+
+void CKTV_OutData::SetCompStamp(int v) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nCompStamp = v;
+}
+
 void CKTV_OutData::ResetStamps(int value) {
   CCriticalSectionGuard lock(g_csModel);
   m_nNameStamp = value;

@@ -117,10 +117,10 @@ public:
   int GetBasicStamp() const { return m_nBasicStamp; }
   int GetLimiterStamp() const { return m_nLimiterStamp; }
   int GetCompStamp() const { return m_nCompStamp; }
-  void SetNameStamp(int v) { m_nNameStamp = v; }
-  void SetBasicStamp(int v) { m_nBasicStamp = v; }
-  void SetLimiterStamp(int v) { m_nLimiterStamp = v; }
-  void SetCompStamp(int v) { m_nCompStamp = v; }
+  void SetNameStamp(int v);
+  void SetBasicStamp(int v);
+  void SetLimiterStamp(int v);
+  void SetCompStamp(int v);
   void ResetStamps(int value);
 
   // EQ-wide operations.

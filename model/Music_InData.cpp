@@ -90,6 +90,16 @@ CFilter* CMusic_InData::GetEQBand(int i) {
 CFilter* CMusic_InData::GetHighPass() { return GetEQBand(m_EQ.GetBandCount()); }
 CFilter* CMusic_InData::GetLowPass() { return GetEQBand(m_EQ.GetSize() - 1); }
 
+void CMusic_InData::SetBasicStamp(int v) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nBasicStamp = v;
+}
+
+void CMusic_InData::SetNoiseGateStamp(int v) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nNoiseGateStamp = v;
+}
+
 void CMusic_InData::ResetStamps(int value) {
   CCriticalSectionGuard lock(g_csModel);
   m_nBasicStamp = value;

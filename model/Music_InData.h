@@ -64,9 +64,9 @@ public:
 
   // Stamps.
   int GetBasicStamp() const { return m_nBasicStamp; }
-  void SetBasicStamp(int v) { m_nBasicStamp = v; }
+  void SetBasicStamp(int v);
   int GetNoiseGateStamp() const { return m_nNoiseGateStamp; }
-  void SetNoiseGateStamp(int v) { m_nNoiseGateStamp = v; }
+  void SetNoiseGateStamp(int v);
   int GetNameStamp() const { return m_nNameStamp; }
   int GetExtraStamp() const { return m_nExtraStamp; }
   void ResetStamps(int value);
