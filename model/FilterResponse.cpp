@@ -16,7 +16,7 @@ constexpr double kHalfLn2 = 0.34657359;
 constexpr double kZeroGuard = 1e-10;
 constexpr int kSections = 4;
 constexpr int kCutSlopes = 8;  // 0-7; 8 is off
-// A section can never give less than this; keeps log10(0) out of the curves.
+// No response goes below this or above its negative; keeps log(0) out of the curves.
 constexpr double kFloorDb = -300.0;
 
 struct GridAngles {
@@ -194,19 +194,12 @@ std::array<BiquadSection, kSections> BesselLowPassSections(int slope, double f) 
   return sections;
 }
 
-FilterResponseArray SumSections(const std::array<BiquadSection, kSections>& sections) {
-  FilterResponseArray r{};
-  for (const BiquadSection& s : sections) {
-    if (!s.IsUnity()) AddSectionResponse(s, r);
-  }
-  return r;
-}
+using PowerRatios = std::array<double, FREQ_TABLE_SIZE>;
 
-}  // namespace
-
-double FilterLog10(double value) { return std::log10(value); }
-
-void AddSectionResponse(const BiquadSection& section, FilterResponseArray& response) {
+// |H|^2 of one section at every grid point, multiplied into `ratios`. The
+// numerator and denominator are evaluated with z multiplied in:
+// N = b0 z + b1 + b2 / z, D = z + a1 + a2 / z (after dividing by a0).
+void MultiplyPowerRatios(const BiquadSection& section, PowerRatios& ratios) {
   const GridAngles& g = Angles();
   double a0 = NonZero(section.a0);
   double b0 = section.b0 / a0, b1 = section.b1 / a0, b2 = section.b2 / a0;
@@ -217,10 +210,44 @@ void AddSectionResponse(const BiquadSection& section, FilterResponseArray& respo
     double nIm = b0 * sn - b2 * sn;
     double dRe = cs + a1 + a2 * cs;
     double dIm = sn - a2 * sn;
-    double db = 20.0 * FilterLog10(std::sqrt((nRe * nRe + nIm * nIm) / (dRe * dRe + dIm * dIm)));
-    if (std::isnan(db)) db = 0.0;
-    response[i] += std::max(db, kFloorDb);
+    ratios[i] *= (nRe * nRe + nIm * nIm) / (dRe * dRe + dIm * dIm);
   }
+}
+
+// 20 log10 |H| = 10 log10 |H|^2. log2 is used because it is several times
+// faster than log10 in the C library; the two differ in the last bit only.
+double PowerRatioToDb(double ratio) {
+  constexpr double kDbPerOctaveOfPower = 3.0102999566398119521;  // 10 log10(2)
+  if (!(ratio > 0.0)) return kFloorDb;  // zero or NaN
+  return std::clamp(kDbPerOctaveOfPower * std::log2(ratio), kFloorDb, -kFloorDb);
+}
+
+FilterResponseArray SumSections(const std::array<BiquadSection, kSections>& sections) {
+  // The dB of a cascade is the sum of its sections' dB: one logarithm of
+  // the product of their power ratios.
+  PowerRatios ratios;
+  ratios.fill(1.0);
+  bool any = false;
+  for (const BiquadSection& s : sections) {
+    if (s.IsUnity()) continue;
+    MultiplyPowerRatios(s, ratios);
+    any = true;
+  }
+  FilterResponseArray r{};
+  if (any)
+    for (int i = 0; i < FREQ_TABLE_SIZE; ++i) r[i] = PowerRatioToDb(ratios[i]);
+  return r;
+}
+
+}  // namespace
+
+double FilterLog10(double value) { return std::log10(value); }
+
+void AddSectionResponse(const BiquadSection& section, FilterResponseArray& response) {
+  PowerRatios ratios;
+  ratios.fill(1.0);
+  MultiplyPowerRatios(section, ratios);
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) response[i] += PowerRatioToDb(ratios[i]);
 }
 
 FilterResponseArray PeakResponse(int hz, double gainDb, double octaves) {
