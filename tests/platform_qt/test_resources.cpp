@@ -5,10 +5,14 @@
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
+#include "platform/qt/MenuBuilder.h"
 #include "platform/qt/ResourceScript.h"
 #include "platform/qt/WindowStyles.h"
 
 #include <QByteArray>
+#include <QMenu>
+
+#include <memory>
 
 namespace {
 
@@ -216,6 +220,36 @@ TEST_F(Resources, RegisteredImagesWinOverRecipes) {
   EXPECT_EQ(store.Image(9900).pixel(0, 0), qRgb(1, 2, 3));
   store.Unregister(9900);
   EXPECT_EQ(store.Size(9900), QSize(96, 30));
+}
+
+TEST_F(Resources, MenusBecomeQtMenusCarryingTheirIds) {
+  std::unique_ptr<QMenu> en(CreateMenuFromTemplate(114, false));
+  ASSERT_NE(en, nullptr);
+  ASSERT_EQ(en->actions().size(), 2);
+  EXPECT_EQ(en->actions()[1]->text().toStdString(), "Network");
+  EXPECT_EQ(en->actions()[1]->data().toInt(), 733);
+  std::unique_ptr<QMenu> zh(CreateMenuFromTemplate(114, true));
+  EXPECT_EQ(zh->actions()[1]->text().toStdString(), "网络");
+  EXPECT_TRUE(RemoveMenuItem(*en, 732));
+  EXPECT_FALSE(RemoveMenuItem(*en, 732));
+  ASSERT_EQ(en->actions().size(), 1);
+  EXPECT_EQ(en->actions()[0]->data().toInt(), 733);
+  EXPECT_EQ(CreateMenuFromTemplate(424242, false), nullptr);
+}
+
+TEST_F(Resources, SubMenusAndSeparatorsAreBuilt) {
+  std::vector<MenuItemTemplate> items(3);
+  items[0] = {10, "A", "甲", {}};
+  items[1] = {0, "", "", {}};
+  items[2] = {0, "More", "更多", {{11, "B", "乙", {}}}};
+  QMenu menu;
+  FillMenu(menu, items, false);
+  ASSERT_EQ(menu.actions().size(), 3);
+  EXPECT_TRUE(menu.actions()[1]->isSeparator());
+  ASSERT_NE(menu.actions()[2]->menu(), nullptr);
+  EXPECT_EQ(menu.actions()[2]->menu()->actions()[0]->data().toInt(), 11);
+  EXPECT_TRUE(RemoveMenuItem(menu, 11));
+  EXPECT_TRUE(menu.actions()[2]->menu()->actions().isEmpty());
 }
 
 }  // namespace
