@@ -150,8 +150,15 @@ double DelayCodeToCm(int code) { return DelayCodeToMs(code) * DelaySpeedTerm(cod
 
 double DelayCodeToInch(int code) { return DelayCodeToMs(code) * DelaySpeedTerm(code) / 1000 * 3.2808 * 12; }
 
+namespace {
+// A step longer than the range reaches an end all the same; bounding it
+// keeps code + step from overflowing.
+int BoundStep(int step) { return std::clamp(step, -DELAY_CODE_MAX - 1, DELAY_CODE_MAX + 1); }
+}  // namespace
+
 int StepDelayCm(int code, int step) {
   code = std::clamp(code, 0, DELAY_CODE_MAX);
+  step = BoundStep(step);
   if (StepHasNowhereToGo(code, step)) return code;
   DelayWalk walk = WalkDelay(code, step, WholeCm);
   return CodeOfTime(DelayCodeToMs(walk.lastMeasured));
@@ -159,6 +166,7 @@ int StepDelayCm(int code, int step) {
 
 int StepDelayInch(int code, int step) {
   code = std::clamp(code, 0, DELAY_CODE_MAX);
+  step = BoundStep(step);
   if (StepHasNowhereToGo(code, step)) return code;
   DelayWalk walk = WalkDelay(code, step, WholeInch);
   if (walk.code > 0 && walk.code < DELAY_CODE_MAX) {
