@@ -543,6 +543,24 @@ TEST_F(Parser, QueueProgressComesBeforeTheDataNotice) {
   EXPECT_EQ(all[1].msg, WM_DATA_CURRENT);
 }
 
+TEST(ProgressState, KeepsItsPositionInsideTheRange) {
+  CProgressState bar(0, 10);
+  struct {
+    int set;
+    int expected;
+  } const cases[] = {{5, 5}, {-3, 0}, {11, 10}, {10, 10}};
+  for (const auto& c : cases) {
+    bar.SetPos(c.set);
+    EXPECT_EQ(bar.GetPos(), c.expected) << c.set;
+  }
+  bar.SetRange(20, 4);  // reversed bounds are put in order
+  EXPECT_EQ(bar.GetLower(), 4);
+  EXPECT_EQ(bar.GetUpper(), 20);
+  EXPECT_EQ(bar.GetPos(), 10);
+  bar.SetRange(0, 6);
+  EXPECT_EQ(bar.GetPos(), 6) << "a shrinking range pulls the position in";
+}
+
 // ---- Firmware-update steps --------------------------------------------------
 
 struct StepCase {
