@@ -1,68 +1,48 @@
 #include "model/FixedText.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <optional>
 
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
-// Code page 936 through iconv. Kept here until the platform layer offers
-// the same; fields are short, so one converter per call is cheap enough.
-class CGbkConverter {
-public:
-  CGbkConverter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-  ~CGbkConverter() {
-    if (Ok()) iconv_close(m_cd);
-  }
-  CGbkConverter(const CGbkConverter&) = delete;
-  CGbkConverter& operator=(const CGbkConverter&) = delete;
-
-  bool Ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-  // Converts as much as it can; an invalid sequence in lenient mode becomes
-  // '?' and the converter goes on after one byte; an unfinished sequence at
-  // the end is dropped.
-  std::optional<std::string> Convert(const std::string& in, bool lenient) {
-    if (!Ok()) return std::nullopt;
-    std::string out;
-    char* src = const_cast<char*>(in.data());
-    size_t left = in.size();
-    char buf[256];
-    while (left > 0) {
-      char* dst = buf;
-      size_t room = sizeof buf;
-      size_t rc = iconv(m_cd, &src, &left, &dst, &room);
-      out.append(buf, static_cast<size_t>(dst - buf));
-      if (rc != static_cast<size_t>(-1)) continue;
-      if (errno == E2BIG) continue;
-      if (!lenient) return std::nullopt;
-      if (errno == EINVAL) break;
-      out.push_back('?');
-      ++src;
-      --left;
-      iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+// Device names may hold bytes that are not GBK (a dangling lead byte where a
+// field was cut, or junk): such bytes show as '?', the rest is kept.
+std::string GbkToUtf8Lenient(const std::string& gbk) {
+  if (TextConversion whole = GbkToUtf8(gbk)) return whole.text;
+  std::string out;
+  for (size_t i = 0; i < gbk.size();) {
+    const unsigned char c = static_cast<unsigned char>(gbk[i]);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
     }
-    return out;
+    if (i + 1 < gbk.size()) {
+      if (TextConversion pair = GbkToUtf8(std::string_view(gbk).substr(i, 2))) {
+        out += pair.text;
+        i += 2;
+        continue;
+      }
+    }
+    if (TextConversion single = GbkToUtf8(std::string_view(gbk).substr(i, 1))) {
+      out += single.text;
+    } else if (i + 1 < gbk.size()) {
+      out.push_back('?');
+    }  // a lead byte at the very end is half a character: dropped
+    ++i;
   }
-
-private:
-  iconv_t m_cd;
-};
-
-std::string GbkToUtf8(const std::string& gbk) {
-  CGbkConverter conv("UTF-8", "GBK");
-  return conv.Convert(gbk, true).value_or(std::string());
+  return out;
 }
 
-std::optional<std::string> Utf8ToGbk(const std::string& utf8) {
-  CGbkConverter conv("GBK", "UTF-8");
-  return conv.Convert(utf8, false);
+std::optional<std::string> EncodeGbk(const std::string& utf8) {
+  TextConversion gbk = Utf8ToGbk(utf8);
+  if (!gbk) return std::nullopt;
+  return gbk.text;
 }
 
 bool IsTrimSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -71,7 +51,7 @@ std::string FieldText(const BYTE* bytes, int n) {
   if (!bytes || n <= 0) return std::string();
   const char* p = reinterpret_cast<const char*>(bytes);
   size_t len = strnlen(p, static_cast<size_t>(n));
-  return TrimText(GbkToUtf8(std::string(p, len)));
+  return TrimText(GbkToUtf8Lenient(std::string(p, len)));
 }
 
 }  // namespace
@@ -87,13 +67,13 @@ std::string BytesToString(const BYTE* bytes, int size) { return FieldText(bytes,
 std::string BytesToStringAll(const BYTE* bytes, int n) { return FieldText(bytes, n); }
 
 BOOL TextFitsField(const std::string& text, int size) {
-  auto gbk = Utf8ToGbk(text);
+  auto gbk = EncodeGbk(text);
   return gbk && static_cast<int>(gbk->size()) < size;
 }
 
 BOOL WriteTextField(BYTE* dest, int size, const std::string& text) {
   if (!dest || size <= 0) return FALSE;
-  auto gbk = Utf8ToGbk(text);
+  auto gbk = EncodeGbk(text);
   if (!gbk || static_cast<int>(gbk->size()) >= size) return FALSE;
   std::memset(dest, 0, static_cast<size_t>(size));
   std::memcpy(dest, gbk->data(), gbk->size());
