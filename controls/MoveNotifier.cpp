@@ -1,8 +1,8 @@
 #include "MoveNotifier.h"
 
 #include "platform/Messages.h"
+#include "platform/qt/KeyMapping.h"
 #include "platform/qt/Window.h"
-#include "platform/qt/WindowStyles.h"
 
 #include <QMouseEvent>
 
@@ -15,12 +15,5 @@ bool CMoveNotifier::OnMouseMove(CWindow& control, const QPoint& position, WPARAM
 }
 
 WPARAM MouseKeyFlags(const QMouseEvent* event) {
-  WPARAM flags = 0;
-  const auto buttons = event->buttons();
-  if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
-  if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
-  if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
-  if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
-  if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
-  return flags;
+  return MouseKeyFlagsFrom(event->buttons(), event->modifiers());
 }

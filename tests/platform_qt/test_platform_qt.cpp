@@ -4,6 +4,8 @@
 #include "platform/qt/Cursors.h"
 #include "platform/qt/FileDialogPresenter.h"
 #include "platform/qt/FontMapping.h"
+#include "platform/qt/KeyMapping.h"
+#include "platform/qt/WindowStyles.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/Window.h"
 #include "platform/qt/WindowHandle.h"
@@ -322,6 +324,29 @@ TEST_F(PlatformQt, HandCursorIsTheProgramsOwn) {
   EXPECT_EQ(LoadStandardCursor(IDC_SIZEWE).shape(), Qt::SizeHorCursor);
   EXPECT_EQ(LoadStandardCursor(IDC_SIZENS).shape(), Qt::SizeVerCursor);
   EXPECT_EQ(LoadStandardCursor(IDC_SIZENESW).shape(), Qt::SizeBDiagCursor);
+}
+
+TEST(KeyMapping, QtKeysBecomeVirtualKeys) {
+  const struct {
+    int qt;
+    UINT vk;
+  } cases[] = {
+      {Qt::Key_Left, VK_LEFT},     {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Up, VK_UP},
+      {Qt::Key_Down, VK_DOWN},     {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},
+      {Qt::Key_Home, VK_HOME},     {Qt::Key_End, VK_END},       {Qt::Key_Tab, VK_TAB},
+      {Qt::Key_Backtab, VK_TAB},   {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
+      {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Backspace, VK_BACK},
+      {Qt::Key_Space, 0x20},       {Qt::Key_5, '5'},            {Qt::Key_A, 'A'},
+      {Qt::Key_F1, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromQt(c.qt), c.vk) << c.qt;
+}
+
+TEST(KeyMapping, MouseFlagsCombine) {
+  EXPECT_EQ(MouseKeyFlagsFrom(Qt::NoButton, Qt::NoModifier), 0u);
+  EXPECT_EQ(MouseKeyFlagsFrom(Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier),
+            MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL);
+  EXPECT_EQ(MouseKeyFlagsFrom(Qt::MiddleButton, Qt::AltModifier), MK_MBUTTON);
 }
 
 }  // namespace
