@@ -70,10 +70,10 @@ bool CDevsimTcpServer::OpenListener(std::string& error) {
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in where{};
   where.sin_family = AF_INET;
-  where.sin_port = htons(static_cast<std::uint16_t>(m_port));
+  where.sin_port = htons(static_cast<std::uint16_t>(m_port.load()));
   ::inet_pton(AF_INET, m_address.c_str(), &where.sin_addr);
   if (::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 || ::listen(fd, 8) != 0) {
-    error = "cannot listen on " + m_address + ":" + std::to_string(m_port) + ": " + std::strerror(errno);
+    error = "cannot listen on " + m_address + ":" + std::to_string(m_port.load()) + ": " + std::strerror(errno);
     ::close(fd);
     return false;
   }

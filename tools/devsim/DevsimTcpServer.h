@@ -59,7 +59,7 @@ private:
   CDevsimResponder m_responder;
   CDevsimFrameScanner m_scanner;
   std::string m_address;
-  int m_port = 0;
+  std::atomic<int> m_port{0};  // re-read by OpenListener after a refusal ends
   int m_listenFd = -1;
   int m_wakeFds[2] = {-1, -1};
   std::atomic<bool> m_stopping{false};
