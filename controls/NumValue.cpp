@@ -366,6 +366,11 @@ bool CNumValue::QuietRead(const std::string& typed) {
   return true;
 }
 
+std::string CNumValue::RefreshedText(const std::string& current, bool chinese) {
+  if (m_mode == kDelayMs || m_mode == kDelayCm || m_mode == kDelayInch) return FormatValue(chinese);
+  return SwapOffWord(current, chinese);
+}
+
 std::string CNumValue::SwapOffWord(const std::string& text, bool chinese) {
   if (chinese && text == "OFF") return "关闭";
   if (!chinese && text == "关闭") return "OFF";

@@ -59,6 +59,9 @@ public:
   // True when the code was taken from the text.
   bool QuietRead(const std::string& typed);
 
+  // The text after a language change: the delay modes (0, 1, 2) reformat,
+  // every other mode only swaps the OFF word the field shows.
+  std::string RefreshedText(const std::string& current, bool chinese);
   // After a language change, a field showing one OFF word shows the other.
   static std::string SwapOffWord(const std::string& text, bool chinese);
   static const char* OffWord(bool chinese) { return chinese ? "关闭" : "OFF"; }

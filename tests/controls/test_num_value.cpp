@@ -308,6 +308,19 @@ TEST(NumValue, OffWordsSwapWithTheLanguage) {
   EXPECT_EQ(CNumValue::SwapOffWord("-10dB", true), "-10dB");
 }
 
+TEST(NumValue, LanguageChangeReformatsDelaysAndSwapsOffWords) {
+  CNumValue delay = Make(kDelayMsUnit);
+  delay.SetValue(96);
+  EXPECT_EQ(delay.RefreshedText("2.000MS", true), "2.000毫秒");
+  EXPECT_EQ(delay.RefreshedText("2.000毫秒", false), "2.000MS");
+  CNumValue level = Make(kLevelDbu);
+  level.SetValue(0);
+  EXPECT_EQ(level.RefreshedText("OFF", true), "关闭");
+  EXPECT_EQ(level.RefreshedText("关闭", false), "OFF");
+  // Other modes keep whatever the field shows, typed text included.
+  EXPECT_EQ(level.RefreshedText("-50", true), "-50");
+}
+
 // Every configuration the pages use, plus the further modes with a range
 // that shows each code on its own.
 const Config kRoundTripConfigs[] = {
