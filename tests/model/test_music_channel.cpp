@@ -8,6 +8,7 @@
 
 #include "link/SendData.h"
 #include "model/Filter.h"
+#include "model/Units.h"
 #include "support/ChannelsFixtures.h"
 
 namespace {
@@ -225,6 +226,20 @@ TEST_F(MusicChannelTest, BesselCutWithSlopeZeroComesBackAsButterworth) {
   m->LoadRecord(rec.data());
   m->PackCrossover(FALSE);
   EXPECT_EQ(RecordBytes(0, 256, 8), std::vector<BYTE>({50, 0, 2, 0, 0x20, 0x4E, 2, 0}));
+}
+
+TEST_F(MusicChannelTest, CurveTakesTheSummedResponseOfTheBands) {
+  auto m = ChannelsMakeMusic(0);
+  m->SetCurveRect(CRect(0, 0, 600, 240));
+  const int flatY = DbToY(0.0, 240) + 10;
+  EXPECT_EQ(m->GetBaseline(), flatY);
+  const int at1k = FreqToIndex(1000);
+  EXPECT_EQ(m->GetCurvePoints()[at1k].y, flatY);
+  EXPECT_DOUBLE_EQ(m->GetCurvePointsF()[at1k].X, FreqToXExact(g_adFreqTable[at1k], 600) + 40.0);
+  m->GetEQBand(17)->SetGainCode(260);  // +6 dB at 1000 Hz
+  m->RecalcCurve();
+  EXPECT_EQ(m->GetCurvePoints()[at1k].y, DbToY(6.0, 240) + 10);
+  EXPECT_NEAR(m->GetCurvePointsF()[at1k].Y, DbToYExact(6.0, 240) + 10, 0.05);
 }
 
 struct MusicTextCase {

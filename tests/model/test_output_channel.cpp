@@ -10,6 +10,7 @@
 
 #include "link/SendData.h"
 #include "model/Filter.h"
+#include "model/Units.h"
 #include "support/ChannelsFixtures.h"
 #include "support/ModelCommaLocale.h"
 #include "support/ModelShellRecorder.h"
@@ -435,6 +436,24 @@ TEST_F(OutputChannelTest, ResetStampsClearsEveryStamp) {
   o.ResetStamps(0);
   EXPECT_EQ(o.GetNameStamp() | o.GetBasicStamp() | o.GetCompStamp() | o.GetLimiterStamp(), 0);
   for (int i = 0; i < 33; ++i) EXPECT_EQ(o.GetEQBand(i)->GetStamp(), 0) << i;
+}
+
+TEST_F(OutputChannelTest, CurveFollowsTheGraphRectangleAndTheBands) {
+  CKTV_OutData& o = (*outs)[6];  // role 0: full range, cut filters at the band ends
+  const CRect plot(0, 0, 600, 240);
+  o.SetCurveRect(plot);
+  EXPECT_EQ(o.GetBaseline(), DbToY(0.0, 240) + 10);
+  const auto& pts = o.GetCurvePoints();
+  const auto& ptsF = o.GetCurvePointsF();
+  const int at1k = FreqToIndex(1000);
+  for (int i : {0, 100, at1k, 240}) {
+    EXPECT_EQ(pts[i].x, FreqToX(g_adFreqTable[i], 600) + 40) << i;
+    EXPECT_DOUBLE_EQ(ptsF[i].X, FreqToXExact(g_adFreqTable[i], 600) + 40) << i;
+  }
+  EXPECT_NEAR(ptsF[at1k].Y, DbToYExact(0.0, 240) + 10, 0.5);
+  o.GetEQBand(5)->SetGainCode(320);  // +12 dB at 1000 Hz
+  o.RecalcCurve();
+  EXPECT_LT(o.GetCurvePointsF()[at1k].Y, DbToYExact(10.0, 240) + 10);
 }
 
 // ---- Record ------------------------------------------------------------------
