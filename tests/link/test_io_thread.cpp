@@ -1,0 +1,521 @@
+// The I/O worker thread end to end against the device simulator: over TCP on
+// 127.0.0.1 and over the in-process HID backend, with shrunk timings.
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "link/FrameBuilders.h"
+#include "link/IoThreadFlags.h"
+#include "link/LinkGlobals.h"
+#include "link/LinkView.h"
+#include "link/Ping_Net_Thread.h"
+#include "model/DataDefine.h"
+#include "model/ShellGlobals.h"
+#include "platform/LinkTimings.h"
+#include "platform/Messages.h"
+#include "platform/RecordingTarget.h"
+#include "support/DevsimHarness.h"
+#include "support/LinkTestUtil.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+enum class Transport { Usb, Net };
+
+// The sync pass as the I/O thread sees it: a stamped record when the test
+// put one there, the idle poll otherwise.
+class FakeChanges {
+public:
+  void Stamp(std::unique_ptr<CSendData> record) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending.push_back(std::move(record));
+  }
+  std::unique_ptr<CSendData> Next() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_calls;
+    if (m_pending.empty()) return BuildItemWriteFrame(FRAME_TYPE_IDLE_POLL, 0, 0);
+    auto record = std::move(m_pending.front());
+    m_pending.pop_front();
+    return record;
+  }
+  int Calls() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_calls;
+  }
+
+private:
+  mutable std::mutex m_mutex;
+  std::deque<std::unique_ptr<CSendData>> m_pending;
+  int m_calls = 0;
+};
+
+class TestLinkView : public CLinkView {
+public:
+  std::atomic<int> factoryResetEnabled{-1};
+
+protected:
+  void EnableAdvFactoryReset(BOOL enable) override { factoryResetEnabled = enable; }
+};
+
+LinkTimings ShrunkTimings() {
+  LinkTimings t;
+  t.ioEventWaitMs = 200;
+  t.usbReportTimeoutMs = 300;
+  t.usbExchangeLimitMs = 500;
+  t.usbReportTimeoutLongMs = 3000;
+  t.usbExchangeLimitLongMs = 3000;
+  t.netReceiveTimeoutMs = 200;
+  t.netReplyLimitMs = 800;
+  t.netReconnectPauseMs = 50;
+  t.netLongWaitMs = 600;
+  t.netLongWaitTailMs = 100;
+  t.netConnectTimeoutMs = 500;
+  t.pingTimeoutMs = 1000;
+  t.probeTickMs = 50;
+  t.probeSleepMs = 10;
+  return t;
+}
+
+// One simulator and one view, connected over the chosen transport.
+class Rig {
+public:
+  Rig() {
+    sim.InstallHidBackend();
+    SetDeviceAddress("127.0.0.1", sim.Port());
+    view = std::make_unique<TestLinkView>();
+    view->SetLinkNotifyTarget(&ui);
+    view->m_KTVCommand.SetNotifyWnd(&ui);
+    view->m_NetSocket.SetPingCommand({"/bin/true"});
+    view->m_NetSocket.SetNotifyTarget(&ui);
+    view->SetChangeSource([this] { return changes.Next(); });
+  }
+  ~Rig() {
+    view.reset();
+    g_nLinkMode = 0;
+    g_bUsbOpen = 0;
+    g_bNetOpen = 0;
+  }
+  bool Connect(Transport transport) {
+    if (transport == Transport::Usb) {
+      const std::string path = sim.PlugHid();
+      view->SetUsbPath(path);
+      view->SetUsbDevice(GetHidBackend().Open(path));
+      if (!view->GetUsbDevice()) return false;
+      g_nLinkMode = LINK_MODE_USB;
+    } else {
+      view->m_NetSocket.m_bReachable = 1;
+      if (!view->m_NetSocket.Connect()) return false;
+      g_bNetOpen = 1;
+      g_nLinkMode = LINK_MODE_NET;
+    }
+    view->StartIoThread();
+    return true;
+  }
+  size_t IdlePolls() const { return sim.Requests(DevsimMatch::IdlePoll()).size(); }
+  bool WaitIdlePolls(size_t count, int ms = 3000) { return sim.WaitForRequest(DevsimMatch::IdlePoll(), count, ms); }
+  // Queues a record the way the UI thread does.
+  void Queue(std::unique_ptr<CSendData> record) {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    view->m_KTVCommand.AddSendData(std::move(record));
+  }
+
+  CDevsimHarness sim;
+  CRecordingTarget ui;
+  FakeChanges changes;
+  std::unique_ptr<TestLinkView> view;
+};
+
+class IoThreadTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("KTV_LOOPBACK_ONLY", "1", 1);
+    LinkResetGlobals();
+    saved = GetLinkTimings();
+    GetLinkTimings() = ShrunkTimings();
+    savedIp = GetDeviceIP();
+    savedPort = GetDevicePort();
+    g_bNetOpen = 0;
+    g_bUpdating = 0;
+    g_bBusy = 0;
+  }
+  void TearDown() override {
+    GetLinkTimings() = saved;
+    SetDeviceAddress(savedIp, savedPort);
+    LinkResetGlobals();
+  }
+  LinkTimings saved;
+  std::string savedIp;
+  int savedPort = 0;
+};
+
+const char* Name(Transport t) { return t == Transport::Usb ? "USB" : "TCP"; }
+
+TEST_F(IoThreadTest, ConnectedDeviceIsPolledContinuously) {
+  for (Transport transport : {Transport::Usb, Transport::Net}) {
+    Rig rig;
+    ASSERT_TRUE(rig.Connect(transport)) << Name(transport);
+    ASSERT_TRUE(rig.WaitIdlePolls(10)) << Name(transport);
+    ASSERT_TRUE(rig.ui.WaitFor(WM_DEVICE_STATUS, 5)) << Name(transport);
+    EXPECT_EQ(16, rig.ui.MessagesOf(WM_DEVICE_STATUS)[0].lParam);
+    EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST)) << Name(transport);
+    EXPECT_TRUE(rig.sim.Violations().empty()) << rig.sim.DescribeViolations();
+    EXPECT_EQ(1, rig.view->m_bConnected.load());
+    EXPECT_EQ(1, rig.view->factoryResetEnabled.load());
+    // Passes keep a pause between them: no flood of polls.
+    const auto records = rig.sim.Recorder().Frames();
+    const auto span = records.back().time - records.front().time;
+    EXPECT_GE(span, std::chrono::milliseconds(4 * static_cast<int>(records.size() - 1)));
+  }
+}
+
+TEST_F(IoThreadTest, BlockWriteOfFiveReportsIsAcknowledged) {
+  for (Transport transport : {Transport::Usb, Transport::Net}) {
+    Rig rig;
+    ASSERT_TRUE(rig.Connect(transport));
+    ASSERT_TRUE(rig.WaitIdlePolls(2));
+    std::unique_ptr<CSendData> block;
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      block = BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, 3, TRUE, FALSE);
+    }
+    ASSERT_TRUE(block);
+    ASSERT_EQ(312, block->GetLength()) << "five 64-byte reports";
+    const std::vector<BYTE> sent = block->GetFrame();
+    rig.Queue(std::move(block));
+    const DevsimMatch blockWrite{CMD_WRITE, FRAME_TYPE_OUTPUT, 3, -1, -1};
+    ASSERT_TRUE(rig.sim.WaitForRequest(blockWrite)) << Name(transport);
+    EXPECT_EQ(sent, rig.sim.Requests(blockWrite)[0].bytes);
+    const size_t polls = rig.IdlePolls();
+    ASSERT_TRUE(rig.WaitIdlePolls(polls + 3)) << "the acknowledged block left the queue";
+    EXPECT_EQ(1u, rig.sim.Requests(blockWrite).size()) << "sent once";
+    EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST));
+    EXPECT_TRUE(rig.sim.Violations().empty()) << rig.sim.DescribeViolations();
+  }
+}
+
+TEST_F(IoThreadTest, StampedEditIsWrittenWithinTwoPasses) {
+  for (Transport transport : {Transport::Usb, Transport::Net}) {
+    Rig rig;
+    ASSERT_TRUE(rig.Connect(transport));
+    ASSERT_TRUE(rig.WaitIdlePolls(3));
+    const size_t pollsAtEdit = rig.IdlePolls();
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      rig.changes.Stamp(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 2, 1));
+    }
+    const DevsimMatch edit = DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT, 2, 1);
+    ASSERT_TRUE(rig.sim.WaitForRequest(edit)) << Name(transport);
+    size_t pollsBefore = 0;
+    for (const DevsimRecord& r : rig.sim.Recorder().Frames()) {
+      if (edit.Matches(r.frame)) break;
+      if (DevsimMatch::IdlePoll().Matches(r.frame)) ++pollsBefore;
+    }
+    EXPECT_LE(pollsBefore - pollsAtEdit, 2u) << Name(transport);
+  }
+}
+
+struct FaultCase {
+  const char* name;
+  DevsimFaultRule rule;
+  bool lost;
+  LPARAM lParam;
+};
+
+DevsimFaultRule OnThirdPoll(DevsimFault fault, int times = 1, int delayMs = 0, int splitBytes = 1) {
+  DevsimFaultRule rule;
+  rule.match = DevsimMatch::IdlePoll();
+  rule.fault = fault;
+  rule.first = 3;
+  rule.times = times;
+  rule.delayMs = delayMs;
+  rule.splitBytes = splitBytes;
+  return rule;
+}
+
+// Runs one fault: lost or not, and when lost, with which lParam.
+void ExpectFaultOutcome(Transport transport, const FaultCase& c) {
+  Rig rig;
+  rig.sim.Device().AddFault(c.rule);
+  ASSERT_TRUE(rig.Connect(transport)) << c.name;
+  if (c.lost) {
+    ASSERT_TRUE(rig.ui.WaitFor(WM_LINK_LOST, 1, 5s)) << Name(transport) << " " << c.name;
+    EXPECT_EQ(c.lParam, rig.ui.MessagesOf(WM_LINK_LOST)[0].lParam) << Name(transport) << " " << c.name;
+    EXPECT_FALSE(rig.ui.MessagesOf(WM_LINK_LOST)[0].sent);
+  } else {
+    ASSERT_TRUE(rig.WaitIdlePolls(8, 5000)) << Name(transport) << " " << c.name;
+    EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST)) << Name(transport) << " " << c.name;
+  }
+  rig.view->StopIoThread(TRUE);
+}
+
+TEST_F(IoThreadTest, UsbFaultsEndAsTheExchangeRulesSay) {
+  const FaultCase cases[] = {
+      {"no reply", OnThirdPoll(DevsimFault::NoReply), true, LINK_LOST_NO_REPLY},
+      {"first attempt lost", OnThirdPoll(DevsimFault::NoReply, 1), true, LINK_LOST_NO_REPLY},
+      {"resend request, then silence", OnThirdPoll(DevsimFault::Resend), true, LINK_LOST_NO_REPLY},
+      {"resend request, then the reply", OnThirdPoll(DevsimFault::ResendThenAck), false, 0},
+      {"bad check byte", OnThirdPoll(DevsimFault::BadCheckByte), true, LINK_LOST_NO_REPLY},
+      {"bad trailer", OnThirdPoll(DevsimFault::BadTrailer), true, LINK_LOST_NO_REPLY},
+      {"slow reply under the limit", OnThirdPoll(DevsimFault::Delay, 1, 100), false, 0},
+      {"slow reply over the limit", OnThirdPoll(DevsimFault::Delay, 1, 800), true, LINK_LOST_NO_REPLY},
+      {"reply split across reports", OnThirdPoll(DevsimFault::Split, 1, 0, 10), false, 0},
+      {"garbage before the reply", OnThirdPoll(DevsimFault::GarbageBeforeSync), false, 0},
+      {"unplugged", OnThirdPoll(DevsimFault::Unplug), true, LINK_LOST_NO_REPLY},
+  };
+  for (const FaultCase& c : cases) ExpectFaultOutcome(Transport::Usb, c);
+}
+
+TEST_F(IoThreadTest, TcpFaultsReconnectAndResendOnceThenLoseTheLink) {
+  const FaultCase cases[] = {
+      {"first attempt lost", OnThirdPoll(DevsimFault::NoReply, 1), false, 0},
+      {"two attempts lost", OnThirdPoll(DevsimFault::NoReply, 2), true, LINK_LOST_NO_REPLY},
+      {"resend request", OnThirdPoll(DevsimFault::Resend, 1), false, 0},
+      {"bad check byte", OnThirdPoll(DevsimFault::BadCheckByte, 1), false, 0},
+      {"bad check byte twice", OnThirdPoll(DevsimFault::BadCheckByte, 2), true, LINK_LOST_NO_REPLY},
+      {"slow reply under the limit", OnThirdPoll(DevsimFault::Delay, 1, 100), false, 0},
+      {"orderly close", OnThirdPoll(DevsimFault::DropFin, 1), false, 0},
+      {"reset", OnThirdPoll(DevsimFault::DropRst, 1), false, 0},
+      {"two replies in one segment", OnThirdPoll(DevsimFault::Coalesce, 1), false, 0},
+  };
+  for (const FaultCase& c : cases) ExpectFaultOutcome(Transport::Net, c);
+}
+
+TEST_F(IoThreadTest, TcpFirstAttemptLostIsSentAgainOnANewConnection) {
+  Rig rig;
+  rig.sim.Device().AddFault(OnThirdPoll(DevsimFault::NoReply, 1));
+  ASSERT_TRUE(rig.Connect(Transport::Net));
+  ASSERT_TRUE(rig.WaitIdlePolls(6));
+  EXPECT_GE(rig.sim.Recorder().EventCount(DevsimEventKind::TcpAccepted), 2u);
+  EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST));
+}
+
+TEST_F(IoThreadTest, TcpOffTheDeviceSubnetLosesTheLinkWithItsReason) {
+  const NetAdapter elsewhere{"eth0", "192.168.1.7", "255.255.255.0", 0, 0, false, true};
+  struct Case {
+    const char* name;
+    DevsimFaultRule rule;
+    int replyLimitMs;
+    LPARAM lParam;
+  } cases[] = {
+      {"silence", OnThirdPoll(DevsimFault::NoReply, 0), 800, LINK_LOST_NO_REPLY},
+      {"a reply that never completes in time", OnThirdPoll(DevsimFault::Split, 1, 0, 1), 40, LINK_LOST_OFF_SUBNET},
+  };
+  for (const Case& c : cases) {
+    GetLinkTimings().netReplyLimitMs = c.replyLimitMs;
+    Rig rig;
+    rig.sim.Device().AddFault(c.rule);
+    ASSERT_TRUE(rig.Connect(Transport::Net));
+    rig.view->m_NetSocket.SetAdapterSource([&] { return std::vector<NetAdapter>{elsewhere}; });
+    ASSERT_TRUE(rig.ui.WaitFor(WM_LINK_LOST, 1, 5s)) << c.name;
+    EXPECT_EQ(c.lParam, rig.ui.MessagesOf(WM_LINK_LOST)[0].lParam) << c.name;
+    EXPECT_EQ(0, g_bNetOpen) << c.name;
+  }
+}
+
+TEST_F(IoThreadTest, TcpLongWaitReadsTheReplyAndNeverSendsTwice) {
+  struct Case {
+    const char* name;
+    bool closesInstead;
+    bool silent;
+    LPARAM result;
+  } cases[] = {
+      {"acknowledged", false, false, 1},
+      {"connection closed instead", true, false, 0},
+      {"no answer", false, true, 0},
+  };
+  const DevsimMatch reset = DevsimMatch::SystemWrite(SYS_SUB_WIFI_RESET);
+  for (const Case& c : cases) {
+    Rig rig;
+    DevsimOptions options = rig.sim.Device().Options();
+    options.factoryResetClosesTcp = c.closesInstead;
+    rig.sim.Device().SetOptions(options);
+    if (c.silent) rig.sim.Device().AddFault({reset, DevsimFault::NoReply, 1, 0});
+    ASSERT_TRUE(rig.Connect(Transport::Net));
+    ASSERT_TRUE(rig.WaitIdlePolls(2));
+    g_bBusy = 1;
+    std::unique_ptr<CSendData> record;
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      record = BuildSystemWriteFrame(SYS_SUB_WIFI_RESET, 0);
+    }
+    ASSERT_TRUE(record && record->IsLongWait());
+    rig.Queue(std::move(record));
+    ASSERT_TRUE(rig.ui.WaitFor(WM_LONG_CMD_DONE, 1, 5s)) << c.name;
+    EXPECT_EQ(c.result, rig.ui.MessagesOf(WM_LONG_CMD_DONE)[0].lParam) << c.name;
+    std::this_thread::sleep_for(300ms);
+    rig.view->StopIoThread(TRUE);
+    EXPECT_EQ(1u, rig.sim.Requests(reset).size()) << c.name;
+    EXPECT_EQ(1u, rig.ui.Count(WM_LONG_CMD_DONE)) << c.name;
+    EXPECT_EQ(0, g_bBusy) << c.name;
+    CCriticalSectionGuard guard(g_csSendQueue);
+    CSendData* head = rig.view->m_KTVCommand.GetHeadSendData();
+    EXPECT_TRUE(!head || !head->IsLongWait()) << c.name << ": the record left the queue";
+  }
+}
+
+TEST_F(IoThreadTest, UsbLongWaitGetsItsLongReplyTime) {
+  GetLinkTimings().usbReportTimeoutLongMs = 1500;
+  GetLinkTimings().usbExchangeLimitLongMs = 1500;
+  Rig rig;
+  DevsimOptions options = rig.sim.Device().Options();
+  options.factoryResetDelayMs = 700;  // past the ordinary 300 ms report wait
+  rig.sim.Device().SetOptions(options);
+  ASSERT_TRUE(rig.Connect(Transport::Usb));
+  ASSERT_TRUE(rig.WaitIdlePolls(2));
+  std::unique_ptr<CSendData> record;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    record = BuildSystemWriteFrame(SYS_SUB_WIFI_RESET, 0);
+  }
+  rig.Queue(std::move(record));
+  ASSERT_TRUE(rig.ui.WaitFor(WM_LONG_CMD_DONE, 1, 5s));
+  EXPECT_EQ(1, rig.ui.MessagesOf(WM_LONG_CMD_DONE)[0].lParam);
+  EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST));
+}
+
+// Every long wait must end at once when the thread is stopped.
+TEST_F(IoThreadTest, StopDuringALongWaitReturnsAtOnce) {
+  struct Case {
+    const char* name;
+    Transport transport;
+    bool longWaitRecord;
+  } cases[] = {
+      {"USB long-wait reply", Transport::Usb, true},
+      {"TCP long wait", Transport::Net, true},
+      {"TCP reconnect pause", Transport::Net, false},
+  };
+  for (const Case& c : cases) {
+    GetLinkTimings() = ShrunkTimings();
+    GetLinkTimings().usbReportTimeoutLongMs = 50000;
+    GetLinkTimings().usbExchangeLimitLongMs = 50000;
+    GetLinkTimings().netLongWaitMs = 30000;
+    GetLinkTimings().netLongWaitTailMs = 4000;
+    GetLinkTimings().netReconnectPauseMs = 20000;
+    Rig rig;
+    const DevsimMatch reset = DevsimMatch::SystemWrite(SYS_SUB_WIFI_RESET);
+    rig.sim.Device().AddFault({reset, DevsimFault::NoReply, 1, 0});
+    if (!c.longWaitRecord) rig.sim.Device().AddFault(OnThirdPoll(DevsimFault::NoReply));
+    ASSERT_TRUE(rig.Connect(c.transport));
+    if (c.longWaitRecord) {
+      ASSERT_TRUE(rig.WaitIdlePolls(2));
+      std::unique_ptr<CSendData> record;
+      {
+        CCriticalSectionGuard guard(g_csSendQueue);
+        record = BuildSystemWriteFrame(SYS_SUB_WIFI_RESET, 0);
+      }
+      rig.Queue(std::move(record));
+      ASSERT_TRUE(rig.sim.WaitForRequest(reset));
+    } else {
+      ASSERT_TRUE(rig.WaitIdlePolls(3));
+    }
+    std::this_thread::sleep_for(GetLinkTimings().netReceiveTimeoutMs * 1ms + 100ms);  // well inside the wait
+    const auto t0 = Clock::now();
+    rig.view->StopIoThread(TRUE);
+    EXPECT_LT(Clock::now() - t0, 100ms) << c.name;
+    EXPECT_FALSE(rig.view->HasIoThread()) << c.name;
+  }
+}
+
+TEST_F(IoThreadTest, StopWhileTheUiHoldsTheSendQueueLockDoesNotDeadlock) {
+  Rig rig;
+  ASSERT_TRUE(rig.Connect(Transport::Usb));
+  ASSERT_TRUE(rig.WaitIdlePolls(2));
+  CCriticalSectionGuard guard(g_csSendQueue);
+  const auto t0 = Clock::now();
+  rig.view->StopIoThread(TRUE);
+  EXPECT_LT(Clock::now() - t0, 500ms);
+}
+
+TEST_F(IoThreadTest, StopEndsASuspendedThreadAndRestartsTheProbe) {
+  Rig rig;
+  ASSERT_TRUE(rig.Connect(Transport::Usb));
+  ASSERT_TRUE(rig.WaitIdlePolls(2));
+  rig.view->SuspendIoThread();
+  const auto deadline = Clock::now() + 2s;
+  while (rig.view->IsIoThreadRunning() && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+  ASSERT_FALSE(rig.view->IsIoThreadRunning());
+  const size_t frames = rig.sim.Recorder().FrameCount();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(frames, rig.sim.Recorder().FrameCount()) << "a suspended thread exchanges nothing";
+  rig.view->StopIoThread(TRUE);
+  EXPECT_FALSE(rig.view->HasIoThread());
+  EXPECT_FALSE(rig.view->IsIoThreadAlive());
+  EXPECT_EQ(0, g_bUsbOpen);
+  EXPECT_EQ(0, rig.view->m_bConnected.load());
+  EXPECT_EQ(0, rig.view->factoryResetEnabled.load());
+  EXPECT_TRUE(rig.view->m_NetSocket.GetPingThread()->IsTimerRunning());
+  for (int i = 0; i < IO_EVENT_COUNT; ++i) EXPECT_FALSE(g_hIoEvents[i].IsSet()) << i;
+}
+
+TEST_F(IoThreadTest, NothingIsExchangedWhenNoExchangeIsAllowed) {
+  struct Case {
+    const char* name;
+    std::function<void()> block;
+  } cases[] = {
+      {"device needs firmware", [] { g_bNeedFirmware = 1; }},
+      {"update cancelled", [] { g_bUpdateCancel = 1; }},
+      {"network not open", [] { g_bNetOpen = 0; }},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    ASSERT_TRUE(rig.Connect(Transport::Net));
+    ASSERT_TRUE(rig.WaitIdlePolls(2));
+    c.block();
+    std::this_thread::sleep_for(150ms);
+    const size_t frames = rig.sim.Recorder().FrameCount();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(frames, rig.sim.Recorder().FrameCount()) << c.name;
+    EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST)) << c.name;
+    rig.view->StopIoThread(TRUE);
+    g_bNeedFirmware = 0;
+    g_bUpdateCancel = 0;
+  }
+}
+
+TEST_F(IoThreadTest, UsbDeviceGoneAtAWriteLosesTheLink) {
+  Rig rig;
+  ASSERT_TRUE(rig.Connect(Transport::Usb));
+  ASSERT_TRUE(rig.WaitIdlePolls(2));
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    rig.view->CloseUsbDevice();
+    rig.sim.UnplugHid();
+  }
+  ASSERT_TRUE(rig.ui.WaitFor(WM_LINK_LOST, 1, 3s));
+  EXPECT_EQ(LINK_LOST_NO_REPLY, rig.ui.MessagesOf(WM_LINK_LOST)[0].lParam);
+}
+
+TEST_F(IoThreadTest, UsbHandleClosedAtAWriteIsReopened) {
+  Rig rig;
+  ASSERT_TRUE(rig.Connect(Transport::Usb));
+  ASSERT_TRUE(rig.WaitIdlePolls(2));
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    rig.view->CloseUsbDevice();
+  }
+  const size_t polls = rig.IdlePolls();
+  ASSERT_TRUE(rig.WaitIdlePolls(polls + 3));
+  EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST));
+  EXPECT_TRUE(rig.view->GetUsbDevice());
+}
+
+TEST_F(IoThreadTest, FirmwareEventWithNoTransportDoesNotSpin) {
+  Rig rig;
+  g_bUpdating = 1;
+  g_nLinkMode = LINK_MODE_NONE;
+  rig.view->StartIoThread();
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(0u, rig.sim.Recorder().FrameCount());
+  const auto t0 = Clock::now();
+  rig.view->StopIoThread(TRUE);
+  EXPECT_LT(Clock::now() - t0, 200ms);
+  g_bUpdating = 0;
+}
+
+}  // namespace
