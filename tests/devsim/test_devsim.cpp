@@ -55,14 +55,49 @@ TEST(Devsim, AnswersEveryReadByteExact) {
       {"roles", SystemRead(kDevsimSubRoles), "6B 6B 6B EE 53 01 00 09 06 00 00 00 08 00 06 0C 0F 12 16 17 00 00 43 AA"},
       {"item write", DevsimParseHex("6B 6B 6B EE A1 01 00 04 02 05 01 00 08 00 E8 03 58 02 00 00 00 00 1B AA"),
        "6B 6B 6B EE 51 01 00 04 02 05 00 00 00 00 53 AA"},
-      {"name write", Write(kDevsimTypeSystem, kDevsimSubName, std::vector<BYTE>(16, 0x41), 0, 2),
-       nullptr},  // checked below: trailing byte 16 must be 0
+      {"name write", Write(kDevsimTypeSystem, kDevsimSubName, {'A', 'B', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 2),
+       "6B 6B 6B EE 51 01 02 09 00 00 00 00 00 00 5B AA"},
+      {"current preset write", DevsimParseHex("6B 6B 6B EE A1 01 00 09 34 00 00 00 01 00 03 9F AA"),
+       "6B 6B 6B EE 51 01 00 09 34 00 00 00 00 00 6D AA"},
+      {"block B write", Write(kDevsimTypeSystem, kDevsimSubBlockB, {60, 0, 0, 0, 0, 0, 0, 0}),
+       "6B 6B 6B EE 51 01 00 09 05 00 00 00 00 00 5C AA"},
+      {"roles write", Write(kDevsimTypeSystem, kDevsimSubRoles, {6, 12, 15, 18, 22, 23, 0, 0}),
+       "6B 6B 6B EE 51 01 00 09 06 00 00 00 00 00 5F AA"},
+      {"mode table write", Write(kDevsimTypeSystem, kDevsimSubModeTable, std::vector<BYTE>(66, 1)),
+       "6B 6B 6B EE 51 01 00 09 40 00 00 00 00 00 19 AA"},
+      {"factory reset", Write(kDevsimTypeSystem, kDevsimSubFactoryReset, std::vector<BYTE>(8, 0)),
+       "6B 6B 6B EE 51 01 00 09 41 00 00 00 00 00 18 AA"},
+      {"music block write to preset 3", Write(kDevsimTypeMusic, 0, std::vector<BYTE>(288, 0), 0, 3),
+       "6B 6B 6B EE 51 01 03 03 00 00 00 00 00 00 50 AA"},
+      {"DSP request info", Write(kDevsimTypeSystem, kDevsimStepDspInfo, std::vector<BYTE>(16, 0)),
+       "6B 6B 6B EE 51 01 00 09 3A 00 00 00 00 00 63 AA"},
   };
   for (const auto& c : cases) {
-    if (!c.reply) continue;
     CDevsimDevice device;
     EXPECT_EQ(DevsimHex(Reply(device, c.request)), c.reply) << c.name;
     EXPECT_TRUE(device.Recorder().Violations().empty()) << c.name;
+  }
+}
+
+TEST(Devsim, AnswersTheModeTableAndBlockReadsWithTheirHeadersEchoed) {
+  CDevsimDevice device;
+  std::string mode = "6B 6B 6B EE 53 01 00 09 40 00 00 00 42 00";
+  for (int i = 0; i < 66; ++i) mode += " 00";
+  EXPECT_EQ(DevsimHex(Reply(device, SystemRead(kDevsimSubModeTable))), mode + " 59 AA");
+
+  const struct {
+    const char* request;
+    const char* header;
+    std::size_t length;
+  } blocks[] = {
+      {"6B 6B 6B EE A2 01 00 04 07 77 00 00 08 00 00 00 00 00 00 00 00 00 DF AA", "6B 6B 6B EE 53 01 00 04 07 77 00 00 28 01", 312},
+      {"6B 6B 6B EE A2 01 03 03 00 00 00 00 08 00 00 00 00 00 00 00 00 00 AB AA", "6B 6B 6B EE 53 01 03 03 00 00 00 00 20 01", 304},
+  };
+  for (const auto& block : blocks) {
+    const auto reply = Reply(device, DevsimParseHex(block.request));
+    ASSERT_EQ(reply.size(), block.length) << block.request;
+    EXPECT_TRUE(DevsimIsWellFormed(reply));
+    EXPECT_EQ(DevsimHex({reply.begin(), reply.begin() + 14}), block.header);
   }
 }
 
