@@ -517,6 +517,17 @@ TEST(DevsimFaults, CoalescedReplyGoesOutWithTheNextOne) {
             "6B 6B 6B EE 53 01 00 09 04 00 00 00 0B 00 44 41 5A 55 2D 5A 45 32 2E 30 30 70 AA");
 }
 
+TEST(DevsimFaults, PatchedRepliesKeepAGoodCheckByte) {
+  CDevsimDevice device;
+  DevsimFaultRule rule;
+  rule.match = DevsimMatch::SystemRead(kDevsimSubRoles);
+  rule.fault = DevsimFault::Patch;
+  rule.patch = {{16, 6}, {7, 4}, {200, 1}};  // duplicate role, wrong type, an offset past the frame
+  device.AddFault(rule);
+  EXPECT_EQ(DevsimHex(Reply(device, SystemRead(kDevsimSubRoles))),
+            "6B 6B 6B EE 53 01 00 04 06 00 00 00 08 00 06 0C 06 12 16 17 00 00 47 AA");
+}
+
 TEST(DevsimFaults, WrongStepEchoChangesByteEightOfTheAcknowledgement) {
   CDevsimDevice device;
   device.AddFault({DevsimMatch::Step(':'), DevsimFault::WrongStepEcho});

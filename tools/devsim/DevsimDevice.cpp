@@ -212,6 +212,15 @@ std::vector<DevsimAction> CDevsimDevice::ApplyFault(const DevsimFaultRule& rule,
       }
       sendReply();
       break;
+    case DevsimFault::Patch:
+      if (hasReply) {
+        auto& bytes = send.bytes;
+        for (const auto& [offset, value] : rule.patch)
+          if (offset >= 4 && offset + 2 < bytes.size()) bytes[offset] = value;
+        bytes[bytes.size() - 2] = DevsimCheckByte(bytes.data(), bytes.size());
+      }
+      sendReply();
+      break;
   }
   actions.insert(actions.end(), answer.after.begin(), answer.after.end());
   return actions;

@@ -17,6 +17,7 @@ const char* DevsimFaultName(DevsimFault fault) {
     case DevsimFault::Unplug: return "unplug";
     case DevsimFault::ZeroLengthData: return "zero-length data";
     case DevsimFault::WrongStepEcho: return "wrong step echo";
+    case DevsimFault::Patch: return "patched reply";
   }
   return "?";
 }

@@ -8,6 +8,7 @@
 #include "DevsimRecorder.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 enum class DevsimFault {
@@ -26,6 +27,8 @@ enum class DevsimFault {
   Unplug,             // unplug the HID device instead of replying
   ZeroLengthData,     // a data reply with no data (the "needs firmware" answer)
   WrongStepEcho,      // a firmware step acknowledged with byte 8 of another step
+  Patch,              // the reply with bytes changed (`patch`: frame offset, value), check byte made right again:
+                      // wrong type or command, channel 8, preset 7, duplicate roles, an input change ...
 };
 const char* DevsimFaultName(DevsimFault fault);
 
@@ -60,6 +63,7 @@ struct DevsimFaultRule {
   int delayMs = 0;
   int splitBytes = 1;
   DevsimTransportMask transports = DevsimTransportMask::Any;
+  std::vector<std::pair<std::size_t, BYTE>> patch{};  // for Patch; offsets past the data are ignored
 };
 
 class CDevsimFaultPlan {
