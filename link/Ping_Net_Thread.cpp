@@ -8,36 +8,35 @@
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
 
+namespace {
+constexpr UINT kProbeTimerId = 1;
+}  // namespace
+
 CPing_Net_Thread::~CPing_Net_Thread() {
   StopTimer();
   Stop();
 }
 
+// One timer id for the life of the thread: a stopped timer keeps ticking
+// unheard instead of being killed, since removing a timer while the thread
+// waits for it is not safe in the worker thread.
 void CPing_Net_Thread::StartTimer(UINT ms) {
-  UINT oldId = 0;
-  UINT newId = 0;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    oldId = m_nTimerId;
-    newId = m_nNextTimerId++;
-    m_nTimerId = newId;
+    m_nTimerId = kProbeTimerId;
     m_nIntervalMs = ms;
     m_bRunning = 1;
   }
-  if (oldId) KillThreadTimer(oldId);
-  SetThreadTimer(newId, ms);
+  SetThreadTimer(kProbeTimerId, ms);
 }
 
 void CPing_Net_Thread::StopTimer() {
-  UINT stoppedId = 0;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_bRunning) return;
     m_bRunning = 0;
-    stoppedId = m_nTimerId;
     m_nTimerId = 0;
   }
-  if (stoppedId) KillThreadTimer(stoppedId);
   // The probe's pauses watch the running flag, so this wait is short.
   while (m_bBusy.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }

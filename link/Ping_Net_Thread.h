@@ -36,7 +36,6 @@ private:
   std::atomic<int> m_bRunning{0};
   std::atomic<int> m_bBusy{0};
   UINT m_nTimerId = 0;
-  UINT m_nNextTimerId = 1;
   UINT m_nIntervalMs = 0;
   std::int64_t m_nLastProbeEnd = 0;
 };

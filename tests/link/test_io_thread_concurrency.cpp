@@ -1,0 +1,110 @@
+// Connect and stop the I/O thread again and again while a UI-side thread
+// queues frames under the send-queue lock: no deadlock, no race, no frame
+// the simulator cannot read, no lost link.
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "link/FrameBuilders.h"
+#include "link/IoThreadFlags.h"
+#include "link/LinkGlobals.h"
+#include "link/LinkView.h"
+#include "model/DataDefine.h"
+#include "platform/LinkTimings.h"
+#include "platform/Messages.h"
+#include "platform/RecordingTarget.h"
+#include "support/DevsimHarness.h"
+#include "support/LinkTestUtil.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
+  setenv("KTV_LOOPBACK_ONLY", "1", 1);
+  LinkResetGlobals();
+  const LinkTimings saved = GetLinkTimings();
+  LinkTimings t;
+  t.ioEventWaitMs = 100;
+  t.netReconnectPauseMs = 50;
+  t.probeTickMs = 50;
+  t.probeSleepMs = 10;
+  GetLinkTimings() = t;
+
+  CDevsimHarness sim;
+  sim.InstallHidBackend();
+  const std::string savedIp = GetDeviceIP();
+  const int savedPort = GetDevicePort();
+  SetDeviceAddress("127.0.0.1", sim.Port());
+  const std::string path = sim.PlugHid();
+
+  CRecordingTarget ui;
+  {
+    CLinkView view;
+    view.SetLinkNotifyTarget(&ui);
+    view.m_KTVCommand.SetNotifyWnd(&ui);
+    view.m_NetSocket.SetPingCommand({"/bin/true"});
+    view.m_NetSocket.SetNotifyTarget(&ui);
+    view.SetUsbPath(path);
+
+    for (int cycle = 0; cycle < 50; ++cycle) {
+      const bool usb = cycle % 2 == 0;
+      {
+        CCriticalSectionGuard guard(g_csSendQueue);
+        view.m_KTVCommand.ClearSendQueue();
+      }
+      if (usb) {
+        view.SetUsbDevice(GetHidBackend().Open(path));
+        ASSERT_TRUE(view.GetUsbDevice()) << cycle;
+        g_nLinkMode = LINK_MODE_USB;
+      } else {
+        view.m_NetSocket.m_bReachable = 1;
+        ASSERT_TRUE(view.m_NetSocket.Connect()) << cycle;
+        g_bNetOpen = 1;
+        g_nLinkMode = LINK_MODE_NET;
+      }
+      const size_t before = sim.Recorder().FrameCount();
+      view.StartIoThread();
+
+      std::atomic<bool> stop{false};
+      std::thread queuer([&] {
+        int item = 0;
+        while (!stop.load()) {
+          {
+            CCriticalSectionGuard guard(g_csSendQueue);
+            if (view.m_KTVCommand.GetSendCount() < 4) {
+              view.m_KTVCommand.AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, item % 8, 1));
+              ++item;
+            }
+          }
+          std::this_thread::sleep_for(1ms);
+        }
+      });
+      EXPECT_TRUE(sim.Recorder().WaitForFrameCount(before + 3, 5000)) << cycle;
+      view.StopIoThread(TRUE);  // while the queuer still takes the lock
+      stop = true;
+      queuer.join();
+
+      if (usb) {
+        view.CloseUsbDevice();
+      } else {
+        view.m_NetSocket.Close();
+        g_bNetOpen = 0;
+      }
+      g_nLinkMode = LINK_MODE_NONE;
+      EXPECT_FALSE(view.HasIoThread());
+    }
+  }
+  EXPECT_EQ(0u, ui.Count(WM_LINK_LOST));
+  EXPECT_FALSE(sim.Requests(DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT)).empty());
+  EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
+
+  SetDeviceAddress(savedIp, savedPort);
+  GetLinkTimings() = saved;
+  LinkResetGlobals();
+}
+
+}  // namespace
