@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <optional>
@@ -43,17 +42,11 @@ WaitOutcome WaitFor(int fd, short events, int wakeFd, int timeoutMs) {
   }
 }
 
-// Resolves `host` to an IPv4 address in host order.
+// A dotted IPv4 address, or "localhost"; host order. Other names are not
+// looked up: a lookup would itself send packets.
 std::optional<std::uint32_t> Resolve(const std::string& host) {
-  if (auto dotted = ParseDottedIpv4(host)) return dotted;
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return std::nullopt;
-  std::uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
-  ::freeaddrinfo(found);
-  return address;
+  if (host == "localhost") return 0x7F000001u;
+  return ParseDottedIpv4(host);
 }
 
 TcpError ConnectErrorFor(int error) {
@@ -109,7 +102,6 @@ TcpError CTcpClient::Connect(const std::string& host, std::uint16_t port, int ti
   }
   m_aborted = false;
 
-  if (!LoopbackGuard::Allows(host)) return Fail(TcpError::RefusedByGuard, LoopbackGuard::RefusalText(host));
   auto address = Resolve(host);
   if (!address) return Fail(TcpError::InvalidAddress, "\"" + host + "\"");
   const std::string dotted = FormatIpv4(*address);

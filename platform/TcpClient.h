@@ -12,7 +12,7 @@
 
 enum class TcpError {
   None,
-  InvalidAddress,   // not a dotted IPv4 address or a known host name
+  InvalidAddress,   // neither a dotted IPv4 address nor "localhost"
   RefusedByGuard,   // loopback-only run and the address is not loopback
   ConnectTimeout,
   ConnectRefused,
@@ -36,7 +36,7 @@ public:
   CTcpClient& operator=(const CTcpClient&) = delete;
 
   // Closes any earlier connection first. `host` is a dotted IPv4 address or
-  // a host name resolving to one.
+  // "localhost" (no name lookups).
   TcpError Connect(const std::string& host, std::uint16_t port, int timeoutMs);
   // Sends every byte, waiting at most timeoutMs for room.
   TcpError Send(const void* data, std::size_t size, int timeoutMs = 5000);

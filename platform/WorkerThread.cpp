@@ -33,6 +33,7 @@ bool CWorkerThread::Start() {
     if (ended.get_id() == std::this_thread::get_id()) return false;
     ended.join();
     lock.lock();
+    m_threadId = std::thread::id();
     if (m_running || m_thread.joinable()) return false;
   }
   m_queue.clear();
@@ -51,7 +52,11 @@ void CWorkerThread::Stop() {
     std::lock_guard<std::mutex> lock(m_mutex);
     finished = std::move(m_thread);
   }
-  if (finished.joinable()) finished.join();
+  if (finished.joinable()) {
+    finished.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_thread.joinable()) m_threadId = std::thread::id();
+  }
 }
 
 bool CWorkerThread::IsRunning() const {
@@ -61,7 +66,7 @@ bool CWorkerThread::IsRunning() const {
 
 bool CWorkerThread::IsCurrentThread() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_thread.joinable() && m_threadId == std::this_thread::get_id();
+  return m_threadId == std::this_thread::get_id();
 }
 
 BOOL CWorkerThread::PostThreadMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

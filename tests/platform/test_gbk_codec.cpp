@@ -1,0 +1,74 @@
+#include "platform/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
+}  // namespace
+
+TEST(GbkCodec, KnownTextsEncodeToTheirBytes) {
+  struct Case {
+    std::string utf8;
+    std::string gbk;
+  };
+  const Case cases[] = {
+      {"\xe8\x87\xaa\xe5\xae\x9a\xe4\xb9\x89", Bytes({0xD7, 0xD4, 0xB6, 0xA8, 0xD2, 0xE5})},  // 自定义
+      {"", ""},
+      {"Preset 1", "Preset 1"},
+      {"\xe9\xba\xa6\xe5\x85\x8b\xe9\xa3\x8e", Bytes({0xC2, 0xF3, 0xBF, 0xCB, 0xB7, 0xE7})},  // 麦克风
+      {"EQ\xe9\x9f\xb3\xe6\x95\x88", Bytes({'E', 'Q', 0xD2, 0xF4, 0xD0, 0xA7})},  // EQ音效
+      {"\xe2\x82\xac", Bytes({0x80})},  // euro sign, as code page 936 has it
+  };
+  for (const Case& c : cases) {
+    TextConversion gbk = Utf8ToGbk(c.utf8);
+    ASSERT_TRUE(gbk.ok) << gbk.error;
+    EXPECT_EQ(gbk.text, c.gbk) << c.utf8;
+    TextConversion back = GbkToUtf8(c.gbk);
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_EQ(back.text, c.utf8);
+    EXPECT_EQ(GbkByteLength(c.utf8), static_cast<int>(c.gbk.size()));
+  }
+}
+
+TEST(GbkCodec, ByteLengthCountsTwoPerChineseCharacterOnePerAscii) {
+  EXPECT_EQ(GbkByteLength("abc"), 3);
+  EXPECT_EQ(GbkByteLength("\xe8\x87\xaa\xe5\xae\x9a\xe4\xb9\x89" "12"), 8);
+}
+
+TEST(GbkCodec, InvalidInputFailsWithAReason) {
+  const std::string badUtf8[] = {
+      "\xff",                // never valid
+      "abc\xe8\x87",         // cut inside a character
+      "\xc0\xaf",            // overlong
+      "\xed\xa0\x80",        // surrogate
+      "\xf0\x9f\x98\x80",    // emoji: no GBK form
+      "\xe0\xb8\x81",        // Thai: no GBK form
+  };
+  for (const std::string& text : badUtf8) {
+    TextConversion gbk = Utf8ToGbk(text);
+    EXPECT_FALSE(gbk.ok);
+    EXPECT_FALSE(gbk.error.empty());
+    EXPECT_EQ(GbkByteLength(text), -1);
+  }
+  const std::string badGbk[] = {
+      Bytes({0xD7}),         // lead byte alone at the end
+      Bytes({0xD7, 0x20}),   // lead byte with an invalid trail
+      Bytes({0xFF}),
+  };
+  for (const std::string& bytes : badGbk) {
+    TextConversion utf8 = GbkToUtf8(bytes);
+    EXPECT_FALSE(utf8.ok);
+    EXPECT_FALSE(utf8.error.empty());
+  }
+}
+
+TEST(GbkCodec, EmbeddedNulsAndLongTextSurvive) {
+  std::string text("a\0b", 3);
+  EXPECT_EQ(Utf8ToGbk(text).text, text);
+  std::string longText;
+  for (int i = 0; i < 5000; ++i) longText += "\xe8\x87\xaa";
+  TextConversion gbk = Utf8ToGbk(longText);
+  ASSERT_TRUE(gbk.ok);
+  EXPECT_EQ(gbk.text.size(), 10000u);
+  EXPECT_EQ(GbkToUtf8(gbk.text).text, longText);
+}

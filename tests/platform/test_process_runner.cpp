@@ -1,0 +1,116 @@
+#include "platform/LoopbackGuard.h"
+#include "platform/Ping.h"
+#include "platform/ProcessRunner.h"
+#include "support/PlatformTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+int OpenDescriptors() {
+  int count = 0;
+  for (auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+}  // namespace
+
+TEST(ProcessRunner, ShellTextArrivesAsOneLiteralArgument) {
+  CPlatformTempDir dir;
+  const std::string victim = dir.File("x");
+  std::ofstream(victim) << "keep";
+  const std::string hostile = "10.0.0.1; rm -rf " + victim + " $(touch " + dir.File("y") + ") `id`";
+  ProcessResult run = RunProcess({"printf", "[%s]\n", hostile, "second"}, 5000);
+  ASSERT_TRUE(run.started) << run.error;
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.output, "[" + hostile + "]\n[second]\n");
+  EXPECT_TRUE(std::filesystem::exists(victim));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("y")));
+}
+
+TEST(ProcessRunner, ReportsExitStatusAndCapturesBothStreams) {
+  ProcessResult run = RunProcess({"/bin/sh", "-c", "echo out; echo err >&2; exit 3"}, 5000);
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.exitStatus, 3);
+  EXPECT_FALSE(run.Succeeded());
+  EXPECT_NE(run.output.find("out\n"), std::string::npos);
+  EXPECT_NE(run.output.find("err\n"), std::string::npos);
+}
+
+TEST(ProcessRunner, LargeOutputIsCapturedWhole) {
+  ProcessResult run = RunProcess({"head", "-c", "300000", "/dev/zero"}, 5000);
+  ASSERT_TRUE(run.Succeeded());
+  EXPECT_EQ(run.output.size(), 300000u);
+}
+
+TEST(ProcessRunner, HangingChildIsKilledAtItsTimeOut) {
+  auto start = std::chrono::steady_clock::now();
+  ProcessResult run = RunProcess({"sleep", "30"}, 200);
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_TRUE(run.started);
+  EXPECT_TRUE(run.timedOut);
+  EXPECT_FALSE(run.Succeeded());
+  EXPECT_GE(elapsed.count(), 190);
+  EXPECT_LT(elapsed.count(), 3000);
+}
+
+TEST(ProcessRunner, TimeOutKillsWhatTheChildStartedToo) {
+  CPlatformTempDir dir;
+  const std::string pidFile = dir.File("grandchild");
+  // The child starts a grandchild that would outlive it, then hangs.
+  ProcessResult run = RunProcess({"/bin/sh", "-c", "sleep 30 & echo $! > \"$0\"; wait", pidFile}, 300);
+  EXPECT_TRUE(run.timedOut);
+  std::ifstream in(pidFile);
+  int grandchild = 0;
+  ASSERT_TRUE(in >> grandchild);
+  // Reaped by init eventually; it must at least be dead or a zombie now.
+  bool gone = false;
+  for (int i = 0; i < 100 && !gone; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
+    std::string pid, comm, state;
+    gone = !(stat >> pid >> comm >> state) || state == "Z";
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(gone);
+}
+
+TEST(ProcessRunner, MissingProgramIsNotStarted) {
+  ProcessResult run = RunProcess({"/nonexistent/program"}, 1000);
+  EXPECT_FALSE(run.started);
+  EXPECT_FALSE(run.error.empty());
+  EXPECT_FALSE(RunProcess({}, 1000).started);
+}
+
+TEST(ProcessRunner, LeaksNoDescriptorsAndPassesNoneToTheChild) {
+  int before = OpenDescriptors();
+  for (int i = 0; i < 20; ++i) RunProcess({"true"}, 1000);
+  RunProcess({"sleep", "5"}, 50);
+  RunProcess({"/nonexistent"}, 50);
+  EXPECT_EQ(OpenDescriptors(), before);
+  // The child sees only 0, 1 and 2 (ls itself opens one for the listing).
+  ProcessResult run = RunProcess({"ls", "/proc/self/fd"}, 5000);
+  ASSERT_TRUE(run.Succeeded());
+  EXPECT_EQ(run.output, "0\n1\n2\n3\n");
+}
+
+TEST(ProcessRunner, PingIsRefusedByTheGuardBeforeItRuns) {
+  CPlatformScopedEnv guard("KTV_LOOPBACK_ONLY", "1");
+  PingResult ping = PingHost("10.10.100.254", 1, 3000);
+  EXPECT_FALSE(ping.reached);
+  EXPECT_NE(ping.error.find("loopback guard"), std::string::npos) << ping.error;
+}
+
+TEST(ProcessRunner, PingTakesOnlyStrictDottedAddresses) {
+  for (const char* bad : {"-f", "127.0.0.1 -f", "localhost", "127.1", "127.0.0.01", "", "127.0.0.1;id"}) {
+    PingResult ping = PingHost(bad, 1, 3000);
+    EXPECT_FALSE(ping.reached) << bad;
+    EXPECT_NE(ping.error.find("not a dotted IPv4 address"), std::string::npos) << bad;
+  }
+}
