@@ -114,8 +114,8 @@ TEST(DevsimHid, GarbageFaultPadsWithNonZeroBytes) {
 }
 
 TEST(DevsimHid, UnplugFaultRemovesTheDeviceMidExchange) {
+  HidEvents events;  // outlives the harness, whose shutdown announces a last removal
   CDevsimHarness sim;
-  HidEvents events;
   sim.HidBackend().AddListener([&](HidEvent event, const HidDeviceInfo& info) { events.Add(event, info); });
   sim.Device().AddFault({DevsimMatch::IdlePoll(), DevsimFault::Unplug, 2});
   const std::string path = sim.PlugHid();
@@ -139,12 +139,12 @@ TEST(DevsimHid, UnplugFaultRemovesTheDeviceMidExchange) {
 }
 
 TEST(DevsimHid, DetachesAndReattachesAfterTheApplyStep) {
+  HidEvents events;
   CDevsimHarness sim;
   DevsimOptions options = sim.Device().Options();
   options.detachDelayMs = 50;
   options.reattachDelayMs = 100;
   sim.Device().SetOptions(options);
-  HidEvents events;
   sim.HidBackend().AddListener([&](HidEvent event, const HidDeviceInfo& info) { events.Add(event, info); });
   const std::string first = sim.PlugHid();
   auto device = sim.HidBackend().Open(first);

@@ -41,7 +41,8 @@ public:
   static const char* Host() { return "127.0.0.1"; }
   int Port() const;
 
-  // The harness's own in-process backend (created on first use).
+  // The harness's own in-process backend (created on first use). Listeners
+  // added to it must outlive the harness: its shutdown announces a removal.
   CInProcessHidBackend& HidBackend();
   // Makes the harness's backend the process-wide one until destruction.
   void InstallHidBackend();

@@ -31,8 +31,9 @@ void CDevsimResponder::Run() {
       continue;
     }
     auto first = m_tasks.begin();
-    if (Clock::now() < first->first.first) {
-      m_wake.wait_until(lock, first->first.first);
+    const Clock::time_point due = first->first.first;  // a copy: the map may change while we wait
+    if (Clock::now() < due) {
+      m_wake.wait_until(lock, due);
       continue;
     }
     std::function<void()> task = std::move(first->second);
