@@ -178,6 +178,29 @@ void CLinkView::QueueNextChange() {
   if (record) m_KTVCommand.AddSendData(std::move(record));
 }
 
+// ---- Serial port ------------------------------------------------------------------
+
+BOOL CLinkView::OpenSerial() {
+  m_SerialPort.SetReceiver(&m_serialReceiver);
+  if (!m_SerialPort.InitPort(nullptr, g_strComPort, 57600, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512)) return FALSE;
+  if (!m_SerialPort.StartMonitoring()) {
+    m_SerialPort.ClosePort();
+    return FALSE;
+  }
+  m_bConnected = 1;
+  return TRUE;
+}
+
+BOOL CLinkView::CloseSerial() {
+  m_SerialPort.ClosePort();
+  m_bConnected = 0;
+  g_bOnlineEdit = 0;
+  g_bBusy = 0;
+  ClearLinkDisplays();
+  ResetModelChangeStamps();
+  return TRUE;
+}
+
 // ---- Firmware steps (provided by the firmware update) --------------------------
 
 void CLinkView::UsbUpdateExchange() { IoSleep(GetLinkTimings().notOpenSleepMs); }

@@ -21,6 +21,7 @@
 #include "link/ClientSocket.h"
 #include "link/KTVCommand.h"
 #include "link/Net_Socket.h"
+#include "link/SerialCommandReceiver.h"
 #include "link/SerialPort.h"
 #include "platform/Event.h"
 #include "platform/HidBackend.h"
@@ -86,6 +87,13 @@ public:
   void SetUsbPath(const std::string& path);
   std::string GetUsbPath() const;
 
+  // ---- Serial port (no path of the program chooses it; carried complete).
+  // Opens g_strComPort at 57600 8N1 and starts its worker; sets the connected flag.
+  BOOL OpenSerial();
+  // Closes the port, clears the connected, online-edit and busy flags and the
+  // change stamps, and lets the view clear its link displays.
+  BOOL CloseSerial();
+
   // ---- Wiring.
   void SetChangeSource(ChangeSource source) { m_changeSource = std::move(source); }
   // Receiver of WM_LINK_LOST and WM_LONG_CMD_DONE (default g_pMainView).
@@ -101,6 +109,11 @@ protected:
   // ---- UI hooks.
   // The advanced-settings dialog's factory-reset button, when the dialog is open.
   virtual void EnableAdvFactoryReset(BOOL /*enable*/) {}
+  // The view's link displays after a close: progress bar to 0, status texts
+  // emptied, its timer 1 killed.
+  virtual void ClearLinkDisplays() {}
+  // The model root's ResetChangeStamps(0).
+  virtual void ResetModelChangeStamps() {}
 
 private:
   void IoThreadProc();
@@ -136,6 +149,7 @@ private:
   std::shared_ptr<CHidDevice> m_pUsbDevice;
   std::string m_strUsbPath;
 
+  CSerialCommandReceiver m_serialReceiver{m_KTVCommand};
   ChangeSource m_changeSource;
   std::atomic<CMessageTarget*> m_pLinkTarget{nullptr};
 };

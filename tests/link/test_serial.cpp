@@ -12,13 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include "link/FrameBuilders.h"
 #include "link/IoThreadFlags.h"
+#include "link/LinkView.h"
 #include "link/LinkGlobals.h"
 #include "link/SendData.h"
 #include "link/SerialPort.h"
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
 #include "platform/RecordingTarget.h"
+#include "model/DataDefine.h"
+#include "support/LinkTestUtil.h"
 
 namespace {
 
@@ -297,6 +301,43 @@ TEST_F(SerialPortTest, StrayBytesBeforeARequestAreNotTakenAsItsReply) {
   EXPECT_FALSE(g_hSerialFrameDone.IsSet());
   std::lock_guard<std::mutex> lock(receiver.mutex);
   EXPECT_TRUE(receiver.bytes.empty());
+}
+
+// The view's serial link: a status read goes out over the pty and the
+// device's status reply, fed byte by byte to the command object, arrives as
+// WM_DEVICE_STATUS.
+TEST(SerialLink, StatusReadRoundTripThroughTheCommandObject) {
+  PtyPair pty;
+  ASSERT_FALSE(pty.slavePath.empty());
+  LinkResetGlobals();
+  const std::string savedPort = g_strComPort;
+  g_strComPort = pty.slavePath;
+  CRecordingTarget ui;
+  {
+    CLinkView view;
+    view.m_KTVCommand.SetNotifyWnd(&ui);
+    ASSERT_TRUE(view.OpenSerial());
+    EXPECT_EQ(1, view.m_bConnected.load());
+    std::unique_ptr<CSendData> poll = BuildItemWriteFrame(FRAME_TYPE_IDLE_POLL, 0, 0);
+    g_hSerialFrameDone.Reset();
+    g_pCurSendData = poll.get();
+    view.m_SerialPort.Resume();
+    view.m_SerialPort.RequestWrite();
+    EXPECT_EQ(poll->GetFrame(), pty.Read(poll->GetFrame().size()));
+    LinkBytes status(16);
+    for (size_t i = 0; i < status.size(); ++i) status[i] = static_cast<BYTE>(i + 1);
+    pty.Write(LinkReply(CMD_DATA, 0, FRAME_TYPE_SYSTEM, SYS_SUB_STATUS, 0, status));
+    EXPECT_TRUE(g_hSerialFrameDone.Wait(2000));
+    ASSERT_TRUE(ui.WaitFor(WM_DEVICE_STATUS, 1, std::chrono::seconds(2)));
+    EXPECT_EQ(16, ui.MessagesOf(WM_DEVICE_STATUS)[0].lParam);
+    EXPECT_EQ(16, g_anDeviceStatus[15]);
+    view.CloseSerial();
+    EXPECT_EQ(0, view.m_bConnected.load());
+    EXPECT_FALSE(view.m_SerialPort.IsOpen());
+    g_pCurSendData = nullptr;
+  }
+  g_strComPort = savedPort;
+  LinkResetGlobals();
 }
 
 }  // namespace
