@@ -66,6 +66,8 @@ void CLinkView::StopIoThread(BOOL discard) {
     if (std::this_thread::get_id() == m_ioThreadId) {
       m_ioThread.detach();  // a thread cannot wait for itself; it ends at its next look
     } else {
+      // A reconnect may sit in a TCP connect; every caller closes the link next.
+      if (g_nLinkMode == LINK_MODE_NET) m_NetSocket.Abort();
       m_ioThread.join();
     }
   }
