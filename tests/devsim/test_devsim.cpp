@@ -296,6 +296,17 @@ TEST(Devsim, RecorderKeepsFramesInOrderWithTransportAndTime) {
   EXPECT_LE(frames[0].time, frames[1].time);
 }
 
+TEST(Devsim, RecorderWithALimitKeepsTheNewestFrames) {
+  CDevsimRecorder recorder;
+  recorder.SetFrameLimit(10);
+  for (BYTE i = 0; i < 25; ++i) recorder.AddFrame(DevsimTransport::Direct, DevsimMakeFrame(DevsimRequest(kDevsimRead, kDevsimTypeSystem, i)));
+  const auto frames = recorder.Frames();
+  ASSERT_GE(frames.size(), 10u);
+  ASSERT_LT(frames.size(), 20u);
+  EXPECT_EQ(frames.back().frame.Sub(), 24);
+  EXPECT_EQ(frames.front().frame.Sub(), 25 - frames.size());
+}
+
 // ---- frame scanner -------------------------------------------------------
 
 std::vector<DevsimScanned> Scan(CDevsimFrameScanner& scanner, const std::vector<BYTE>& bytes) {

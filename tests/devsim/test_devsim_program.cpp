@@ -135,7 +135,7 @@ TEST(DevsimProgram, AnswersConnectTestAndVersionThenStopsOnSigint) {
   EXPECT_NE(program.ReadUntil("tcp <- 6B 6B 6B EE A2 01 00 09 04", 2000).find("tcp <- 6B 6B 6B EE A2 01 00 09 04"), std::string::npos);
   ASSERT_EQ(::kill(program.Pid(), SIGINT), 0);
   EXPECT_EQ(program.WaitExit(5000), 0);
-  EXPECT_NE(program.ReadUntil("stopped", 1000).find("devsim stopped (2 frames, 0 violations)"), std::string::npos);
+  EXPECT_NE(program.ReadUntil("stopped", 1000).find("devsim stopped (2 frames kept, 0 violations)"), std::string::npos);
 }
 
 TEST(DevsimProgram, StopsOnSigtermWithAClientConnected) {

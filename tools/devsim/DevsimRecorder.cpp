@@ -27,6 +27,9 @@ void CDevsimRecorder::AddFrame(DevsimTransport transport, const DevsimFrame& fra
   {
     std::lock_guard lock(m_mutex);
     m_frames.push_back({transport, DevsimClock::now(), frame});
+    // Trim in batches so that a long session stays cheap.
+    if (m_frameLimit != 0 && m_frames.size() >= 2 * m_frameLimit)
+      m_frames.erase(m_frames.begin(), m_frames.end() - static_cast<std::ptrdiff_t>(m_frameLimit));
   }
   m_changed.notify_all();
   Log(std::string(DevsimTransportName(transport)) + " <- " + DevsimHex(frame.bytes));
@@ -106,6 +109,11 @@ bool CDevsimRecorder::WaitForEvent(DevsimEventKind kind, std::size_t count, int 
       if (event.kind == kind) ++seen;
     return seen >= count;
   });
+}
+
+void CDevsimRecorder::SetFrameLimit(std::size_t limit) {
+  std::lock_guard lock(m_mutex);
+  m_frameLimit = limit;
 }
 
 void CDevsimRecorder::SetLogger(std::function<void(const std::string&)> logger) {

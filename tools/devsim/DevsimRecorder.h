@@ -70,6 +70,9 @@ public:
   bool WaitForFrameCount(std::size_t count, int timeoutMs) const;
   bool WaitForEvent(DevsimEventKind kind, std::size_t count, int timeoutMs) const;
 
+  // Keeps only about the last `limit` frames (0 = all), for long-running sessions.
+  void SetFrameLimit(std::size_t limit);
+
   // Called (outside the lock) for every frame and violation, e.g. for --log.
   void SetLogger(std::function<void(const std::string&)> logger);
 
@@ -82,4 +85,5 @@ private:
   std::vector<DevsimViolation> m_violations;
   std::vector<DevsimEvent> m_events;
   std::function<void(const std::string&)> m_logger;
+  std::size_t m_frameLimit = 0;
 };

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   CDevsimDevice device;
+  device.Recorder().SetFrameLimit(10000);  // the program runs for hours, polled 200 times a second
   std::string error;
   bool stateOk = true;
   device.ModifyState([&](CDevsimState& state) {
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
   server.Stop();
   {
     std::lock_guard lock(printMutex);
-    std::printf("devsim stopped (%zu frames, %zu violations)\n", device.Recorder().FrameCount(),
+    std::printf("devsim stopped (%zu frames kept, %zu violations)\n", device.Recorder().FrameCount(),
                 device.Recorder().Violations().size());
     std::fflush(stdout);
   }
