@@ -146,9 +146,11 @@ void CWorkerThread::Run() {
       lock.lock();
       continue;
     }
-    if (earliest != m_timers.end())
-      m_wake.wait_until(lock, earliest->second.due);
-    else
+    if (earliest != m_timers.end()) {
+      // A copy: the timer may be killed while we wait without the lock.
+      const auto due = earliest->second.due;
+      m_wake.wait_until(lock, due);
+    } else
       m_wake.wait(lock);
   }
   m_running = false;
