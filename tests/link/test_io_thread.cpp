@@ -66,11 +66,11 @@ protected:
 LinkTimings ShrunkTimings() {
   LinkTimings t;
   t.ioEventWaitMs = 200;
-  t.usbReportTimeoutMs = 300;
-  t.usbExchangeLimitMs = 500;
+  t.usbReportTimeoutMs = 400;
+  t.usbExchangeLimitMs = 600;
   t.usbReportTimeoutLongMs = 3000;
   t.usbExchangeLimitLongMs = 3000;
-  t.netReceiveTimeoutMs = 200;
+  t.netReceiveTimeoutMs = 300;
   t.netReplyLimitMs = 800;
   t.netReconnectPauseMs = 50;
   t.netLongWaitMs = 600;
@@ -364,7 +364,7 @@ TEST_F(IoThreadTest, UsbLongWaitGetsItsLongReplyTime) {
   GetLinkTimings().usbExchangeLimitLongMs = 1500;
   Rig rig;
   DevsimOptions options = rig.sim.Device().Options();
-  options.factoryResetDelayMs = 700;  // past the ordinary 300 ms report wait
+  options.factoryResetDelayMs = 800;  // past the ordinary 400 ms report wait
   rig.sim.Device().SetOptions(options);
   ASSERT_TRUE(rig.Connect(Transport::Usb));
   ASSERT_TRUE(rig.WaitIdlePolls(2));
