@@ -190,6 +190,23 @@ TEST(DevsimHid, CountsPreambleReportsAndNeverAnswersThem) {
   EXPECT_TRUE(sim.Violations().empty());
 }
 
+TEST(DevsimHid, HarnessOptionPlugsTheDeviceIntoTheProcessBackend) {
+  CHidBackend* before = &GetHidBackend();
+  {
+    DevsimHarnessOptions options;
+    options.tcp = false;
+    options.hid = true;
+    CDevsimHarness sim(options);
+    const auto devices = GetHidBackend().Enumerate();
+    ASSERT_EQ(devices.size(), 1u);
+    auto device = GetHidBackend().Open(devices[0].path);
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(DevsimHidWriteFrame(*device, VersionRead()));
+    EXPECT_EQ(DevsimHex(DevsimHidRead(*device, 27)), kVersionReply);
+  }
+  EXPECT_EQ(&GetHidBackend(), before);
+}
+
 TEST(DevsimHid, HarnessInstallsItsBackendForTheProcessAndRestoresTheOld) {
   CHidBackend* before = &GetHidBackend();
   {

@@ -13,6 +13,10 @@ CDevsimHarness::CDevsimHarness(const DevsimHarnessOptions& options) {
     std::string error;
     if (!m_tcp->Start(Host(), 0, false, error)) throw std::runtime_error("devsim: " + error);
   }
+  if (options.hid) {
+    InstallHidBackend();
+    PlugHid();
+  }
 }
 
 CDevsimHarness::~CDevsimHarness() {

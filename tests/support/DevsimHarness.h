@@ -10,6 +10,11 @@
 //
 //   sim.InstallHidBackend();                  // program's GetHidBackend() is now the harness's
 //   std::string path = sim.PlugHid();         // vendor 0483, product 5750, release 0200
+//   (or DevsimHarnessOptions::hid = true does both at construction)
+//
+// Faults: sim.Device().AddFault({match, fault, first, times, delayMs}) — see DevsimFaultPlan.h.
+// Timings of the device side (restart after '6', factory reset): sim.Device().SetOptions().
+// Firmware results: sim.Device().Firmware().DspImage() / McuHeader() / McuData() / ReceivedChecksum().
 #pragma once
 
 #include "tools/devsim/DevsimDevice.h"
@@ -26,6 +31,7 @@ struct DevsimHarnessOptions {
   std::uint32_t seed = 0;      // 0: default state; else a non-default seeded state
   std::string version;         // empty: "DAZU-ZE2.00"
   bool needsFirmware = false;  // answer the version read with no data
+  bool hid = false;            // install the harness's HID backend for the process and plug the device
 };
 
 class CDevsimHarness {
