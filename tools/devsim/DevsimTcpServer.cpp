@@ -61,7 +61,8 @@ bool CDevsimTcpServer::Start(const std::string& address, int port, bool allowRem
 }
 
 bool CDevsimTcpServer::OpenListener(std::string& error) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Non-blocking, so a stale readiness never parks the server thread in accept().
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) {
     error = std::string("socket: ") + std::strerror(errno);
     return false;
