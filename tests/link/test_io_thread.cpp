@@ -199,6 +199,48 @@ TEST_F(IoThreadTest, BlockWriteOfFiveReportsIsAcknowledged) {
   }
 }
 
+// Counts the reports the I/O thread writes to a real (virtual) device.
+class CountingHidDevice : public CHidDevice {
+public:
+  explicit CountingHidDevice(std::unique_ptr<CHidDevice> inner) : m_inner(std::move(inner)) {}
+  bool Write(const std::uint8_t* report) override {
+    ++writes;
+    return m_inner->Write(report);
+  }
+  HidReadResult Read(std::uint8_t* report, int timeoutMs) override { return m_inner->Read(report, timeoutMs); }
+  void Close() override { m_inner->Close(); }
+  const std::string& Path() const override { return m_inner->Path(); }
+  std::atomic<int> writes{0};
+
+private:
+  std::unique_ptr<CHidDevice> m_inner;
+};
+
+TEST_F(IoThreadTest, UsbFramesLeaveAsWhole64ByteReports) {
+  Rig rig;
+  const std::string path = rig.sim.PlugHid();
+  auto counting = std::make_unique<CountingHidDevice>(GetHidBackend().Open(path));
+  CountingHidDevice* device = counting.get();
+  rig.view->SetUsbPath(path);
+  rig.view->SetUsbDevice(std::move(counting));
+  g_nLinkMode = LINK_MODE_USB;
+  rig.view->StartIoThread();
+  ASSERT_TRUE(rig.WaitIdlePolls(2));
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    rig.view->m_KTVCommand.AddSendData(BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, 1, TRUE, FALSE));
+  }
+  const size_t polls = rig.IdlePolls();
+  ASSERT_TRUE(rig.WaitIdlePolls(polls + 2));
+  rig.view->StopIoThread(TRUE);
+  int expected = 0;
+  for (const DevsimRecord& r : rig.sim.Recorder().Frames()) {
+    expected += static_cast<int>((r.frame.bytes.size() + HID_REPORT_DATA - 1) / HID_REPORT_DATA);
+  }
+  EXPECT_EQ(expected, device->writes.load()) << "one report per 64 frame bytes, nothing else";
+  EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST));
+}
+
 TEST_F(IoThreadTest, StampedEditIsWrittenWithinTwoPasses) {
   for (Transport transport : {Transport::Usb, Transport::Net}) {
     Rig rig;
