@@ -322,6 +322,14 @@ BOOL SpkRoleRemoveDuplicates() {
   return changed;
 }
 
+BOOL SpkRoleReloadFromSysData() {
+  SpkRoleResetStates();
+  SpkRoleLoadFromSysData();
+  if (!SpkRoleRemoveDuplicates()) return FALSE;
+  SpkRoleStoreToSysData();
+  return TRUE;
+}
+
 BOOL SpkRoleAnyAssigned() {
   for (int i = 0; i < OUT_CHANNEL_COUNT; ++i)
     if (SpkRoleOf(i) != SPK_ROLE_NONE) return TRUE;

@@ -61,6 +61,12 @@ BOOL SpkRoleIsOutputLinked(int output);
 // Role bytes outside 0-24 (from a device or a file) become 0; TRUE when any did.
 BOOL SpkRoleSanitize();
 
+// Roles from the device or a file: reset the states, load the role bytes
+// from g_SysData and drop duplicates and bad roles, copying the result back
+// into g_SysData. TRUE when something was dropped (the device then needs
+// block 6 again). The caller sets the speaker types, then SpkRoleApplyAll.
+BOOL SpkRoleReloadFromSysData();
+
 // The user gives an output a new role: release the old, store, take the new,
 // and copy it into g_SysData. Out-of-range roles or outputs change nothing
 // and give FALSE.

@@ -217,6 +217,22 @@ TEST_F(SpeakerRolesTest, DeviceRolesOutsideTheRangeAreDroppedLikeDuplicates) {
   EXPECT_EQ(g_SpkRoleState[7], SPK_TAKEN);
 }
 
+TEST_F(SpeakerRolesTest, ReloadFromSystemBytesCopiesTheCleanedRolesBack) {
+  const std::vector<int> sent = {3, 3, 250, 7, 0, 0, 7, 22};
+  for (int i = 0; i < 8; ++i) g_SysData[SYS_OUT_ROLES + i] = static_cast<BYTE>(sent[i]);
+  EXPECT_TRUE(SpkRoleReloadFromSysData());
+  EXPECT_EQ(std::vector<int>(g_SysData + SYS_OUT_ROLES, g_SysData + SYS_OUT_ROLES + 8),
+            (std::vector<int>{3, 0, 0, 7, 0, 0, 0, 22}));
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(SpkRoleOf(i), g_SysData[SYS_OUT_ROLES + i]);
+  EXPECT_EQ(RoleStates(0, 24), States(25, 3)) << "states reset, not yet applied";
+
+  for (int i = 0; i < 8; ++i) g_SysData[SYS_OUT_ROLES + i] = static_cast<BYTE>(std::vector<int>{6, 12, 0, 0, 0, 0, 0, 0}[i]);
+  EXPECT_FALSE(SpkRoleReloadFromSysData());
+  SpkRoleApplyAll();
+  EXPECT_EQ(g_SpkRoleState[6], SPK_TAKEN);
+  EXPECT_EQ(g_SpkRoleState[12], SPK_TAKEN);
+}
+
 TEST_F(SpeakerRolesTest, RemoveDuplicatesAndAnyAssigned) {
   LoadRoles({3, 3, 0, 0, 0, 0, 0, 0});
   EXPECT_TRUE(SpkRoleRemoveDuplicates());
