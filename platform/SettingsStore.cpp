@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <signal.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -245,6 +246,25 @@ bool ReplaceFile(const std::string& path, const std::string& content, std::strin
   return true;
 }
 
+// Removes temporary files that writers killed mid-write left behind. Runs
+// under the writers' lock, so no live writer's file is touched: a name's pid
+// must be gone for it to go.
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::filesystem::path file(path);
+  const std::string prefix = file.filename().string() + ".tmp.";
+  std::error_code ec;
+  const auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    int pid = 0;
+    auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (error != std::errc() || end == rest.data() || *end != '.' || pid <= 0) continue;
+    if (pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 }  // namespace
 
 CSettingsStore::CSettingsStore() : m_filePath(DefaultFilePath()) {}
@@ -298,6 +318,7 @@ bool Update(const std::string& path, std::string& error, Change change) {
     error = "cannot lock " + path + ".lock: " + std::strerror(errno);
     return false;
   }
+  RemoveStaleTemporaries(path);
   std::string content;
   Document doc;
   if (ReadFile(path, content)) {

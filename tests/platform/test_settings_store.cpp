@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -230,7 +231,12 @@ TEST(SettingsStore, WriterKilledMidWriteLeavesAWholeFile) {
     lastGeneration = *generation;
   }
   EXPECT_GT(changes, 0) << "the writer never got to write: the test proved nothing";
-  // And the next writer is not blocked by the dead one's lock.
+  // And the next writer is not blocked by the dead one's lock, and clears
+  // what the dead writers left half-written.
   EXPECT_TRUE(store.SetInt(kPcFileKey, "Generation", -1));
   EXPECT_EQ(store.GetInt(kPcFileKey, "Generation"), -1);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "settings.ini" || name == "settings.ini.lock") << name;
+  }
 }
