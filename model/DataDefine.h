@@ -237,7 +237,7 @@ void InitDeviceData();
 
 // Outputs whose role is a tweeter get a high-pass of at least 1000 Hz and
 // never an off high-pass. Works on g_CurPreset. Returns a bit mask of the
-// outputs it changed (bit i = output i), so callers can send the fix.
+// outputs it changed (bit i = output i).
 unsigned FixTweeterCrossover();
 BOOL IsTweeterRole(int role);
 

@@ -228,7 +228,7 @@ std::string FormatDecimal(double value, int decimals) {
   std::string exact(buf, res.ptr);
   size_t point = exact.find('.');
   std::string kept = exact.substr(0, decimals > 0 ? point + 1 + decimals : point);
-  // An exact half rounds away from zero, as the device texts always did.
+  // An exact half rounds away from zero (86.5 cm counts as 87 cm).
   if (exact[point + 1 + decimals] >= '5') IncrementDigits(kept);
   if (std::signbit(value)) kept.insert(kept.begin(), '-');
   return kept;
