@@ -92,6 +92,14 @@ TEST_F(FixedTextTest, QuietWriterRefusesWithoutAMessage) {
   EXPECT_FALSE(TextFitsField("中文中", 6));
 }
 
+TEST(FixedTextNoShell, RefusalWithoutAnInstalledShellStillKeepsTheField) {
+  ASSERT_EQ(GetShellServices(), nullptr);
+  BYTE field[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_FALSE(StringToBytes(field, 8, "ABCDEFGH"));
+  EXPECT_EQ(Field(field, 8), (std::vector<BYTE>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(ShellMessageBox("x", MSGBOX_TYPE_OK, MSG_PROMPT_EN), MSGBOX_ANSWER_OK);
+}
+
 TEST(FixedTextRead, FieldsAreCutAtNulOrSizeAndTrimmed) {
   struct Case {
     std::vector<BYTE> bytes;
