@@ -54,7 +54,9 @@ std::string ProgramFolder() {
 
 std::string MyDocumentsFolder() {
   const std::string home = HomeFolder();
-  if (const char* set = std::getenv("XDG_DOCUMENTS_DIR"); set && set[0] == '/') return set;
+  // As xdg-user-dir: the file's entry, else the variable, else home.
   std::string documents = ReadUserDir(ConfigFolder() + "/user-dirs.dirs", "XDG_DOCUMENTS_DIR", home);
-  return documents.empty() ? home : documents;
+  if (!documents.empty()) return documents;
+  if (const char* set = std::getenv("XDG_DOCUMENTS_DIR"); set && set[0] == '/') return set;
+  return home;
 }

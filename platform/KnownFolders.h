@@ -6,7 +6,8 @@
 // The folder holding the running executable (never the current directory).
 std::string ProgramFolder();
 // The user's documents folder: XDG_DOCUMENTS_DIR from
-// $XDG_CONFIG_HOME/user-dirs.dirs (or ~/.config/user-dirs.dirs), else $HOME.
+// $XDG_CONFIG_HOME/user-dirs.dirs (or ~/.config/user-dirs.dirs), else the
+// XDG_DOCUMENTS_DIR variable, else $HOME.
 std::string MyDocumentsFolder();
 // The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config.
 std::string ConfigFolder();

@@ -43,6 +43,12 @@ TEST(KnownFolders, DocumentsFolderFollowsUserDirsFile) {
     if (c.fileContent) std::ofstream(dir.File("user-dirs.dirs")) << c.fileContent;
     EXPECT_EQ(MyDocumentsFolder(), c.expected) << (c.fileContent ? c.fileContent : "(no file)");
   }
+  // The variable counts only where the file says nothing.
+  CPlatformScopedEnv set("XDG_DOCUMENTS_DIR", "/srv/docs");
+  std::ofstream(dir.File("user-dirs.dirs")) << "XDG_DOCUMENTS_DIR=\"$HOME/\"\n";
+  EXPECT_EQ(MyDocumentsFolder(), "/home/tester");
+  std::remove(dir.File("user-dirs.dirs").c_str());
+  EXPECT_EQ(MyDocumentsFolder(), "/srv/docs");
 }
 
 TEST(KnownFolders, ConfigFolderDefaultsUnderHome) {

@@ -143,14 +143,13 @@ TEST(SettingsStore, HandEditedLinesItCannotReadAreKept) {
   EXPECT_EQ(store.GetString("Software\\Keep", "good"), "yes");
 }
 
-TEST(SettingsStore, UnwritableFolderFailsWithAReason) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+TEST(SettingsStore, FolderThatCannotBeMadeFailsWithAReason) {
   CPlatformTempDir dir;
-  ASSERT_EQ(::chmod(dir.Path().c_str(), 0500), 0);
-  CSettingsStore store(dir.File("settings.ini"));
+  std::ofstream(dir.File("plainfile")) << "x";
+  CSettingsStore store(dir.File("plainfile") + "/settings.ini");
   EXPECT_FALSE(store.SetString(kPcFileKey, "File_Path", "x"));
-  EXPECT_FALSE(store.LastError().empty());
-  ::chmod(dir.Path().c_str(), 0700);
+  EXPECT_NE(store.LastError().find("plainfile"), std::string::npos) << store.LastError();
+  EXPECT_EQ(store.GetString(kPcFileKey, "File_Path"), std::nullopt);
 }
 
 TEST(SettingsStore, PathThatIsAFolderFailsWithAReason) {
