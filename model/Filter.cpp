@@ -336,5 +336,6 @@ void CFilter::CalcHighPassResponse() { m_adResponse = HighPassResponse(m_nCutTyp
 void CFilter::CalcLowPassResponse() { m_adResponse = LowPassResponse(m_nCutType, m_nSlope, m_nFreq); }
 
 void CFilter::UpdatePolylineY() {
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) m_aPolyline[i + 1].y = DbToY(m_adResponse[i], m_nGraphHeight) + PLOT_TOP;
+  const ResponseRows rows = DbToRows(m_adResponse, m_nGraphHeight);
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) m_aPolyline[i + 1].y = rows[i] + PLOT_TOP;
 }

@@ -1,6 +1,7 @@
 #include "model/FilterResponse.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "model/Units.h"
@@ -196,22 +197,34 @@ std::array<BiquadSection, kSections> BesselLowPassSections(int slope, double f) 
 
 using PowerRatios = std::array<double, FREQ_TABLE_SIZE>;
 
-// |H|^2 of one section at every grid point, multiplied into `ratios`. The
-// numerator and denominator are evaluated with z multiplied in:
-// N = b0 z + b1 + b2 / z, D = z + a1 + a2 / z (after dividing by a0).
-void MultiplyPowerRatios(const BiquadSection& section, PowerRatios& ratios) {
-  const GridAngles& g = Angles();
-  double a0 = NonZero(section.a0);
-  double b0 = section.b0 / a0, b1 = section.b1 / a0, b2 = section.b2 / a0;
-  double a1 = section.a1 / a0, a2 = section.a2 / a0;
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
-    double cs = g.cs[i], sn = g.sn[i];
+// A section divided through by a0. |H|^2 at an angle is evaluated with z
+// multiplied in: N = b0 z + b1 + b2 / z, D = z + a1 + a2 / z.
+struct NormalisedSection {
+  double b0, b1, b2, a1, a2;
+
+  explicit NormalisedSection(const BiquadSection& s) {
+    double a0 = NonZero(s.a0);
+    b0 = s.b0 / a0;
+    b1 = s.b1 / a0;
+    b2 = s.b2 / a0;
+    a1 = s.a1 / a0;
+    a2 = s.a2 / a0;
+  }
+
+  double PowerRatio(double cs, double sn) const {
     double nRe = b0 * cs + b1 + b2 * cs;
     double nIm = b0 * sn - b2 * sn;
     double dRe = cs + a1 + a2 * cs;
     double dIm = sn - a2 * sn;
-    ratios[i] *= (nRe * nRe + nIm * nIm) / (dRe * dRe + dIm * dIm);
+    return (nRe * nRe + nIm * nIm) / (dRe * dRe + dIm * dIm);
   }
+};
+
+// |H|^2 of one section at every grid point, multiplied into `ratios`.
+void MultiplyPowerRatios(const BiquadSection& section, PowerRatios& ratios) {
+  const GridAngles& g = Angles();
+  const NormalisedSection n(section);
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) ratios[i] *= n.PowerRatio(g.cs[i], g.sn[i]);
 }
 
 // 20 log10 |H| = 10 log10 |H|^2. log2 is used because it is several times
@@ -244,10 +257,9 @@ FilterResponseArray SumSections(const std::array<BiquadSection, kSections>& sect
 double FilterLog10(double value) { return std::log10(value); }
 
 void AddSectionResponse(const BiquadSection& section, FilterResponseArray& response) {
-  PowerRatios ratios;
-  ratios.fill(1.0);
-  MultiplyPowerRatios(section, ratios);
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) response[i] += PowerRatioToDb(ratios[i]);
+  const GridAngles& g = Angles();
+  const NormalisedSection n(section);
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) response[i] += PowerRatioToDb(n.PowerRatio(g.cs[i], g.sn[i]));
 }
 
 FilterResponseArray PeakResponse(int hz, double gainDb, double octaves) {
@@ -321,4 +333,17 @@ FilterResponseArray HighPassResponse(int cutType, int slope, int hz) {
 FilterResponseArray LowPassResponse(int cutType, int slope, int hz) {
   if (hz >= FREQ_MAX_HZ || !ValidCut(cutType, slope)) return FilterResponseArray{};
   return SumSections(LowPassSections(cutType, slope, hz));
+}
+
+ResponseRows DbToRows(const FilterResponseArray& dB, int height) {
+  const double scale = height / 24.0;
+  ResponseRows rows;
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
+    double y = scale * (12.0 - dB[i]) + 0.5;
+    if (std::isnan(y)) rows[i] = 0;
+    else if (y >= static_cast<double>(INT_MAX)) rows[i] = INT_MAX;
+    else if (y <= static_cast<double>(INT_MIN)) rows[i] = INT_MIN;
+    else rows[i] = static_cast<int>(y);
+  }
+  return rows;
 }

@@ -36,6 +36,11 @@ FilterResponseArray ShelfResponse(int type, int slope, int hz, double gainDb);
 FilterResponseArray HighPassResponse(int cutType, int slope, int hz);
 FilterResponseArray LowPassResponse(int cutType, int slope, int hz);
 
+// Graph rows of a response, exactly as DbToY gives them for each value, with
+// the scale worked out once for all 241 points (this runs on every drag step).
+using ResponseRows = std::array<int, FREQ_TABLE_SIZE>;
+ResponseRows DbToRows(const FilterResponseArray& dB, int height);
+
 // The sections a cut filter is built from (unity sections included), so
 // tests and tools can inspect a cascade.
 std::array<BiquadSection, 4> HighPassSections(int cutType, int slope, int hz);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/FilterResponse.h"
 #include "model/Units.h"
 
 const int CKTVEQ::s_anTableA[TABLE_A_SIZE] = {20,   32,   53,   87,   143,  235,  386,  632,
@@ -125,8 +126,9 @@ CFilter::Response CKTVEQ::SumResponse() const {
 
 void CKTVEQ::RecalcCurve() {
   CFilter::Response sum = SumResponse();
+  const ResponseRows rows = DbToRows(sum, m_nGraphHeight);
   for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
-    m_aCurve[i].y = DbToY(sum[i], m_nGraphHeight) + CFilter::PLOT_TOP;
+    m_aCurve[i].y = rows[i] + CFilter::PLOT_TOP;
     m_aCurveF[i].Y = DbToYExact(sum[i], m_nGraphHeight) + CFilter::PLOT_TOP;
   }
 }
@@ -139,8 +141,8 @@ void CKTVEQ::RecalcCurveF() {
 void CKTVEQ::RecalcElementCurve(int index) {
   const CFilter* f = GetAt(index);
   if (!f) return;
-  const CFilter::Response& r = f->GetResponse();
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) m_aCurve[i].y = DbToY(r[i], m_nGraphHeight) + CFilter::PLOT_TOP;
+  const ResponseRows rows = DbToRows(f->GetResponse(), m_nGraphHeight);
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) m_aCurve[i].y = rows[i] + CFilter::PLOT_TOP;
 }
 
 // ---- Copy and band records -------------------------------------------------------

@@ -194,6 +194,19 @@ TEST(Response, SectionOfUnityIsZeroDb) {
   for (double v : r) EXPECT_EQ(v, 0.0);
 }
 
+TEST(Response, RowsMatchTheGraphScale) {
+  FilterResponseArray dB{};
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) dB[i] = -60.0 + i * 0.5 + i * 1e-7;
+  dB[0] = 1e300;
+  dB[1] = -1e300;
+  dB[2] = std::nan("");
+  dB[3] = 0.0;
+  for (int height : {0, 1, 7, 199, 240, 241, 1000}) {
+    ResponseRows rows = DbToRows(dB, height);
+    for (int i = 0; i < FREQ_TABLE_SIZE; ++i) ASSERT_EQ(rows[i], DbToY(dB[i], height)) << height << " " << dB[i];
+  }
+}
+
 TEST(Response, FilterLog10IsBaseTen) {
   EXPECT_DOUBLE_EQ(FilterLog10(1000.0), 3.0);
   EXPECT_DOUBLE_EQ(FilterLog10(1.0), 0.0);
