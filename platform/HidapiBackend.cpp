@@ -111,7 +111,9 @@ struct CHidapiBackend::Impl {
 
 CHidapiBackend::CHidapiBackend(int pollIntervalMs) : m_impl(std::make_unique<Impl>(pollIntervalMs)) {}
 
-CHidapiBackend::~CHidapiBackend() {
+CHidapiBackend::~CHidapiBackend() { StopPolling(); }
+
+void CHidapiBackend::StopPolling() {
   std::thread poller;
   {
     std::lock_guard<std::mutex> lock(m_impl->mutex);

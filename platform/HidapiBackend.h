@@ -17,6 +17,10 @@ public:
   int AddListener(HidEventListener listener) override;
   void RemoveListener(int id) override;
 
+  // Ends the background polling for good and waits for it. A class that
+  // overrides Enumerate calls it in its destructor.
+  void StopPolling();
+
 private:
   struct Impl;
   std::unique_ptr<Impl> m_impl;

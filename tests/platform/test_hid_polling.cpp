@@ -1,0 +1,115 @@
+#include "platform/Event.h"
+#include "platform/HidapiBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace {
+// The real backend's arrival and removal detection, fed a scripted device
+// list instead of the system's.
+class CScriptedHidBackend : public CHidapiBackend {
+public:
+  CScriptedHidBackend() : CHidapiBackend(5) {}
+  ~CScriptedHidBackend() override { StopPolling(); }
+  std::vector<HidDeviceInfo> Enumerate() override {
+    ++enumerations;
+    std::lock_guard<std::mutex> lock(mutex);
+    return devices;
+  }
+  void SetDevices(std::vector<HidDeviceInfo> list) {
+    std::lock_guard<std::mutex> lock(mutex);
+    devices = std::move(list);
+  }
+  std::atomic<int> enumerations{0};
+
+private:
+  std::mutex mutex;
+  std::vector<HidDeviceInfo> devices;
+};
+
+HidDeviceInfo Device(const char* path) {
+  HidDeviceInfo info;
+  info.path = path;
+  info.vendorId = 0x0483;
+  info.productId = 0x5750;
+  info.version = 0x0200;
+  return info;
+}
+
+struct Heard {
+  HidEvent event;
+  std::string path;
+};
+
+class CHeardList {
+public:
+  void Add(HidEvent event, const HidDeviceInfo& info) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_heard.push_back({event, info.path});
+    }
+    changed.Set();
+  }
+  std::vector<Heard> Get() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_heard;
+  }
+  bool WaitForCount(size_t n) {
+    for (int i = 0; i < 200; ++i) {
+      if (Get().size() >= n) return true;
+      changed.Wait(25);
+    }
+    return false;
+  }
+  CEvent changed{false};
+
+private:
+  std::mutex m_mutex;
+  std::vector<Heard> m_heard;
+};
+bool WaitForEnumerations(CScriptedHidBackend& backend, int count) {
+  for (int i = 0; i < 1000 && backend.enumerations.load() < count; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return backend.enumerations.load() >= count;
+}
+}  // namespace
+
+TEST(HidPolling, AnnouncesArrivalsAndRemovalsOnlyWhileListened) {
+  CScriptedHidBackend backend;
+  backend.SetDevices({Device("/dev/hidraw0")});  // present before anyone listens: no arrival
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(backend.enumerations.load(), 0);  // nobody listens, nothing polls
+
+  CHeardList heard;
+  int id = backend.AddListener([&](HidEvent e, const HidDeviceInfo& info) { heard.Add(e, info); });
+  ASSERT_TRUE(WaitForEnumerations(backend, 1));  // the poller has its first picture
+  backend.SetDevices({Device("/dev/hidraw0"), Device("/dev/hidraw3")});
+  ASSERT_TRUE(heard.WaitForCount(1));
+  backend.SetDevices({Device("/dev/hidraw3")});
+  ASSERT_TRUE(heard.WaitForCount(2));
+  auto list = heard.Get();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].event, HidEvent::Arrival);
+  EXPECT_EQ(list[0].path, "/dev/hidraw3");
+  EXPECT_EQ(list[1].event, HidEvent::Removal);
+  EXPECT_EQ(list[1].path, "/dev/hidraw0");
+
+  backend.RemoveListener(id);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  int settled = backend.enumerations.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  EXPECT_EQ(backend.enumerations.load(), settled);  // polling stopped
+
+  // Listening again starts polling again.
+  CHeardList again;
+  const int before = backend.enumerations.load();
+  backend.AddListener([&](HidEvent e, const HidDeviceInfo& info) { again.Add(e, info); });
+  ASSERT_TRUE(WaitForEnumerations(backend, before + 1));
+  backend.SetDevices({});
+  ASSERT_TRUE(again.WaitForCount(1));
+  EXPECT_EQ(again.Get()[0].event, HidEvent::Removal);
+  EXPECT_EQ(heard.Get().size(), 2u);  // the removed listener hears nothing more
+}
