@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -208,6 +209,8 @@ TEST(SettingsStore, WriterKilledMidWriteLeavesAWholeFile) {
   ASSERT_TRUE(store.SetInt(kPcFileKey, "Generation", 0));
   int lastGeneration = 0, changes = 0;
   for (int round = 0; round < 12; ++round) {
+    int wrote[2];
+    ASSERT_EQ(::pipe(wrote), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -215,9 +218,17 @@ TEST(SettingsStore, WriterKilledMidWriteLeavesAWholeFile) {
       for (int g = 1;; ++g) {
         writer.SetString(kPcFileKey, "Blob", std::string(20000 + (g % 7) * 1000, static_cast<char>('a' + g % 26)));
         writer.SetInt(kPcFileKey, "Generation", g);
+        if (g == 1) [[maybe_unused]] ssize_t n = ::write(wrote[1], "w", 1);
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(3 + round * 2));
+    ::close(wrote[1]);
+    char mark = 0;
+    pollfd firstWrite{wrote[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&firstWrite, 1, 10000), 1) << "the writer never wrote";
+    ASSERT_EQ(::read(wrote[0], &mark, 1), 1);
+    ::close(wrote[0]);
+    // Then kill it somewhere in a later write.
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + round * 700));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     auto blob = store.GetString(kPcFileKey, "Blob");
