@@ -10,6 +10,7 @@ struct PingResult {
   std::string error;     // refused, malformed address, or could not run
 };
 
-// Runs "ping -c 1 -W waitSeconds ADDRESS"; the process is killed after
+// Runs "ping -c 1 -W waitSeconds ADDRESS" (ping found by absolute path,
+// never through PATH or the current folder); the process is killed after
 // timeoutMs. Only strict dotted IPv4 addresses are accepted.
 PingResult PingHost(const std::string& address, int waitSeconds = 3, int timeoutMs = 6000);

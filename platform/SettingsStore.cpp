@@ -3,6 +3,7 @@
 #include "FileLock.h"
 #include "KnownFolders.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -374,5 +375,15 @@ bool CSettingsStore::DeleteValue(const std::string& key, const std::string& name
         return true;
       }
     return false;
+  });
+}
+
+bool CSettingsStore::DeleteKey(const std::string& key) {
+  m_lastError.clear();
+  return Update(m_filePath, m_lastError, [&](Document& doc) {
+    const auto before = doc.size();
+    doc.erase(std::remove_if(doc.begin(), doc.end(), [&](const Section& section) { return SameName(section.key, key); }),
+              doc.end());
+    return doc.size() != before;
   });
 }

@@ -32,6 +32,8 @@ public:
   bool SetInt(const std::string& key, const std::string& name, int value);
   // True when the value is gone afterwards (also when it never existed).
   bool DeleteValue(const std::string& key, const std::string& name);
+  // Removes `key` with every value under it (true also when it was absent).
+  bool DeleteKey(const std::string& key);
   // Names of the values under `key`, in the order they were first written.
   std::vector<std::string> ValueNames(const std::string& key) const;
 

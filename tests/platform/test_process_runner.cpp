@@ -107,6 +107,16 @@ TEST(ProcessRunner, PingIsRefusedByTheGuardBeforeItRuns) {
   EXPECT_NE(ping.error.find("loopback guard"), std::string::npos) << ping.error;
 }
 
+TEST(ProcessRunner, PingOfLoopbackIsAllowedByTheGuard) {
+  CPlatformScopedEnv guard("KTV_LOOPBACK_ONLY", "1");
+  PingResult ping = PingHost("127.0.0.1", 1, 5000);
+  EXPECT_EQ(ping.error.find("loopback guard"), std::string::npos) << ping.error;
+  // Where ping is installed and may send (not every container allows it),
+  // loopback answers.
+  if (!ping.reached) GTEST_SKIP() << "ping unavailable here: " << ping.error;
+  EXPECT_TRUE(ping.error.empty());
+}
+
 TEST(ProcessRunner, PingTakesOnlyStrictDottedAddresses) {
   for (const char* bad : {"-f", "127.0.0.1 -f", "localhost", "127.1", "127.0.0.01", "", "127.0.0.1;id"}) {
     PingResult ping = PingHost(bad, 1, 3000);

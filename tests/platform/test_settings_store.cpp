@@ -102,6 +102,20 @@ TEST(SettingsStore, ValueNamesListsOneValuePerClaimAndDeleteRemovesIt) {
   EXPECT_EQ(store.GetString(kPcFileKey, "File_Path"), "x");
 }
 
+TEST(SettingsStore, DeleteKeyEmptiesTheClaimsKeyOnly) {
+  CPlatformTempDir dir;
+  CSettingsStore store(dir.File("settings.ini"));
+  ASSERT_TRUE(store.SetString(kUsbKey, "/dev/hidraw1", "0"));
+  ASSERT_TRUE(store.SetString(kUsbKey, "/dev/hidraw2", "0"));
+  ASSERT_TRUE(store.SetString(kPcFileKey, "File_Path", "kept"));
+  EXPECT_TRUE(store.DeleteKey("software\\mq-t3.exe\\usb"));
+  EXPECT_TRUE(store.ValueNames(kUsbKey).empty());
+  EXPECT_EQ(store.GetString(kPcFileKey, "File_Path"), "kept");
+  EXPECT_TRUE(store.DeleteKey(kUsbKey));  // already gone
+  ASSERT_TRUE(store.SetString(kUsbKey, "/dev/hidraw5", "0"));
+  EXPECT_EQ(store.ValueNames(kUsbKey), std::vector<std::string>{"/dev/hidraw5"});
+}
+
 TEST(SettingsStore, FilePathComesFromTheEnvironment) {
   CPlatformTempDir dir;
   {
