@@ -163,14 +163,20 @@ std::string CInProcessHidBackend::Plug(std::shared_ptr<CVirtualHidDevice> device
   if (!device) return {};
   HidDeviceInfo info = device->Identity();
   auto port = std::make_shared<CPort>(device);
+  // Attached before anyone can open it, so the first report finds it ready.
+  device->Attach(port.get());
+  bool taken = false;
   {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     if (info.path.empty()) info.path = "inproc:" + std::to_string(m_impl->nextPathNumber++);
-    for (auto& plugged : m_impl->devices)
-      if (plugged.info.path == info.path) return {};  // that path is taken
-    m_impl->devices.push_back({info, port});
+    for (auto& plugged : m_impl->devices) taken = taken || plugged.info.path == info.path;
+    if (!taken) m_impl->devices.push_back({info, port});
   }
-  device->Attach(port.get());
+  if (taken) {
+    port->Unplug();
+    device->Detach();
+    return {};
+  }
   m_impl->Announce(HidEvent::Arrival, info);
   return info.path;
 }
