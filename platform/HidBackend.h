@@ -48,7 +48,8 @@ public:
   virtual void RemoveListener(int id) = 0;
 };
 
-// The process-wide backend. Starts as the hidapi backend; tests install an
-// in-process one. The caller keeps ownership of what it installs.
+// The process-wide backend. Starts as the hidapi backend (in loopback-only
+// test runs, an empty in-process one, so no test reaches real hardware);
+// tests install their own. The caller keeps ownership of what it installs.
 CHidBackend& GetHidBackend();
 void SetHidBackend(CHidBackend* backend);

@@ -1,4 +1,5 @@
 #include "platform/InProcessHidBackend.h"
+#include "support/PlatformTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -204,4 +205,11 @@ TEST(HidInProcess, GlobalBackendCanBeReplaced) {
   EXPECT_EQ(&GetHidBackend(), &backend);
   SetHidBackend(nullptr);
   EXPECT_NE(&GetHidBackend(), &backend);
+}
+
+TEST(HidInProcess, LoopbackOnlyRunsNeverDefaultToRealHardware) {
+  CPlatformScopedEnv guard("KTV_LOOPBACK_ONLY", "1");
+  SetHidBackend(nullptr);
+  EXPECT_NE(dynamic_cast<CInProcessHidBackend*>(&GetHidBackend()), nullptr);
+  EXPECT_TRUE(GetHidBackend().Enumerate().empty());
 }
