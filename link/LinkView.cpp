@@ -203,22 +203,11 @@ BOOL CLinkView::CloseSerial() {
   return TRUE;
 }
 
-// ---- Firmware steps (provided by the firmware update) --------------------------
-
-void CLinkView::UsbUpdateExchange() { IoSleep(GetLinkTimings().notOpenSleepMs); }
-
-void CLinkView::NetUpdateExchange() { IoSleep(GetLinkTimings().notOpenSleepMs); }
+// ---- Firmware steps: link/LinkViewFirmware.cpp -----------------------------------
 
 // ---- USB ------------------------------------------------------------------------
 
-BOOL CLinkView::OpenUsb() {
-  const std::string path = GetUsbPath();
-  if (path.empty()) return FALSE;
-  std::unique_ptr<CHidDevice> device = GetHidBackend().Open(path);
-  if (!device) return FALSE;
-  SetUsbDevice(std::move(device));
-  return TRUE;
-}
+// OpenUsb (identity check and claim) is in link/LinkViewUsb.cpp.
 
 void CLinkView::SetUsbDevice(std::unique_ptr<CHidDevice> device) {
   std::lock_guard<std::mutex> lock(m_usbLock);

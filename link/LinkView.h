@@ -17,12 +17,16 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "link/ClientSocket.h"
+#include "link/FirmwareUpdate.h"
+#include "link/HidNotification.h"
 #include "link/KTVCommand.h"
 #include "link/Net_Socket.h"
 #include "link/SerialCommandReceiver.h"
 #include "link/SerialPort.h"
+#include "link/UsbClaims.h"
 #include "platform/Event.h"
 #include "platform/HidBackend.h"
 #include "platform/MessageTarget.h"
@@ -45,6 +49,25 @@ constexpr int LINK_MODE_NONE = 0;
 constexpr int LINK_MODE_USB = 1;
 constexpr int LINK_MODE_NET = 2;
 constexpr int LINK_MODE_COM = 3;
+
+// ---- Connection commands (link/LinkViewConnect.cpp, link/LinkViewUsb.cpp,
+// link/LinkViewStartup.cpp).
+// Connect popup: menu 114's items and the device items 6600 + i.
+constexpr UINT ID_CONNECT_BUTTON = 1413;
+constexpr UINT ID_MENU_USB = 732;
+constexpr UINT ID_MENU_NETWORK = 733;
+constexpr UINT ID_DEVICE_PICK_FIRST = 6600;
+constexpr UINT ID_DEVICE_PICK_LAST = 6700;
+// One item of a popup menu the view shows below the connect button.
+struct LinkMenuItem {
+  UINT id = 0;
+  std::string text;
+  bool operator==(const LinkMenuItem&) const = default;
+};
+// The supported device version; the first 6 characters name the family,
+// characters 7 and 8 the major version.
+constexpr const char* SUPPORTED_DEVICE_VERSION = "DAZU-ZE2.00";
+constexpr int PROGRAM_MAJOR_VERSION = 2;
 
 class CLinkView {
 public:
@@ -99,6 +122,81 @@ public:
   // Receiver of WM_LINK_LOST and WM_LONG_CMD_DONE (default g_pMainView).
   void SetLinkNotifyTarget(CMessageTarget* target) { m_pLinkTarget = target; }
 
+  // ==== Connection commands, USB discovery and claims, start-up read =====
+  // (link/LinkViewConnect.cpp, link/LinkViewUsb.cpp, link/LinkViewStartup.cpp)
+  // Everything here runs on the UI thread unless it says otherwise.
+
+  // Runs the handler of a link notice or command; TRUE when it was one.
+  BOOL OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Commands of the connect popup (732, 733, 6600-6700); TRUE when handled.
+  BOOL OnLinkCommand(UINT id);
+
+  // -- USB discovery, claims and connection.
+  // Arrival and removal notices of the process's HID backend come to the
+  // view as WM_DEVICECHANGE.
+  void RegisterHidNotification();
+  void CreateUsbClaimKey();
+  void ResetUsbClaimKey();
+  BOOL IsUsbPathFree(const std::string& path);
+  void ClaimUsbPath();
+  void ReleaseUsbClaim();
+  BOOL EnumUsbDevices();
+  BOOL PickUsbDevice();
+  BOOL ConnectUsb();
+  BOOL ConnectUsbPath(const std::string& path);
+  BOOL ReconnectUsb();
+  void CloseUsb();
+  void OnDeviceChange(HidEvent event, const HidDeviceInfo& info);
+  void ReopenUsb();
+  CUsbClaims& GetUsbClaims() { return m_UsbClaims; }
+
+  // -- Connection commands and link state.
+  void OnFirstConnect();
+  void OnConnect();
+  void OnDevicePick(UINT id);
+  void OnUsbConnect();
+  void OnNetworkConnect();
+  BOOL ConnectNet();
+  void CloseNet();
+  void OnNetFound();
+  void OnStopPing();
+  void OnLinkLost();
+  void OnNeedFirmware();
+  void OnUpdateDone(LPARAM step);
+  void OnUpdateFailed();
+  void OnDeviceLost();
+  void ShowLinkFailMessage();
+  void SelectSourceMode(int value, BOOL send);
+  // For the firmware-update dialog and its reconnect thread.
+  void CloseCurrentLink();
+  BOOL OpenUsbForUpdate(const std::string& path);
+  BOOL OpenNetForUpdate();
+  BOOL ConnectForUpdate(BOOL quiet);
+  void AbortUpdate();
+  // The exit's part: the I/O thread stopped, the claim released, the probe ended.
+  void ShutdownLink();
+
+  // -- Start-up read, version check and reply handlers.
+  // Caller holds g_csSendQueue.
+  void QueueReadAll(BOOL all);
+  void ReadPreset(int preset);
+  void OnVersionCheck();
+  void ShowVersionMismatch();
+  void OnDataCurrent(int preset);
+  void OnDataStored();
+  void OnSystemData();
+  void OnDeviceStatus(int length);
+  void OnQueueIdle();
+  void RestoreSpeakerRoles(BOOL keepLock);
+  // Callers hold g_csSendQueue.
+  void SendMasterOn(BOOL restore);
+  void QueueSystemItem(int subType, int preset);
+  void InitTransferProgress();
+
+  // Running progress position of the batch being queued.
+  int m_nTransferCount = 0;
+  // ==== end of the connection block =======================================
+
   std::atomic<int> m_bConnected{0};
   CKTVCommand m_KTVCommand;
   CNet_Socket m_NetSocket;
@@ -114,6 +212,38 @@ protected:
   virtual void ClearLinkDisplays() {}
   // The model root's ResetChangeStamps(0).
   virtual void ResetModelChangeStamps() {}
+
+  // ---- UI and model hooks of the connection block.
+  // Button 1413's bitmaps and the blinking link text.
+  virtual void ShowLinkState(BOOL /*connected*/) {}
+  // The application's message box (default: the shell's).
+  virtual int ShowMsgBox(const std::string& text, UINT type, int displayCode);
+  // Pops up `items` below the connect button; the chosen id, 0 for none.
+  virtual UINT TrackConnectMenu(const std::vector<LinkMenuItem>& /*items*/) { return 0; }
+  // The transfer-progress dialog, owned by the open dialog or by the view.
+  virtual void ShowTransferProgress(BOOL /*ownedByDialog*/) {}
+  virtual void EndTransferProgress() {}
+  // The model root takes the current image (CKTV_Data::LoadImage); called
+  // under g_csSendQueue.
+  virtual void LoadModelImage(int /*preset*/) {}
+  // Output page, link groups and preset name after the current preset arrived.
+  virtual void RefreshAfterCurrentPreset() {}
+  // The advanced-settings dialog, when it is open.
+  virtual void RefreshAdvancedSettings() {}
+  virtual void UpdateAdvancedSourceBitmaps() {}
+  // All stored presets arrived: the all-presets file is written.
+  virtual void WriteAllPresetsFile() {}
+  // Output `output` takes `role`, keeping its crossover.
+  virtual void ApplyOutputRole(int output, int role);
+  virtual void ApplyMapLock();
+  // Source buttons 2826, 2827, 2818: exactly the one of `value` checked.
+  virtual void ShowSourceMode(int /*value*/) {}
+  // The device switched its input: the pages show channel `channel`.
+  virtual void ShowDeviceInputChannel(int source, int channel);
+  virtual void UpdateOutputLamps();
+  virtual void ClearOutputLamps();
+  // The update dialog's status line, when it is open.
+  virtual void SetUpdateStatusText(const std::string& text);
 
 private:
   void IoThreadProc();
@@ -152,4 +282,59 @@ private:
   CSerialCommandReceiver m_serialReceiver{m_KTVCommand};
   ChangeSource m_changeSource;
   std::atomic<CMessageTarget*> m_pLinkTarget{nullptr};
+
+  // ---- Connection block.
+  CMessageTarget* ViewTarget() const;
+  void PrepareConnectRead();
+  void CloseByMode();
+  void StopAndCloseByMode();
+  void DrainHidNotices();
+  void ShowUsbFailMessage();
+  std::vector<LinkMenuItem> DeviceMenuItems(BOOL withNetwork) const;
+
+  CUsbClaims m_UsbClaims;
+  CHidNotification m_HidNotification;
+  BYTE m_byMasterKept = 1;
+
+  // ==== Firmware update (link/LinkViewFirmware.cpp) ========================
+public:
+  // UI thread, before the update connection opens: reads and checks
+  // g_strUpdateFile and starts the step sequence over. 1 when the file holds
+  // an image; 0 (message shown, g_strUpdateFile emptied) otherwise.
+  int LoadUpdateFile(int unused = 0);
+  // Forgets the loaded images and every step state.
+  void ClearUpdateInfo();
+  // "Software\\MQ-T3_1.exe\\DspMcu": "Name" (g_strUpdateFile), "Path" (folder).
+  void LoadUpdateFileSettings();
+  void SaveUpdateFileSettings();
+  // I/O thread: queues the next batch of step frames; the count queued.
+  int NextUpdateFrames();
+  void QueueUpdatePreamble();
+  void QueueDspUpdateStep();
+  void QueueMcuUpdateStep();
+  const CFirmwareUpdate& GetFirmwareUpdate() const { return m_FirmwareUpdate; }
+  int GetCurStepCmd() const { return m_nCurStepCmd.load(); }
+
+protected:
+  // The view's own progress bar takes the range 0..n of a loaded file.
+  virtual void SetUpdateProgressRange(int /*n*/) {}
+
+private:
+  BOOL UsbUpdateWrite();
+  void UsbUpdateRead();
+  void UsbUpdatePreamble(CHidDevice& device);
+  void UsbRestartAfterApply();
+  BOOL NetUpdateWrite();
+  void NetUpdateRead();
+  void NetUpdatePreamble();
+  void NetUpdateReconnect(int pauseMs);
+  void QueueUpdateRecords(std::vector<std::unique_ptr<CSendData>>& records);
+  // The update cannot go on: the view hears WM_LINK_LOST; with `suspend`
+  // the thread holds until the view stops it.
+  void FailUpdate(bool suspend);
+  void SetUpdateTip(const char* chinese, const char* english);
+
+  CFirmwareUpdate m_FirmwareUpdate;
+  std::atomic<int> m_nCurStepCmd{0};
+  // ==== end of the firmware block ==========================================
 };

@@ -1,0 +1,21 @@
+#include "link/ConnectGlobals.h"
+
+#include "model/ShellGlobals.h"
+
+std::vector<std::string> g_astrUsbPaths;
+std::vector<std::string> g_astrDeviceMenu;
+
+std::atomic<int> g_nLastStepCmd{0};
+std::atomic<int> g_bUpdatePolling{0};
+
+const char* const g_strUsbFailCN = "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!";
+const char* const g_strUsbFailEN = "Connection failure!";
+const char* const g_strWifiFailCN = "连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!";
+const char* const g_strWifiFailEN = "Connection failure!";
+const char* const g_strConnectedCN = "已连接设备";
+const char* const g_strConnectedEN = "Connected device";
+const char* const g_strNotConnectedCN = "未连接设备";
+const char* const g_strNotConnectedEN = "Not connected devices";
+const char* const g_strWifi = "WIFI";
+
+const char* LangText(const char* chinese, const char* english) { return g_bChinese ? chinese : english; }

@@ -1,0 +1,463 @@
+// The view's connection commands: the connect button and its popup, the
+// network connect (also by itself when the probe finds the device), the
+// close routines per transport, the link-loss and firmware notices, and the
+// connects the firmware-update dialog asks for.
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "link/ConnectGlobals.h"
+#include "link/FrameBuilders.h"
+#include "link/IoThreadFlags.h"
+#include "link/LinkGlobals.h"
+#include "link/LinkView.h"
+#include "link/StatusTextSink.h"
+#include "model/DataDefine.h"
+#include "model/IShellServices.h"
+#include "model/KTV_OutData.h"
+#include "model/ShellGlobals.h"
+#include "platform/LinkTimings.h"
+#include "platform/Messages.h"
+
+namespace {
+
+const char* const kNothingToOpenCn = "没有连接可以打开";
+const char* const kNothingToOpenEn = "No connection can be opened";
+const char* const kUpdateFailedCn = "固件更新失败";
+const char* const kUpdateFailedEn = "The firmware update failed";
+const char* const kUpdateFailedBangCn = "固件更新失败!";
+const char* const kUpdateFailedBangEn = "The firmware update failed!";
+const char* const kNeedFirmwareCn = "设备异常 请更新固件!";
+const char* const kNeedFirmwareEn = "Please Update the Firmware!";
+const char* const kUpdateDoneCn = "更新完成";
+const char* const kUpdateDoneEn = "Update successfully";
+const char* const kWaitUsbCn = "连接Usb";
+const char* const kWaitUsbEn = "Connected Usb";
+const char* const kWaitNetCn = "连接网络";
+const char* const kWaitNetEn = "Connected NetWork";
+
+constexpr UINT ID_SOURCE_MODE_1 = 2826;
+constexpr UINT ID_SOURCE_MODE_2 = 2827;
+constexpr UINT ID_SOURCE_MODE_3 = 2818;
+constexpr WPARAM kUpdateDoneStep = '9';
+
+}  // namespace
+
+CMessageTarget* CLinkView::ViewTarget() const {
+  CMessageTarget* target = m_pLinkTarget.load();
+  return target ? target : g_pMainView;
+}
+
+// ---- Dispatch ---------------------------------------------------------------
+
+BOOL CLinkView::OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+  case WM_FIRST_CONNECT: OnFirstConnect(); return TRUE;
+  case WM_NET_FOUND: OnNetFound(); return TRUE;
+  case WM_STOP_PING: OnStopPing(); return TRUE;
+  case WM_LINK_LOST: OnLinkLost(); return TRUE;
+  case WM_NEED_FIRMWARE: OnNeedFirmware(); return TRUE;
+  case WM_UPDATE_DONE: OnUpdateDone(lParam); return TRUE;
+  case WM_UPDATE_FAILED: OnUpdateFailed(); return TRUE;
+  case WM_USB_REOPEN: ReopenUsb(); return TRUE;
+  case WM_DEVICECHANGE: DrainHidNotices(); return TRUE;
+  case WM_VERSION_CHECK: OnVersionCheck(); return TRUE;
+  case WM_DATA_CURRENT: OnDataCurrent(static_cast<int>(wParam)); return TRUE;
+  case WM_DATA_STORED: OnDataStored(); return TRUE;
+  case WM_SYSTEM_DATA: OnSystemData(); return TRUE;
+  case WM_DEVICE_STATUS: OnDeviceStatus(static_cast<int>(lParam)); return TRUE;
+  case WM_QUEUE_PROGRESS: OnQueueIdle(); return TRUE;
+  case WM_COMMAND: return OnLinkCommand(static_cast<UINT>(wParam & 0xFFFF));
+  default: return FALSE;
+  }
+}
+
+BOOL CLinkView::OnLinkCommand(UINT id) {
+  if (id == ID_CONNECT_BUTTON) {
+    OnConnect();
+  } else if (id == ID_MENU_USB) {
+    OnUsbConnect();
+  } else if (id == ID_MENU_NETWORK) {
+    OnNetworkConnect();
+  } else if (id >= ID_DEVICE_PICK_FIRST && id <= ID_DEVICE_PICK_LAST) {
+    OnDevicePick(id);
+  } else if (id == ID_SOURCE_MODE_1 || id == ID_SOURCE_MODE_2 || id == ID_SOURCE_MODE_3) {
+    const int value = id == ID_SOURCE_MODE_1 ? 1 : id == ID_SOURCE_MODE_2 ? 2 : 3;
+    if (g_SysData[SYS_CUR_INPUT] != value) SelectSourceMode(value, TRUE);
+  } else {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// ---- Default hooks ----------------------------------------------------------
+
+int CLinkView::ShowMsgBox(const std::string& text, UINT type, int displayCode) {
+  return ShellMessageBox(text, type, displayCode);
+}
+
+void CLinkView::ApplyOutputRole(int output, int role) {
+  if (output < 0 || output >= OUT_CHANNEL_COUNT) return;
+  if (CKTV_OutData* channel = g_pOutChannel[output]) channel->SetSpeakerTypeKeepCrossover(role);
+}
+
+void CLinkView::ApplyMapLock() {
+  if (IShellServices* shell = GetShellServices()) shell->ApplyMapLock();
+}
+
+void CLinkView::ShowDeviceInputChannel(int /*source*/, int channel) {
+  if (IShellServices* shell = GetShellServices()) shell->ShowInputChannel(channel);
+}
+
+void CLinkView::UpdateOutputLamps() {
+  if (IShellServices* shell = GetShellServices()) shell->UpdateOutputLamps();
+}
+
+void CLinkView::ClearOutputLamps() {
+  if (IShellServices* shell = GetShellServices()) shell->ClearOutputLamps();
+}
+
+void CLinkView::SetUpdateStatusText(const std::string& text) {
+  if (IStatusTextSink* tip = g_pCurHexUpTip.load()) tip->SetText(text);
+}
+
+// ---- Connecting -------------------------------------------------------------
+
+// What every connect does before its I/O thread starts: nothing old is sent,
+// nothing stamped before the connect reaches the device, the parser starts
+// clean, and the first two exchanges are the connect test and the version.
+void CLinkView::PrepareConnectRead() {
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    m_KTVCommand.ClearSendQueue();
+  }
+  ResetModelChangeStamps();
+  m_nTransferCount = 0;
+  m_bConnected = 1;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    QueueReadAll(FALSE);
+  }
+  std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
+}
+
+void CLinkView::OnFirstConnect() {
+  if (ConnectUsb()) {
+    PrepareConnectRead();
+    ShowLinkState(TRUE);
+    StartIoThread();
+  }
+  m_NetSocket.StartPing();
+}
+
+std::vector<LinkMenuItem> CLinkView::DeviceMenuItems(BOOL withNetwork) const {
+  std::vector<LinkMenuItem> items;
+  for (size_t i = 0; i < g_astrDeviceMenu.size(); ++i) {
+    const UINT id = ID_DEVICE_PICK_FIRST + static_cast<UINT>(i);
+    if (id > ID_DEVICE_PICK_LAST) break;
+    items.push_back({id, "USB" + std::to_string(i + 1)});
+  }
+  if (withNetwork) items.push_back({ID_MENU_NETWORK, GetDeviceIP()});
+  return items;
+}
+
+void CLinkView::OnConnect() {
+  g_bConnectTest = 0;
+  if (m_bConnected.load()) {
+    StopIoThread(TRUE);
+    std::this_thread::sleep_for(std::chrono::milliseconds(GetLinkTimings().connectButtonPauseMs));
+    CloseByMode();
+    return;
+  }
+  EnumUsbDevices();
+  g_astrDeviceMenu.clear();
+  for (const std::string& path : g_astrUsbPaths) {
+    if (IsUsbPathFree(path)) g_astrDeviceMenu.push_back(path);
+  }
+  const bool reachable = m_NetSocket.m_bReachable.load() != 0;
+  const size_t devices = g_astrDeviceMenu.size();
+  if (devices == 0) {
+    if (reachable) {
+      ConnectNet();
+    } else {
+      ShowMsgBox(LangText(kNothingToOpenCn, kNothingToOpenEn), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+    }
+    return;
+  }
+  if (devices == 1 && !reachable) {
+    if (!ConnectUsbPath(g_astrDeviceMenu[0])) ShowUsbFailMessage();
+    return;
+  }
+  std::vector<LinkMenuItem> items;
+  if (devices == 1) {
+    items = {{ID_MENU_USB, "USB"}, {ID_MENU_NETWORK, g_strWifi}};
+  } else {
+    items = DeviceMenuItems(reachable ? TRUE : FALSE);
+  }
+  const UINT chosen = TrackConnectMenu(items);
+  if (chosen != 0) OnLinkCommand(chosen);
+}
+
+void CLinkView::OnDevicePick(UINT id) {
+  const size_t index = id - ID_DEVICE_PICK_FIRST;
+  if (index >= g_astrDeviceMenu.size()) return;
+  if (!ConnectUsbPath(g_astrDeviceMenu[index])) ShowUsbFailMessage();
+}
+
+void CLinkView::OnUsbConnect() {
+  g_nLinkMode = LINK_MODE_USB;
+  if (ConnectUsb()) {
+    PrepareConnectRead();
+    ShowLinkState(TRUE);
+    StartIoThread();
+    return;
+  }
+  ShowUsbFailMessage();
+  g_nLinkMode = LINK_MODE_NONE;
+}
+
+void CLinkView::OnNetworkConnect() { ConnectNet(); }
+
+BOOL CLinkView::ConnectNet() {
+  if (g_nLinkMode != LINK_MODE_NONE) return FALSE;
+  g_nLinkMode = LINK_MODE_NET;
+  if (m_NetSocket.IsOnDeviceSubnet() && m_NetSocket.Connect()) {
+    m_KTVCommand.SetNotifyWnd(ViewTarget());
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      m_KTVCommand.ClearSendQueue();
+    }
+    ResetModelChangeStamps();
+    m_nTransferCount = 0;
+    m_bConnected = 1;
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      g_bNetOpen = 1;
+      QueueReadAll(FALSE);
+    }
+    StartIoThread();
+    ShowLinkState(TRUE);
+    return TRUE;
+  }
+  m_NetSocket.Close();  // a failed connect leaves no socket behind
+  ShowMsgBox(LangText(g_strWifiFailCN, g_strWifiFailEN), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+  g_nLinkMode = LINK_MODE_NONE;
+  return FALSE;
+}
+
+// ---- Closing ----------------------------------------------------------------
+
+void CLinkView::CloseNet() {
+  m_ClientSocket.Close();
+  m_NetSocket.Close();
+  m_bConnected = 0;
+  g_bBusy = 0;
+  g_bOnlineEdit = 0;
+  ClearLinkDisplays();
+  ResetModelChangeStamps();
+  ShowLinkState(FALSE);
+  EndTransferProgress();
+  g_nLinkMode = LINK_MODE_NONE;
+  ClearNetLinkFlags();
+  ClearOutputLamps();
+}
+
+void CLinkView::CloseByMode() {
+  switch (g_nLinkMode) {
+  case LINK_MODE_USB: CloseUsb(); break;
+  case LINK_MODE_NET: CloseNet(); break;
+  case LINK_MODE_COM:
+    CloseSerial();
+    g_nLinkMode = LINK_MODE_NONE;
+    break;
+  default: break;
+  }
+}
+
+void CLinkView::StopAndCloseByMode() {
+  StopIoThread(TRUE);
+  CloseByMode();
+}
+
+void CLinkView::ShutdownLink() {
+  StopIoThread(FALSE);
+  ReleaseUsbClaim();
+  m_NetSocket.StopPing(FALSE);
+}
+
+// ---- Link-state notices -----------------------------------------------------
+
+void CLinkView::OnNetFound() {
+  if (ConnectNet()) PostMessage(ViewTarget(), WM_STOP_PING);
+}
+
+void CLinkView::OnStopPing() { m_NetSocket.StopPing(TRUE); }
+
+void CLinkView::OnLinkLost() {
+  if (!m_bConnected.load()) return;  // the link was closed already
+  StopIoThread(TRUE);
+  if (g_bUpdating.load()) {
+    g_bUpdating = 0;
+    ShowMsgBox(LangText(kUpdateFailedCn, kUpdateFailedEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+    SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
+  }
+  ShowLinkFailMessage();
+  CloseByMode();
+  CCriticalSectionGuard guard(g_csSendQueue);
+  m_KTVCommand.ClearSendQueue();
+}
+
+void CLinkView::OnNeedFirmware() {
+  if (m_bConnected.load()) {
+    StopIoThread(TRUE);
+    const int mode = g_nLinkMode;
+    CloseByMode();
+    if (mode == LINK_MODE_NET) CloseSerial();
+  }
+  ShowMsgBox(LangText(kNeedFirmwareCn, kNeedFirmwareEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+}
+
+void CLinkView::OnUpdateDone(LPARAM step) {
+  if (static_cast<WPARAM>(step) != kUpdateDoneStep) return;
+  StopIoThread(TRUE);
+  g_bUpdating = 0;
+  CloseByMode();
+  ShowMsgBox(LangText(kUpdateDoneCn, kUpdateDoneEn), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+}
+
+void CLinkView::OnUpdateFailed() {
+  ShowLinkFailMessage();
+  ShowMsgBox(LangText(kUpdateFailedCn, kUpdateFailedEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+}
+
+void CLinkView::OnDeviceLost() {
+  if (m_bConnected.load()) StopAndCloseByMode();
+  if (g_bUpdating.load()) {
+    ShowMsgBox(LangText(kUpdateFailedCn, kUpdateFailedEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+    SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
+  }
+}
+
+void CLinkView::ShowUsbFailMessage() {
+  ShowMsgBox(LangText(g_strUsbFailCN, g_strUsbFailEN), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+}
+
+void CLinkView::ShowLinkFailMessage() {
+  if (g_nLinkMode == LINK_MODE_USB) {
+    ShowUsbFailMessage();
+  } else if (g_nLinkMode == LINK_MODE_NET) {
+    ShowMsgBox(LangText(g_strWifiFailCN, g_strWifiFailEN), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+  }
+}
+
+void CLinkView::SelectSourceMode(int value, BOOL send) {
+  ShowSourceMode(value);
+  if (!send) return;
+  g_SysData[SYS_CUR_INPUT] = static_cast<BYTE>(value);
+  if (g_SysData[SYS_INPUT_FLAG] != 0) {
+    g_SysData[SYS_INPUT_FLAG] = 0;
+    QueueSystemItem(SYS_SUB_BLOCK_B, 0);
+  }
+  QueueSystemItem(SYS_SUB_BLOCK_A, 0);
+}
+
+// ---- Connects of the firmware update ----------------------------------------
+
+void CLinkView::CloseCurrentLink() {
+  if (m_bConnected.load()) StopAndCloseByMode();
+}
+
+BOOL CLinkView::OpenUsbForUpdate(const std::string& path) {
+  if (path.empty() || !IsUsbPathFree(path)) return FALSE;
+  SetUsbPath(path);
+  if (!OpenUsb()) return FALSE;
+  g_nLinkMode = LINK_MODE_USB;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    m_KTVCommand.ClearSendQueue();
+  }
+  g_bUpdating = 1;
+  StartIoThread();
+  return TRUE;
+}
+
+BOOL CLinkView::OpenNetForUpdate() {
+  if (!m_NetSocket.m_bReachable.load() || !m_NetSocket.Connect()) {
+    m_NetSocket.Close();
+    return FALSE;
+  }
+  g_nLinkMode = LINK_MODE_NET;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    m_KTVCommand.ClearSendQueue();
+  }
+  g_bUpdating = 1;
+  g_bNetOpen = 1;
+  StartIoThread();
+  return TRUE;
+}
+
+// Runs on the update dialog's reconnect thread: its messages go through the
+// shell's message box, which hands them to the UI thread.
+BOOL CLinkView::ConnectForUpdate(BOOL quiet) {
+  switch (g_nLinkMode) {
+  case LINK_MODE_USB:
+    if (ConnectUsb()) {
+      {
+        CCriticalSectionGuard guard(g_csSendQueue);
+        m_KTVCommand.ClearSendQueue();
+      }
+      g_bUpdating = 1;
+      StartIoThread();
+      return TRUE;
+    }
+    if (quiet) {
+      SetUpdateStatusText(LangText(kWaitUsbCn, kWaitUsbEn));
+      ReleaseUsbClaim();
+      return FALSE;
+    }
+    g_bUpdating = 0;
+    ShowLinkFailMessage();
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      m_KTVCommand.ClearSendQueue();
+    }
+    if (g_pCurHexUpTip.load()) {
+      ShowMsgBox(LangText(kUpdateFailedBangCn, kUpdateFailedBangEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+    }
+    return FALSE;
+  case LINK_MODE_NET:
+    if (OpenNetForUpdate()) return TRUE;
+    if (quiet) {
+      SetUpdateStatusText(LangText(kWaitNetCn, kWaitNetEn));
+      return FALSE;
+    }
+    g_bUpdating = 0;
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      m_KTVCommand.ClearSendQueue();
+    }
+    SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
+    PostMessage(ViewTarget(), WM_UPDATE_FAILED);
+    return FALSE;
+  case LINK_MODE_COM:
+    if (!quiet && !OpenSerial()) {
+      g_bUpdating = 0;
+      ShowLinkFailMessage();
+      CCriticalSectionGuard guard(g_csSendQueue);
+      m_KTVCommand.ClearSendQueue();
+      return FALSE;
+    }
+    g_bUpdating = 1;
+    StartIoThread();
+    return TRUE;
+  default:
+    return FALSE;
+  }
+}
+
+void CLinkView::AbortUpdate() {
+  if (m_bConnected.load()) StopAndCloseByMode();
+  g_bUpdating = 0;
+  ShowMsgBox(LangText(kUpdateFailedBangCn, kUpdateFailedBangEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+}

@@ -1,0 +1,278 @@
+// What the view reads after every connect and how it takes the replies: the
+// connect test and the version first; when the version fits, the stored
+// preset names, the system blocks and the current preset's channel records.
+// The reply handlers load the data into the model and the pages on the UI
+// thread.
+#include <cstring>
+#include <string>
+
+#include "link/FrameBuilders.h"
+#include "link/LinkGlobals.h"
+#include "link/LinkView.h"
+#include "link/ProgressSink.h"
+#include "model/DataDefine.h"
+#include "model/IShellServices.h"
+#include "model/ShellGlobals.h"
+#include "platform/Messages.h"
+
+namespace {
+
+constexpr int kFamilyChars = 6;
+constexpr int kMajorChars = 8;
+constexpr int kMajorDigitIndex = 7;
+
+// System sub-types the full read takes with preset 0, in this order.
+constexpr int kReadAllSubTypes[] = {SYS_SUB_PRESET_NAME, SYS_SUB_CUR_PRESET, SYS_SUB_BLOCK_A, SYS_SUB_BLOCK_B,
+                                    SYS_SUB_ROLES};
+
+bool IsStoredPreset(int preset) { return preset >= 1 && preset <= STORED_PRESET_COUNT; }
+
+bool VersionMatches(int chars) {
+  return std::memcmp(g_DevVersion, SUPPORTED_DEVICE_VERSION, static_cast<size_t>(chars)) == 0;
+}
+
+void BlankDeviceVersion() { std::memset(g_DevVersion, ' ', DEV_VERSION_SIZE); }
+
+int DeviceMajorDigit() {
+  const BYTE c = g_DevVersion[kMajorDigitIndex];
+  return (c >= '0' && c <= '9') ? c - '0' : 0;
+}
+
+std::string DeviceOlderText(char digit) {
+  const std::string s(1, digit);
+  if (g_bChinese) {
+    return "设备版本比PC软件版本号低，只有版本号为“DAZU-ZE" + s + ".01到DAZF-ZE" + s +
+           ".99”之间的设备才能和该版本的PC软件连接。";
+  }
+  return " If device version is lower than the software version, only the device at version, DAZU_ZE" + s +
+         ".01 to DAZU_ZE" + s + ".99, can be connected with this software.";
+}
+
+std::string ProgramOlderText(char digit) {
+  const std::string d(1, digit);
+  if (g_bChinese) {
+    return "PC软件版本比设备版本号低，只有版本号为“PPQJ-CV" + d + ".01到PPQJ-CV" + d +
+           ".99”之间的PC软件才能和该版本的设备连接。";
+  }
+  return " If software version is lower than the device version, only the software at version, PPQJ_CV" + d +
+         ".01 to PPQJ_CV" + d + ".99, can be connected with this device.";
+}
+
+// Same family and major digit, another character 7: neither text fits.
+std::string UnsupportedVersionText() {
+  return g_bChinese ? "该设备版本不被此PC软件支持。" : "This device version is not supported by this software.";
+}
+
+}  // namespace
+
+// ---- Queueing the reads -----------------------------------------------------
+
+void CLinkView::QueueReadAll(BOOL all) {
+  if (!all) {
+    g_bConnectTest = 1;
+    m_KTVCommand.AddSendData(BuildSystemReadFrame(SYS_SUB_CONNECT_TEST, 0));
+    m_KTVCommand.AddSendData(BuildSystemReadFrame(SYS_SUB_VERSION, 0));
+    return;
+  }
+  auto queueCounted = [this](std::unique_ptr<CSendData> record) {
+    if (!record) return;
+    record->SetProgressPos(m_nTransferCount++);
+    m_KTVCommand.AddSendData(std::move(record));
+  };
+  for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
+    queueCounted(BuildSystemReadFrame(SYS_SUB_PRESET_NAME, preset));
+  }
+  for (int subType : kReadAllSubTypes) queueCounted(BuildSystemReadFrame(subType, 0));
+}
+
+void CLinkView::ReadPreset(int preset) {
+  g_bOnlineEdit = 0;
+  if (!m_bConnected.load()) {
+    ShowLinkFailMessage();
+    return;
+  }
+  if (preset < 0 || preset > STORED_PRESET_COUNT) return;
+  g_bPresetDirty = 0;
+  g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
+  const bool stored = IsStoredPreset(preset);
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    if (stored) {
+      m_nTransferCount = 0;
+      SendMasterOn(FALSE);
+    }
+    struct Block {
+      int type;
+      int channel;
+    };
+    std::vector<Block> blocks;
+    for (int ch = 0; ch < MUSIC_CHANNEL_COUNT; ++ch) blocks.push_back({FRAME_TYPE_MUSIC, ch});
+    for (int ch = 0; ch < OUT_CHANNEL_COUNT; ++ch) blocks.push_back({FRAME_TYPE_OUTPUT, ch});
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      std::unique_ptr<CSendData> record = BuildBlockReadFrame(preset, blocks[i].type, blocks[i].channel, TRUE, TRUE);
+      if (!record) continue;
+      record->SetProgressPos(m_nTransferCount);
+      if (i + 1 < blocks.size()) {
+        ++m_nTransferCount;
+      } else {
+        record->SetLastInBatch(TRUE);
+      }
+      m_KTVCommand.AddSendData(std::move(record));
+    }
+    InitTransferProgress();
+    g_bBusy = 1;
+    if (stored) {
+      std::unique_ptr<CSendData> name = BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0);
+      if (name) {
+        name->SetProgressPos(m_nTransferCount++);
+        m_KTVCommand.AddSendData(std::move(name));
+      }
+      SendMasterOn(TRUE);
+    }
+  }
+  ShowTransferProgress(stored ? TRUE : FALSE);
+  g_bPresetDirty = 0;
+}
+
+void CLinkView::InitTransferProgress() {
+  if (IProgressSink* bar = g_pProgressCtrl.load()) {
+    bar->SetRange(0, m_nTransferCount);
+    bar->SetPos(0);
+  }
+}
+
+void CLinkView::SendMasterOn(BOOL restore) {
+  if (restore) {
+    g_SysData[SYS_MASTER_ON] = m_byMasterKept;
+  } else {
+    m_byMasterKept = g_SysData[SYS_MASTER_ON];
+    g_SysData[SYS_MASTER_ON] = 0;
+  }
+  if (auto record = BuildSystemWriteFrame(SYS_SUB_BLOCK_B, 0)) m_KTVCommand.AddSendData(std::move(record));
+}
+
+void CLinkView::QueueSystemItem(int subType, int preset) {
+  if (!m_bConnected.load()) return;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  std::unique_ptr<CSendData> record = BuildSystemWriteFrame(subType, preset);
+  if (!record) return;
+  if (subType == SYS_SUB_WIFI_RESET) {
+    record->SetLongWait(TRUE);
+    g_bBusy = 1;
+    ShowTransferProgress(FALSE);
+  }
+  m_KTVCommand.AddSendData(std::move(record));
+}
+
+// ---- Version check ----------------------------------------------------------
+
+void CLinkView::OnVersionCheck() {
+  if (!VersionMatches(kFamilyChars)) {
+    // Another product: leave without a word.
+    if (m_bConnected.load()) OnConnect();
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      m_KTVCommand.ClearSendQueue();
+    }
+    BlankDeviceVersion();
+    return;
+  }
+  if (!VersionMatches(kMajorChars)) {
+    if (m_bConnected.load()) OnConnect();
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      m_KTVCommand.ClearSendQueue();
+    }
+    ShowVersionMismatch();
+    BlankDeviceVersion();
+    return;
+  }
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    QueueReadAll(TRUE);
+    ReadPreset(0);
+  }
+  g_bOnlineEdit = 1;
+}
+
+void CLinkView::ShowVersionMismatch() {
+  const int device = DeviceMajorDigit();
+  const char digit = static_cast<char>('0' + device);
+  std::string text;
+  if (device < PROGRAM_MAJOR_VERSION) {
+    text = DeviceOlderText(static_cast<char>('0' + PROGRAM_MAJOR_VERSION));
+  } else if (device > PROGRAM_MAJOR_VERSION) {
+    text = ProgramOlderText(digit);
+  } else {
+    text = UnsupportedVersionText();
+  }
+  ShowMsgBox(text, MSGBOX_TYPE_OK, g_bChinese ? MSG_WARNING_CN : MSG_WARNING_EN);
+}
+
+// ---- Reply handlers ---------------------------------------------------------
+
+void CLinkView::OnDataCurrent(int preset) {
+  CCriticalSectionGuard guard(g_csSendQueue);
+  FixTweeterCrossover();
+  LoadModelImage(preset);
+  g_bPresetDirty = 0;
+  RefreshAfterCurrentPreset();
+  g_bOnlineEdit = 1;
+  g_bBusy = 0;
+  RefreshAdvancedSettings();
+  g_OutCopySource.Reset();
+}
+
+void CLinkView::OnDataStored() {
+  WriteAllPresetsFile();
+  g_bBusy = 0;
+}
+
+void CLinkView::OnSystemData() {
+  g_SysData[SYS_INPUT_FLAG] = 0;
+  // Roles outside the table or taken twice are dropped; the device then
+  // gets the corrected roles back.
+  if (SpkRoleReloadFromSysData()) QueueSystemItem(SYS_SUB_ROLES, 0);
+  for (int output = 0; output < OUT_CHANNEL_COUNT; ++output) ApplyOutputRole(output, GetOutputRole(output));
+  SpkRoleApplyAll();
+  if (g_bMapLock) {
+    g_bMapLock = 0;
+    ApplyMapLock();
+  }
+  // Device bytes index the pages' tables: only values in range are taken.
+  const int channel = g_SysData[SYS_CUR_INPUT];
+  const int mode = g_SysData[SYS_INPUT_MODE];
+  if (channel < MUSIC_CHANNEL_COUNT) g_nCurInCh = channel;
+  if (mode < INPUT_MODE_COUNT) g_nInMode = mode;
+  SelectSourceMode(channel, FALSE);
+  CCriticalSectionGuard guard(g_csSendQueue);
+  if (auto record = BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0)) m_KTVCommand.AddSendData(std::move(record));
+}
+
+void CLinkView::OnDeviceStatus(int length) {
+  if (!m_bConnected.load()) return;
+  UpdateOutputLamps();
+  if (length != DEVICE_STATUS_SIZE) return;
+  const int channel = g_anDeviceStatus[14];
+  const int source = g_anDeviceStatus[15];
+  if (channel == g_nCurInCh) return;
+  if (channel < 0 || channel >= MUSIC_CHANNEL_COUNT) return;  // no such input: nothing to show
+  g_SysData[SYS_INPUT_FLAG] = 0;
+  g_SysData[SYS_INPUT_SOURCE] = static_cast<BYTE>(source);
+  g_InputSourceTable.SelectChannel(channel, g_SysData[SYS_INPUT_MODE]);
+  const int byte4 = g_SysData[SYS_INPUT_SOURCE];
+  g_InputSourceTable.SetCurrentSource(byte4 == SYS_SOURCE_NONE ? INPUT_SOURCE_NONE : byte4);
+  ShowDeviceInputChannel(source, channel);
+  UpdateAdvancedSourceBitmaps();
+}
+
+void CLinkView::OnQueueIdle() { g_bBusy = 0; }
+
+void CLinkView::RestoreSpeakerRoles(BOOL keepLock) {
+  SpkRoleReloadFromSysData();
+  SpkRoleApplyAll();
+  if (!keepLock && g_bMapLock) {
+    g_bMapLock = 0;
+    ApplyMapLock();
+  }
+}

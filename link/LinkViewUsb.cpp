@@ -1,0 +1,197 @@
+// The view's USB side: finding matching HID devices, claiming one so that
+// another running copy of the program takes another, opening it, following
+// arrivals and removals, and closing the USB link.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <mutex>
+
+#include "link/ConnectGlobals.h"
+#include "link/IoThreadFlags.h"
+#include "link/LinkGlobals.h"
+#include "link/LinkView.h"
+#include "link/UsbIdentity.h"
+#include "model/DataDefine.h"
+#include "model/ShellGlobals.h"
+#include "platform/Messages.h"
+
+namespace {
+
+// g_astrUsbPaths is rebuilt on the UI thread and read by the I/O thread's
+// reconnect after a firmware restart and by the update dialog's thread.
+std::mutex& UsbPathsMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::vector<std::string> UsbPathsCopy() {
+  std::lock_guard<std::mutex> lock(UsbPathsMutex());
+  return g_astrUsbPaths;
+}
+
+bool SamePathNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+void CLinkView::RegisterHidNotification() {
+  m_HidNotification.Register(GetHidBackend(), ViewTarget(), WM_DEVICECHANGE);
+}
+
+void CLinkView::CreateUsbClaimKey() { m_UsbClaims.Open(); }
+
+void CLinkView::ResetUsbClaimKey() { m_UsbClaims.Reset(); }
+
+BOOL CLinkView::IsUsbPathFree(const std::string& path) { return m_UsbClaims.IsFree(path) ? TRUE : FALSE; }
+
+void CLinkView::ClaimUsbPath() {
+  const std::string path = GetUsbPath();
+  if (!path.empty()) m_UsbClaims.Claim(path);
+}
+
+void CLinkView::ReleaseUsbClaim() {
+  const std::string path = GetUsbPath();
+  if (!path.empty()) m_UsbClaims.Release(path);
+}
+
+BOOL CLinkView::EnumUsbDevices() {
+  std::vector<std::string> paths = EnumKtvHidPaths(GetHidBackend());
+  const bool found = !paths.empty();
+  {
+    std::lock_guard<std::mutex> lock(UsbPathsMutex());
+    g_astrUsbPaths = std::move(paths);
+  }
+  if (found) return TRUE;
+  ResetUsbClaimKey();
+  g_bUsbOpen = 0;
+  return FALSE;
+}
+
+BOOL CLinkView::PickUsbDevice() {
+  CHidBackend& backend = GetHidBackend();
+  const std::string current = GetUsbPath();
+  // A remembered path may have been given to another device since (hidraw
+  // numbers are reused), so its identity is checked again.
+  if (!current.empty() && IsUsbPathFree(current) && IsKtvHidPath(backend, current)) return TRUE;
+  if (!EnumUsbDevices()) return FALSE;
+  const std::string path = m_UsbClaims.FirstFree(UsbPathsCopy());
+  SetUsbPath(path);
+  return path.empty() ? FALSE : TRUE;
+}
+
+// Claims before opening, so two copies racing for one device never both get it.
+BOOL CLinkView::OpenUsb() {
+  const std::string path = GetUsbPath();
+  if (path.empty()) return FALSE;
+  CHidBackend& backend = GetHidBackend();
+  if (!IsKtvHidPath(backend, path)) return FALSE;
+  const bool claimedBefore = m_UsbClaims.IsClaimedHere(path);
+  if (!m_UsbClaims.Claim(path)) return FALSE;
+  std::unique_ptr<CHidDevice> device = backend.Open(path);
+  if (!device) {
+    CloseUsbDevice();
+    if (!claimedBefore) m_UsbClaims.Release(path);
+    return FALSE;
+  }
+  SetUsbDevice(std::move(device));
+  g_bUsbOpen = 1;
+  return TRUE;
+}
+
+BOOL CLinkView::ConnectUsb() {
+  if (PickUsbDevice() && OpenUsb()) {
+    g_nLinkMode = LINK_MODE_USB;
+    return TRUE;
+  }
+  for (const std::string& path : UsbPathsCopy()) {
+    if (!IsUsbPathFree(path)) continue;
+    SetUsbPath(path);
+    if (OpenUsb()) {
+      g_nLinkMode = LINK_MODE_USB;
+      return TRUE;
+    }
+  }
+  SetUsbPath(std::string());
+  return FALSE;
+}
+
+BOOL CLinkView::ConnectUsbPath(const std::string& path) {
+  if (path.empty() || !IsUsbPathFree(path)) return FALSE;
+  SetUsbPath(path);
+  if (!OpenUsb()) return FALSE;
+  g_nLinkMode = LINK_MODE_USB;
+  PrepareConnectRead();
+  ShowLinkState(TRUE);
+  StartIoThread();
+  return TRUE;
+}
+
+BOOL CLinkView::ReconnectUsb() {
+  CloseUsbDevice();
+  return ConnectUsb();
+}
+
+void CLinkView::CloseUsb() {
+  CloseUsbDevice();
+  std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
+  std::memset(g_abyUsbOut, 0, sizeof g_abyUsbOut);
+
+  m_bConnected = 0;
+  g_bBusy = 0;
+  g_bOnlineEdit = 0;
+  ClearLinkDisplays();
+  g_bMasterPending = 0;
+  g_bModePending = 0;
+  ResetModelChangeStamps();
+
+  EndTransferProgress();
+  ShowLinkState(FALSE);
+  ClearOutputLamps();
+
+  ReleaseUsbClaim();
+  g_nLinkMode = LINK_MODE_NONE;
+  g_bUsbOpen = 0;
+}
+
+void CLinkView::DrainHidNotices() {
+  for (const CHidNotification::Notice& notice : m_HidNotification.TakeNotices()) {
+    OnDeviceChange(notice.first, notice.second);
+  }
+}
+
+void CLinkView::OnDeviceChange(HidEvent event, const HidDeviceInfo& info) {
+  if (event == HidEvent::Arrival) {
+    // Only a device with our identity is opened: any other HID device
+    // (a keyboard, a UPS) must never receive our frames.
+    if (g_nLinkMode == LINK_MODE_NONE && !m_bConnected.load() && !g_bUpdatePolling.load() && IsKtvHidDevice(info)) {
+      ConnectUsbPath(info.path);
+    }
+    return;
+  }
+  if (!SamePathNoCase(info.path, GetUsbPath()) || g_nLinkMode != LINK_MODE_USB) {
+    EnumUsbDevices();
+    return;
+  }
+  if (!g_bUsbOpen || !m_bConnected.load()) return;
+  const int lastStep = g_nLastStepCmd.load();
+  if (lastStep == STEP_CMD_APPLY) {
+    g_bUsbOpen = 0;  // the device restarts after this step and comes back
+    return;
+  }
+  if (lastStep == STEP_CMD_PREAMBLE) return;
+  g_bUsbOpen = 0;
+  OnDeviceLost();
+  if (!g_bUpdating.load()) ShowUsbFailMessage();
+  ReleaseUsbClaim();
+  EnumUsbDevices();
+  g_bUpdating = 0;
+  SetUsbPath(std::string());
+}
+
+void CLinkView::ReopenUsb() {
+  CloseUsb();
+  if (ConnectUsb()) StartIoThread();
+}
