@@ -1,0 +1,429 @@
+#include "model/PresetFileCommands.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "model/DataDefine.h"
+#include "model/FixedText.h"
+#include "model/IShellServices.h"
+#include "model/KTV_Data.h"
+#include "platform/KnownFolders.h"
+#include "platform/SettingsStore.h"
+
+std::string g_strAllPresetsPath;
+
+namespace {
+
+struct KindTexts {
+  const char* folderValue;
+  const char* filter;
+  const char* extension;
+  const char* saveErrorEn;
+  const char* saveErrorCn;
+  const char* readErrorEn;
+  const char* readErrorCn;
+};
+
+const KindTexts* TextsOf(int kind) {
+  static const KindTexts kPreset{"File_Path",  g_strPresetFilter,          g_strPresetExt,
+                                 "Save presets file error!", "保存场景文件错误!", "Read presets file  error!",
+                                 "读场景文件错误!"};
+  static const KindTexts kAll{"AllFile_Path", g_strAllFilter, g_strAllExt, "Save all presets file error!",
+                              "保存整机场景文件错误!", "Read all presets file error!", "读整机场景文件错误!"};
+  static const KindTexts kMap{"Map_Path", g_strMapFilter, g_strMapExt, "Save output map error!",
+                              "保存输出配置错误!", "Read output map error!", "读输出配置错误!"};
+  static const KindTexts kFirmware{"Hex", "", "", "", "", "", ""};
+  switch (kind) {
+    case FILE_KIND_PRESET: return &kPreset;
+    case FILE_KIND_ALL_PRESETS: return &kAll;
+    case FILE_KIND_OUTPUT_MAP: return &kMap;
+    case FILE_KIND_FIRMWARE: return &kFirmware;
+    default: return nullptr;
+  }
+}
+
+bool IsFolderKind(int kind) { return TextsOf(kind) != nullptr; }
+
+std::string::size_type FileNameStart(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+std::string ParentFolder(const std::string& path) {
+  const auto start = FileNameStart(path);
+  if (start == 0) return std::string();
+  if (start == 1) return "/";
+  return path.substr(0, start - 1);
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const unsigned char ca = static_cast<unsigned char>(a[i]);
+    const unsigned char cb = static_cast<unsigned char>(b[i]);
+    if ((ca >= 'A' && ca <= 'Z' ? ca + 32 : ca) != (cb >= 'A' && cb <= 'Z' ? cb + 32 : cb)) return false;
+  }
+  return true;
+}
+
+// Drops a multi-byte character cut short at the end of a UTF-8 text.
+void TrimPartialCharacter(std::string& text) {
+  std::size_t lead = text.size();
+  while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
+  if (lead == 0) return;
+  const unsigned char c = static_cast<unsigned char>(text[lead - 1]);
+  if (c < 0x80) return;
+  const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  if (text.size() - (lead - 1) < need) text.resize(lead - 1);
+}
+
+}  // namespace
+
+std::string PresetFileSaveErrorText(int kind) {
+  const KindTexts* texts = TextsOf(kind);
+  if (texts == nullptr) return std::string();
+  return g_bChinese ? texts->saveErrorCn : texts->saveErrorEn;
+}
+
+std::string PresetFileReadErrorText(int kind) {
+  const KindTexts* texts = TextsOf(kind);
+  if (texts == nullptr) return std::string();
+  return g_bChinese ? texts->readErrorCn : texts->readErrorEn;
+}
+
+CPresetFileCommands::CPresetFileCommands() = default;
+CPresetFileCommands::~CPresetFileCommands() = default;
+
+// ---- Hooks' defaults ---------------------------------------------------------------
+
+std::optional<std::string> CPresetFileCommands::ChoosePresetFile(const PresetFileDialogRequest&) {
+  return std::nullopt;  // no window to ask in
+}
+
+int CPresetFileCommands::ShowFileMessage(const std::string& text, UINT type, int displayCode) {
+  return ShellMessageBox(text, type, displayCode);
+}
+
+void CPresetFileCommands::RefreshInputSourceAfterLoad() {
+  if (IShellServices* shell = GetShellServices()) shell->RefreshInputSource();
+}
+
+void CPresetFileCommands::CheckMapLockAfterLoad() {
+  if (IShellServices* shell = GetShellServices()) shell->CheckMapLock();
+}
+
+void CPresetFileCommands::ShowCurrentPresetNameAfterLoad() { g_bNameChanged = 1; }
+
+// ---- Names --------------------------------------------------------------------------
+
+std::string CPresetFileCommands::AddFileExtension(const std::string& path, int kind) {
+  const KindTexts* texts = TextsOf(kind);
+  if (texts == nullptr || *texts->extension == '\0') return path;
+  const auto nameStart = FileNameStart(path);
+  const auto dot = path.find_last_of('.');
+  if (dot != std::string::npos && dot >= nameStart) {
+    if (EqualNoCase(path.substr(dot + 1), texts->extension)) return path;
+    if (dot + 1 == path.size()) return path + texts->extension;  // "name." takes the extension after its dot
+  }
+  return path + "." + texts->extension;
+}
+
+std::string CPresetFileCommands::FileTitle(const std::string& path) {
+  std::string name = path.substr(FileNameStart(path));
+  const auto dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+void CPresetFileCommands::SetPresetName(const std::string& text) {
+  const int n = static_cast<int>(std::min<std::size_t>(text.size(), PRESET_NAME_FROM_FILE_MAX));
+  std::string display;
+  std::string device;
+  for (int i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const bool lastAfterSingleByte =
+        n == PRESET_NAME_FROM_FILE_MAX && i == n - 1 && static_cast<unsigned char>(text[n - 2]) < 0x80;
+    if (!lastAfterSingleByte) display += static_cast<char>(c);
+    if (c < 0x80) device += static_cast<char>(c);
+  }
+  TrimPartialCharacter(display);
+  CCriticalSectionGuard lock(g_csSendQueue);
+  ShowPresetNameText(display);
+  WriteTextField(g_CurPreset.abyName, PRESET_NAME_SIZE, device.empty() ? g_strDefaultPresetName : device);
+  g_strPresetName = display;
+  g_bNameChanged = 1;
+}
+
+// ---- Folders ------------------------------------------------------------------------
+
+BOOL CPresetFileCommands::LoadFileFolder(int kind) {
+  const KindTexts* texts = TextsOf(kind);
+  if (texts == nullptr) return FALSE;
+  CSettingsStore store;
+  const auto folder = store.GetString(PC_FILE_KEY, texts->folderValue);
+  if (folder && !folder->empty() && folder->size() <= FILE_FOLDER_MAX) {
+    m_astrFolder[kind] = *folder;
+    return TRUE;
+  }
+  m_astrFolder[kind] = MyDocumentsFolder();
+  store.SetString(PC_FILE_KEY, texts->folderValue, m_astrFolder[kind]);
+  return TRUE;
+}
+
+BOOL CPresetFileCommands::SaveFileFolder(int kind) {
+  const KindTexts* texts = TextsOf(kind);
+  if (texts == nullptr) return FALSE;
+  CSettingsStore store;
+  if (!store.SetString(PC_FILE_KEY, texts->folderValue, m_astrFolder[kind])) {
+    m_astrFolder[kind] = MyDocumentsFolder();
+    store.SetString(PC_FILE_KEY, texts->folderValue, m_astrFolder[kind]);
+  }
+  return TRUE;
+}
+
+std::string CPresetFileCommands::GetFileFolder(int kind) const {
+  return IsFolderKind(kind) ? m_astrFolder[kind] : std::string();
+}
+
+void CPresetFileCommands::SetFileFolder(int kind, const std::string& folder) {
+  if (IsFolderKind(kind)) m_astrFolder[kind] = folder.substr(0, FILE_FOLDER_MAX);
+}
+
+// ---- Dialog flows -------------------------------------------------------------------
+
+std::optional<std::string> CPresetFileCommands::AskPath(int kind, bool save) {
+  const KindTexts* texts = TextsOf(kind);
+  LoadFileFolder(kind);
+  PresetFileDialogRequest request;
+  request.save = save;
+  request.kind = kind;
+  request.folder = m_astrFolder[kind];
+  request.filter = texts->filter;
+  request.extension = texts->extension;
+  std::optional<std::string> path = ChoosePresetFile(request);
+  if (!path || path->empty()) return std::nullopt;
+  if (save) *path = AddFileExtension(*path, kind);
+  // The folder is remembered as soon as a file was chosen, whatever follows.
+  SetFileFolder(kind, ParentFolder(*path));
+  SaveFileFolder(kind);
+  return path;
+}
+
+BOOL CPresetFileCommands::SavePresetFile() {
+  const auto path = AskPath(FILE_KIND_PRESET, true);
+  if (!path) return FALSE;
+  return SavePresetFileTo(*path, FileTitle(*path));
+}
+
+BOOL CPresetFileCommands::LoadPresetFile() {
+  const auto path = AskPath(FILE_KIND_PRESET, false);
+  if (!path) return FALSE;
+  return LoadPresetFileFrom(*path, FileTitle(*path));
+}
+
+BOOL CPresetFileCommands::AskAllPresetsFile() {
+  const auto path = AskPath(FILE_KIND_ALL_PRESETS, true);
+  if (!path) return FALSE;
+  g_strAllPresetsPath = *path;
+  return TRUE;
+}
+
+BOOL CPresetFileCommands::WriteAllPresetsFile() { return WriteAllPresetsFileTo(g_strAllPresetsPath); }
+
+BOOL CPresetFileCommands::LoadAllPresetsFile() {
+  const auto path = AskPath(FILE_KIND_ALL_PRESETS, false);
+  if (!path) return FALSE;
+  return LoadAllPresetsFileFrom(*path);
+}
+
+BOOL CPresetFileCommands::SaveOutputMapFile() {
+  const auto path = AskPath(FILE_KIND_OUTPUT_MAP, true);
+  if (!path) return FALSE;
+  return SaveOutputMapFileTo(*path);
+}
+
+BOOL CPresetFileCommands::LoadOutputMapFile() {
+  const auto path = AskPath(FILE_KIND_OUTPUT_MAP, false);
+  if (!path) return FALSE;
+  return LoadOutputMapFileFrom(*path);
+}
+
+// ---- Reading and writing -----------------------------------------------------------
+
+void CPresetFileCommands::ReportReadError(int kind) {
+  ShowFileMessage(PresetFileReadErrorText(kind), MSGBOX_TYPE_OK, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
+}
+
+void CPresetFileCommands::ReportSaveError(int kind) {
+  ShowFileMessage(PresetFileSaveErrorText(kind), MSGBOX_TYPE_OK, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
+}
+
+BOOL CPresetFileCommands::ReadFileOf(int kind, const std::string& path, std::vector<BYTE>& bytes) {
+  std::string error;
+  if (ReadPresetFileBytes(path, PRESET_FILE_MAX_SIZE, bytes, error)) return TRUE;
+  ReportReadError(kind);
+  return FALSE;
+}
+
+BOOL CPresetFileCommands::WriteFileOf(int kind, const std::string& path, const std::vector<BYTE>& bytes) {
+  std::string error;
+  if (WritePresetFileBytes(path, bytes, error)) return TRUE;
+  ReportSaveError(kind);
+  return FALSE;
+}
+
+PresetImage CPresetFileCommands::PackCurrentForFile() {
+  if (m_pModel == nullptr) return g_CurPreset;
+  // The effect block packs the image's own effect record unless it was
+  // edited, so a file loaded and saved again keeps its effect record.
+  m_pModel->PackImage(TRUE);
+  const PresetImage image = g_CurPreset;
+  // The image goes on holding what the device has: glide steps, not targets.
+  m_pModel->PackImage(FALSE);
+  return image;
+}
+
+BOOL CPresetFileCommands::SavePresetFileTo(const std::string& path, const std::string& title) {
+  std::vector<BYTE> bytes;
+  {
+    CCriticalSectionGuard lock(g_csSendQueue);
+    bytes = EncodePresetFile(PackCurrentForFile());
+  }
+  if (!WriteFileOf(FILE_KIND_PRESET, path, bytes)) return FALSE;
+  CCriticalSectionGuard lock(g_csSendQueue);
+  SetPresetName(title);
+  g_bPresetDirty = 0;
+  return TRUE;
+}
+
+BOOL CPresetFileCommands::LoadPresetFileFrom(const std::string& path, const std::string& title) {
+  std::vector<BYTE> bytes;
+  if (!ReadFileOf(FILE_KIND_PRESET, path, bytes)) return FALSE;
+  PresetImage image;
+  if (!DecodePresetFile(bytes, image)) {
+    ReportReadError(FILE_KIND_PRESET);
+    return FALSE;
+  }
+  CCriticalSectionGuard lock(g_csSendQueue);
+  g_bPresetDirty = 0;
+  g_CurPreset = image;
+  FixTweeterCrossover();
+  if (m_pModel != nullptr) m_pModel->LoadImage(&g_CurPreset, CKTV_Data::PRESET_NONE);
+  RefreshOutputsAfterLoad();
+  SetPresetName(title);
+  SendLoadedPresetData(FILE_KIND_PRESET);
+  RebuildLinkGroupsAfterLoad();
+  CheckMapLockAfterLoad();
+  g_OutCopySource.Reset();
+  return TRUE;
+}
+
+BOOL CPresetFileCommands::WriteAllPresetsFileTo(const std::string& path) {
+  auto content = std::make_unique<AllPresetsContent>();
+  {
+    CCriticalSectionGuard lock(g_csSendQueue);
+    std::copy(std::begin(g_Presets), std::end(g_Presets), content->presets.begin());
+    content->current = PackCurrentForFile();
+    content->tail = MakeSystemTail(g_SysData);
+  }
+  return WriteFileOf(FILE_KIND_ALL_PRESETS, path, EncodeAllPresetsFile(*content));
+}
+
+void CPresetFileCommands::FixInputChannelAfterAllLoad() {
+  const int channel = g_SysData[SYS_CUR_INPUT];
+  bool replace = false;
+  switch (g_SysData[SYS_INPUT_ARRANGEMENT]) {
+    case 0: replace = channel == 0 || channel == 2; break;
+    case 1: replace = channel == 0; break;
+    case 2: replace = channel == 2; break;
+    default: break;
+  }
+  if (replace && IsFileInputChannel(g_nCurInCh)) g_SysData[SYS_CUR_INPUT] = static_cast<BYTE>(g_nCurInCh);
+}
+
+BOOL CPresetFileCommands::LoadAllPresetsFileFrom(const std::string& path) {
+  std::vector<BYTE> bytes;
+  if (!ReadFileOf(FILE_KIND_ALL_PRESETS, path, bytes)) return FALSE;
+  auto content = std::make_unique<AllPresetsContent>();
+  if (!DecodeAllPresetsFile(bytes, *content)) {
+    ReportReadError(FILE_KIND_ALL_PRESETS);
+    return FALSE;
+  }
+  CCriticalSectionGuard lock(g_csSendQueue);
+  g_bPresetDirty = 0;
+  std::copy(content->presets.begin(), content->presets.end(), std::begin(g_Presets));
+  g_CurPreset = content->current;
+  ApplySystemTail(content->tail, g_SysData);
+  g_SysData[SYS_OUT_ROLES + 6] = 0;
+  g_SysData[SYS_OUT_ROLES + 7] = 0;
+  if (m_pModel != nullptr) m_pModel->LoadImage(&g_CurPreset, CKTV_Data::PRESET_NONE);
+  FixInputChannelAfterAllLoad();
+
+  RefreshInputSourceAfterLoad();
+  g_nCurInCh = g_SysData[SYS_CUR_INPUT];
+  g_nInMode = g_SysData[SYS_INPUT_MODE];
+  g_InputSourceTable.SelectChannel(g_nCurInCh, g_nInMode);
+  const int source = g_SysData[SYS_INPUT_SOURCE];
+  g_InputSourceTable.SetCurrentSource(source == SYS_SOURCE_NONE ? INPUT_SOURCE_NONE : source);
+  SelectSourceModeAfterLoad(g_SysData[SYS_CUR_INPUT]);
+  RefreshOutputsAfterLoad();
+  RestoreSpeakerRolesAfterLoad();
+  SendLoadedPresetData(FILE_KIND_ALL_PRESETS);
+  RebuildLinkGroupsAfterLoad();
+  CheckMapLockAfterLoad();
+  g_OutCopySource.Reset();
+  ShowCurrentPresetNameAfterLoad();
+  return TRUE;
+}
+
+BOOL CPresetFileCommands::SaveOutputMapFileTo(const std::string& path) {
+  OutputMapContent content;
+  {
+    CCriticalSectionGuard lock(g_csSendQueue);
+    if (m_pModel != nullptr) m_pModel->GetOutCrossovers();
+    std::memcpy(content.roles.data(), g_SysData + SYS_OUT_ROLES, OUT_CHANNEL_COUNT);
+    std::copy(std::begin(g_OutXover), std::end(g_OutXover), content.xover.begin());
+  }
+  return WriteFileOf(FILE_KIND_OUTPUT_MAP, path, EncodeOutputMapFile(content));
+}
+
+BOOL CPresetFileCommands::LoadOutputMapFileFrom(const std::string& path) {
+  std::vector<BYTE> bytes;
+  if (!ReadFileOf(FILE_KIND_OUTPUT_MAP, path, bytes)) return FALSE;
+  OutputMapContent content;
+  if (!DecodeOutputMapFile(bytes, content)) {
+    ReportReadError(FILE_KIND_OUTPUT_MAP);
+    return FALSE;
+  }
+  CCriticalSectionGuard lock(g_csSendQueue);
+  std::memcpy(g_SysData + SYS_OUT_ROLES, content.roles.data(), OUT_CHANNEL_COUNT);
+  g_SysData[SYS_OUT_ROLES + 6] = 0;
+  g_SysData[SYS_OUT_ROLES + 7] = 0;
+  std::copy(content.xover.begin(), content.xover.end(), std::begin(g_OutXover));
+  return TRUE;
+}
+
+BOOL CPresetFileCommands::SaveModeFileTo(const std::string& path) {
+  ModeFileContent content;
+  {
+    CCriticalSectionGuard lock(g_csSendQueue);
+    content.index = g_ModeData[MODE_DATA_CUR_MODE];
+    if (content.index >= MODE_COUNT) return FALSE;
+    std::memcpy(content.record.data(), g_ModeData + content.index * MODE_RECORD_SIZE, MODE_RECORD_SIZE);
+  }
+  std::string error;
+  return WritePresetFileBytes(path, EncodeModeFile(content), error) ? TRUE : FALSE;
+}
+
+BOOL CPresetFileCommands::LoadModeFileFrom(const std::string& path) {
+  std::vector<BYTE> bytes;
+  std::string error;
+  if (!ReadPresetFileBytes(path, MODE_FILE_SIZE, bytes, error)) return FALSE;
+  ModeFileContent content;
+  if (!DecodeModeFile(bytes, content)) return FALSE;
+  CCriticalSectionGuard lock(g_csSendQueue);
+  g_ModeData[MODE_DATA_LOADED_INDEX] = content.index;
+  std::memcpy(g_ModeData + content.index * MODE_RECORD_SIZE, content.record.data(), MODE_RECORD_SIZE);
+  return TRUE;
+}

@@ -1,0 +1,153 @@
+// The main view's preset-file commands, free of any window code: choose a
+// file, remember its folder, read or write it, report failures, and after a
+// load refresh the windows and hand what was loaded to the device. The link
+// part of the view (CLinkView) derives from this class and the Qt view from
+// that; what the commands need of the windows are the virtual hooks below,
+// which tests implement headless.
+//
+// Loads read and check the whole file before any image changes; single and
+// all-presets loads then hold g_csSendQueue until the follow-up steps (the
+// transfer to the device included) are queued. Saves pack the model under
+// the same lock, write outside it, through a temporary file and a rename.
+// Message boxes are shown only after the lock is released.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "model/PresetFileFormat.h"
+#include "platform/WinTypes.h"
+
+class CKTV_Data;
+
+// File dialog texts.
+inline constexpr const char* g_strPresetFilter = "Data File (*.qjas)|*.qjas||";
+inline constexpr const char* g_strAllFilter = "Data File (*.qjaa)|*.qjaa||";
+inline constexpr const char* g_strMapFilter = "Data File (*.qjac)|*.qjac||";
+inline constexpr const char* g_strPresetExt = "qjas";
+inline constexpr const char* g_strAllExt = "qjaa";
+inline constexpr const char* g_strMapExt = "qjac";
+
+// The path chosen for an all-presets file, kept until the stored presets
+// have been read from the device and the file can be written.
+extern std::string g_strAllPresetsPath;
+
+// Where the chosen folders are remembered.
+inline constexpr const char* PC_FILE_KEY = "Software\\MQ-T3_1.exe\\PC_File";
+
+// Longest folder text kept (the platform's path limit).
+constexpr std::size_t FILE_FOLDER_MAX = 4096;
+
+// Longest preset name taken from a file name, in bytes.
+constexpr int PRESET_NAME_FROM_FILE_MAX = 13;
+
+// Error texts of each kind (both languages); the right one for g_bChinese.
+std::string PresetFileSaveErrorText(int kind);
+std::string PresetFileReadErrorText(int kind);
+
+// What a file dialog is asked for.
+struct PresetFileDialogRequest {
+  bool save = false;  // a save dialog asks before overwriting and accepts new names
+  int kind = FILE_KIND_PRESET;
+  std::string folder;    // initial folder
+  std::string fileName;  // initial file name (empty: none)
+  std::string filter;    // classic form: "Data File (*.qjas)|*.qjas||"
+  std::string extension; // the kind's extension, without the dot
+};
+
+class CPresetFileCommands {
+public:
+  CPresetFileCommands();
+  virtual ~CPresetFileCommands();
+  CPresetFileCommands(const CPresetFileCommands&) = delete;
+  CPresetFileCommands& operator=(const CPresetFileCommands&) = delete;
+
+  // The model root the files are packed from and unpacked into (the
+  // document's). Without one, only the images are read and written.
+  void SetModelRoot(CKTV_Data* model) { m_pModel = model; }
+  CKTV_Data* GetModelRoot() const { return m_pModel; }
+
+  // ---- Commands: TRUE on success; a cancelled dialog returns FALSE quietly.
+  BOOL OnSavePresetFile() { return SavePresetFile(); }
+  BOOL SavePresetFile();
+  BOOL OnLoadPresetFile() { return LoadPresetFile(); }
+  BOOL LoadPresetFile();
+  // Asks for the all-presets file's path (into g_strAllPresetsPath); the
+  // file is written by WriteAllPresetsFile once the device data is in.
+  BOOL AskAllPresetsFile();
+  BOOL WriteAllPresetsFile();
+  BOOL OnLoadAllPresetsFile() { return LoadAllPresetsFile(); }
+  BOOL LoadAllPresetsFile();
+  BOOL SaveOutputMapFile();
+  // Fills the roles (g_SysData 16-23) and g_OutXover; the output page then
+  // applies them to the outputs and sends them.
+  BOOL LoadOutputMapFile();
+
+  // ---- The same without a dialog, for a path already chosen. The title
+  // is the name the working preset takes.
+  BOOL SavePresetFileTo(const std::string& path, const std::string& title);
+  BOOL LoadPresetFileFrom(const std::string& path, const std::string& title);
+  BOOL WriteAllPresetsFileTo(const std::string& path);
+  BOOL LoadAllPresetsFileFrom(const std::string& path);
+  BOOL SaveOutputMapFileTo(const std::string& path);
+  BOOL LoadOutputMapFileFrom(const std::string& path);
+  // The mode file (nothing in the program offers it): the current mode's
+  // record, and back into the record its index names.
+  BOOL SaveModeFileTo(const std::string& path);
+  BOOL LoadModeFileFrom(const std::string& path);
+
+  // ---- Remembered folders (kinds 1-4): from and to the settings store; a
+  // missing or unusable value gives My Documents, which is written back.
+  BOOL LoadFileFolder(int kind);
+  BOOL SaveFileFolder(int kind);
+  std::string GetFileFolder(int kind) const;
+  void SetFileFolder(int kind, const std::string& folder);
+
+  // ---- Names.
+  // The path with "." and the kind's extension added unless its extension
+  // already is that one (compared without regard to case).
+  static std::string AddFileExtension(const std::string& path, int kind);
+  // The file name without folder and without its last extension.
+  static std::string FileTitle(const std::string& path);
+
+  // The working preset's name from a text (a file title): at most 13 bytes;
+  // the device gets only the single-byte characters ("Custom" when none
+  // are left), the form shows the text. Sets g_bNameChanged.
+  virtual void SetPresetName(const std::string& text);
+
+protected:
+  // ---- Hooks the view implements.
+  // The file dialog: the chosen absolute path, or nothing when cancelled.
+  virtual std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest& request);
+  // The application's message box; returns the button pressed.
+  virtual int ShowFileMessage(const std::string& text, UINT type, int displayCode);
+  // After a load, holding g_csSendQueue: queue the transfer of what was
+  // loaded (single preset: the working preset; all presets: everything).
+  virtual void SendLoadedPresetData(int /*kind*/) {}
+  // The name button and edit show the working preset's name.
+  virtual void ShowPresetNameText(const std::string& /*display*/) {}
+  // Window refreshes of the load follow-ups, in the order they are called.
+  virtual void RefreshInputSourceAfterLoad();
+  virtual void SelectSourceModeAfterLoad(int /*value*/) {}
+  virtual void RefreshOutputsAfterLoad() {}
+  virtual void RestoreSpeakerRolesAfterLoad() {}
+  virtual void RebuildLinkGroupsAfterLoad() {}
+  virtual void CheckMapLockAfterLoad();
+  // End of an all-presets load: show the image's name and have it sent.
+  virtual void ShowCurrentPresetNameAfterLoad();
+
+private:
+  // Packs the model for a file (displayed frequencies) and returns the
+  // current image as the file keeps it. Caller holds g_csSendQueue.
+  PresetImage PackCurrentForFile();
+  std::optional<std::string> AskPath(int kind, bool save);
+  BOOL ReadFileOf(int kind, const std::string& path, std::vector<BYTE>& bytes);
+  BOOL WriteFileOf(int kind, const std::string& path, const std::vector<BYTE>& bytes);
+  void ReportReadError(int kind);
+  void ReportSaveError(int kind);
+  void FixInputChannelAfterAllLoad();
+
+  CKTV_Data* m_pModel = nullptr;
+  std::array<std::string, FILE_KIND_FIRMWARE + 1> m_astrFolder;
+};
