@@ -52,7 +52,8 @@ public:
   // loaded only for preset 0 or 6 (device data of the working preset or of
   // the sixth stored one); file loads pass PRESET_NONE and keep the effect
   // block. Preset 0-6 means the device's current preset has been read: the
-  // sync pass may send from then on (SetCurrentLoaded).
+  // sync pass may send from then on (SetCurrentLoaded). Bytes the channels
+  // only carry stay where they are in g_CurPreset, so callers load from it.
   void LoadImage(const PresetImage* image, int preset);
   // Packs every channel into g_CurPreset; sends nothing. Saves pass TRUE so
   // files keep the displayed frequencies rather than a glide step.
