@@ -27,6 +27,7 @@
 #include "link/SerialCommandReceiver.h"
 #include "link/SerialPort.h"
 #include "link/UsbClaims.h"
+#include "model/PresetFileCommands.h"
 #include "platform/Event.h"
 #include "platform/HidBackend.h"
 #include "platform/MessageTarget.h"
@@ -69,7 +70,7 @@ struct LinkMenuItem {
 constexpr const char* SUPPORTED_DEVICE_VERSION = "DAZU-ZE2.00";
 constexpr int PROGRAM_MAJOR_VERSION = 2;
 
-class CLinkView {
+class CLinkView : public CPresetFileCommands {
 public:
   // The next record the sync pass wants sent: a stamped item, a system write
   // or the idle poll (the model root's GetNextChange).

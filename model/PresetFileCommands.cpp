@@ -274,13 +274,14 @@ BOOL CPresetFileCommands::WriteFileOf(int kind, const std::string& path, const s
 }
 
 PresetImage CPresetFileCommands::PackCurrentForFile() {
-  if (m_pModel == nullptr) return g_CurPreset;
+  CKTV_Data* model = GetModelRoot();
+  if (model == nullptr) return g_CurPreset;
   // The effect block packs the image's own effect record unless it was
   // edited, so a file loaded and saved again keeps its effect record.
-  m_pModel->PackImage(TRUE);
+  model->PackImage(TRUE);
   const PresetImage image = g_CurPreset;
   // The image goes on holding what the device has: glide steps, not targets.
-  m_pModel->PackImage(FALSE);
+  model->PackImage(FALSE);
   return image;
 }
 
@@ -309,7 +310,7 @@ BOOL CPresetFileCommands::LoadPresetFileFrom(const std::string& path, const std:
   g_bPresetDirty = 0;
   g_CurPreset = image;
   FixTweeterCrossover();
-  if (m_pModel != nullptr) m_pModel->LoadImage(&g_CurPreset, CKTV_Data::PRESET_NONE);
+  if (CKTV_Data* model = GetModelRoot()) model->LoadImage(&g_CurPreset, CKTV_Data::PRESET_NONE);
   RefreshOutputsAfterLoad();
   SetPresetName(title);
   SendLoadedPresetData(FILE_KIND_PRESET);
@@ -357,7 +358,7 @@ BOOL CPresetFileCommands::LoadAllPresetsFileFrom(const std::string& path) {
   ApplySystemTail(content->tail, g_SysData);
   g_SysData[SYS_OUT_ROLES + 6] = 0;
   g_SysData[SYS_OUT_ROLES + 7] = 0;
-  if (m_pModel != nullptr) m_pModel->LoadImage(&g_CurPreset, CKTV_Data::PRESET_NONE);
+  if (CKTV_Data* model = GetModelRoot()) model->LoadImage(&g_CurPreset, CKTV_Data::PRESET_NONE);
   FixInputChannelAfterAllLoad();
 
   RefreshInputSourceAfterLoad();
@@ -381,7 +382,7 @@ BOOL CPresetFileCommands::SaveOutputMapFileTo(const std::string& path) {
   OutputMapContent content;
   {
     CCriticalSectionGuard lock(g_csSendQueue);
-    if (m_pModel != nullptr) m_pModel->GetOutCrossovers();
+    if (CKTV_Data* model = GetModelRoot()) model->GetOutCrossovers();
     std::memcpy(content.roles.data(), g_SysData + SYS_OUT_ROLES, OUT_CHANNEL_COUNT);
     std::copy(std::begin(g_OutXover), std::end(g_OutXover), content.xover.begin());
   }

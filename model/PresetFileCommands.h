@@ -64,9 +64,10 @@ public:
   CPresetFileCommands& operator=(const CPresetFileCommands&) = delete;
 
   // The model root the files are packed from and unpacked into (the
-  // document's). Without one, only the images are read and written.
+  // document's). Without one, only the images are read and written. A
+  // derived view that keeps the model root itself overrides GetModelRoot.
   void SetModelRoot(CKTV_Data* model) { m_pModel = model; }
-  CKTV_Data* GetModelRoot() const { return m_pModel; }
+  virtual CKTV_Data* GetModelRoot() const { return m_pModel; }
 
   // ---- Commands: TRUE on success; a cancelled dialog returns FALSE quietly.
   BOOL OnSavePresetFile() { return SavePresetFile(); }
