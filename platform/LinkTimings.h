@@ -58,6 +58,8 @@ struct LinkTimings {
   int stepBudgetEraseUsbMs = 40000, stepBudgetEraseNetMs = 50000;  // step ':'
   int stepBudgetEndUsbMs = 10000, stepBudgetEndNetMs = 10000;      // step ';'
   int transferPollMs = 200;          // transfer dialog's look at g_bBusy
+  // Firmware step over TCP: pause after a failed send before connecting again.
+  int updateSendRetryPauseMs = 1000;
 };
 
 // The process-wide timings. Tests assign a shrunk copy before starting threads.
