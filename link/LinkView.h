@@ -70,6 +70,8 @@ struct LinkMenuItem {
 constexpr const char* SUPPORTED_DEVICE_VERSION = "DAZU-ZE2.00";
 constexpr int PROGRAM_MAJOR_VERSION = 2;
 
+class CKTV_Data;
+
 class CLinkView : public CPresetFileCommands {
 public:
   // The next record the sync pass wants sent: a stamped item, a system write
@@ -132,10 +134,16 @@ public:
   // Commands of the connect popup (732, 733, 6600-6700); TRUE when handled.
   BOOL OnLinkCommand(UINT id);
 
+  // The document's model root: stamps are reset through it, the current
+  // image is loaded into it and its sync pass becomes the change source.
+  void SetModelRoot(CKTV_Data* model);
+  CKTV_Data* GetModelRoot() const { return m_pKTVData; }
+
   // -- USB discovery, claims and connection.
   // Arrival and removal notices of the process's HID backend come to the
   // view as WM_DEVICECHANGE.
   void RegisterHidNotification();
+  void UnregisterHidNotification();
   void CreateUsbClaimKey();
   void ResetUsbClaimKey();
   BOOL IsUsbPathFree(const std::string& path);
@@ -211,8 +219,8 @@ protected:
   // The view's link displays after a close: progress bar to 0, status texts
   // emptied, its timer 1 killed.
   virtual void ClearLinkDisplays() {}
-  // The model root's ResetChangeStamps(0).
-  virtual void ResetModelChangeStamps() {}
+  // The model root's ResetChangeStamps(0) (link/LinkViewStartup.cpp).
+  virtual void ResetModelChangeStamps();
 
   // ---- UI and model hooks of the connection block.
   // Button 1413's bitmaps and the blinking link text.
@@ -226,7 +234,7 @@ protected:
   virtual void EndTransferProgress() {}
   // The model root takes the current image (CKTV_Data::LoadImage); called
   // under g_csSendQueue.
-  virtual void LoadModelImage(int /*preset*/) {}
+  virtual void LoadModelImage(int preset);
   // Output page, link groups and preset name after the current preset arrived.
   virtual void RefreshAfterCurrentPreset() {}
   // The advanced-settings dialog, when it is open.
@@ -293,6 +301,7 @@ private:
   void ShowUsbFailMessage();
   std::vector<LinkMenuItem> DeviceMenuItems(BOOL withNetwork) const;
 
+  CKTV_Data* m_pKTVData = nullptr;
   CUsbClaims m_UsbClaims;
   CHidNotification m_HidNotification;
   BYTE m_byMasterKept = 1;
@@ -314,6 +323,8 @@ public:
   void QueueDspUpdateStep();
   void QueueMcuUpdateStep();
   const CFirmwareUpdate& GetFirmwareUpdate() const { return m_FirmwareUpdate; }
+  // UI thread, before the update connection opens.
+  CFirmwareUpdate& GetFirmwareUpdate() { return m_FirmwareUpdate; }
   int GetCurStepCmd() const { return m_nCurStepCmd.load(); }
 
 protected:

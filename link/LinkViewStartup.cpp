@@ -12,6 +12,7 @@
 #include "link/ProgressSink.h"
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
+#include "model/KTV_Data.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
 
@@ -65,6 +66,21 @@ std::string UnsupportedVersionText() {
 
 }  // namespace
 
+// ---- Model root -------------------------------------------------------------
+
+void CLinkView::SetModelRoot(CKTV_Data* model) {
+  m_pKTVData = model;
+  SetChangeSource(model ? model->MakeChangeSource() : ChangeSource());
+}
+
+void CLinkView::ResetModelChangeStamps() {
+  if (m_pKTVData) m_pKTVData->ResetChangeStamps(0);
+}
+
+void CLinkView::LoadModelImage(int preset) {
+  if (m_pKTVData) m_pKTVData->LoadImage(&g_CurPreset, preset);
+}
+
 // ---- Queueing the reads -----------------------------------------------------
 
 void CLinkView::QueueReadAll(BOOL all) {
@@ -94,6 +110,8 @@ void CLinkView::ReadPreset(int preset) {
   if (preset < 0 || preset > STORED_PRESET_COUNT) return;
   g_bPresetDirty = 0;
   g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
+  // Until the preset's data is in, the sync pass sends nothing but polls.
+  if (m_pKTVData) m_pKTVData->SetCurrentLoaded(FALSE);
   const bool stored = IsStoredPreset(preset);
   {
     CCriticalSectionGuard guard(g_csSendQueue);

@@ -41,6 +41,8 @@ void CLinkView::RegisterHidNotification() {
   m_HidNotification.Register(GetHidBackend(), ViewTarget(), WM_DEVICECHANGE);
 }
 
+void CLinkView::UnregisterHidNotification() { m_HidNotification.Unregister(); }
+
 void CLinkView::CreateUsbClaimKey() { m_UsbClaims.Open(); }
 
 void CLinkView::ResetUsbClaimKey() { m_UsbClaims.Reset(); }

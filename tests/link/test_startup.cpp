@@ -1,0 +1,244 @@
+// The start-up read end to end against the device simulator, over the
+// in-process HID backend and over TCP on 127.0.0.1: the exact requests in
+// order, the model afterwards, the version table and the needs-firmware reply.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "link/LinkView.h"
+#include "link/WireFrame.h"
+#include "model/DataDefine.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/ShellGlobals.h"
+#include "platform/Messages.h"
+#include "support/ConnectRig.h"
+
+namespace {
+
+const ConnectTransport kTransports[] = {ConnectTransport::Usb, ConnectTransport::Net};
+
+DevsimHarnessOptions Seeded(std::uint32_t seed) {
+  DevsimHarnessOptions options;
+  options.seed = seed;
+  return options;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+  CConnectGlobalsScope scope;
+};
+
+// The requests of a whole start-up, idle polls left out.
+std::vector<std::string> ExpectedStartupRequests() {
+  std::vector<std::string> expected = {"A2 9/CC p0 f00", "A2 9/04 p0 f00"};
+  for (int preset = 1; preset <= 6; ++preset) expected.push_back("A2 9/00 p" + std::to_string(preset) + " f00");
+  for (const char* sub : {"00", "34", "02", "05", "06"}) expected.push_back(std::string("A2 9/") + sub + " p0 f00");
+  for (int ch = 0; ch < 6; ++ch) expected.push_back("A2 3/0" + std::to_string(ch) + " p0 f77");
+  for (int ch = 0; ch < 8; ++ch) expected.push_back("A2 4/0" + std::to_string(ch) + " p0 f77");
+  expected.push_back("A1 9/00 p0 f00");  // the name write queued when the output roles arrived
+  return expected;
+}
+
+std::vector<std::string> Describe(const std::vector<DevsimFrame>& frames) {
+  std::vector<std::string> out;
+  for (const auto& f : frames) out.push_back(ConnectDescribe(f));
+  return out;
+}
+
+TEST_F(StartupTest, RequestsComeInTheExactOrderOverBothTransports) {
+  for (ConnectTransport transport : kTransports) {
+    SCOPED_TRACE(ConnectTransportName(transport));
+    CConnectRig rig(Seeded(11));
+    ASSERT_TRUE(rig.Connect(transport));
+    ASSERT_TRUE(rig.WaitLoaded());
+    ASSERT_TRUE(rig.sim.WaitForRequest(DevsimMatch::SystemWrite(0)));
+    ASSERT_TRUE(rig.sim.WaitForRequest(DevsimMatch::IdlePoll(), 3));
+    rig.view->PumpFor(30);
+    EXPECT_EQ(ExpectedStartupRequests(), Describe(rig.RequestsWithoutPolls()));
+    EXPECT_TRUE(rig.sim.Violations().empty()) << rig.sim.DescribeViolations();
+    EXPECT_EQ(1, g_bOnlineEdit);
+    EXPECT_EQ(0, g_bBusy);
+    EXPECT_EQ((std::vector<BOOL>{TRUE}), rig.view->LinkStates());
+    EXPECT_TRUE(rig.view->MsgBoxes().empty());
+    // The bar ran over the whole read: 11 system reads, then 14 records.
+    EXPECT_EQ(24, rig.progress.GetUpper());
+    EXPECT_EQ(24, rig.progress.GetPos());
+  }
+}
+
+// The model holds what the device holds: packing it gives the device's
+// records byte for byte (a tweeter's crossover may only have been raised).
+TEST_F(StartupTest, ModelPacksToTheDevicesCurrentImage) {
+  for (ConnectTransport transport : kTransports) {
+    SCOPED_TRACE(ConnectTransportName(transport));
+    CConnectRig rig(Seeded(23));
+    const DevsimImage device = rig.sim.Device().State().current;
+    ASSERT_TRUE(rig.Connect(transport));
+    ASSERT_TRUE(rig.WaitLoaded());
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      g_CurPreset.Clear();
+      rig.doc.GetKTVData().PackImage();
+    }
+    const BYTE* packed = g_CurPreset.Bytes();
+    int differing = 0;
+    for (int ch = 0; ch < MUSIC_CHANNEL_COUNT; ++ch) {
+      const int at = MusicItemOffset(ch, 0);
+      EXPECT_EQ(0, std::memcmp(packed + at, device.data() + at, MUSIC_RECORD_SIZE)) << "music " << ch;
+    }
+    for (int ch = 0; ch < OUT_CHANNEL_COUNT; ++ch) {
+      for (int item = 0; item < OUT_ITEM_COUNT; ++item) {
+        const int at = OutItemOffset(ch, item);
+        if (std::memcmp(packed + at, device.data() + at, ITEM_SIZE) == 0) continue;
+        ++differing;
+        const bool tweeterFix = item == ITEM_CROSSOVER && IsTweeterRole(GetOutputRole(ch));
+        EXPECT_TRUE(tweeterFix) << "output " << ch << " item " << item;
+        if (tweeterFix) {
+          EXPECT_GE(CrossoverRecord::FromBytes(packed + at).wHighFreq, 1000);
+        }
+      }
+    }
+    EXPECT_LE(differing, OUT_CHANNEL_COUNT);
+    // Sanity of the fixture: the device's data is not the model's defaults.
+    EXPECT_NE(0, std::memcmp(device.data() + OutItemOffset(0, 0), CDevsimState().current.data() + OutItemOffset(0, 0),
+                             OUT_RECORD_SIZE));
+  }
+}
+
+// L1: nothing is written to the device before its current preset has been
+// read, even when the user edits while the read is under way.
+TEST_F(StartupTest, EditsDuringTheReadReachTheDeviceOnlyAfterIt) {
+  for (ConnectTransport transport : kTransports) {
+    SCOPED_TRACE(ConnectTransportName(transport));
+    CConnectRig rig(Seeded(5));
+    // Stamped before the connect: the connect clears it.
+    g_bOnlineEdit = 1;
+    rig.doc.GetKTVData().GetOutData(1)->SetDelay(77);
+    g_bOnlineEdit = 0;
+    // The last record's answer comes late, so the edits below are made
+    // before the current preset is in, whatever the scheduling.
+    DevsimFaultRule slowLast;
+    slowLast.match = DevsimMatch::BlockRead(4, 7);
+    slowLast.fault = DevsimFault::Delay;
+    slowLast.delayMs = 150;
+    rig.sim.Device().AddFault(slowLast);
+    ASSERT_TRUE(rig.Connect(transport));
+    // Run the handlers up to the version check, then stop pumping while the
+    // device answers the whole read.
+    ASSERT_TRUE(rig.view->PumpUntil([&] { return rig.sim.Requests(DevsimMatch::BlockRead(4, 7)).size() == 1; }));
+    ASSERT_EQ(0, rig.view->CurrentLoads());
+    ASSERT_EQ(1, g_bOnlineEdit) << "the version check opened editing";
+    rig.doc.GetKTVData().GetOutData(2)->SetDelay(99);
+    rig.doc.GetKTVData().GetMusicData(0)->SetGain(5);
+    ASSERT_TRUE(rig.sim.WaitForRequest(DevsimMatch::IdlePoll(), 5)) << "the queue ran dry before the load";
+    EXPECT_TRUE(rig.sim.Requests({0xA1, 3, -1, -1, -1}).empty());
+    EXPECT_TRUE(rig.sim.Requests({0xA1, 4, -1, -1, -1}).empty());
+    ASSERT_TRUE(rig.WaitLoaded());
+    rig.view->PumpFor(100);
+    // Every channel write comes after the last record read.
+    bool readDone = false;
+    for (const DevsimFrame& frame : rig.sim.Requests()) {
+      if (DevsimMatch::BlockRead(4, 7).Matches(frame)) readDone = true;
+      const bool channelWrite = frame.Command() == 0xA1 && (frame.Type() == 3 || frame.Type() == 4);
+      EXPECT_FALSE(channelWrite && !readDone) << ConnectDescribe(frame);
+    }
+    EXPECT_TRUE(rig.sim.Requests(DevsimMatch::ItemWrite(4, 1, ITEM_BASIC)).empty()) << "the pre-connect edit was dropped";
+  }
+}
+
+struct VersionCase {
+  const char* version;
+  bool chinese;
+  bool accepted;
+  const char* text;  // nullptr: no message
+  int code;
+};
+
+const VersionCase kVersionCases[] = {
+    {"DAZU-ZE2.00", false, true, nullptr, 0},
+    {"DAZU-ZE2.57", false, true, nullptr, 0},
+    {"DAZU-ZE1.00", false, false,
+     " If device version is lower than the software version, only the device at version, DAZU_ZE2.01 to DAZU_ZE2.99, "
+     "can be connected with this software.",
+     -5},
+    {"DAZU-ZE3.00", false, false,
+     " If software version is lower than the device version, only the software at version, PPQJ_CV3.01 to PPQJ_CV3.99, "
+     "can be connected with this device.",
+     -5},
+    {"DAZU-ZE1.00", true, false,
+     "设备版本比PC软件版本号低，只有版本号为“DAZU-ZE2.01到DAZF-ZE2.99”之间的设备才能和该版本的PC软件连接。", -4},
+    {"DAZU-ZE3.00", true, false,
+     "PC软件版本比设备版本号低，只有版本号为“PPQJ-CV3.01到PPQJ-CV3.99”之间的PC软件才能和该版本的设备连接。", -4},
+    {"DAZU-ZEx.00", false, false,
+     " If device version is lower than the software version, only the device at version, DAZU_ZE2.01 to DAZU_ZE2.99, "
+     "can be connected with this software.",
+     -5},
+    {"DAZU-ZX2.00", false, false, "This device version is not supported by this software.", -5},
+    {"XAZU-ZE2.00", false, false, nullptr, 0},
+    {"QRB517-V1.0", false, false, nullptr, 0},
+};
+
+TEST_F(StartupTest, VersionTable) {
+  for (const VersionCase& c : kVersionCases) {
+    for (ConnectTransport transport : kTransports) {
+      SCOPED_TRACE(std::string(c.version) + (c.chinese ? " CN " : " EN ") + ConnectTransportName(transport));
+      g_bChinese = c.chinese ? 1 : 0;
+      DevsimHarnessOptions options;
+      options.version = c.version;
+      CConnectRig rig(options);
+      ASSERT_TRUE(rig.Connect(transport));
+      if (c.accepted) {
+        ASSERT_TRUE(rig.WaitLoaded());
+        EXPECT_EQ(1, rig.view->m_bConnected.load());
+        EXPECT_EQ(0, std::memcmp(g_DevVersion, c.version, 11));
+        EXPECT_TRUE(rig.view->MsgBoxes().empty());
+        continue;
+      }
+      ASSERT_TRUE(rig.view->PumpUntil([&] { return rig.view->LinkStates().size() == 2; }));
+      ASSERT_TRUE(rig.WaitClosed());
+      rig.view->PumpFor(30);
+      EXPECT_EQ((std::vector<BOOL>{TRUE, FALSE}), rig.view->LinkStates());
+      EXPECT_TRUE(rig.sim.Requests(DevsimMatch::BlockRead(3)).empty()) << "nothing read after a refused version";
+      EXPECT_TRUE(rig.sim.Requests(DevsimMatch::SystemRead(0)).empty());
+      EXPECT_EQ(0, rig.view->CurrentLoads());
+      EXPECT_EQ(0, std::memcmp(g_DevVersion, "            ", DEV_VERSION_SIZE));
+      const auto boxes = rig.view->MsgBoxes();
+      if (!c.text) {
+        EXPECT_TRUE(boxes.empty());
+      } else {
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(c.text, boxes[0].text);
+        EXPECT_EQ(c.code, boxes[0].code);
+      }
+      EXPECT_EQ(0, rig.view->GetUsbClaims().ClaimedHere().size()) << "the claim went with the link";
+    }
+  }
+  g_bChinese = 0;
+}
+
+TEST_F(StartupTest, DeviceThatNeedsFirmwareClosesWithTheMessage) {
+  for (ConnectTransport transport : kTransports) {
+    for (int chinese : {0, 1}) {
+      SCOPED_TRACE(ConnectTransportName(transport));
+      g_bChinese = chinese;
+      DevsimHarnessOptions options;
+      options.needsFirmware = true;
+      CConnectRig rig(options);
+      ASSERT_TRUE(rig.Connect(transport));
+      ASSERT_TRUE(rig.view->PumpUntil([&] { return !rig.view->MsgBoxes().empty(); }));
+      ASSERT_TRUE(rig.WaitClosed());
+      const auto boxes = rig.view->MsgBoxes();
+      ASSERT_EQ(1u, boxes.size());
+      EXPECT_EQ(chinese ? "设备异常 请更新固件!" : "Please Update the Firmware!", boxes[0].text);
+      EXPECT_EQ(2001, boxes[0].code);
+      EXPECT_EQ(0, rig.view->CurrentLoads());
+      EXPECT_TRUE(rig.sim.Requests(DevsimMatch::BlockRead(4)).empty());
+    }
+  }
+  g_bChinese = 0;
+}
+
+}  // namespace

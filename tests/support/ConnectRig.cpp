@@ -1,0 +1,114 @@
+#include "support/ConnectRig.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "link/ConnectGlobals.h"
+#include "link/IoThreadFlags.h"
+#include "link/LinkGlobals.h"
+#include "link/Net_Socket.h"
+#include "model/DataDefine.h"
+#include "model/ShellGlobals.h"
+#include "support/LinkTestUtil.h"
+
+LinkTimings ConnectRigTimings() {
+  LinkTimings t;
+  t.ioEventWaitMs = 200;
+  t.usbReportTimeoutMs = 500;
+  t.usbExchangeLimitMs = 800;
+  t.netReceiveTimeoutMs = 300;
+  t.netReplyLimitMs = 800;
+  t.netReconnectPauseMs = 50;
+  t.netConnectTimeoutMs = 500;
+  t.pingTimeoutMs = 1000;
+  t.probeTickMs = 50;
+  t.probeSleepMs = 10;
+  t.connectButtonPauseMs = 10;
+  return t;
+}
+
+static void ClearConnectFlags() {
+  LinkResetGlobals();
+  g_bNetOpen = 0;
+  g_bUpdating = 0;
+  g_bUpdatePolling = 0;
+  g_nLastStepCmd = 0;
+  g_bBusy = 0;
+  g_bOnlineEdit = 0;
+  g_bMapLock = 0;
+  g_nCurInCh = 0;
+  g_nInMode = 0;
+  g_astrUsbPaths.clear();
+  g_astrDeviceMenu.clear();
+}
+
+CConnectGlobalsScope::CConnectGlobalsScope() {
+  setenv("KTV_LOOPBACK_ONLY", "1", 1);
+  m_savedTimings = GetLinkTimings();
+  GetLinkTimings() = ConnectRigTimings();
+  m_savedIp = GetDeviceIP();
+  m_savedPort = GetDevicePort();
+  SetDeviceAddress("127.0.0.1", 1);  // nothing listens there until a rig says so
+  ClearConnectFlags();
+}
+
+CConnectGlobalsScope::~CConnectGlobalsScope() {
+  GetLinkTimings() = m_savedTimings;
+  SetDeviceAddress(m_savedIp, m_savedPort);
+  ClearConnectFlags();
+}
+
+const char* ConnectTransportName(ConnectTransport transport) {
+  return transport == ConnectTransport::Usb ? "USB" : "TCP";
+}
+
+CConnectRig::CConnectRig(const DevsimHarnessOptions& options) : sim(options) {
+  SetDeviceAddress("127.0.0.1", sim.Port());
+  view = std::make_unique<CHeadlessLinkView>();
+  view->SetModelRoot(&doc.GetKTVData());
+  g_pProgressCtrl = &progress;
+}
+
+CConnectRig::~CConnectRig() {
+  g_pProgressCtrl = nullptr;
+  view.reset();
+  g_nLinkMode = 0;
+  g_bUsbOpen = 0;
+  g_bNetOpen = 0;
+}
+
+bool CConnectRig::Connect(ConnectTransport transport) {
+  if (transport == ConnectTransport::Usb) {
+    sim.InstallHidBackend();
+    sim.PlugHid();
+    view->OnFirstConnect();
+  } else {
+    view->m_NetSocket.SetPingCommand({"/bin/true"});
+    view->m_NetSocket.m_bReachable = 1;
+    view->OnNetworkConnect();
+  }
+  return view->m_bConnected.load() != 0;
+}
+
+bool CConnectRig::WaitLoaded(int timeoutMs) {
+  return view->PumpUntil([this] { return view->CurrentLoads() > 0; }, timeoutMs);
+}
+
+bool CConnectRig::WaitClosed(int timeoutMs) {
+  return view->PumpUntil([this] { return view->m_bConnected.load() == 0 && g_nLinkMode == 0; }, timeoutMs);
+}
+
+std::vector<DevsimFrame> CConnectRig::RequestsWithoutPolls() const {
+  std::vector<DevsimFrame> frames;
+  for (const DevsimFrame& frame : sim.Requests()) {
+    if (!DevsimMatch::IdlePoll().Matches(frame)) frames.push_back(frame);
+  }
+  return frames;
+}
+
+std::string ConnectDescribe(const DevsimFrame& frame) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%02X %X/%02X p%d f%02X", frame.Command(), frame.Type(), frame.Sub(), frame.Preset(),
+                frame.Flag());
+  return text;
+}

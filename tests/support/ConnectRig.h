@@ -1,0 +1,57 @@
+// A device simulator, the document with its model root and a headless view,
+// wired together for the connection and start-up suites. The simulator is
+// built first and goes last, so the view's HID registration ends before the
+// simulator's backend does. Every address is 127.0.0.1.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/ProgressState.h"
+#include "model/QRB517Doc.h"
+#include "platform/LinkTimings.h"
+#include "support/DevsimHarness.h"
+#include "support/HeadlessLinkView.h"
+
+// Link timings shrunk for tests (a pass still pauses its 5 ms).
+LinkTimings ConnectRigTimings();
+
+// Device globals, link flags and timings at test values; restores on destruction.
+class CConnectGlobalsScope {
+public:
+  CConnectGlobalsScope();
+  ~CConnectGlobalsScope();
+
+private:
+  LinkTimings m_savedTimings;
+  std::string m_savedIp;
+  int m_savedPort = 0;
+};
+
+enum class ConnectTransport { Usb, Net };
+const char* ConnectTransportName(ConnectTransport transport);
+
+class CConnectRig {
+public:
+  explicit CConnectRig(const DevsimHarnessOptions& options = {});
+  ~CConnectRig();
+
+  // Connects the way the program does: the first connect at start-up over
+  // USB, the network connect over TCP. True when the link came up.
+  bool Connect(ConnectTransport transport);
+  // Pumps until the current preset is in the model.
+  bool WaitLoaded(int timeoutMs = 5000);
+  // Pumps until the link is closed again.
+  bool WaitClosed(int timeoutMs = 5000);
+  // The requests the simulator received, idle polls left out.
+  std::vector<DevsimFrame> RequestsWithoutPolls() const;
+
+  CDevsimHarness sim;
+  CQRB517Doc doc;
+  CProgressState progress;
+  std::unique_ptr<CHeadlessLinkView> view;
+};
+
+// "A2 9/CC p0 f00" style description of a request's header.
+std::string ConnectDescribe(const DevsimFrame& frame);
