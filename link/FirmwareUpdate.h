@@ -73,6 +73,8 @@ public:
   std::size_t DspBytesLeft() const { return m_dsp.size() - m_nDspPos; }
   std::size_t McuBytesLeft() const { return m_mcu.size() - m_nMcuPos; }
   BYTE McuChecksum() const { return m_byMcuChecksum; }
+  // The byte the end step carries (the file's checksum unless changed).
+  void SetMcuChecksum(BYTE checksum) { m_byMcuChecksum = checksum; }
   bool HasDspImage() const { return m_bHasDsp; }
 
 private:

@@ -1,0 +1,433 @@
+// The view's firmware update: the file it loads, the step frames the I/O
+// thread asks for whenever the queue runs empty, and the step exchanges over
+// USB and TCP with a reply budget per step. Failures reach the view as
+// WM_LINK_LOST (its handler reports the failed update); the end step's
+// acknowledgement reaches it as WM_UPDATE_DONE through the reply parser.
+#include "link/LinkView.h"
+
+#include <filesystem>
+
+#include "link/ConnectGlobals.h"
+#include "link/IoThreadFlags.h"
+#include "link/LinkGlobals.h"
+#include "link/StatusTextSink.h"
+#include "model/DataDefine.h"
+#include "model/IShellServices.h"
+#include "model/ShellGlobals.h"
+#include "platform/Clock.h"
+#include "platform/KnownFolders.h"
+#include "platform/LinkTimings.h"
+#include "platform/Messages.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+const char* const kUpdateKey = "Software\\MQ-T3_1.exe\\DspMcu";
+const char* const kFileErrorCn = "更新文件错误!";
+const char* const kFileErrorEn = "Update file error!";
+const char* const kErasingCn = "擦除中......";
+const char* const kErasingEn = "Erasing......";
+const char* const kBeginCn = "固件更新开始 请勿中断";
+const char* const kBeginEn = "Firmware update begins Do not interrupt";
+const char* const kUsbCn = "连接Usb";
+const char* const kUsbEn = "Connected Usb";
+const char* const kNetCn = "连接网络";
+const char* const kNetEn = "Connected NetWork";
+
+constexpr int kPreambleReportGapMs = 5;
+constexpr std::size_t kUpdateFileNameMax = 4096;
+
+void FillPreambleReport(BYTE* report) {
+  report[0] = 0;
+  for (int i = 1; i < HID_REPORT_SIZE; i += 2) {
+    report[i] = 0x43;
+    report[i + 1] = 0x11;
+  }
+}
+
+// The request-info step erases the flash and may be asked for again.
+int MaxAttempts(int step) { return step == IAP_DSP_REQUEST_INFO ? 4 : 2; }
+
+int UsbBudgetMs(int step) {
+  const LinkTimings& t = GetLinkTimings();
+  switch (step) {
+  case HEXApply: return t.stepBudget6UsbMs;
+  case HEXStart: return t.stepBudget7UsbMs;
+  case HEXData: return t.stepBudget8UsbMs;
+  case HEXEnd: return t.stepBudget9UsbMs;
+  case IAP_DSP_REQUEST_INFO: return t.stepBudgetEraseUsbMs;
+  case IAP_DSP_DATA: return t.stepBudgetEndUsbMs;
+  default: return t.usbReportTimeoutMs;
+  }
+}
+
+// The end step's verdict is read over TCP too, with the USB budget: a
+// rejected checksum must never read as a finished update.
+int NetBudgetMs(int step) {
+  const LinkTimings& t = GetLinkTimings();
+  switch (step) {
+  case HEXApply: return t.stepBudget6NetMs;
+  case HEXStart: return t.stepBudget7NetMs;
+  case HEXData: return t.stepBudget8NetMs;
+  case HEXEnd: return t.stepBudget9NetMs > 0 ? t.stepBudget9NetMs : t.stepBudget9UsbMs;
+  case IAP_DSP_REQUEST_INFO: return t.stepBudgetEraseNetMs;
+  case IAP_DSP_DATA: return t.stepBudgetEndNetMs;
+  default: return t.netReceiveTimeoutMs;
+  }
+}
+
+}  // namespace
+
+// ---- File and settings (UI thread) -----------------------------------------------
+
+void CLinkView::ClearUpdateInfo() {
+  m_FirmwareUpdate.Clear();
+  g_bHasDspImage = 0;
+  g_nUpdateSteps = 0;
+}
+
+int CLinkView::LoadUpdateFile(int /*unused*/) {
+  ClearUpdateInfo();
+  g_bUpdateDone = 0;
+  CFirmwareFile file;
+  if (!file.Read(g_strUpdateFile)) {
+    g_strUpdateFile.clear();
+    ShowMsgBox(LangText(kFileErrorCn, kFileErrorEn), MSGBOX_TYPE_OK, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
+    return 0;
+  }
+  m_FirmwareUpdate.Start(file);
+  g_bHasDspImage = file.HasDsp() ? 1 : 0;
+  g_nUpdateSteps = file.UpdateSteps();
+  SetUpdateProgressRange(file.ProgressRange());
+  return 1;
+}
+
+void CLinkView::LoadUpdateFileSettings() {
+  CSettingsStore store;
+  if (store.ValueNames(kUpdateKey).empty()) {
+    if (g_strUpdateFolder.empty()) g_strUpdateFolder = MyDocumentsFolder();
+    store.SetString(kUpdateKey, "Name", g_strUpdateFile);
+    store.SetString(kUpdateKey, "Path", g_strUpdateFolder);
+    return;
+  }
+  std::string name = store.GetString(kUpdateKey, "Name", std::string());
+  if (name.size() > kUpdateFileNameMax) name.clear();
+  g_strUpdateFile = name;
+  const std::optional<std::string> folder = store.GetString(kUpdateKey, "Path");
+  std::error_code error;
+  if (folder && !folder->empty() && folder->size() <= kUpdateFileNameMax &&
+      std::filesystem::is_directory(*folder, error)) {
+    g_strUpdateFolder = *folder;
+  } else {
+    g_strUpdateFolder = MyDocumentsFolder();
+  }
+}
+
+void CLinkView::SaveUpdateFileSettings() {
+  CSettingsStore store;
+  if (store.ValueNames(kUpdateKey).empty()) return;  // a missing key is not created here
+  store.SetString(kUpdateKey, "Name", g_strUpdateFile);
+  store.SetString(kUpdateKey, "Path", g_strUpdateFolder);
+}
+
+// ---- Step generation (I/O thread) --------------------------------------------------
+
+void CLinkView::QueueUpdateRecords(std::vector<std::unique_ptr<CSendData>>& records) {
+  if (records.empty()) return;
+  if (!LockSendQueue()) return;
+  for (std::unique_ptr<CSendData>& record : records) m_KTVCommand.AddSendData(std::move(record));
+  g_csSendQueue.Unlock();
+}
+
+int CLinkView::NextUpdateFrames() {
+  std::vector<std::unique_ptr<CSendData>> records;
+  const int count = m_FirmwareUpdate.NextFrames(records);
+  QueueUpdateRecords(records);
+  return count;
+}
+
+void CLinkView::QueueUpdatePreamble() {
+  std::vector<std::unique_ptr<CSendData>> records;
+  m_FirmwareUpdate.QueuePreamble(records);
+  QueueUpdateRecords(records);
+}
+
+void CLinkView::QueueDspUpdateStep() {
+  std::vector<std::unique_ptr<CSendData>> records;
+  m_FirmwareUpdate.QueueDspStep(records);
+  QueueUpdateRecords(records);
+}
+
+void CLinkView::QueueMcuUpdateStep() {
+  std::vector<std::unique_ptr<CSendData>> records;
+  m_FirmwareUpdate.QueueMcuStep(records);
+  QueueUpdateRecords(records);
+}
+
+// ---- Shared helpers ------------------------------------------------------------------
+
+void CLinkView::SetUpdateTip(const char* chinese, const char* english) {
+  if (g_bUpdateCancel.load()) return;
+  if (IStatusTextSink* tip = g_pCurHexUpTip.load()) tip->SetText(LangText(chinese, english));
+}
+
+void CLinkView::FailUpdate(bool suspend) {
+  if (suspend) g_hIoEvents[IO_EVENT_SUSPEND].Set();
+  PostToView(WM_LINK_LOST, LINK_LOST_NO_REPLY);
+}
+
+// ---- USB -------------------------------------------------------------------------------
+
+void CLinkView::UsbUpdateExchange() {
+  m_nExchangeStart = GetClock().NowMs();
+  if (UsbUpdateWrite()) UsbUpdateRead();
+}
+
+BOOL CLinkView::UsbUpdateWrite() {
+  const LinkTimings& t = GetLinkTimings();
+  std::shared_ptr<CHidDevice> device = GetUsbDevice();
+  if (!device || !g_bUsbOpen) {
+    IoSleep(t.notOpenSleepMs);  // the branch loops at once: do not spin
+    return FALSE;
+  }
+  if (m_KTVCommand.GetSendCount() == 0) NextUpdateFrames();
+  CSendData* head = m_KTVCommand.GetHeadSendData();
+  if (!head) {
+    IoSleep(t.notOpenSleepMs);
+    return FALSE;
+  }
+  const int step = head->GetStepCmd();
+  m_nCurStepCmd = step;
+  g_nLastStepCmd = step;
+  const int attempts = head->GetRetry() + 1;
+  head->SetRetry(attempts);
+  if (attempts > MaxAttempts(step)) {
+    FailUpdate(true);
+    return FALSE;
+  }
+  if (step == HEX_PREAMBLE) {
+    UsbUpdatePreamble(*device);
+    return FALSE;  // nothing answers the preamble
+  }
+  // Every attempt writes the whole frame.
+  head->SetResendRequested(FALSE);
+  head->ResetCursor();
+  BYTE report[HID_REPORT_SIZE];
+  while (head->NextUsbChunk(report)) {
+    if (!g_bUsbOpen || IsEnding()) return FALSE;
+    device->Write(report);  // a lost device shows at the read
+  }
+  return g_bUsbOpen ? TRUE : FALSE;
+}
+
+void CLinkView::UsbUpdatePreamble(CHidDevice& device) {
+  const int lengthMs = GetLinkTimings().updatePreambleUsbMs;
+  BYTE report[HID_REPORT_SIZE];
+  FillPreambleReport(report);
+  SetUpdateTip(kUsbCn, kUsbEn);
+  while (g_bUsbOpen) {
+    device.Write(report);
+    if (IoSleep(kPreambleReportGapMs)) return;
+    if (ElapsedMs() > lengthMs) {
+      if (!LockSendQueue()) return;
+      m_KTVCommand.RemoveHead();
+      g_csSendQueue.Unlock();
+      return;
+    }
+  }
+}
+
+void CLinkView::UsbUpdateRead() {
+  const LinkTimings& t = GetLinkTimings();
+  const int step = m_nCurStepCmd.load();
+  const int budget = UsbBudgetMs(step);
+  std::shared_ptr<CHidDevice> device = GetUsbDevice();
+  if (!device) return;
+  if (step == IAP_DSP_REQUEST_INFO) SetUpdateTip(kErasingCn, kErasingEn);
+  while (g_bUsbOpen) {
+    const std::int64_t left = std::max<std::int64_t>(budget - ElapsedMs(), 1);
+    const HidReadResult result = ReadUsbReport(*device, g_abyUsbIn, static_cast<int>(left));
+    if (IsEnding()) return;
+    const bool removed = !g_bUsbOpen || result == HidReadResult::Error;
+    if (removed && step == HEXApply) {
+      // The device restarts after the apply step; when its removal comes
+      // before (or instead of) the acknowledgement, the removal stands for
+      // it, so the update goes on with the reconnect instead of waiting.
+      if (LockSendQueue()) {
+        CSendData* head = m_KTVCommand.GetHeadSendData();
+        if (head && head->GetStepCmd() == HEXApply) {
+          m_KTVCommand.RemoveHead();
+          SetUpdateTip(kBeginCn, kBeginEn);
+        }
+        g_csSendQueue.Unlock();
+      }
+      UsbRestartAfterApply();
+      return;
+    }
+    if (!g_bUsbOpen) return;  // the removal handling reports the lost device
+    if (result == HidReadResult::Error) {
+      FailUpdate(true);
+      return;
+    }
+    if (result == HidReadResult::Timeout) {
+      g_bUsbOpen = 0;
+      FailUpdate(true);
+      return;
+    }
+    if (g_bUpdateCancel.load()) return;
+
+    bool done = false;
+    if (g_abyUsbIn[1 + FRAME_POS_CHANNEL] == step) {
+      if (!LockSendQueue()) return;
+      done = m_KTVCommand.OnUsbReport(HID_REPORT_SIZE) != FALSE;
+      g_csSendQueue.Unlock();
+    }
+    // Whatever answers the apply step, the device restarts after it.
+    if (step == HEXApply) done = true;
+    if (done) {
+      if (step == HEXApply) UsbRestartAfterApply();
+      return;
+    }
+    CSendData* head = m_KTVCommand.GetHeadSendData();
+    if (head && head->GetStepCmd() == step && head->IsResendRequested()) {
+      // Only the request-info step may be written again; a refused end
+      // step (wrong checksum) or any other refusal ends the update.
+      if (step != IAP_DSP_REQUEST_INFO) FailUpdate(true);
+      return;
+    }
+    if (ElapsedMs() > budget) {
+      if (IoSleep(t.usbLostSleepMs)) return;
+      if (g_bUsbOpen) FailUpdate(true);
+      return;
+    }
+  }
+}
+
+void CLinkView::UsbRestartAfterApply() {
+  if (IoSleep(GetLinkTimings().updateRestartMs)) return;
+  ReleaseUsbClaim();
+  CloseUsbDevice();
+  if (ReconnectUsb()) {
+    g_bUsbOpen = 1;
+    return;
+  }
+  FailUpdate(true);
+}
+
+// ---- TCP --------------------------------------------------------------------------------
+
+void CLinkView::NetUpdateExchange() {
+  if (!m_NetSocket.m_bReachable.load()) {
+    IoSleep(100);
+    return;
+  }
+  m_nExchangeStart = GetClock().NowMs();
+  if (NetUpdateWrite()) NetUpdateRead();
+}
+
+void CLinkView::NetUpdateReconnect(int pauseMs) {
+  m_NetSocket.Close();
+  if (IoSleep(pauseMs)) return;
+  m_NetSocket.Connect();
+  m_KTVCommand.ResetReceiver();  // a partial reply of the old connection is void
+}
+
+BOOL CLinkView::NetUpdateWrite() {
+  const LinkTimings& t = GetLinkTimings();
+  if (!m_NetSocket.m_bReachable.load()) return FALSE;
+  if (m_KTVCommand.GetSendCount() == 0) NextUpdateFrames();
+  CSendData* head = m_KTVCommand.GetHeadSendData();
+  if (!head) {
+    IoSleep(t.notOpenSleepMs);
+    return FALSE;
+  }
+  const int step = head->GetStepCmd();
+  m_nCurStepCmd = step;
+  g_nLastStepCmd = step;
+  const int attempts = head->GetRetry() + 1;
+  head->SetRetry(attempts);
+  if (attempts > MaxAttempts(step)) {
+    FailUpdate(true);
+    return FALSE;
+  }
+  head->SetResendRequested(FALSE);
+  head->ResetCursor();
+  if (step == HEX_PREAMBLE) {
+    NetUpdatePreamble();
+    return FALSE;
+  }
+  // The same 65-byte reports as over USB, one send each.
+  BYTE report[HID_REPORT_SIZE];
+  while (m_NetSocket.m_bReachable.load()) {
+    if (IsEnding()) return FALSE;
+    if (!head->NextUsbChunk(report)) return TRUE;
+    if (m_NetSocket.Send(report, HID_REPORT_SIZE)) continue;
+    m_NetSocket.Close();
+    if (IoSleep(t.updateSendRetryPauseMs)) return FALSE;
+    if (!m_NetSocket.m_bReachable.load()) {
+      FailUpdate(true);
+      return FALSE;
+    }
+    m_NetSocket.Connect();
+    head->ResetCursor();
+  }
+  return FALSE;
+}
+
+void CLinkView::NetUpdatePreamble() {
+  const LinkTimings& t = GetLinkTimings();
+  BYTE report[HID_REPORT_SIZE];
+  FillPreambleReport(report);
+  SetUpdateTip(kNetCn, kNetEn);
+  while (m_NetSocket.m_bReachable.load()) {
+    if (IsEnding()) return;
+    if (!m_NetSocket.Send(report, HID_REPORT_SIZE)) NetUpdateReconnect(t.netReconnectPauseMs);
+    if (ElapsedMs() > t.updatePreambleNetMs) {
+      if (!LockSendQueue()) return;
+      m_KTVCommand.RemoveHead();
+      g_csSendQueue.Unlock();
+      return;
+    }
+  }
+}
+
+void CLinkView::NetUpdateRead() {
+  const LinkTimings& t = GetLinkTimings();
+  const int step = m_nCurStepCmd.load();
+  if (step == IAP_DSP_REQUEST_INFO) SetUpdateTip(kErasingCn, kErasingEn);
+  for (;;) {
+    if (!m_NetSocket.m_bReachable.load()) return;
+    m_NetSocket.SetRecvTimeout(NetBudgetMs(step));
+    int count = 0;
+    const int error = m_NetSocket.Receive(count);
+    if (IsEnding()) return;
+    if (error != 0) {
+      // No verdict on the end step means the update did not succeed.
+      if (step == HEXEnd) {
+        FailUpdate(true);
+        return;
+      }
+      if (error == WSAETIMEDOUT) {
+        if (m_NetSocket.m_bReachable.load()) NetUpdateReconnect(0);
+        else FailUpdate(true);
+        return;
+      }
+      // Reset or closed: wait, then connect again while the device is in reach.
+      if (IoSleep(t.netReconnectPauseMs)) return;
+      if (m_NetSocket.m_bReachable.load()) NetUpdateReconnect(0);
+      else FailUpdate(true);
+      return;
+    }
+    if (count <= 0) return;
+    if (!LockSendQueue()) return;
+    const BOOL handled = m_KTVCommand.OnNetData(count);
+    CSendData* head = m_KTVCommand.GetHeadSendData();
+    const bool refused = !handled && head && head->GetStepCmd() == step && head->IsResendRequested();
+    g_csSendQueue.Unlock();
+    if (handled) return;
+    if (refused) {
+      if (step != IAP_DSP_REQUEST_INFO) FailUpdate(true);
+      return;
+    }
+  }
+}

@@ -1,0 +1,404 @@
+// Firmware updates end to end against the device simulator: over the
+// in-process HID backend (with the device's restart after step '6') and over
+// TCP on 127.0.0.1, with shrunk step budgets.
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "link/ConnectGlobals.h"
+#include "link/FirmwareFile.h"
+#include "link/FirmwareUpdate.h"
+#include "link/IoThreadFlags.h"
+#include "link/LinkGlobals.h"
+#include "link/LinkView.h"
+#include "link/ProgressState.h"
+#include "link/StatusTextSink.h"
+#include "model/DataDefine.h"
+#include "model/ShellGlobals.h"
+#include "platform/LinkTimings.h"
+#include "platform/Messages.h"
+#include "platform/SettingsStore.h"
+#include "support/DevsimHarness.h"
+#include "support/HeadlessLinkView.h"
+#include "support/LinkTestUtil.h"
+#include "support/PlatformTempDir.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+const char* const kDone = "Update successfully";
+const char* const kFailed = "The firmware update failed";
+const char* const kFileError = "Update file error!";
+
+class RecordingTip : public IStatusTextSink {
+public:
+  void SetText(const std::string& utf8) override {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_texts.push_back(utf8);
+  }
+  std::vector<std::string> Texts() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_texts;
+  }
+
+private:
+  mutable std::mutex m_mutex;
+  std::vector<std::string> m_texts;
+};
+
+BYTE Pattern(size_t i, unsigned seed) { return static_cast<BYTE>((i * 151u + (i >> 7) * 3u + seed) & 0xFF); }
+
+Bytes McuImage(size_t size, unsigned seed) {
+  Bytes image(size);
+  for (size_t i = 0; i < size; ++i) image[i] = Pattern(i, seed);
+  return image;
+}
+
+Bytes McuOnlyFile(const Bytes& mcu) {
+  Bytes file(4 + mcu.size());
+  const BYTE mark[4] = {'W', 'M', 'C', 'U'};
+  std::copy(mark, mark + 4, file.begin());
+  std::copy(mcu.begin(), mcu.end(), file.begin() + 4);
+  return file;
+}
+
+Bytes DspFile(const Bytes& dsp, const Bytes& mcu) {
+  const size_t mcuPart = mcu.empty() ? 0 : 4 + mcu.size();
+  Bytes file(CFirmwareFile::MCU_MARK_OFFSET + mcuPart, 0);
+  const BYTE dspMark[4] = {'W', 'D', 'S', 'P'};
+  const BYTE mcuMark[4] = {'W', 'M', 'C', 'U'};
+  std::copy(dspMark, dspMark + 4, file.begin());
+  std::copy(dsp.begin(), dsp.end(), file.begin() + 4);
+  if (!mcu.empty()) {
+    std::copy(mcuMark, mcuMark + 4, file.begin() + CFirmwareFile::MCU_MARK_OFFSET);
+    std::copy(mcu.begin(), mcu.end(), file.begin() + CFirmwareFile::MCU_IMAGE_OFFSET);
+  }
+  return file;
+}
+
+LinkTimings FirmwareTimings() {
+  LinkTimings t;
+  t.ioEventWaitMs = 200;
+  t.usbReportTimeoutMs = 400;
+  t.usbExchangeLimitMs = 600;
+  t.netReceiveTimeoutMs = 300;
+  t.netReplyLimitMs = 800;
+  t.netReconnectPauseMs = 50;
+  t.netConnectTimeoutMs = 500;
+  t.pingTimeoutMs = 1000;
+  t.probeTickMs = 50;
+  t.probeSleepMs = 10;
+  t.updateRestartMs = 1000;
+  t.updatePreambleUsbMs = 60;
+  t.updatePreambleNetMs = 60;
+  t.updateSendRetryPauseMs = 50;
+  t.stepBudget6UsbMs = t.stepBudget6NetMs = 800;
+  t.stepBudget7UsbMs = t.stepBudget7NetMs = 800;
+  t.stepBudget8UsbMs = t.stepBudget8NetMs = 800;
+  t.stepBudget9UsbMs = 800;
+  t.stepBudget9NetMs = 0;
+  t.stepBudgetEraseUsbMs = t.stepBudgetEraseNetMs = 800;
+  t.stepBudgetEndUsbMs = t.stepBudgetEndNetMs = 800;
+  return t;
+}
+
+enum class Transport { Usb, Net };
+
+class FirmwareUpdateTest : public ::testing::TestWithParam<Transport> {
+protected:
+  void SetUp() override {
+    setenv("KTV_LOOPBACK_ONLY", "1", 1);
+    LinkResetGlobals();
+    saved = GetLinkTimings();
+    GetLinkTimings() = FirmwareTimings();
+    g_nLastStepCmd = 0;
+    g_bUpdating = 0;
+    DevsimHarnessOptions options;
+    options.hid = true;
+    sim = std::make_unique<CDevsimHarness>(options);
+    SetDeviceAddress("127.0.0.1", sim->Port());
+    view = std::make_unique<CHeadlessLinkView>();
+    view->m_NetSocket.SetPingCommand({"/bin/true"});
+    view->m_NetSocket.SetNotifyTarget(&view->Queue());
+    view->RegisterHidNotification();
+    g_pUpdateProgress = &bar;
+    g_pCurHexUpTip = &tip;
+  }
+  void TearDown() override {
+    view->StopIoThread(TRUE);
+    view.reset();
+    sim.reset();
+    g_pUpdateProgress = nullptr;
+    g_pCurHexUpTip = nullptr;
+    g_nLinkMode = 0;
+    g_bUsbOpen = 0;
+    g_bNetOpen = 0;
+    g_bUpdating = 0;
+    g_strUpdateFile.clear();
+    GetLinkTimings() = saved;
+  }
+
+  bool Load(const Bytes& bytes) {
+    const std::string path = dir.File("firmware.bin");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    g_strUpdateFile = path;
+    if (!view->LoadUpdateFile(0)) return false;
+    bar.SetRange(0, g_nUpdateSteps);
+    bar.SetPos(0);
+    return true;
+  }
+  bool Open(Transport transport) {
+    if (transport == Transport::Usb) return view->OpenUsbForUpdate(sim->HidPath()) != FALSE;
+    view->m_NetSocket.m_bReachable = 1;
+    return view->OpenNetForUpdate() != FALSE;
+  }
+  bool Contains(const std::string& text) const {
+    for (const std::string& t : view->MsgTexts())
+      if (t == text) return true;
+    return false;
+  }
+  // Pumps until the update ended one way or the other.
+  bool RunToEnd(int timeoutMs = 15000) {
+    return view->PumpUntil([&] { return Contains(kDone) || Contains(kFailed); }, timeoutMs);
+  }
+  // The MCU data the device assembled, without the last block's fill.
+  Bytes DeviceMcu(size_t dataSize) {
+    Bytes data = sim->Device().Firmware().McuData();
+    if (data.size() >= dataSize) data.resize(dataSize);
+    Bytes image = sim->Device().Firmware().McuHeader();
+    image.insert(image.end(), data.begin(), data.end());
+    return image;
+  }
+
+  LinkTimings saved;
+  CPlatformTempDir dir;
+  std::unique_ptr<CDevsimHarness> sim;
+  std::unique_ptr<CHeadlessLinkView> view;
+  CProgressState bar;
+  RecordingTip tip;
+};
+
+TEST_P(FirmwareUpdateTest, DspAndMcuImagesArriveWhole) {
+  const Bytes dsp = McuImage(CFirmwareFile::DSP_IMAGE_SIZE, 11);
+  const Bytes mcu = McuImage(1000, 5);
+  ASSERT_TRUE(Load(DspFile(dsp, mcu)));
+  ASSERT_TRUE(Open(GetParam()));
+  ASSERT_TRUE(RunToEnd(60000)) << sim->DescribeViolations();
+  EXPECT_TRUE(Contains(kDone));
+  EXPECT_FALSE(Contains(kFailed));
+  const CDevsimFirmware fw = sim->Device().Firmware();
+  EXPECT_EQ(fw.DspImage(), dsp);
+  EXPECT_EQ(DeviceMcu(mcu.size() - 4), mcu);
+  EXPECT_EQ(fw.ReceivedChecksum(), CFirmwareFile::ComputeChecksum(mcu));
+  EXPECT_EQ(fw.Completed(), 1);
+  EXPECT_EQ(fw.StepCount('6'), 1);
+  EXPECT_EQ(fw.StepCount('9'), 1);
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+  EXPECT_EQ(bar.GetPos(), bar.GetUpper());
+  EXPECT_EQ(g_bUpdating.load(), 0);
+  EXPECT_EQ(g_nLinkMode, 0);
+}
+
+// A long MCU-only file is sent whole, and its checksum covers what is sent.
+TEST_P(FirmwareUpdateTest, McuOnlyFileArrivesWhole) {
+  const Bytes mcu = McuImage(4 + 48 * 20 + 17, 7);
+  ASSERT_TRUE(Load(McuOnlyFile(mcu)));
+  ASSERT_TRUE(Open(GetParam()));
+  ASSERT_TRUE(RunToEnd()) << sim->DescribeViolations();
+  EXPECT_TRUE(Contains(kDone));
+  const CDevsimFirmware fw = sim->Device().Firmware();
+  EXPECT_FALSE(fw.HasDspImage());
+  EXPECT_EQ(DeviceMcu(mcu.size() - 4), mcu);
+  EXPECT_EQ(fw.McuData().size(), 21u * 48u);
+  EXPECT_EQ(fw.ReceivedChecksum(), CFirmwareFile::ComputeChecksum(mcu));
+  EXPECT_EQ(fw.Completed(), 1);
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// The device refuses the end step (checksum mismatch): a failure, never success.
+TEST_P(FirmwareUpdateTest, RefusedEndStepIsAFailure) {
+  ASSERT_TRUE(Load(McuOnlyFile(McuImage(300, 3))));
+  view->GetFirmwareUpdate().SetMcuChecksum(static_cast<BYTE>(CFirmwareFile::ComputeChecksum(McuImage(300, 3)) ^ 0x5A));
+  ASSERT_TRUE(Open(GetParam()));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(Contains(kFailed));
+  EXPECT_FALSE(Contains(kDone));
+  EXPECT_EQ(sim->Device().Firmware().Failed(), 1);
+  EXPECT_EQ(g_bUpdateDone.load(), 0);
+  EXPECT_EQ(g_bUpdating.load(), 0);
+}
+
+// Silence after the end step is a failure too.
+TEST_P(FirmwareUpdateTest, SilentEndStepIsAFailure) {
+  ASSERT_TRUE(Load(McuOnlyFile(McuImage(200, 4))));
+  sim->Device().AddFault({DevsimMatch::Step('9'), DevsimFault::NoReply, 1, 0});
+  ASSERT_TRUE(Open(GetParam()));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(Contains(kFailed));
+  EXPECT_FALSE(Contains(kDone));
+}
+
+// The erase step may be asked for again up to three times; the update goes on.
+TEST_P(FirmwareUpdateTest, EraseStepIsWrittenAgainOnResend) {
+  const Bytes dsp = McuImage(CFirmwareFile::DSP_IMAGE_SIZE, 2);
+  ASSERT_TRUE(Load(DspFile(dsp, {})));
+  sim->Device().AddFault({DevsimMatch::Step(':'), DevsimFault::Resend, 1, 3});
+  ASSERT_TRUE(Open(GetParam()));
+  ASSERT_TRUE(RunToEnd(60000));
+  EXPECT_TRUE(Contains(kDone));
+  EXPECT_EQ(sim->Requests(DevsimMatch::Step(':')).size(), 4u);
+  EXPECT_EQ(sim->Device().Firmware().DspImage(), dsp);
+  EXPECT_EQ(sim->Device().Firmware().ReceivedChecksum(), 0x12);
+}
+
+// A fourth refusal of the erase step ends the update.
+TEST_P(FirmwareUpdateTest, EraseStepRefusedFourTimesFails) {
+  ASSERT_TRUE(Load(DspFile(McuImage(CFirmwareFile::DSP_IMAGE_SIZE, 2), {})));
+  sim->Device().AddFault({DevsimMatch::Step(':'), DevsimFault::Resend, 1, 0});
+  ASSERT_TRUE(Open(GetParam()));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(Contains(kFailed));
+  EXPECT_EQ(sim->Requests(DevsimMatch::Step(':')).size(), 4u);
+  EXPECT_EQ(sim->Requests(DevsimMatch::Step(';')).size(), 0u);
+}
+
+// Any other step refused by the device ends the update at once.
+TEST_P(FirmwareUpdateTest, RefusedStartStepFails) {
+  ASSERT_TRUE(Load(McuOnlyFile(McuImage(200, 8))));
+  sim->Device().AddFault({DevsimMatch::Step('7'), DevsimFault::Resend, 1, 0});
+  ASSERT_TRUE(Open(GetParam()));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(Contains(kFailed));
+  EXPECT_EQ(sim->Requests(DevsimMatch::Step('7')).size(), 1u);
+  EXPECT_EQ(sim->Requests(DevsimMatch::Step('8')).size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, FirmwareUpdateTest, ::testing::Values(Transport::Usb, Transport::Net),
+                         [](const auto& info) { return info.param == Transport::Usb ? "Usb" : "Net"; });
+
+using FirmwareUsbTest = FirmwareUpdateTest;
+
+// The device goes away after step '6' before its acknowledgement: the removal
+// stands for it, the program reconnects when the device is back and goes on.
+TEST_F(FirmwareUsbTest, RemovalBeforeApplyAcknowledgementDoesNotHang) {
+  const Bytes mcu = McuImage(400, 6);
+  ASSERT_TRUE(Load(McuOnlyFile(mcu)));
+  sim->Device().AddFault({DevsimMatch::Step('6'), DevsimFault::Unplug, 1, 1});
+  ASSERT_TRUE(Open(Transport::Usb));
+  ASSERT_TRUE(view->PumpUntil([&] { return !sim->Hid() || !sim->Hid()->Plugged(); }, 5000));
+  view->PumpFor(200);
+  sim->PlugHid();
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(Contains(kDone));
+  EXPECT_EQ(DeviceMcu(mcu.size() - 4), mcu);
+  EXPECT_EQ(sim->Requests(DevsimMatch::Step('6')).size(), 1u);
+}
+
+// A reply whose byte 8 names another step is not taken as the answer.
+TEST_F(FirmwareUsbTest, ReplyForAnotherStepIsIgnored) {
+  ASSERT_TRUE(Load(McuOnlyFile(McuImage(200, 9))));
+  sim->Device().AddFault({DevsimMatch::Step('7'), DevsimFault::WrongStepEcho, 1, 0});
+  ASSERT_TRUE(Open(Transport::Usb));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(Contains(kFailed));
+  EXPECT_EQ(sim->Requests(DevsimMatch::Step('8')).size(), 0u);
+}
+
+// The device never comes back after its restart: a failure, not a hang.
+TEST_F(FirmwareUsbTest, DeviceThatDoesNotReturnFails) {
+  ASSERT_TRUE(Load(McuOnlyFile(McuImage(200, 10))));
+  DevsimOptions options = sim->Device().Options();
+  options.reattachDelayMs = 60000;
+  sim->Device().SetOptions(options);
+  ASSERT_TRUE(Open(Transport::Usb));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(Contains(kFailed));
+  EXPECT_EQ(sim->Requests(DevsimMatch::Step('7')).size(), 0u);
+}
+
+// ---- Files refused before the link is touched --------------------------------------
+
+class FirmwareFileRefusalTest : public FirmwareUpdateTest {};
+
+TEST_F(FirmwareFileRefusalTest, BadFilesAreRefusedAndTheWorkingLinkStays) {
+  view->m_NetSocket.m_bReachable = 1;
+  ASSERT_TRUE(view->m_NetSocket.Connect());
+  g_bNetOpen = 1;
+  g_nLinkMode = LINK_MODE_NET;
+  view->StartIoThread();
+  ASSERT_TRUE(sim->WaitForRequest(DevsimMatch::IdlePoll(), 2));
+
+  Bytes truncated = DspFile(McuImage(CFirmwareFile::DSP_IMAGE_SIZE, 1), {});
+  truncated.resize(5000);
+  const std::vector<Bytes> bad = {{}, {'A', 'B', 'C', 'D', 1, 2, 3}, truncated, McuOnlyFile({1, 2, 3})};
+  for (const Bytes& bytes : bad) {
+    EXPECT_FALSE(Load(bytes));
+    EXPECT_TRUE(g_strUpdateFile.empty());
+  }
+  g_strUpdateFile = dir.File("missing.bin");
+  EXPECT_EQ(view->LoadUpdateFile(0), 0);
+  view->Pump();
+  EXPECT_EQ(view->MsgTexts(), std::vector<std::string>(5, kFileError));
+  EXPECT_EQ(g_nUpdateSteps, 0);
+
+  // The parameter link still runs.
+  const size_t polls = sim->Requests(DevsimMatch::IdlePoll()).size();
+  EXPECT_TRUE(sim->WaitForRequest(DevsimMatch::IdlePoll(), polls + 3));
+  EXPECT_TRUE(view->m_bConnected.load());
+  EXPECT_EQ(sim->Requests(DevsimMatch::Step('6')).size(), 0u);
+}
+
+TEST_F(FirmwareFileRefusalTest, LoadSetsTheProgressRanges) {
+  ASSERT_TRUE(Load(McuOnlyFile(McuImage(96, 1))));
+  EXPECT_EQ(g_nUpdateSteps, 8);
+  EXPECT_EQ(g_bHasDspImage, 0);
+  EXPECT_EQ(g_bUpdateDone.load(), 0);
+  ASSERT_TRUE(Load(DspFile(McuImage(CFirmwareFile::DSP_IMAGE_SIZE, 1), {})));
+  EXPECT_EQ(g_nUpdateSteps, 5963);
+  EXPECT_EQ(g_bHasDspImage, 1);
+}
+
+// ---- Settings ------------------------------------------------------------------------
+
+TEST(FirmwareSettings, NameAndFolderAreRemembered) {
+  CPlatformTempDir dir;
+  CPlatformScopedEnv env("KTV_SETTINGS_FILE", dir.File("settings.ini").c_str());
+  CHeadlessLinkView view;
+  g_strUpdateFile = "/nowhere/fw.bin";
+  g_strUpdateFolder.clear();
+  // A missing key is not created by a save ...
+  view.SaveUpdateFileSettings();
+  CSettingsStore store;
+  EXPECT_TRUE(store.ValueNames("Software\\MQ-T3_1.exe\\DspMcu").empty());
+  // ... but by the first load, with the current values.
+  view.LoadUpdateFileSettings();
+  EXPECT_EQ(store.GetString("Software\\MQ-T3_1.exe\\DspMcu", "Name", "?"), "/nowhere/fw.bin");
+  EXPECT_FALSE(g_strUpdateFolder.empty());
+
+  g_strUpdateFile = dir.File("new.bin");
+  g_strUpdateFolder = dir.Path();
+  view.SaveUpdateFileSettings();
+  g_strUpdateFile.clear();
+  g_strUpdateFolder.clear();
+  view.LoadUpdateFileSettings();
+  EXPECT_EQ(g_strUpdateFile, dir.File("new.bin"));
+  EXPECT_EQ(g_strUpdateFolder, dir.Path());
+
+  // A folder that no longer exists gives way to My Documents.
+  store.SetString("Software\\MQ-T3_1.exe\\DspMcu", "Path", dir.File("gone"));
+  view.LoadUpdateFileSettings();
+  EXPECT_NE(g_strUpdateFolder, dir.File("gone"));
+  EXPECT_FALSE(g_strUpdateFolder.empty());
+  g_strUpdateFile.clear();
+}
+
+}  // namespace
