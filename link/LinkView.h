@@ -136,8 +136,9 @@ public:
 
   // The document's model root: stamps are reset through it, the current
   // image is loaded into it and its sync pass becomes the change source.
+  // (The preset-file commands get the same root.)
   void SetModelRoot(CKTV_Data* model);
-  CKTV_Data* GetModelRoot() const { return m_pKTVData; }
+  CKTV_Data* GetModelRoot() const override { return m_pKTVData; }
 
   // -- USB discovery, claims and connection.
   // Arrival and removal notices of the process's HID backend come to the
@@ -349,4 +350,47 @@ private:
   CFirmwareUpdate m_FirmwareUpdate;
   std::atomic<int> m_nCurStepCmd{0};
   // ==== end of the firmware block ==========================================
+
+  // ==== Preset transfers and preset names (link/LinkViewTransfers.cpp) =====
+public:
+  // The working preset's name on the form (button 2770 and edit 1002).
+  void ShowPresetName(BOOL flag);
+  void RefreshPresetName();
+  void ShowCurrentPresetName();
+  LRESULT OnPresetCustom(WPARAM wParam = 0, LPARAM lParam = 0);
+
+  // Whole-preset batches with progress positions (UI thread; each takes
+  // g_csSendQueue, which is recursive, so callers may hold it already).
+  void WritePresetToDevice(int preset, BOOL packed);
+  void DownloadAllPresets();
+  BOOL ReadAllPresetsToFile();
+  // One channel as a whole block, switched off meanwhile.
+  void SendMusicChannel(int channel);
+  void SendOutputChannel(int channel);
+
+  // The preset manager's device side (machine presets 1-6).
+  // Load: the stored name becomes the working one and the preset is read.
+  void LoadMachinePreset(int preset);
+  // Save as: checks the name (messages shown), stores it and writes the
+  // working preset as stored preset `preset`. TRUE when the name was taken.
+  BOOL StoreMachinePreset(int preset, const std::string& name);
+  // Delete: with `ask`, the Yes/No question first; TRUE when the name was cleared.
+  BOOL DeleteMachinePreset(int preset, BOOL ask);
+  // Queues the name of `preset`, makes the working preset current (0) and
+  // queues the current preset number.
+  void SendPresetName(int preset);
+
+protected:
+  // After a file load, holding g_csSendQueue: the transfer of what was loaded.
+  void SendLoadedPresetData(int kind) override;
+  void ShowCurrentPresetNameAfterLoad() override;
+  // The view's own progress bar: range 0..upper, position 0.
+  virtual void SetViewProgressRange(int /*upper*/) {}
+
+private:
+  // Gives the record the next progress position and queues it.
+  void QueueCounted(std::unique_ptr<CSendData> record);
+  void QueueUncounted(std::unique_ptr<CSendData> record);
+  void StartTransferDisplay();
+  // ==== end of the transfers block =========================================
 };

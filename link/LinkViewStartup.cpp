@@ -70,6 +70,7 @@ std::string UnsupportedVersionText() {
 
 void CLinkView::SetModelRoot(CKTV_Data* model) {
   m_pKTVData = model;
+  CPresetFileCommands::SetModelRoot(model);
   SetChangeSource(model ? model->MakeChangeSource() : ChangeSource());
 }
 
