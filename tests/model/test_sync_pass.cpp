@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -234,6 +235,32 @@ INSTANTIATE_TEST_SUITE_P(Steps, SyncPassGlide,
                                            GlideCase{1000, 1500, {1500}},
                                            GlideCase{20, 20000, {40, 80, 160, 320, 640, 1280, 2560, 5120, 10240,
                                                                  20000, 20000}}));
+
+TEST(SyncPassBytes, GlideFramesOfAFreshBandAreByteExact) {
+  ModelRootWorld world;  // bands as built: 1.2 octaves, flat
+  world.Data().SetCurrentLoaded(TRUE);
+  g_bOnlineEdit = 1;
+  CFilter* band = world.Data().GetOutData(0)->GetEQBand(5);
+  band->SetFreq(1000, FALSE);
+  band->SetFreq(5000, TRUE);
+  const std::vector<std::vector<BYTE>> want = {
+      {0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x00, 0x05, 0x00, 0x00,
+       0x08, 0x00, 0xD0, 0x07, 0x58, 0x02, 0x73, 0x00, 0x00, 0x00, 0x57, 0xAA},
+      {0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x00, 0x05, 0x00, 0x00,
+       0x08, 0x00, 0xA0, 0x0F, 0x58, 0x02, 0x73, 0x00, 0x00, 0x00, 0x2F, 0xAA},
+      {0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x00, 0x05, 0x00, 0x00,
+       0x08, 0x00, 0x88, 0x13, 0x58, 0x02, 0x73, 0x00, 0x00, 0x00, 0x1B, 0xAA},
+  };
+  for (size_t i = 0; i < 4; ++i) {
+    std::unique_ptr<CSendData> frame;
+    {
+      CCriticalSectionGuard lock(g_csSendQueue);
+      frame = world.Data().GetNextChange();
+    }
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetFrame(), want[std::min<size_t>(i, 2)]) << "send " << i;
+  }
+}
 
 TEST_F(SyncPass, GainOnlyChangeIsSentOnce) {
   out(0).GetEQBand(5)->SetGainCode(260);
