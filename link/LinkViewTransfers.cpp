@@ -1,0 +1,308 @@
+// Whole-preset transfers between the program and the device, queued as one
+// batch under g_csSendQueue with progress positions, and the working
+// preset's name as the form shows it. Message boxes are shown only after
+// the lock is released.
+#include "link/LinkView.h"
+
+#include <cstring>
+
+#include "link/FrameBuilders.h"
+#include "link/IoThreadFlags.h"
+#include "link/LinkGlobals.h"
+#include "link/ConnectGlobals.h"
+#include "model/DataDefine.h"
+#include "model/FixedText.h"
+#include "model/IShellServices.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/Music_InData.h"
+#include "model/PresetFileFormat.h"
+#include "model/ShellGlobals.h"
+
+namespace {
+
+const char* const kCustomCn = "自定义";
+const char* const kNameEmptyCn = "机器预置场景名不能为空!";
+const char* const kNameEmptyEn = "The machine preset name can not be empty!";
+const char* const kNameBlankCn = "机器预置场景名不能全为空格!";
+const char* const kNameBlankEn = "The machine preset name can not be all spaces!";
+const char* const kNameUsedCn = "已有相同的机器预置场景名!";
+const char* const kNameUsedEn = "Have been the same machine preset name!";
+
+// Bytes of a stored name compared for "already used".
+constexpr int kNameCompareBytes = 13;
+
+constexpr UINT kMsgBoxYesNo = 0x4;
+constexpr int kAnswerYes = 6;
+
+bool IsMachinePreset(int preset) { return preset >= 1 && preset <= STORED_PRESET_COUNT; }
+
+int PromptCode() { return g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN; }
+
+std::string CurrentImageName() {
+  CCriticalSectionGuard guard(g_csSendQueue);
+  return BytesToString(g_CurPreset.abyName, PRESET_NAME_SIZE);
+}
+
+}  // namespace
+
+// ---- Names ------------------------------------------------------------------------
+
+void CLinkView::ShowPresetName(BOOL flag) {
+  ShowPresetNameText(CurrentImageName());
+  g_bNameChanged = flag ? 1 : 0;
+}
+
+void CLinkView::RefreshPresetName() {
+  std::string name = CurrentImageName();
+  if (!name.empty() && g_SysData[SYS_CUR_PRESET] == 0 && name == g_strDefaultPresetName && g_bChinese) {
+    name = kCustomCn;
+  }
+  ShowPresetNameText(name);
+}
+
+void CLinkView::ShowCurrentPresetName() {
+  std::string name = CurrentImageName();
+  if (name == g_strDefaultPresetName) name = g_bChinese ? kCustomCn : g_strDefaultPresetName;
+  ShowPresetNameText(name);
+  g_bNameChanged = 1;
+}
+
+LRESULT CLinkView::OnPresetCustom(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  ShowPresetNameText(g_bChinese ? std::string(kCustomCn) : g_strDefaultPresetName);
+  g_bNameChanged = 1;
+  return 0;
+}
+
+void CLinkView::ShowCurrentPresetNameAfterLoad() { ShowCurrentPresetName(); }
+
+// ---- Batches ------------------------------------------------------------------------
+
+void CLinkView::QueueCounted(std::unique_ptr<CSendData> record) {
+  if (!record) return;
+  record->SetProgressPos(m_nTransferCount++);
+  m_KTVCommand.AddSendData(std::move(record));
+}
+
+void CLinkView::QueueUncounted(std::unique_ptr<CSendData> record) {
+  if (record) m_KTVCommand.AddSendData(std::move(record));
+}
+
+// The view's bar and the transfer dialog follow the batch just queued.
+void CLinkView::StartTransferDisplay() {
+  SetViewProgressRange(m_nTransferCount);
+  InitTransferProgress();
+  g_bBusy = 1;
+  ShowTransferProgress(TRUE);
+}
+
+void CLinkView::SendLoadedPresetData(int kind) {
+  if (kind == FILE_KIND_PRESET) WritePresetToDevice(0, FALSE);
+  else if (kind == FILE_KIND_ALL_PRESETS) DownloadAllPresets();
+}
+
+void CLinkView::WritePresetToDevice(int preset, BOOL packed) {
+  if (preset < 0 || preset > STORED_PRESET_COUNT) return;
+  if (!m_bConnected.load()) {
+    if (preset != 0) ShowLinkFailMessage();
+    return;
+  }
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    m_nTransferCount = 0;
+    if (packed) {
+      if (m_pKTVData) m_pKTVData->PackImage();
+    } else {
+      SendMasterOn(FALSE);
+    }
+    g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
+    QueueCounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
+    if (packed) {
+      QueueCounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
+      QueueCounted(BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
+    }
+    for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
+      QueueCounted(BuildBlockWriteFrame(preset, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
+    }
+    for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel) {
+      std::unique_ptr<CSendData> record = BuildBlockWriteFrame(preset, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE);
+      if (channel < OUT_CHANNEL_COUNT - 1) {
+        QueueCounted(std::move(record));
+      } else if (record) {
+        // The last block's reply fills the bar: it takes the final count.
+        record->SetStepNotify(TRUE);
+        record->SetProgressPos(m_nTransferCount);
+        m_KTVCommand.AddSendData(std::move(record));
+      }
+    }
+    if (!packed) SendMasterOn(TRUE);
+    g_bPresetDirty = 0;
+    StartTransferDisplay();
+  }
+}
+
+void CLinkView::DownloadAllPresets() {
+  if (!m_bConnected.load()) return;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  m_nTransferCount = 0;
+  const BYTE masterOn = g_SysData[SYS_MASTER_ON];
+  SendMasterOn(FALSE);
+  QueueUncounted(BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
+  for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
+    QueueCounted(BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
+  }
+  for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel) {
+    QueueCounted(BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE));
+  }
+  for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
+    QueueCounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
+    for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
+      QueueCounted(BuildBlockWriteFrame(preset, FRAME_TYPE_MUSIC, channel, FALSE, TRUE));
+    }
+    for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel) {
+      std::unique_ptr<CSendData> record = BuildBlockWriteFrame(preset, FRAME_TYPE_OUTPUT, channel, FALSE, TRUE);
+      if (record && preset == STORED_PRESET_COUNT && channel == OUT_CHANNEL_COUNT - 1) record->SetStepNotify(TRUE);
+      QueueCounted(std::move(record));
+    }
+  }
+  // System block B goes out with the master switch as it was.
+  g_SysData[SYS_MASTER_ON] = masterOn;
+  QueueUncounted(BuildSystemWriteFrame(SYS_SUB_BLOCK_A, 0));
+  QueueUncounted(BuildSystemWriteFrame(SYS_SUB_BLOCK_B, 0));
+  g_bPresetDirty = 0;
+  StartTransferDisplay();
+}
+
+BOOL CLinkView::ReadAllPresetsToFile() {
+  if (!m_bConnected.load()) {
+    ShowLinkFailMessage();
+    return FALSE;
+  }
+  if (!AskAllPresetsFile()) return FALSE;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  m_nTransferCount = 0;
+  for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
+    for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
+      QueueCounted(BuildBlockReadFrame(preset, FRAME_TYPE_MUSIC, channel, FALSE, TRUE));
+    }
+    for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel) {
+      std::unique_ptr<CSendData> record = BuildBlockReadFrame(preset, FRAME_TYPE_OUTPUT, channel, FALSE, TRUE);
+      if (record && preset == STORED_PRESET_COUNT && channel == OUT_CHANNEL_COUNT - 1) record->SetLastInBatch(TRUE);
+      QueueCounted(std::move(record));
+    }
+  }
+  StartTransferDisplay();
+  return TRUE;
+}
+
+// The switch is sent off, then the whole block (off inside), then the switch
+// as it was. The basic stamp is cleared after each change so the sync pass
+// does not send the switch once more.
+void CLinkView::SendMusicChannel(int channel) {
+  if (!m_bConnected.load() || !m_pKTVData) return;
+  if (channel < 0 || channel >= MUSIC_CHANNEL_COUNT) return;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  CMusic_InData* music = m_pKTVData->GetMusicData(channel);
+  if (!music) return;
+  SendMasterOn(FALSE);
+  const int on = music->GetOn();
+  music->SetOn(0);
+  music->SetBasicStamp(0);
+  QueueUncounted(music->PackBasic(TRUE));
+  music->PackRecord();
+  QueueUncounted(BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
+  music->SetOn(on);
+  music->SetBasicStamp(0);
+  QueueUncounted(music->PackBasic(TRUE));
+  SendMasterOn(TRUE);
+}
+
+void CLinkView::SendOutputChannel(int channel) {
+  if (!m_bConnected.load() || !m_pKTVData) return;
+  if (channel < 0 || channel >= OUT_CHANNEL_COUNT) return;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  CKTV_OutData* output = m_pKTVData->GetOutData(channel);
+  if (!output) return;
+  const BYTE on = output->GetOn();
+  output->SetOn(0);
+  output->SetBasicStamp(0);
+  QueueUncounted(output->PackBasic(TRUE));
+  output->PackRecord();
+  QueueUncounted(BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE));
+  output->SetOn(on);
+  output->SetBasicStamp(0);
+  QueueUncounted(output->PackBasic(TRUE));
+}
+
+// ---- Machine presets ------------------------------------------------------------------
+
+void CLinkView::LoadMachinePreset(int preset) {
+  if (!g_bOnlineEdit || !IsMachinePreset(preset)) return;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    std::memcpy(g_CurPreset.abyName, g_Presets[preset - 1].abyName, PRESET_NAME_SIZE);
+  }
+  ReadPreset(preset);
+}
+
+BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
+  if (!IsMachinePreset(preset)) return FALSE;
+  if (name.empty()) {
+    ShowMsgBox(LangText(kNameEmptyCn, kNameEmptyEn), MSGBOX_TYPE_OK, PromptCode());
+    return FALSE;
+  }
+  if (IsBlank(name)) {
+    ShowMsgBox(LangText(kNameBlankCn, kNameBlankEn), MSGBOX_TYPE_OK, PromptCode());
+    return FALSE;
+  }
+  BYTE field[PRESET_NAME_SIZE] = {};
+  if (!StringToBytes(field, PRESET_NAME_SIZE, name)) return FALSE;  // "Char len error!" shown
+  bool used = false;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    used = IsNameUsed(preset - 1, field, TRUE, kNameCompareBytes) != FALSE;
+    if (!used) {
+      std::memcpy(g_Presets[preset - 1].abyName, field, PRESET_NAME_SIZE);
+      std::memcpy(g_CurPreset.abyName, field, PRESET_NAME_SIZE);
+    }
+  }
+  if (used) {
+    ShowMsgBox(LangText(kNameUsedCn, kNameUsedEn), MSGBOX_TYPE_OK, PromptCode());
+    return FALSE;
+  }
+  ShowPresetName(TRUE);
+  WritePresetToDevice(preset, TRUE);
+  return TRUE;
+}
+
+BOOL CLinkView::DeleteMachinePreset(int preset, BOOL ask) {
+  if (!IsMachinePreset(preset)) return FALSE;
+  if (ask) {
+    const std::string number = std::to_string(preset);
+    const std::string question = g_bChinese ? std::string("是否删除") + "第" + number + "组场景?"
+                                            : std::string("Are you delete ") + "No." + number + " preset?";
+    if (ShowMsgBox(question, kMsgBoxYesNo, PromptCode()) != kAnswerYes) return FALSE;
+  }
+  if (!g_bOnlineEdit) return FALSE;
+  bool current = false;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    std::memset(g_Presets[preset - 1].abyName, 0, PRESET_NAME_SIZE);
+    current = g_SysData[SYS_CUR_PRESET] == preset;
+  }
+  if (current) {
+    SendPresetName(preset);
+  } else {
+    QueueSystemItem(SYS_SUB_PRESET_NAME, preset);
+  }
+  return TRUE;
+}
+
+void CLinkView::SendPresetName(int preset) {
+  if (preset < 0 || preset > STORED_PRESET_COUNT) return;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  g_SysData[SYS_CUR_PRESET] = 0;
+  if (!m_bConnected.load()) return;
+  QueueUncounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
+  QueueUncounted(BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
+}
