@@ -1,0 +1,311 @@
+// The connection commands: the connect button's choices, the menu and
+// network connects, the link-state notices and the close routines, against
+// simulated devices over the in-process HID backend and TCP on 127.0.0.1.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "link/ConnectGlobals.h"
+#include "link/IoThreadFlags.h"
+#include "link/LinkView.h"
+#include "model/DataDefine.h"
+#include "model/ShellGlobals.h"
+#include "platform/InProcessHidBackend.h"
+#include "platform/Messages.h"
+#include "support/ConnectRig.h"
+#include "tools/devsim/DevsimHidDevice.h"
+
+namespace {
+
+class ConnectTest : public ::testing::Test {
+protected:
+  CConnectGlobalsScope scope;
+};
+
+// A simulator on TCP plus `count` simulated USB devices in a backend the
+// process uses.
+class ButtonRig {
+public:
+  explicit ButtonRig(int count) {
+    previous = &GetHidBackend();
+    SetHidBackend(&backend);
+    for (int i = 0; i < count; ++i) {
+      devices.push_back(std::make_unique<CDevsimDevice>());
+      hids.push_back(std::make_shared<CDevsimHidDevice>(*devices.back(), "usb-" + std::to_string(i)));
+      paths.push_back(hids.back()->PlugInto(backend));
+    }
+    SetDeviceAddress("127.0.0.1", net.Port());
+    view = std::make_unique<CHeadlessLinkView>();
+    view->SetModelRoot(&doc.GetKTVData());
+  }
+  ~ButtonRig() {
+    view.reset();
+    for (auto& hid : hids) hid->Shutdown();
+    SetHidBackend(previous);
+  }
+  void SetReachable(bool reachable) {
+    view->m_NetSocket.SetPingCommand({reachable ? "/bin/true" : "/bin/false"});
+    view->m_NetSocket.m_bReachable = reachable ? 1 : 0;
+  }
+  bool WaitLoaded() {
+    return view->PumpUntil([this] { return view->CurrentLoads() > 0; });
+  }
+
+  CDevsimHarness net;
+  CInProcessHidBackend backend;
+  CHidBackend* previous = nullptr;
+  std::vector<std::unique_ptr<CDevsimDevice>> devices;
+  std::vector<std::shared_ptr<CDevsimHidDevice>> hids;
+  std::vector<std::string> paths;
+  CQRB517Doc doc;
+  std::unique_ptr<CHeadlessLinkView> view;
+};
+
+struct ButtonCase {
+  int devices;
+  bool reachable;
+  std::vector<LinkMenuItem> menu;  // empty: no popup
+  int mode;                        // link mode afterwards
+  const char* message;             // nullptr: none
+};
+
+TEST_F(ConnectTest, ConnectButtonChoosesByFreeDevicesAndReachability) {
+  const ButtonCase cases[] = {
+      {0, false, {}, LINK_MODE_NONE, "No connection can be opened"},
+      {0, true, {}, LINK_MODE_NET, nullptr},
+      {1, false, {}, LINK_MODE_USB, nullptr},
+      {1, true, {{732, "USB"}, {733, "WIFI"}}, LINK_MODE_NONE, nullptr},
+      {2, false, {{6600, "USB1"}, {6601, "USB2"}}, LINK_MODE_NONE, nullptr},
+      {2, true, {{6600, "USB1"}, {6601, "USB2"}, {733, "127.0.0.1"}}, LINK_MODE_NONE, nullptr},
+  };
+  for (const ButtonCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.devices) + (c.reachable ? " devices, reachable" : " devices, unreachable"));
+    ButtonRig rig(c.devices);
+    rig.SetReachable(c.reachable);
+    rig.view->OnLinkMessage(WM_COMMAND, ID_CONNECT_BUTTON, 0);
+    const auto menus = rig.view->Menus();
+    if (c.menu.empty()) {
+      EXPECT_TRUE(menus.empty());
+    } else {
+      ASSERT_EQ(1u, menus.size());
+      EXPECT_EQ(c.menu, menus[0]);
+    }
+    EXPECT_EQ(c.mode, g_nLinkMode);
+    const auto texts = rig.view->MsgTexts();
+    if (c.message) {
+      ASSERT_EQ(1u, texts.size());
+      EXPECT_EQ(c.message, texts[0]);
+      EXPECT_EQ(2000, rig.view->MsgBoxes()[0].code);
+    } else {
+      EXPECT_TRUE(texts.empty());
+    }
+    if (c.mode != LINK_MODE_NONE) {
+      EXPECT_TRUE(rig.WaitLoaded());
+    }
+    g_nLinkMode = LINK_MODE_NONE;
+  }
+}
+
+TEST_F(ConnectTest, PopupChoicesOpenTheChosenLink) {
+  {
+    ButtonRig rig(2);
+    rig.SetReachable(false);
+    rig.view->menuChoice = 6601;
+    rig.view->OnConnect();
+    EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
+    EXPECT_EQ(rig.paths[1], rig.view->GetUsbPath());
+    ASSERT_TRUE(rig.WaitLoaded());
+    EXPECT_EQ(0u, rig.devices[0]->Recorder().Frames().size()) << "the other device was never written to";
+  }
+  g_nLinkMode = LINK_MODE_NONE;
+  {
+    ButtonRig rig(1);
+    rig.SetReachable(true);
+    rig.view->menuChoice = ID_MENU_NETWORK;
+    rig.view->OnConnect();
+    EXPECT_EQ(LINK_MODE_NET, g_nLinkMode);
+    ASSERT_TRUE(rig.WaitLoaded());
+    EXPECT_EQ(0u, rig.devices[0]->Recorder().Frames().size());
+  }
+}
+
+TEST_F(ConnectTest, ClaimedDevicesAreNotOffered) {
+  ButtonRig rig(2);
+  CUsbClaims otherCopy(rig.view->GetUsbClaims().Folder());
+  ASSERT_TRUE(otherCopy.Claim(rig.paths[0]));
+  rig.SetReachable(false);
+  rig.view->OnConnect();  // one free device, no network: straight to it
+  EXPECT_TRUE(rig.view->Menus().empty());
+  EXPECT_EQ(rig.paths[1], rig.view->GetUsbPath());
+  EXPECT_EQ((std::vector<std::string>{rig.paths[1]}), g_astrDeviceMenu);
+}
+
+TEST_F(ConnectTest, ButtonWhileConnectedDisconnectsWhateverTheTransport) {
+  for (ConnectTransport transport : {ConnectTransport::Usb, ConnectTransport::Net}) {
+    SCOPED_TRACE(ConnectTransportName(transport));
+    CConnectRig rig;
+    ASSERT_TRUE(rig.Connect(transport));
+    ASSERT_TRUE(rig.WaitLoaded());
+    g_bBusy = 1;
+    rig.view->OnLinkMessage(WM_COMMAND, ID_CONNECT_BUTTON, 0);
+    EXPECT_EQ(0, rig.view->m_bConnected.load());
+    EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
+    EXPECT_EQ(0, g_bBusy);
+    EXPECT_EQ(0, g_bOnlineEdit);
+    EXPECT_EQ(0, g_bNetOpen);
+    EXPECT_EQ(0, g_bUsbOpen);
+    EXPECT_FALSE(rig.view->m_NetSocket.IsConnected());
+    EXPECT_TRUE(rig.view->GetUsbClaims().ClaimedHere().empty());
+    EXPECT_EQ((std::vector<BOOL>{TRUE, FALSE}), rig.view->LinkStates());
+    EXPECT_TRUE(rig.view->Menus().empty());
+    EXPECT_TRUE(rig.view->MsgBoxes().empty());
+  }
+}
+
+TEST_F(ConnectTest, NetworkFoundWhileUsbIsOpenDoesNothing) {
+  CConnectRig rig;
+  ASSERT_TRUE(rig.Connect(ConnectTransport::Usb));
+  ASSERT_TRUE(rig.WaitLoaded());
+  rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
+  rig.view->m_NetSocket.m_bReachable = 1;
+  const size_t before = rig.sim.Recorder().Frames().size();
+  PostMessage(&rig.view->Queue(), WM_NET_FOUND);
+  rig.view->PumpFor(50);
+  EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
+  EXPECT_FALSE(rig.view->m_NetSocket.IsConnected());
+  EXPECT_EQ(0u, rig.view->Queue().CountOf(WM_STOP_PING));
+  for (const auto& record : rig.sim.Recorder().Frames()) EXPECT_EQ(DevsimTransport::Hid, record.transport);
+  EXPECT_GE(rig.sim.Recorder().Frames().size(), before);
+}
+
+TEST_F(ConnectTest, FailedUsbMenuConnectLeavesTheModeFreeForTheNetwork) {
+  CConnectRig rig;  // no USB device plugged
+  rig.sim.InstallHidBackend();
+  rig.view->OnLinkCommand(ID_MENU_USB);
+  EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
+  ASSERT_EQ((std::vector<std::string>{"Connection failure!"}), rig.view->MsgTexts());
+  EXPECT_EQ(2000, rig.view->MsgBoxes()[0].code);
+  rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
+  rig.view->m_NetSocket.m_bReachable = 1;
+  PostMessage(&rig.view->Queue(), WM_NET_FOUND);
+  ASSERT_TRUE(rig.WaitLoaded());
+  EXPECT_EQ(LINK_MODE_NET, g_nLinkMode);
+  EXPECT_EQ(1u, rig.view->Queue().CountOf(WM_STOP_PING)) << "the probe stops once the network is connected";
+}
+
+TEST_F(ConnectTest, FailedNetworkConnectShowsTheWifiTextAndKeepsNoSocket) {
+  for (int chinese : {0, 1}) {
+    g_bChinese = chinese;
+    CConnectRig rig;
+    SetDeviceAddress("127.0.0.1", 1);  // nothing listens
+    rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
+    rig.view->m_NetSocket.m_bReachable = 1;
+    EXPECT_FALSE(rig.view->ConnectNet());
+    EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
+    EXPECT_FALSE(rig.view->m_NetSocket.IsConnected());
+    EXPECT_EQ(0, rig.view->m_bConnected.load());
+    ASSERT_EQ(1u, rig.view->MsgTexts().size());
+    EXPECT_EQ(chinese ? "连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!" : "Connection failure!",
+              rig.view->MsgTexts()[0]);
+  }
+  g_bChinese = 0;
+}
+
+TEST_F(ConnectTest, NetworkConnectRefusedWhileAnotherModeIsSet) {
+  CConnectRig rig;
+  rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
+  rig.view->m_NetSocket.m_bReachable = 1;
+  g_nLinkMode = LINK_MODE_USB;
+  EXPECT_FALSE(rig.view->ConnectNet());
+  EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
+  EXPECT_TRUE(rig.view->MsgBoxes().empty());
+  EXPECT_TRUE(rig.sim.Requests().empty());
+  g_nLinkMode = LINK_MODE_NONE;
+}
+
+TEST_F(ConnectTest, LostLinkClosesWithTheFailureTextOnce) {
+  for (ConnectTransport transport : {ConnectTransport::Usb, ConnectTransport::Net}) {
+    SCOPED_TRACE(ConnectTransportName(transport));
+    CConnectRig rig;
+    ASSERT_TRUE(rig.Connect(transport));
+    ASSERT_TRUE(rig.WaitLoaded());
+    DevsimFaultRule silent;
+    silent.match = DevsimMatch::IdlePoll();
+    silent.fault = DevsimFault::NoReply;
+    silent.times = 0;
+    rig.sim.Device().AddFault(silent);
+    ASSERT_TRUE(rig.WaitClosed(8000));
+    rig.view->PumpFor(100);
+    EXPECT_EQ((std::vector<std::string>{"Connection failure!"}), rig.view->MsgTexts());
+    EXPECT_EQ(0, rig.view->m_KTVCommand.GetSendCount());
+    // A late notice about the closed link changes nothing.
+    PostMessage(&rig.view->Queue(), WM_LINK_LOST);
+    rig.view->PumpFor(20);
+    EXPECT_EQ(1u, rig.view->MsgTexts().size());
+    EXPECT_EQ((std::vector<BOOL>{TRUE, FALSE}), rig.view->LinkStates());
+  }
+}
+
+TEST_F(ConnectTest, LinkLostDuringAnUpdateReportsTheFailedUpdateFirst) {
+  CConnectRig rig;
+  ASSERT_TRUE(rig.Connect(ConnectTransport::Net));
+  ASSERT_TRUE(rig.WaitLoaded());
+  g_bUpdating = 1;
+  PostMessage(&rig.view->Queue(), WM_LINK_LOST);
+  rig.view->Pump();
+  const auto boxes = rig.view->MsgBoxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("The firmware update failed", boxes[0].text);
+  EXPECT_EQ(2001, boxes[0].code);
+  EXPECT_EQ("Connection failure!", boxes[1].text);
+  EXPECT_EQ(2000, boxes[1].code);
+  EXPECT_EQ((std::vector<std::string>{"The firmware update failed"}), rig.view->StatusTexts());
+  EXPECT_EQ(0, g_bUpdating.load());
+  EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
+}
+
+TEST_F(ConnectTest, UpdateDoneClosesOnlyForTheEndStep) {
+  CConnectRig rig;
+  ASSERT_TRUE(rig.Connect(ConnectTransport::Usb));
+  ASSERT_TRUE(rig.WaitLoaded());
+  g_bUpdating = 1;
+  rig.view->OnLinkMessage(WM_UPDATE_DONE, 0, '8');
+  EXPECT_EQ(1, rig.view->m_bConnected.load());
+  EXPECT_EQ(1, g_bUpdating.load());
+  rig.view->OnLinkMessage(WM_UPDATE_DONE, 0, '9');
+  EXPECT_EQ(0, rig.view->m_bConnected.load());
+  EXPECT_EQ(0, g_bUpdating.load());
+  EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
+  ASSERT_EQ(1u, rig.view->MsgBoxes().size());
+  EXPECT_EQ("Update successfully", rig.view->MsgBoxes()[0].text);
+  EXPECT_EQ(2000, rig.view->MsgBoxes()[0].code);
+}
+
+TEST_F(ConnectTest, SourceButtonsWriteTheSystemBlocks) {
+  CConnectRig rig;
+  ASSERT_TRUE(rig.Connect(ConnectTransport::Net));
+  ASSERT_TRUE(rig.WaitLoaded());
+  const size_t blockA = rig.sim.Requests(DevsimMatch::SystemWrite(2)).size();
+  // The value already set: nothing is sent.
+  g_SysData[SYS_CUR_INPUT] = 2;
+  rig.view->OnLinkCommand(2827);
+  g_SysData[SYS_INPUT_FLAG] = 1;
+  rig.view->OnLinkCommand(2818);
+  EXPECT_EQ(3, g_SysData[SYS_CUR_INPUT]);
+  EXPECT_EQ(0, g_SysData[SYS_INPUT_FLAG]);
+  ASSERT_TRUE(rig.sim.WaitForRequest(DevsimMatch::SystemWrite(2), blockA + 1));
+  std::vector<std::string> writes;
+  bool started = false;
+  for (const DevsimFrame& frame : rig.RequestsWithoutPolls()) {
+    if (frame.Command() != 0xA1) continue;
+    if (frame.Sub() == 5) started = true;
+    if (started) writes.push_back(ConnectDescribe(frame));
+  }
+  EXPECT_EQ((std::vector<std::string>{"A1 9/05 p0 f00", "A1 9/02 p0 f00"}), writes);
+  EXPECT_EQ(blockA + 1, rig.sim.Requests(DevsimMatch::SystemWrite(2)).size());
+  EXPECT_EQ(3, rig.sim.Requests(DevsimMatch::SystemWrite(2)).back().Data()[0]) << "the new source mode went out";
+}
+
+}  // namespace
