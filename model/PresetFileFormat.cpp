@@ -1,5 +1,6 @@
 #include "model/PresetFileFormat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -276,10 +277,16 @@ bool ReadPresetFileBytes(const std::string& path, std::size_t maxBytes, std::vec
     error = ErrnoText("cannot open " + path);
     return false;
   }
-  std::vector<BYTE> bytes(maxBytes + 1);
+  // Sized by the file where it tells, so small files cost little; never
+  // more than one byte past the limit whatever it says.
+  struct stat st {};
+  std::size_t guess = 4096;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0) guess = static_cast<std::size_t>(st.st_size) + 1;
+  std::vector<BYTE> bytes(std::min(guess, maxBytes + 1));
   std::size_t have = 0;
   bool ok = true;
-  while (have < bytes.size()) {
+  while (have < maxBytes + 1) {
+    if (have == bytes.size()) bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
     const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
     if (got < 0) {
       if (errno == EINTR) continue;

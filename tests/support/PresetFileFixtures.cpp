@@ -28,14 +28,14 @@ std::optional<std::string> CPresetFileTestView::ChoosePresetFile(const PresetFil
 }
 
 int CPresetFileTestView::ShowFileMessage(const std::string& text, UINT type, int displayCode) {
-  boxes.push_back({text, type, displayCode, PresetFileSendQueueFree()});
+  boxes.push_back({text, type, displayCode, checkLock && PresetFileSendQueueFree()});
   calls.push_back("Message " + text);
   return 1;
 }
 
 void CPresetFileTestView::SendLoadedPresetData(int kind) {
   calls.push_back("SendLoaded " + std::to_string(kind));
-  sendUnderLock.push_back(!PresetFileSendQueueFree());
+  if (checkLock) sendUnderLock.push_back(!PresetFileSendQueueFree());
 }
 
 PresetFileImages PresetFileImages::Take() {

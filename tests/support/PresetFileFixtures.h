@@ -38,6 +38,8 @@ public:
   std::vector<std::string> calls;
   // Whether each SendLoaded hook ran with g_csSendQueue held by this thread.
   std::vector<bool> sendUnderLock;
+  // Boxes and sends check the lock from another thread (slow in long loops).
+  bool checkLock = true;
 
 protected:
   std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest& request) override;
