@@ -1,0 +1,256 @@
+// The start-up read's queueing and reply handlers on their own, without a
+// device: what each queues, with which progress positions, and what each
+// reply does to the device data and the pages.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "link/LinkGlobals.h"
+#include "link/LinkView.h"
+#include "link/WireFrame.h"
+#include "model/DataDefine.h"
+#include "model/ShellGlobals.h"
+#include "platform/Messages.h"
+#include "support/ConnectRig.h"
+#include "tools/devsim/DevsimState.h"
+
+namespace {
+
+struct Queued {
+  std::string header;  // "A2 3/00 p3 f00"
+  int pos;
+  bool last;
+  std::vector<BYTE> payload;
+};
+
+// Takes everything out of the view's send queue, oldest first.
+std::vector<Queued> DrainQueue(CLinkView& view) {
+  std::vector<Queued> out;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  while (CSendData* head = view.m_KTVCommand.GetHeadSendData()) {
+    const std::vector<BYTE>& f = head->GetFrame();
+    char text[32];
+    std::snprintf(text, sizeof text, "%02X %X/%02X p%d f%02X", f[FRAME_POS_COMMAND], f[FRAME_POS_TYPE],
+                  f[FRAME_POS_CHANNEL], f[FRAME_POS_PRESET], f[FRAME_POS_ITEM]);
+    const int length = f[FRAME_POS_LENGTH] | (f[FRAME_POS_LENGTH + 1] << 8);
+    out.push_back({text, head->GetProgressPos(), head->IsLastInBatch() != 0,
+                   std::vector<BYTE>(f.begin() + FRAME_POS_PAYLOAD, f.begin() + FRAME_POS_PAYLOAD + length)});
+    view.m_KTVCommand.RemoveHead();
+  }
+  return out;
+}
+
+std::vector<std::string> Headers(const std::vector<Queued>& queued) {
+  std::vector<std::string> out;
+  for (const auto& q : queued) out.push_back(q.header);
+  return out;
+}
+
+class StartupHandlersTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    view = std::make_unique<CHeadlessLinkView>();
+    view->SetModelRoot(&doc.GetKTVData());
+    view->m_bConnected = 1;  // as after a connect, without a thread
+    g_nLinkMode = LINK_MODE_USB;
+    g_pProgressCtrl = &progress;
+  }
+  void TearDown() override {
+    g_pProgressCtrl = nullptr;
+    view->m_bConnected = 0;
+    view.reset();
+  }
+  CConnectGlobalsScope scope;
+  CQRB517Doc doc;
+  CProgressState progress;
+  std::unique_ptr<CHeadlessLinkView> view;
+};
+
+TEST_F(StartupHandlersTest, ConnectReadIsTheConnectTestThenTheVersion) {
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    view->QueueReadAll(FALSE);
+  }
+  EXPECT_EQ(1, g_bConnectTest.load());
+  const auto queued = DrainQueue(*view);
+  EXPECT_EQ((std::vector<std::string>{"A2 9/CC p0 f00", "A2 9/04 p0 f00"}), Headers(queued));
+  for (const auto& q : queued) EXPECT_EQ(0, q.pos);
+}
+
+TEST_F(StartupHandlersTest, FullReadCountsElevenSystemReadsThenFourteenRecords) {
+  view->m_nTransferCount = 0;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    view->QueueReadAll(TRUE);
+    view->ReadPreset(0);
+  }
+  const auto queued = DrainQueue(*view);
+  ASSERT_EQ(25u, queued.size());
+  for (int i = 0; i < 25; ++i) {
+    EXPECT_EQ(i, queued[static_cast<size_t>(i)].pos) << queued[static_cast<size_t>(i)].header;
+    EXPECT_EQ(i == 24, queued[static_cast<size_t>(i)].last) << queued[static_cast<size_t>(i)].header;
+  }
+  EXPECT_EQ("A2 9/00 p1 f00", queued[0].header);
+  EXPECT_EQ("A2 9/06 p0 f00", queued[10].header);
+  EXPECT_EQ("A2 3/00 p0 f77", queued[11].header);
+  EXPECT_EQ("A2 4/07 p0 f77", queued[24].header);
+  EXPECT_EQ(24, progress.GetUpper());
+  EXPECT_EQ(0, progress.GetPos());
+  EXPECT_EQ(1, g_bBusy);
+  EXPECT_EQ(0, g_bOnlineEdit) << "editing opens with the version check, not the read";
+}
+
+TEST_F(StartupHandlersTest, ReadingAStoredPresetIsFramedByMasterOffAndOn) {
+  g_SysData[SYS_MASTER_ON] = 1;
+  view->m_nTransferCount = 7;  // left from an earlier batch
+  view->ReadPreset(3);
+  const auto queued = DrainQueue(*view);
+  std::vector<std::string> expected = {"A1 9/05 p0 f00"};
+  for (int ch = 0; ch < 6; ++ch) expected.push_back("A2 3/0" + std::to_string(ch) + " p3 f00");
+  for (int ch = 0; ch < 8; ++ch) expected.push_back("A2 4/0" + std::to_string(ch) + " p3 f00");
+  expected.push_back("A1 9/00 p0 f00");
+  expected.push_back("A1 9/05 p0 f00");
+  ASSERT_EQ(expected, Headers(queued));
+  for (int i = 1; i <= 14; ++i) EXPECT_EQ(i - 1, queued[static_cast<size_t>(i)].pos);
+  EXPECT_TRUE(queued[14].last);
+  EXPECT_EQ(13, queued[15].pos) << "the name write shares the last record's position";
+  EXPECT_EQ(13, progress.GetUpper());
+  EXPECT_EQ(14, view->m_nTransferCount);
+  // Block B carries the master byte: off first, then back as it was.
+  const int masterInBlock = SYS_MASTER_ON - SYS_BLOCK5_OFFSET;
+  EXPECT_EQ(0, queued.front().payload[masterInBlock]);
+  EXPECT_EQ(1, queued.back().payload[masterInBlock]);
+  EXPECT_EQ(1, g_SysData[SYS_MASTER_ON]);
+  EXPECT_EQ(3, g_SysData[SYS_CUR_PRESET]);
+  EXPECT_FALSE(doc.GetKTVData().IsCurrentLoaded()) << "nothing is sent until the preset is in";
+}
+
+TEST_F(StartupHandlersTest, ReadingWhileDisconnectedShowsTheFailureAndQueuesNothing) {
+  view->m_bConnected = 0;
+  g_bOnlineEdit = 1;
+  view->ReadPreset(2);
+  EXPECT_EQ(0, view->m_KTVCommand.GetSendCount());
+  EXPECT_EQ((std::vector<std::string>{"Connection failure!"}), view->MsgTexts());
+  EXPECT_EQ(0, g_bOnlineEdit);
+}
+
+TEST_F(StartupHandlersTest, RepeatedRoleIsDroppedAndWrittenBack) {
+  const BYTE roles[8] = {0x06, 0x0C, 0x06, 0x12, 0x16, 0x17, 0x00, 0x00};
+  std::memcpy(g_SysData + SYS_OUT_ROLES, roles, sizeof roles);
+  g_SysData[SYS_INPUT_FLAG] = 1;
+  g_SysData[SYS_CUR_INPUT] = 4;
+  g_SysData[SYS_INPUT_MODE] = 2;
+  g_bMapLock = 1;
+  view->OnLinkMessage(WM_SYSTEM_DATA, 0, 0);
+  EXPECT_EQ(0, g_SysData[SYS_OUT_ROLES + 2]) << "the later output loses the repeated role";
+  EXPECT_EQ(0x06, g_SysData[SYS_OUT_ROLES + 0]);
+  EXPECT_EQ(0x12, g_SysData[SYS_OUT_ROLES + 3]);
+  EXPECT_EQ(0, g_SysData[SYS_INPUT_FLAG]);
+  EXPECT_EQ(0, g_bMapLock);
+  EXPECT_EQ(4, g_nCurInCh);
+  EXPECT_EQ(2, g_nInMode);
+  for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
+    EXPECT_EQ(g_SysData[SYS_OUT_ROLES + i], doc.GetKTVData().GetOutData(i)->GetSpeakerType()) << "output " << i;
+  }
+  const auto queued = DrainQueue(*view);
+  ASSERT_EQ((std::vector<std::string>{"A1 9/06 p0 f00", "A1 9/00 p0 f00"}), Headers(queued));
+  EXPECT_EQ(0, queued[0].payload[2]);
+}
+
+TEST_F(StartupHandlersTest, DistinctRolesQueueOnlyTheNameWrite) {
+  const BYTE roles[8] = {0x06, 0x0C, 0x07, 0x12, 0x00, 0x00, 0x00, 0x00};
+  std::memcpy(g_SysData + SYS_OUT_ROLES, roles, sizeof roles);
+  g_SysData[SYS_CUR_INPUT] = 200;  // no such input: the pages keep theirs
+  g_nCurInCh = 1;
+  view->OnSystemData();
+  EXPECT_EQ(1, g_nCurInCh);
+  EXPECT_EQ((std::vector<std::string>{"A1 9/00 p0 f00"}), Headers(DrainQueue(*view)));
+}
+
+struct StatusCase {
+  int length;
+  int channel;  // status byte 14
+  int source;   // status byte 15
+  bool shown;
+};
+
+TEST_F(StartupHandlersTest, StatusReplyMovesThePagesOnlyForAnotherValidInput) {
+  const StatusCase cases[] = {
+      {16, 1, 255, true},   // the device switched to input 1, no source
+      {16, 3, 2, true},
+      {16, 0, 255, false},  // the input the pages show already
+      {12, 1, 255, false},  // a short block only moves the lamps
+      {16, 9, 1, false},    // no such input
+  };
+  for (const StatusCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " bytes, input " + std::to_string(c.channel));
+    view->ClearRecords();
+    g_nCurInCh = 0;
+    g_SysData[SYS_INPUT_FLAG] = 1;
+    g_SysData[SYS_INPUT_SOURCE] = 5;
+    g_anDeviceStatus[14] = c.channel;
+    g_anDeviceStatus[15] = c.source;
+    view->OnLinkMessage(WM_DEVICE_STATUS, 0, c.length);
+    const auto shown = view->InputChannelsShown();
+    if (!c.shown) {
+      EXPECT_TRUE(shown.empty());
+      EXPECT_EQ(1, g_SysData[SYS_INPUT_FLAG]);
+      EXPECT_EQ(5, g_SysData[SYS_INPUT_SOURCE]);
+      continue;
+    }
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(std::make_pair(c.source, c.channel), shown[0]);
+    EXPECT_EQ(0, g_SysData[SYS_INPUT_FLAG]);
+    EXPECT_EQ(c.source, g_SysData[SYS_INPUT_SOURCE]);
+    EXPECT_EQ(c.source == 255 ? INPUT_SOURCE_NONE : c.source, g_InputSourceTable.GetCurrentSource());
+  }
+}
+
+TEST_F(StartupHandlersTest, StatusReplyAfterTheLinkClosedIsIgnored) {
+  view->m_bConnected = 0;
+  g_anDeviceStatus[14] = 2;
+  view->OnDeviceStatus(16);
+  EXPECT_TRUE(view->InputChannelsShown().empty());
+}
+
+TEST_F(StartupHandlersTest, StoredPresetsArrivedWriteTheFileAndEndTheTransfer) {
+  g_bBusy = 1;
+  view->OnLinkMessage(WM_DATA_STORED, STORED_PRESET_COUNT, 0);
+  EXPECT_EQ(1, view->StoredWrites());
+  EXPECT_EQ(0, g_bBusy);
+  g_bBusy = 1;
+  view->OnLinkMessage(WM_QUEUE_PROGRESS, 0, 1);
+  EXPECT_EQ(0, g_bBusy);
+}
+
+TEST_F(StartupHandlersTest, CurrentPresetArrivedLoadsTheModelAndOpensEditing) {
+  // What a device reply leaves in the current image: a valid, non-default record.
+  CDevsimState device;
+  device.SeedNonDefault(9);
+  const std::vector<BYTE> reply = device.Record(0, RECORD_TYPE_OUTPUT, 5);
+  ASSERT_EQ(static_cast<size_t>(OUT_RECORD_SIZE), reply.size());
+  std::memcpy(g_CurPreset.Record(RECORD_TYPE_OUTPUT, 5), reply.data(), reply.size());
+  g_bBusy = 1;
+  g_bPresetDirty = 1;
+  g_OutCopySource.SetSource(3);
+  view->OnLinkMessage(WM_DATA_CURRENT, 0, 0);
+  EXPECT_EQ(1, view->CurrentLoads());
+  EXPECT_TRUE(doc.GetKTVData().IsCurrentLoaded());
+  EXPECT_EQ(1, g_bOnlineEdit);
+  EXPECT_EQ(0, g_bBusy);
+  EXPECT_EQ(0, g_bPresetDirty);
+  EXPECT_EQ(-1, g_OutCopySource.GetSource());
+  // The model took the record: packing it again gives the reply's bytes
+  // (the crossover item aside, which a tweeter role may raise).
+  g_CurPreset.Clear();
+  doc.GetKTVData().PackImage();
+  const BYTE* packed = g_CurPreset.Record(RECORD_TYPE_OUTPUT, 5);
+  for (int item = 0; item < OUT_ITEM_COUNT; ++item) {
+    if (item == ITEM_CROSSOVER) continue;
+    EXPECT_EQ(0, std::memcmp(reply.data() + item * ITEM_SIZE, packed + item * ITEM_SIZE, ITEM_SIZE)) << "item " << item;
+  }
+}
+
+}  // namespace
