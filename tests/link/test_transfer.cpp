@@ -1,0 +1,453 @@
+// Whole-preset transfers end to end against the device simulator: preset
+// file loads sent to the device, the all-presets download and read, machine
+// presets loaded, stored and deleted, and whole-channel sends.
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "link/LinkGlobals.h"
+#include "link/LinkView.h"
+#include "link/WireFrame.h"
+#include "model/DataDefine.h"
+#include "model/FixedText.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/Music_InData.h"
+#include "model/PresetFileFormat.h"
+#include "model/ShellGlobals.h"
+#include "platform/Messages.h"
+#include "support/ConnectRig.h"
+#include "support/PlatformTempDir.h"
+#include "support/PresetFileFixtures.h"
+
+namespace {
+
+class TransferView : public CHeadlessLinkView {
+public:
+  std::optional<std::string> chosenPath;
+  std::vector<std::string> names;
+  int transferDialogs = 0;
+  int fileWrites = 0;
+
+protected:
+  std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest&) override { return chosenPath; }
+  void ShowPresetNameText(const std::string& display) override { names.push_back(display); }
+  void ShowTransferProgress(BOOL) override { ++transferDialogs; }
+  void WriteAllPresetsFile() override {
+    CHeadlessLinkView::WriteAllPresetsFile();
+    if (CPresetFileCommands::WriteAllPresetsFile()) ++fileWrites;
+  }
+};
+
+DevsimHarnessOptions Seeded(std::uint32_t seed) {
+  DevsimHarnessOptions options;
+  options.seed = seed;
+  return options;
+}
+
+// "A1 9/05 p0" for a request.
+std::string Describe(const DevsimFrame& f) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02X %X/%02X p%d", f.Command(), f.Type(), f.Sub(), f.Preset());
+  return text;
+}
+
+std::string Block(int command, int type, int channel, int preset) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02X %X/%02X p%d", command, type, channel, preset);
+  return text;
+}
+
+bool SameRecords(const BYTE* a, const BYTE* b) {
+  return std::memcmp(a + MusicItemOffset(0, 0), b + MusicItemOffset(0, 0), MUSIC_RECORD_SIZE * MUSIC_CHANNEL_COUNT) == 0 &&
+         std::memcmp(a + OutItemOffset(0, 0), b + OutItemOffset(0, 0), OUT_RECORD_SIZE * OUT_CHANNEL_COUNT) == 0;
+}
+
+class TransferTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    settingsEnv = std::make_unique<CPlatformScopedEnv>("KTV_SETTINGS_FILE", dir.File("settings.ini").c_str());
+  }
+  void Start(std::uint32_t seed, ConnectTransport transport = ConnectTransport::Net) {
+    rig = std::make_unique<CConnectRig>(Seeded(seed));
+    rig->view = std::make_unique<TransferView>();
+    rig->view->SetModelRoot(&rig->doc.GetKTVData());
+    view = static_cast<TransferView*>(rig->view.get());
+    ASSERT_TRUE(rig->Connect(transport));
+    ASSERT_TRUE(rig->WaitLoaded());
+    // The start-up read has ended when its name write went out.
+    ASSERT_TRUE(rig->sim.WaitForRequest(DevsimMatch::SystemWrite(SYS_SUB_PRESET_NAME)));
+    view->PumpUntil([] { return g_bBusy == 0; });
+    view->PumpFor(30);
+    mark = rig->RequestsWithoutPolls().size();
+    dialogsAtMark = view->transferDialogs;
+  }
+  // Requests after the mark, idle polls left out.
+  std::vector<std::string> NewRequests() const {
+    std::vector<std::string> out;
+    const auto frames = rig->RequestsWithoutPolls();
+    for (size_t i = mark; i < frames.size(); ++i) out.push_back(Describe(frames[i]));
+    return out;
+  }
+  bool WaitRequests(size_t count, int ms = 8000) {
+    return view->PumpUntil([&] { return NewRequests().size() >= count; }, ms);
+  }
+  bool WaitIdle(int ms = 8000) { return view->PumpUntil([] { return g_bBusy == 0; }, ms); }
+
+  CConnectGlobalsScope scope;
+  CPlatformTempDir dir;
+  std::unique_ptr<CPlatformScopedEnv> settingsEnv;
+  std::unique_ptr<CConnectRig> rig;
+  TransferView* view = nullptr;
+  size_t mark = 0;
+  int dialogsAtMark = 0;
+};
+
+// ---- Preset files sent to the device -------------------------------------------------
+
+TEST_F(TransferTest, SinglePresetFileLoadSendsItsSeventeenFramesInOrder) {
+  for (ConnectTransport transport : {ConnectTransport::Net, ConnectTransport::Usb}) {
+    SCOPED_TRACE(ConnectTransportName(transport));
+    Start(41, transport);
+    std::mt19937 rng(7);
+    const PresetImage file = PresetFileRandomImage(rng);
+    const std::string path = dir.File("one.qjas");
+    PresetFileWriteAll(path, EncodePresetFile(file));
+    ASSERT_TRUE(view->LoadPresetFileFrom(path, "Stage"));
+    EXPECT_EQ(rig->progress.GetUpper(), 14);
+    ASSERT_TRUE(WaitRequests(17));
+    ASSERT_TRUE(WaitIdle());
+
+    std::vector<std::string> expected = {Block(0xA1, 9, SYS_SUB_BLOCK_B, 0), Block(0xA1, 9, SYS_SUB_PRESET_NAME, 0)};
+    for (int ch = 0; ch < MUSIC_CHANNEL_COUNT; ++ch) expected.push_back(Block(0xA1, 3, ch, 0));
+    for (int ch = 0; ch < OUT_CHANNEL_COUNT; ++ch) expected.push_back(Block(0xA1, 4, ch, 0));
+    expected.push_back(Block(0xA1, 9, SYS_SUB_BLOCK_B, 0));
+    const std::vector<std::string> sent = NewRequests();
+    ASSERT_GE(sent.size(), 17u);
+    EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 17), expected);
+
+    // Master off in the first block write, restored in the last.
+    const auto blocks = rig->sim.Requests(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_B));
+    ASSERT_GE(blocks.size(), 2u);
+    EXPECT_EQ(blocks[blocks.size() - 2].Data()[SYS_MASTER_ON - SYS_BLOCK5_OFFSET], 0);
+    EXPECT_EQ(blocks.back().Data()[SYS_MASTER_ON - SYS_BLOCK5_OFFSET], g_SysData[SYS_MASTER_ON]);
+
+    const DevsimImage device = rig->sim.Device().State().current;
+    EXPECT_TRUE(SameRecords(device.data(), reinterpret_cast<const BYTE*>(&file)));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(device.data())), "Stage");
+    EXPECT_EQ(rig->progress.GetPos(), 14);
+    EXPECT_EQ(g_bPresetDirty, 0);
+    EXPECT_EQ(view->transferDialogs, dialogsAtMark + 1);
+    EXPECT_TRUE(rig->sim.Violations().empty()) << rig->sim.DescribeViolations();
+    rig.reset();
+  }
+}
+
+TEST_F(TransferTest, AllPresetsFileLoadDownloadsEverything) {
+  Start(43);
+  std::mt19937 rng(11);
+  const AllPresetsContent file = PresetFileRandomAll(rng);
+  const std::string path = dir.File("all.qjaa");
+  PresetFileWriteAll(path, EncodeAllPresetsFile(file));
+  ASSERT_TRUE(view->LoadAllPresetsFileFrom(path));
+  EXPECT_EQ(rig->progress.GetUpper(), 104);
+  ASSERT_TRUE(WaitRequests(108, 15000));
+  ASSERT_TRUE(WaitIdle());
+
+  std::vector<std::string> expected = {Block(0xA1, 9, SYS_SUB_BLOCK_B, 0), Block(0xA1, 9, SYS_SUB_ROLES, 0)};
+  for (int preset = 0; preset <= STORED_PRESET_COUNT; ++preset) {
+    if (preset > 0) expected.push_back(Block(0xA1, 9, SYS_SUB_PRESET_NAME, preset));
+    for (int ch = 0; ch < MUSIC_CHANNEL_COUNT; ++ch) expected.push_back(Block(0xA1, 3, ch, preset));
+    for (int ch = 0; ch < OUT_CHANNEL_COUNT; ++ch) expected.push_back(Block(0xA1, 4, ch, preset));
+  }
+  expected.push_back(Block(0xA1, 9, SYS_SUB_BLOCK_A, 0));
+  expected.push_back(Block(0xA1, 9, SYS_SUB_BLOCK_B, 0));
+  ASSERT_EQ(expected.size(), 108u);
+  const std::vector<std::string> sent = NewRequests();
+  ASSERT_GE(sent.size(), 108u);
+  EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 108), expected);
+  // The last counted record is number 103 of 104.
+  EXPECT_EQ(rig->progress.GetPos(), 103);
+
+  const CDevsimState state = rig->sim.Device().State();
+  for (int p = 1; p <= STORED_PRESET_COUNT; ++p) {
+    EXPECT_TRUE(SameRecords(state.stored[p - 1].data(), reinterpret_cast<const BYTE*>(&file.presets[p - 1]))) << p;
+    EXPECT_EQ(0, std::memcmp(state.stored[p - 1].data(), file.presets[p - 1].abyName, PRESET_NAME_CHARS)) << p;
+  }
+  EXPECT_TRUE(SameRecords(state.current.data(), g_CurPreset.Bytes()));
+  EXPECT_TRUE(rig->sim.Violations().empty()) << rig->sim.DescribeViolations();
+}
+
+// ---- Machine presets ------------------------------------------------------------------
+
+TEST_F(TransferTest, MachinePresetLoadLeavesTheModelEqualToTheStoredPreset) {
+  Start(47);
+  const CDevsimState before = rig->sim.Device().State();
+  BYTE storedName[PRESET_NAME_SIZE];
+  std::memcpy(storedName, g_Presets[2].abyName, PRESET_NAME_SIZE);
+  const int loadsBefore = view->CurrentLoads();
+  view->LoadMachinePreset(3);
+  ASSERT_TRUE(view->PumpUntil([&] { return view->CurrentLoads() > loadsBefore; }, 8000));
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(0, std::memcmp(g_CurPreset.abyName, storedName, PRESET_NAME_SIZE));
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    g_CurPreset.Clear();
+    rig->doc.GetKTVData().PackImage();
+    const BYTE* packed = g_CurPreset.Bytes();
+    const BYTE* stored = before.stored[2].data();
+    for (int ch = 0; ch < MUSIC_CHANNEL_COUNT; ++ch) {
+      EXPECT_EQ(0, std::memcmp(packed + MusicItemOffset(ch, 0), stored + MusicItemOffset(ch, 0), MUSIC_RECORD_SIZE))
+          << "music " << ch;
+    }
+    for (int ch = 0; ch < OUT_CHANNEL_COUNT; ++ch) {
+      for (int item = 0; item < OUT_ITEM_COUNT; ++item) {
+        if (item == ITEM_CROSSOVER) continue;  // a tweeter's crossover may have been raised
+        EXPECT_EQ(0, std::memcmp(packed + OutItemOffset(ch, item), stored + OutItemOffset(ch, item), ITEM_SIZE))
+            << "output " << ch << " item " << item;
+      }
+    }
+  }
+  EXPECT_EQ(g_SysData[SYS_CUR_PRESET], 3);
+  EXPECT_EQ(rig->sim.Requests(DevsimMatch::BlockRead(4, 7, 3)).size(), 1u);
+}
+
+TEST_F(TransferTest, SaveAsStoresTheNameAndTheWorkingPreset) {
+  Start(53);
+  g_bChinese = 0;
+  ASSERT_TRUE(view->StoreMachinePreset(2, "Concert"));
+  ASSERT_TRUE(WaitRequests(17));
+  ASSERT_TRUE(WaitIdle());
+  std::vector<std::string> expected = {Block(0xA1, 9, SYS_SUB_PRESET_NAME, 2), Block(0xA1, 9, SYS_SUB_PRESET_NAME, 0),
+                                       Block(0xA1, 9, SYS_SUB_CUR_PRESET, 0)};
+  for (int ch = 0; ch < MUSIC_CHANNEL_COUNT; ++ch) expected.push_back(Block(0xA1, 3, ch, 2));
+  for (int ch = 0; ch < OUT_CHANNEL_COUNT; ++ch) expected.push_back(Block(0xA1, 4, ch, 2));
+  const std::vector<std::string> sent = NewRequests();
+  ASSERT_GE(sent.size(), 17u);
+  EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 17), expected);
+  EXPECT_EQ(rig->progress.GetUpper(), 16);
+  EXPECT_EQ(rig->progress.GetPos(), 16);
+
+  const CDevsimState state = rig->sim.Device().State();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(state.stored[1].data())), "Concert");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(state.current.data())), "Concert");
+  EXPECT_TRUE(SameRecords(state.stored[1].data(), g_CurPreset.Bytes()));
+  EXPECT_EQ(g_SysData[SYS_CUR_PRESET], 2);
+  EXPECT_EQ(BytesToString(g_Presets[1].abyName, PRESET_NAME_SIZE), "Concert");
+  ASSERT_FALSE(view->names.empty());
+  EXPECT_EQ(view->names.back(), "Concert");
+  EXPECT_EQ(g_bNameChanged, 1);
+  EXPECT_TRUE(rig->sim.Violations().empty()) << rig->sim.DescribeViolations();
+}
+
+TEST_F(TransferTest, SaveAsRefusesBadNamesWithoutTouchingTheDevice) {
+  Start(59);
+  g_bChinese = 0;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    WriteTextField(g_Presets[4].abyName, PRESET_NAME_SIZE, "Taken");
+  }
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"", "The machine preset name can not be empty!"},
+      {"   ", "The machine preset name can not be all spaces!"},
+      {"Taken", "Have been the same machine preset name!"},
+  };
+  for (const Case& c : cases) {
+    view->ClearRecords();
+    EXPECT_FALSE(view->StoreMachinePreset(1, c.name)) << c.name;
+    ASSERT_EQ(view->MsgTexts().size(), 1u) << c.name;
+    EXPECT_EQ(view->MsgTexts()[0], c.message);
+  }
+  view->PumpFor(50);
+  EXPECT_TRUE(NewRequests().empty());
+  // A slot may keep its own name.
+  view->ClearRecords();
+  EXPECT_TRUE(view->StoreMachinePreset(5, "Taken"));
+  EXPECT_TRUE(view->MsgTexts().empty());
+  ASSERT_TRUE(WaitRequests(17));
+}
+
+TEST_F(TransferTest, DeleteClearsTheStoredName) {
+  Start(61);
+  g_SysData[SYS_CUR_PRESET] = 1;
+  ASSERT_TRUE(view->DeleteMachinePreset(4, FALSE));
+  ASSERT_TRUE(WaitRequests(1));
+  view->PumpFor(50);
+  EXPECT_EQ(NewRequests(), std::vector<std::string>{Block(0xA1, 9, SYS_SUB_PRESET_NAME, 4)});
+  EXPECT_EQ(rig->sim.Device().State().stored[3][0], 0);
+
+  // Deleting the current preset also makes the working preset current.
+  mark = rig->RequestsWithoutPolls().size();
+  g_SysData[SYS_CUR_PRESET] = 5;
+  ASSERT_TRUE(view->DeleteMachinePreset(5, FALSE));
+  ASSERT_TRUE(WaitRequests(2));
+  view->PumpFor(50);
+  EXPECT_EQ(NewRequests(), (std::vector<std::string>{Block(0xA1, 9, SYS_SUB_PRESET_NAME, 5),
+                                                     Block(0xA1, 9, SYS_SUB_CUR_PRESET, 0)}));
+  EXPECT_EQ(rig->sim.Device().State().stored[4][0], 0);
+  EXPECT_EQ(g_SysData[SYS_CUR_PRESET], 0);
+  const auto current = rig->sim.Requests(DevsimMatch::SystemWrite(SYS_SUB_CUR_PRESET));
+  ASSERT_FALSE(current.empty());
+  EXPECT_EQ(current.back().Data()[0], 0);
+}
+
+TEST_F(TransferTest, DeleteAsksFirstAndANoKeepsTheName) {
+  Start(67);
+  g_bChinese = 0;
+  const std::string before = BytesToString(g_Presets[2].abyName, PRESET_NAME_SIZE);
+  EXPECT_FALSE(view->DeleteMachinePreset(3, TRUE));  // the headless box answers OK, not Yes
+  ASSERT_EQ(view->MsgTexts().size(), 1u);
+  EXPECT_EQ(view->MsgTexts()[0], "Are you delete No.3 preset?");
+  EXPECT_EQ(BytesToString(g_Presets[2].abyName, PRESET_NAME_SIZE), before);
+  view->PumpFor(50);
+  EXPECT_TRUE(NewRequests().empty());
+}
+
+// ---- All presets read for a file -------------------------------------------------------
+
+TEST_F(TransferTest, AllPresetsReadWritesTheDevicesPresetsToTheFile) {
+  Start(71);
+  const std::string path = dir.File("read.qjaa");
+  view->chosenPath = path;
+  ASSERT_TRUE(view->ReadAllPresetsToFile());
+  EXPECT_EQ(rig->progress.GetUpper(), 84);
+  ASSERT_TRUE(view->PumpUntil([&] { return view->fileWrites > 0; }, 15000));
+  ASSERT_TRUE(WaitIdle());
+  const std::vector<std::string> sent = NewRequests();
+  ASSERT_EQ(sent.size(), 84u);
+  EXPECT_EQ(sent.front(), Block(0xA2, 3, 0, 1));
+  EXPECT_EQ(sent.back(), Block(0xA2, 4, 7, 6));
+  const auto frames = rig->RequestsWithoutPolls();
+  for (size_t i = mark; i < frames.size(); ++i) EXPECT_EQ(frames[i].Flag(), FRAME_FLAG_STORED) << i;
+  AllPresetsContent content;
+  ASSERT_TRUE(DecodeAllPresetsFile(PresetFileReadAll(path), content));
+  const CDevsimState state = rig->sim.Device().State();
+  for (int p = 1; p <= STORED_PRESET_COUNT; ++p) {
+    EXPECT_TRUE(SameRecords(reinterpret_cast<const BYTE*>(&content.presets[p - 1]), state.stored[p - 1].data())) << p;
+  }
+}
+
+TEST_F(TransferTest, CancelledOrDisconnectedReadQueuesNothing) {
+  Start(73);
+  view->chosenPath.reset();
+  EXPECT_FALSE(view->ReadAllPresetsToFile());
+  EXPECT_EQ(view->m_KTVCommand.GetSendCount() > 0 && g_bBusy, false);
+  view->PumpFor(50);
+  EXPECT_TRUE(NewRequests().empty());
+  EXPECT_EQ(view->transferDialogs, dialogsAtMark);
+}
+
+// ---- Whole-channel sends ------------------------------------------------------------------
+
+TEST_F(TransferTest, MusicChannelGoesOutOffThenWholeThenRestored) {
+  Start(79);
+  CMusic_InData* music = rig->doc.GetKTVData().GetMusicData(2);
+  music->SetOn(1);
+  music->SetBasicStamp(0);
+  view->SendMusicChannel(2);
+  ASSERT_TRUE(WaitRequests(5));
+  view->PumpFor(50);
+  std::vector<std::string> sent = NewRequests();
+  sent.resize(5);  // the sync pass may follow with the "Custom" name
+  EXPECT_EQ(sent, (std::vector<std::string>{Block(0xA1, 9, SYS_SUB_BLOCK_B, 0), Block(0xA1, 3, 2, 0),
+                                            Block(0xA1, 3, 2, 0), Block(0xA1, 3, 2, 0),
+                                            Block(0xA1, 9, SYS_SUB_BLOCK_B, 0)}));
+  const auto writes = rig->sim.Requests(DevsimMatch::ItemWrite(3, 2));
+  ASSERT_EQ(writes.size(), 3u);
+  EXPECT_EQ(writes[0].Flag(), 31);
+  EXPECT_EQ(writes[0].DataLength(), static_cast<size_t>(ITEM_SIZE));
+  EXPECT_EQ(writes[0].Data()[3], 0);  // switched off
+  EXPECT_EQ(writes[1].DataLength(), static_cast<size_t>(MUSIC_RECORD_SIZE));
+  EXPECT_EQ(writes[2].Flag(), 31);
+  EXPECT_EQ(writes[2].Data()[3], 1);  // as it was
+  EXPECT_EQ(music->GetOn(), 1);
+  EXPECT_EQ(music->GetBasicStamp(), 0);
+}
+
+TEST_F(TransferTest, OutputChannelGoesOutWithoutMasterFraming) {
+  Start(83);
+  CKTV_OutData* output = rig->doc.GetKTVData().GetOutData(5);
+  output->SetOn(1);
+  view->SendOutputChannel(5);
+  ASSERT_TRUE(WaitRequests(3));
+  view->PumpFor(50);
+  std::vector<std::string> sent = NewRequests();
+  sent.resize(3);
+  EXPECT_EQ(sent, (std::vector<std::string>{Block(0xA1, 4, 5, 0), Block(0xA1, 4, 5, 0), Block(0xA1, 4, 5, 0)}));
+  const auto writes = rig->sim.Requests(DevsimMatch::ItemWrite(4, 5));
+  ASSERT_EQ(writes.size(), 3u);
+  EXPECT_EQ(writes[1].DataLength(), static_cast<size_t>(OUT_RECORD_SIZE));
+  EXPECT_EQ(output->GetOn(), 1);
+  EXPECT_EQ(output->GetBasicStamp(), 0);
+}
+
+TEST_F(TransferTest, NothingIsQueuedWithoutALink) {
+  CConnectRig offline;
+  offline.view->SetModelRoot(&offline.doc.GetKTVData());
+  offline.view->WritePresetToDevice(0, FALSE);
+  offline.view->WritePresetToDevice(3, TRUE);
+  offline.view->DownloadAllPresets();
+  offline.view->SendMusicChannel(0);
+  offline.view->SendOutputChannel(0);
+  EXPECT_FALSE(offline.view->ReadAllPresetsToFile());
+  EXPECT_EQ(offline.view->m_KTVCommand.GetSendCount(), 0);
+  EXPECT_EQ(g_bBusy, 0);
+}
+
+// ---- Preset names --------------------------------------------------------------------------
+
+TEST_F(TransferTest, NameDisplayRules) {
+  CConnectRig offline;
+  offline.view = std::make_unique<TransferView>();
+  auto* v = static_cast<TransferView*>(offline.view.get());
+  struct Case {
+    const char* image;
+    int chinese;
+    int preset;
+    std::string refresh;  // RefreshPresetName
+    std::string current;  // ShowCurrentPresetName
+  };
+  const std::vector<Case> cases = {
+      {"Custom", 0, 0, "Custom", "Custom"},
+      {"Custom", 1, 0, "自定义", "自定义"},
+      {"Custom", 1, 2, "Custom", "自定义"},
+      {"Live", 1, 0, "Live", "Live"},
+      {"", 0, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.image) + " cn=" + std::to_string(c.chinese));
+    WriteTextField(g_CurPreset.abyName, PRESET_NAME_SIZE, c.image);
+    g_bChinese = c.chinese;
+    g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(c.preset);
+    g_bNameChanged = 0;
+    v->names.clear();
+    v->RefreshPresetName();
+    EXPECT_EQ(g_bNameChanged, 0);
+    v->ShowCurrentPresetName();
+    EXPECT_EQ(g_bNameChanged, 1);
+    v->ShowPresetName(FALSE);
+    EXPECT_EQ(g_bNameChanged, 0);
+    ASSERT_EQ(v->names.size(), 3u);
+    EXPECT_EQ(v->names[0], c.refresh);
+    EXPECT_EQ(v->names[1], c.current);
+    EXPECT_EQ(v->names[2], c.image);
+  }
+  g_bChinese = 1;
+  v->names.clear();
+  EXPECT_EQ(v->OnPresetCustom(0, 0), 0);
+  EXPECT_EQ(v->names, std::vector<std::string>{"自定义"});
+  g_bChinese = 0;
+  v->OnPresetCustom(0, 0);
+  EXPECT_EQ(v->names.back(), "Custom");
+  EXPECT_EQ(g_bNameChanged, 1);
+}
+
+}  // namespace
