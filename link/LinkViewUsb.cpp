@@ -184,8 +184,10 @@ void CLinkView::OnDeviceChange(HidEvent event, const HidDeviceInfo& info) {
     return;
   }
   if (lastStep == STEP_CMD_PREAMBLE) return;
-  g_bUsbOpen = 0;
+  // The thread is stopped before the flag drops, so it never sees the flag
+  // change under it; the stop ends its wait on the dead device at once.
   OnDeviceLost();
+  g_bUsbOpen = 0;
   if (!g_bUpdating.load()) ShowUsbFailMessage();
   ReleaseUsbClaim();
   EnumUsbDevices();
