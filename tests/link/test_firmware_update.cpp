@@ -257,6 +257,9 @@ TEST_P(FirmwareUpdateTest, EraseStepIsWrittenAgainOnResend) {
   EXPECT_TRUE(Contains(kDone));
   EXPECT_EQ(sim->Requests(DevsimMatch::Step(':')).size(), 4u);
   EXPECT_EQ(sim->Device().Firmware().DspImage(), dsp);
+  const std::vector<std::string> texts = tip.Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Erasing......"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Programming Do not interrupt"), texts.end());
   EXPECT_EQ(sim->Device().Firmware().ReceivedChecksum(), 0x12);
 }
 
@@ -301,6 +304,23 @@ TEST_F(FirmwareUsbTest, RemovalBeforeApplyAcknowledgementDoesNotHang) {
   EXPECT_TRUE(Contains(kDone));
   EXPECT_EQ(DeviceMcu(mcu.size() - 4), mcu);
   EXPECT_EQ(sim->Requests(DevsimMatch::Step('6')).size(), 1u);
+}
+
+// The preamble is a paced pattern of reports, never answered, then removed.
+TEST_F(FirmwareUsbTest, PreambleIsPacedAndEndsOnItsOwn) {
+  GetLinkTimings().updatePreambleUsbMs = 200;
+  ASSERT_TRUE(Load(McuOnlyFile(McuImage(100, 2))));
+  ASSERT_TRUE(Open(Transport::Usb));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(Contains(kDone));
+  // About one report every 5 ms for 200 ms: neither a single one nor a flood.
+  const size_t reports = sim->Hid()->PreambleReports();
+  EXPECT_GE(reports, 10u);
+  EXPECT_LE(reports, 60u);
+  const std::vector<std::string> texts = tip.Texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "Connected Usb");
+  EXPECT_EQ(texts.back(), "Update successfully");
 }
 
 // A reply whose byte 8 names another step is not taken as the answer.
