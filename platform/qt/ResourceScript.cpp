@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace {
 
 const std::map<std::string, UINT>& StyleNames() {
@@ -50,7 +52,11 @@ bool ReadStyle(const QJsonValue& v, UINT* out) {
     return true;
   }
   if (v.isDouble()) {
-    *out = static_cast<UINT>(v.toDouble());
+    // Only whole numbers that fit 32 bits are style bits; anything else
+    // would convert to arbitrary bits (or be undefined).
+    const double d = v.toDouble();
+    if (!(d >= 0.0 && d <= 4294967295.0) || d != std::floor(d)) return false;
+    *out = static_cast<UINT>(d);
     return true;
   }
   if (v.isString()) {
