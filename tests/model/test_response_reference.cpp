@@ -1,0 +1,216 @@
+// The fast response code against a plain evaluation kept here: every
+// section's magnitude at every grid point with its own cos, sin and log10,
+// the dB of the sections added up. Tables of peaks, shelves and every cut
+// type, slope and side over the frequency range must agree within 1e-6 dB;
+// graph rows and channel sums must agree exactly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/FilterResponse.h"
+#include "model/KTVEQ.h"
+#include "model/Units.h"
+
+namespace {
+
+constexpr double kAgreeDb = 1e-6;
+constexpr double kLimitDb = 300.0;  // the responses never leave +-300 dB
+
+double SectionDbAt(const BiquadSection& s, int i) {
+  double w = g_adFreqTable[i] * 6.2831852 / 96000.0;
+  double cs = std::cos(w), sn = std::sin(w);
+  double b0 = s.b0 / s.a0, b1 = s.b1 / s.a0, b2 = s.b2 / s.a0, a1 = s.a1 / s.a0, a2 = s.a2 / s.a0;
+  double nRe = b0 * cs + b1 + b2 * cs, nIm = b0 * sn - b2 * sn;
+  double dRe = cs + a1 + a2 * cs, dIm = sn - a2 * sn;
+  return 20.0 * std::log10(std::sqrt((nRe * nRe + nIm * nIm) / (dRe * dRe + dIm * dIm)));
+}
+
+FilterResponseArray ReferenceCascade(const std::vector<BiquadSection>& sections) {
+  FilterResponseArray r{};
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
+    double sum = 0.0;
+    for (const BiquadSection& s : sections) sum += SectionDbAt(s, i);
+    r[i] = std::clamp(sum, -kLimitDb, kLimitDb);
+  }
+  return r;
+}
+
+FilterResponseArray ReferencePeak(int hz, double gainDb, double octaves) {
+  double f0 = g_adFreqTable[FreqToIndex(hz)];
+  double A = std::pow(10.0, gainDb / 40.0);
+  double w0 = f0 * 6.544985e-05;
+  double alpha = std::sin(w0) * std::sinh(octaves * 0.34657359 * w0 / std::sin(w0));
+  BiquadSection s;
+  s.b0 = 1.0 + alpha * A;
+  s.b1 = -2.0 * std::cos(w0);
+  s.b2 = 1.0 - alpha * A;
+  s.a0 = 1.0 + alpha / A;
+  s.a1 = -2.0 * std::cos(w0);
+  s.a2 = 1.0 - alpha / A;
+  return ReferenceCascade({s});
+}
+
+FilterResponseArray ReferenceShelf(bool low, int slope, int hz, double gainDb) {
+  const double factor = low ? (slope == 0 ? 2.0 : 1.2727272727) : (slope == 0 ? 0.4545454546 : 0.76923076923);
+  const double S = slope == 0 ? 0.5 : 1.3;
+  double w0 = hz * 6.544985e-05 * factor;
+  double A = std::pow(10.0, gainDb / 40.0);
+  double alpha = std::sin(w0) / 2.0 * std::sqrt((1.0 / S - 1.0) * (1.0 / A + A) + 2.0);
+  double beta = 2.0 * std::sqrt(A) * alpha;
+  double cs = std::cos(w0);
+  BiquadSection s;
+  if (low) {
+    s = {A * ((A + 1) - (A - 1) * cs + beta), 2 * A * ((A - 1) - (A + 1) * cs), A * ((A + 1) - (A - 1) * cs - beta),
+         (A - 1) * cs + A + 1 + beta,         -2 * ((A + 1) * cs + (A - 1)),     (A - 1) * cs + A + 1 - beta};
+  } else {
+    s = {A * ((A - 1) * cs + A + 1 + beta), -2 * A * ((A + 1) * cs + (A - 1)), A * ((A - 1) * cs + A + 1 - beta),
+         (A + 1) - (A - 1) * cs + beta,     2 * ((A - 1) - (A + 1) * cs),      (A + 1) - (A - 1) * cs - beta};
+  }
+  return ReferenceCascade({s});
+}
+
+FilterResponseArray ReferenceCut(bool highPass, int cutType, int slope, int hz) {
+  if (highPass ? hz <= 20 : hz >= 20000) return FilterResponseArray{};
+  auto all = highPass ? HighPassSections(cutType, slope, hz) : LowPassSections(cutType, slope, hz);
+  std::vector<BiquadSection> sections;
+  for (const BiquadSection& s : all)
+    if (!s.IsUnity()) sections.push_back(s);
+  return ReferenceCascade(sections);
+}
+
+void ExpectAgrees(const FilterResponseArray& fast, const FilterResponseArray& reference, const std::string& name) {
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i)
+    ASSERT_NEAR(fast[i], reference[i], kAgreeDb) << name << " at grid point " << i;
+}
+
+const int kBandFreqs[] = {20, 21, 32, 99, 250, 1000, 1010, 4551, 12210, 19000, 19999, 20000};
+
+TEST(ResponseReference, PeaksAgree) {
+  for (int hz : kBandFreqs)
+    for (double gain : {-15.0, -6.0, -0.1, 0.1, 3.0, 15.0})
+      for (double octaves : {0.05, 0.3, 1.0, 2.5, 3.0})
+        ExpectAgrees(PeakResponse(hz, gain, octaves), ReferencePeak(hz, gain, octaves),
+                     "peak " + std::to_string(hz) + " Hz " + std::to_string(gain) + " dB " + std::to_string(octaves));
+}
+
+TEST(ResponseReference, ShelvesAgree) {
+  for (int type : {1, 2})
+    for (int slope : {0, 1})
+      for (int hz : kBandFreqs)
+        for (double gain : {-15.0, -3.0, 0.5, 15.0})
+          ExpectAgrees(ShelfResponse(type, slope, hz, gain), ReferenceShelf(type == 1, slope, hz, gain),
+                       "shelf type " + std::to_string(type) + " slope " + std::to_string(slope) + " " +
+                           std::to_string(hz) + " Hz " + std::to_string(gain) + " dB");
+}
+
+// Every cut type and slope on both sides, from the off frequency through the
+// corners where the stop band reaches the -300 dB floor.
+TEST(ResponseReference, CutFiltersAgree) {
+  const int freqs[] = {20, 21, 40, 80, 315, 1000, 5000, 12000, 18000, 19999, 20000};
+  for (int cut = 0; cut <= 2; ++cut)
+    for (int slope = 0; slope <= 7; ++slope)
+      for (int hz : freqs) {
+        std::string tag = " cut " + std::to_string(cut) + " slope " + std::to_string(slope) + " " + std::to_string(hz);
+        ExpectAgrees(HighPassResponse(cut, slope, hz), ReferenceCut(true, cut, slope, hz), "hp" + tag);
+        ExpectAgrees(LowPassResponse(cut, slope, hz), ReferenceCut(false, cut, slope, hz), "lp" + tag);
+      }
+}
+
+TEST(ResponseReference, DeepStopBandsStopAtTheFloor) {
+  // A 48 dB/Oct high-pass near the top of the range is far below -300 dB
+  // at the bottom of the grid; the floor holds, no NaN or infinity.
+  FilterResponseArray r = HighPassResponse(2, 7, 19999);
+  EXPECT_EQ(r[0], -kLimitDb);
+  for (double v : r) {
+    EXPECT_GE(v, -kLimitDb);
+    EXPECT_LE(v, 0.5);
+  }
+}
+
+TEST(ResponseReference, SectionsAddOntoTheGivenResponse) {
+  struct Case {
+    const char* name;
+    BiquadSection section;
+  } cases[] = {
+      {"gain of two", {2.0, 0, 0, 1.0, 0, 0}},
+      {"half-scaled", {1.0, 0, 0, 2.0, 0, 0}},
+      {"two-pole", {0.2, 0.4, 0.2, 1.0, -0.5, 0.3}},
+      {"first order", {1.0, -1.0, 0, 1.3, -0.7, 0}},
+  };
+  for (const Case& c : cases) {
+    FilterResponseArray start{};
+    for (int i = 0; i < FREQ_TABLE_SIZE; ++i) start[i] = (i % 7) - 3.25;
+    FilterResponseArray r = start;
+    AddSectionResponse(c.section, r);
+    FilterResponseArray ref = ReferenceCascade({c.section});
+    for (int i = 0; i < FREQ_TABLE_SIZE; ++i) ASSERT_NEAR(r[i], start[i] + ref[i], kAgreeDb) << c.name << " " << i;
+  }
+  FilterResponseArray r{};
+  AddSectionResponse({2.0, 0, 0, 1.0, 0, 0}, r);
+  EXPECT_NEAR(r[FREQ_TABLE_SIZE - 1], 20.0 * std::log10(2.0), 1e-12);  // the last point is not left out
+}
+
+TEST(ResponseReference, SectionOfZeroGainStopsAtTheFloor) {
+  FilterResponseArray r{};
+  AddSectionResponse({0.0, 0, 0, 1.0, 0, 0}, r);
+  for (double v : r) EXPECT_EQ(v, -kLimitDb);
+}
+
+// Graph rows around the int limits and the rounding half: height 24 makes
+// the scale exactly 1, so row = trunc(12 - dB + 0.5).
+TEST(ResponseReference, RowsSaturateAndTruncateLikeDbToY) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double rowValues[] = {
+      2147483647.0, 2147483647.5, 2147483648.0, 2147483646.5, 2147483646.99, -2147483648.0, -2147483648.5,
+      -2147483647.5, -2147483649.0, 0.5,        0.49999999,   -0.5,         -0.75,         1.0,
+      -1.0,          100.9,         -100.9,     1e300,        -1e300,       0.0,           -0.0,
+  };
+  FilterResponseArray dB{};
+  int n = 0;
+  for (double y : rowValues) dB[n++] = 12.0 - (y - 0.5);
+  dB[n++] = inf;
+  dB[n++] = -inf;
+  dB[n++] = std::nan("");
+  dB[n++] = std::numeric_limits<double>::denorm_min();
+  for (int i = n; i < FREQ_TABLE_SIZE; ++i) dB[i] = (i - 120) * 0.37;
+  for (int height : {24, 240, -240, 0, INT_MAX}) {
+    ResponseRows rows = DbToRows(dB, height);
+    for (int i = 0; i < FREQ_TABLE_SIZE; ++i) ASSERT_EQ(rows[i], DbToY(dB[i], height)) << height << " " << dB[i];
+  }
+  ResponseRows rows = DbToRows(dB, 24);
+  EXPECT_EQ(rows[0], INT_MAX);
+  EXPECT_EQ(rows[5], INT_MIN);
+  EXPECT_EQ(rows[7], -2147483647);
+  EXPECT_EQ(rows[21], INT_MIN);  // +inf dB
+  EXPECT_EQ(rows[22], INT_MAX);  // -inf dB
+  EXPECT_EQ(rows[23], 0);        // NaN
+}
+
+// The channel sum is the plain sum in element order, bit for bit, over a
+// channel with every element shaped.
+TEST(ResponseReference, ChannelSumIsTheSumInElementOrder) {
+  CKTVEQ eq;
+  eq.BuildMusicBands(30, 32, 20000);
+  eq.SetGraphSize(CRect(40, 10, 640, 250));
+  for (int i = 0; i < eq.GetBandCount(); ++i) eq.GetAt(i)->SetGainCode(i % 3 ? 260 - i : 130 + i);
+  eq.GetHighPass()->SetSlope(5, FALSE);
+  eq.GetHighPass()->SetFreq(90, FALSE);
+  eq.GetLowPass()->SetSlope(6, FALSE);
+  eq.GetLowPass()->SetFreq(9000, FALSE);
+  eq.RecalcCurve();
+  const CFilter::Response sum = eq.SumResponse();
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
+    double expected = 0.0;
+    for (int k = 0; k < eq.GetSize(); ++k) expected += eq.GetAt(k)->GetResponse()[i];
+    ASSERT_EQ(sum[i], expected) << i;
+    ASSERT_EQ(eq.GetCurvePoints()[i].y, DbToY(expected, 240) + 10) << i;
+    ASSERT_EQ(eq.GetCurvePointsF()[i].Y, DbToYExact(expected, 240) + 10.0) << i;
+  }
+}
+
+}  // namespace
