@@ -1,0 +1,21 @@
+// The device address given on the command line ("--device HOST[:PORT]"):
+// a strict dotted IPv4 address and an optional port 1-65535. Set it with
+// SetDeviceAddress before the view is built, so the probe, which starts
+// with the view, never aims anywhere else.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+constexpr const char* DEFAULT_DEVICE_IP = "10.10.100.254";
+constexpr int DEFAULT_DEVICE_PORT = 8899;
+
+struct DeviceAddress {
+  std::string ip;
+  int port = DEFAULT_DEVICE_PORT;
+  bool operator==(const DeviceAddress&) const = default;
+};
+
+// Nothing for a host that is not a dotted IPv4 address or a bad port.
+std::optional<DeviceAddress> ParseDeviceArgument(std::string_view text, int defaultPort = DEFAULT_DEVICE_PORT);
