@@ -244,7 +244,9 @@ void CLinkView::UsbUpdateRead() {
   std::shared_ptr<CHidDevice> device = GetUsbDevice();
   if (!device) return;
   if (step == IAP_DSP_REQUEST_INFO) SetUpdateTip(kErasingCn, kErasingEn);
-  while (g_bUsbOpen) {
+  // The removal handling may have cleared g_bUsbOpen already: the apply step
+  // must still reach its restart, so the loop looks at it after the read.
+  for (;;) {
     const std::int64_t left = std::max<std::int64_t>(budget - ElapsedMs(), 1);
     const HidReadResult result = ReadUsbReport(*device, g_abyUsbIn, static_cast<int>(left));
     if (IsEnding()) return;
