@@ -161,6 +161,10 @@ public:
   CUsbClaims& GetUsbClaims() { return m_UsbClaims; }
 
   // -- Connection commands and link state.
+  // The link's part of the view's first display: HID notices, the claim
+  // folder, the command object wired to the view, then WM_FIRST_CONNECT
+  // posted to the view (g_pMainView is the shell's to set).
+  void InitLinkAtFirstDisplay();
   void OnFirstConnect();
   void OnConnect();
   void OnDevicePick(UINT id);

@@ -141,6 +141,15 @@ void CLinkView::PrepareConnectRead() {
   std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
 }
 
+void CLinkView::InitLinkAtFirstDisplay() {
+  RegisterHidNotification();
+  CreateUsbClaimKey();
+  g_pKTVCommand = &m_KTVCommand;
+  m_KTVCommand.SetNotifyWnd(ViewTarget());
+  m_ClientSocket.SetCommand(&m_KTVCommand);
+  PostMessage(ViewTarget(), WM_FIRST_CONNECT);
+}
+
 void CLinkView::OnFirstConnect() {
   if (ConnectUsb()) {
     PrepareConnectRead();

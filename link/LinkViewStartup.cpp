@@ -186,6 +186,9 @@ void CLinkView::QueueSystemItem(int subType, int preset) {
 // ---- Version check ----------------------------------------------------------
 
 void CLinkView::OnVersionCheck() {
+  // A notice that outlived its link: reading now would queue a transfer
+  // (and show its dialog) that nothing will ever answer.
+  if (!m_bConnected.load()) return;
   if (!VersionMatches(kFamilyChars)) {
     // Another product: leave without a word.
     if (m_bConnected.load()) OnConnect();

@@ -9,6 +9,7 @@
 
 #include "link/ConnectGlobals.h"
 #include "link/IoThreadFlags.h"
+#include "link/LinkGlobals.h"
 #include "link/LinkView.h"
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
@@ -140,6 +141,36 @@ TEST_F(ConnectTest, ClaimedDevicesAreNotOffered) {
   EXPECT_TRUE(rig.view->Menus().empty());
   EXPECT_EQ(rig.paths[1], rig.view->GetUsbPath());
   EXPECT_EQ((std::vector<std::string>{rig.paths[1]}), g_astrDeviceMenu);
+}
+
+TEST_F(ConnectTest, FirstDisplayConnectsThePluggedDeviceAndFollowsArrivals) {
+  CConnectRig rig;
+  rig.sim.InstallHidBackend();
+  rig.sim.PlugHid();
+  rig.view->InitLinkAtFirstDisplay();
+  EXPECT_EQ(&rig.view->m_KTVCommand, g_pKTVCommand);
+  EXPECT_EQ(0, rig.view->m_bConnected.load()) << "the connect waits for the posted notice";
+  ASSERT_TRUE(rig.WaitLoaded());
+  EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
+  // Unplugged and back: the arrival connects again.
+  rig.sim.UnplugHid();
+  ASSERT_TRUE(rig.WaitClosed());
+  rig.sim.PlugHid();
+  ASSERT_TRUE(rig.view->PumpUntil([&] { return rig.view->CurrentLoads() == 2; }));
+  EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
+  g_pKTVCommand = nullptr;
+}
+
+TEST_F(ConnectTest, FirstDisplayWithoutADeviceStaysDisconnectedQuietly) {
+  CConnectRig rig;
+  rig.sim.InstallHidBackend();
+  rig.view->InitLinkAtFirstDisplay();
+  rig.view->PumpFor(30);
+  EXPECT_EQ(0, rig.view->m_bConnected.load());
+  EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
+  EXPECT_TRUE(rig.view->MsgBoxes().empty());
+  EXPECT_TRUE(rig.view->LinkStates().empty());
+  g_pKTVCommand = nullptr;
 }
 
 TEST_F(ConnectTest, ButtonWhileConnectedDisconnectsWhateverTheTransport) {

@@ -136,6 +136,22 @@ TEST_F(StartupHandlersTest, ReadingWhileDisconnectedShowsTheFailureAndQueuesNoth
   EXPECT_EQ(0, g_bOnlineEdit);
 }
 
+TEST_F(StartupHandlersTest, VersionNoticeAfterTheLinkClosedQueuesNothing) {
+  std::memcpy(g_DevVersion, "DAZU-ZE2.00", 11);
+  view->m_bConnected = 0;
+  view->OnLinkMessage(WM_VERSION_CHECK, 0, 0);
+  EXPECT_EQ(0, view->m_KTVCommand.GetSendCount());
+  EXPECT_EQ(0, g_bBusy);
+  EXPECT_EQ(0, g_bOnlineEdit);
+  EXPECT_TRUE(view->MsgBoxes().empty());
+  // The same notice while connected starts the full read.
+  view->m_bConnected = 1;
+  view->OnLinkMessage(WM_VERSION_CHECK, 0, 0);
+  EXPECT_EQ(25, view->m_KTVCommand.GetSendCount());
+  EXPECT_EQ(1, g_bOnlineEdit);
+  DrainQueue(*view);
+}
+
 TEST_F(StartupHandlersTest, RepeatedRoleIsDroppedAndWrittenBack) {
   const BYTE roles[8] = {0x06, 0x0C, 0x06, 0x12, 0x16, 0x17, 0x00, 0x00};
   std::memcpy(g_SysData + SYS_OUT_ROLES, roles, sizeof roles);
