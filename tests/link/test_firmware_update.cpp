@@ -95,7 +95,7 @@ LinkTimings FirmwareTimings() {
   t.pingTimeoutMs = 1000;
   t.probeTickMs = 50;
   t.probeSleepMs = 10;
-  t.updateRestartMs = 1000;
+  t.updateRestartMs = 400;
   t.updatePreambleUsbMs = 60;
   t.updatePreambleNetMs = 60;
   t.updateSendRetryPauseMs = 50;
@@ -123,6 +123,10 @@ protected:
     DevsimHarnessOptions options;
     options.hid = true;
     sim = std::make_unique<CDevsimHarness>(options);
+    DevsimOptions device = sim->Device().Options();
+    device.detachDelayMs = 20;
+    device.reattachDelayMs = 100;
+    sim->Device().SetOptions(device);
     SetDeviceAddress("127.0.0.1", sim->Port());
     view = std::make_unique<CHeadlessLinkView>();
     view->m_NetSocket.SetPingCommand({"/bin/true"});
