@@ -1,8 +1,24 @@
 #include "link/ConnectGlobals.h"
 
+#include <mutex>
+
 #include "model/ShellGlobals.h"
 
 std::vector<std::string> g_astrUsbPaths;
+
+namespace {
+std::mutex g_usbPathsMutex;
+}
+
+std::vector<std::string> GetUsbPathList() {
+  std::lock_guard<std::mutex> lock(g_usbPathsMutex);
+  return g_astrUsbPaths;
+}
+
+void SetUsbPathList(std::vector<std::string> paths) {
+  std::lock_guard<std::mutex> lock(g_usbPathsMutex);
+  g_astrUsbPaths = std::move(paths);
+}
 std::vector<std::string> g_astrDeviceMenu;
 
 std::atomic<int> g_nLastStepCmd{0};

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
-// Paths of the matching HID devices found by the last enumeration.
+// Paths of the matching HID devices found by the last enumeration. The UI
+// thread rebuilds it; the I/O thread (reconnect after a firmware restart)
+// and the update dialog's thread read it too, so go through these two.
 extern std::vector<std::string> g_astrUsbPaths;
+std::vector<std::string> GetUsbPathList();
+void SetUsbPathList(std::vector<std::string> paths);
 // Free matching paths the connect popup offers; item 6600 + i is entry i.
 extern std::vector<std::string> g_astrDeviceMenu;
 

@@ -180,7 +180,7 @@ void CLinkView::OnConnect() {
   }
   EnumUsbDevices();
   g_astrDeviceMenu.clear();
-  for (const std::string& path : g_astrUsbPaths) {
+  for (const std::string& path : GetUsbPathList()) {
     if (IsUsbPathFree(path)) g_astrDeviceMenu.push_back(path);
   }
   const bool reachable = m_NetSocket.m_bReachable.load() != 0;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <mutex>
 
 #include "link/ConnectGlobals.h"
 #include "link/IoThreadFlags.h"
@@ -16,18 +15,6 @@
 #include "platform/Messages.h"
 
 namespace {
-
-// g_astrUsbPaths is rebuilt on the UI thread and read by the I/O thread's
-// reconnect after a firmware restart and by the update dialog's thread.
-std::mutex& UsbPathsMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::vector<std::string> UsbPathsCopy() {
-  std::lock_guard<std::mutex> lock(UsbPathsMutex());
-  return g_astrUsbPaths;
-}
 
 bool SamePathNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -62,10 +49,7 @@ void CLinkView::ReleaseUsbClaim() {
 BOOL CLinkView::EnumUsbDevices() {
   std::vector<std::string> paths = EnumKtvHidPaths(GetHidBackend());
   const bool found = !paths.empty();
-  {
-    std::lock_guard<std::mutex> lock(UsbPathsMutex());
-    g_astrUsbPaths = std::move(paths);
-  }
+  SetUsbPathList(std::move(paths));
   if (found) return TRUE;
   ResetUsbClaimKey();
   g_bUsbOpen = 0;
@@ -79,7 +63,7 @@ BOOL CLinkView::PickUsbDevice() {
   // numbers are reused), so its identity is checked again.
   if (!current.empty() && IsUsbPathFree(current) && IsKtvHidPath(backend, current)) return TRUE;
   if (!EnumUsbDevices()) return FALSE;
-  const std::string path = m_UsbClaims.FirstFree(UsbPathsCopy());
+  const std::string path = m_UsbClaims.FirstFree(GetUsbPathList());
   SetUsbPath(path);
   return path.empty() ? FALSE : TRUE;
 }
@@ -108,7 +92,7 @@ BOOL CLinkView::ConnectUsb() {
     g_nLinkMode = LINK_MODE_USB;
     return TRUE;
   }
-  for (const std::string& path : UsbPathsCopy()) {
+  for (const std::string& path : GetUsbPathList()) {
     if (!IsUsbPathFree(path)) continue;
     SetUsbPath(path);
     if (OpenUsb()) {
