@@ -402,6 +402,96 @@ TEST_F(TransferTest, NothingIsQueuedWithoutALink) {
   EXPECT_EQ(g_bBusy, 0);
 }
 
+// ---- Batches as queued ------------------------------------------------------------------
+
+struct QueuedRecord {
+  std::string frame;  // "A1 3/02 p0"
+  int pos;
+  bool stepNotify;
+  bool lastInBatch;
+};
+
+// Empties the view's queue, head first.
+std::vector<QueuedRecord> TakeQueue(CLinkView& view) {
+  std::vector<QueuedRecord> out;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  while (CSendData* head = view.m_KTVCommand.GetHeadSendData()) {
+    const std::vector<BYTE>& f = head->GetFrame();
+    char text[32];
+    std::snprintf(text, sizeof text, "%02X %X/%02X p%d", f[FRAME_POS_COMMAND], f[FRAME_POS_TYPE], f[FRAME_POS_CHANNEL],
+                  f[FRAME_POS_PRESET]);
+    out.push_back({text, head->GetProgressPos(), head->IsStepNotify() != FALSE, head->IsLastInBatch() != FALSE});
+    view.m_KTVCommand.RemoveHead();
+  }
+  return out;
+}
+
+TEST_F(TransferTest, BatchesCarryTheirPositionsAndFlags) {
+  CConnectRig offline;
+  offline.view = std::make_unique<TransferView>();
+  auto* v = static_cast<TransferView*>(offline.view.get());
+  v->SetModelRoot(&offline.doc.GetKTVData());
+  v->m_bConnected = 1;  // queued only: no thread takes the frames
+  g_nLinkMode = LINK_MODE_NET;
+
+  // Single-preset file load: master off, name 0, music 1-6, outputs 7-14, master on.
+  v->WritePresetToDevice(0, FALSE);
+  std::vector<QueuedRecord> q = TakeQueue(*v);
+  ASSERT_EQ(q.size(), 17u);
+  EXPECT_EQ(q.front().frame, "A1 9/05 p0");
+  EXPECT_EQ(q.back().frame, "A1 9/05 p0");
+  for (int i = 1; i <= 15; ++i) EXPECT_EQ(q[i].pos, i - 1) << i;
+  EXPECT_EQ(q[15].frame, "A1 4/07 p0");
+  EXPECT_TRUE(q[15].stepNotify);
+  for (size_t i = 0; i < q.size(); ++i) {
+    if (i != 15) {
+      EXPECT_FALSE(q[i].stepNotify || q[i].lastInBatch) << i;
+    }
+  }
+  EXPECT_EQ(offline.progress.GetUpper(), 14);
+  EXPECT_EQ(g_bBusy, 1);
+
+  // Machine store: name p, name 0, current preset, music, outputs; no master framing.
+  g_bBusy = 0;
+  v->WritePresetToDevice(3, TRUE);
+  q = TakeQueue(*v);
+  ASSERT_EQ(q.size(), 17u);
+  EXPECT_EQ(q[0].frame, "A1 9/00 p3");
+  EXPECT_EQ(q[1].frame, "A1 9/00 p0");
+  EXPECT_EQ(q[2].frame, "A1 9/34 p0");
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(q[i].pos, i) << i;
+  EXPECT_EQ(q[16].frame, "A1 4/07 p3");
+  EXPECT_TRUE(q[16].stepNotify);
+  EXPECT_EQ(offline.progress.GetUpper(), 16);
+  EXPECT_EQ(g_SysData[SYS_CUR_PRESET], 3);
+
+  // Everything: 108 frames, 104 counted, the last counted one step-notify.
+  v->DownloadAllPresets();
+  q = TakeQueue(*v);
+  ASSERT_EQ(q.size(), 108u);
+  for (int i = 2; i < 106; ++i) EXPECT_EQ(q[i].pos, i - 2) << i;
+  EXPECT_TRUE(q[105].stepNotify);
+  EXPECT_EQ(q[105].frame, "A1 4/07 p6");
+  EXPECT_EQ(offline.progress.GetUpper(), 104);
+  int notifies = 0;
+  for (const QueuedRecord& r : q) notifies += r.stepNotify ? 1 : 0;
+  EXPECT_EQ(notifies, 1);
+
+  // The read for a file: 84 requests, positions 0-83, the last one ends the batch.
+  v->chosenPath = dir.File("x.qjaa");
+  ASSERT_TRUE(v->ReadAllPresetsToFile());
+  q = TakeQueue(*v);
+  ASSERT_EQ(q.size(), 84u);
+  for (int i = 0; i < 84; ++i) {
+    EXPECT_EQ(q[i].pos, i);
+    EXPECT_EQ(q[i].lastInBatch, i == 83) << i;
+    EXPECT_FALSE(q[i].stepNotify);
+  }
+  EXPECT_EQ(q.front().frame, "A2 3/00 p1");
+  EXPECT_EQ(offline.progress.GetUpper(), 84);
+  g_nLinkMode = 0;
+}
+
 // ---- Preset names --------------------------------------------------------------------------
 
 TEST_F(TransferTest, NameDisplayRules) {
