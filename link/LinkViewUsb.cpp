@@ -179,7 +179,14 @@ void CLinkView::OnDeviceChange(HidEvent event, const HidDeviceInfo& info) {
   SetUsbPath(std::string());
 }
 
+// The thread is stopped before the device goes, and the reopened device is
+// read again like any other connect: after a close nothing may be sent
+// before the current preset has been read.
 void CLinkView::ReopenUsb() {
+  StopIoThread(TRUE);
   CloseUsb();
-  if (ConnectUsb()) StartIoThread();
+  if (!ConnectUsb()) return;
+  PrepareConnectRead();
+  ShowLinkState(TRUE);
+  StartIoThread();
 }
