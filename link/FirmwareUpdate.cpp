@@ -15,6 +15,7 @@ namespace {
 constexpr BYTE kStepAddress = 1;  // steps go to address 1 whatever the configured one
 constexpr BYTE kPreambleA = 0x43;
 constexpr BYTE kPreambleB = 0x11;
+constexpr std::size_t kMaxBatch = 3;  // step records one call may queue
 }  // namespace
 
 std::unique_ptr<CSendData> CFirmwareUpdate::BuildStepFrame(int step, const BYTE* payload, int length) {
@@ -70,7 +71,7 @@ int CFirmwareUpdate::NextFrames(std::vector<std::unique_ptr<CSendData>>& out) {
     m_bPreamblePending = false;
   } else if (DspBytesLeft() > 0) {
     QueueDspStep(out);
-  } else if (McuBytesLeft() > 0) {
+  } else if (McuBytesLeft() > 0 || m_nMcuStep == MCU_END) {
     QueueMcuStep(out);
   }
   return static_cast<int>(out.size() - before);
@@ -113,6 +114,7 @@ void CFirmwareUpdate::QueueDspStep(std::vector<std::unique_ptr<CSendData>>& out)
 }
 
 void CFirmwareUpdate::QueueMcuStep(std::vector<std::unique_ptr<CSendData>>& out) {
+  const std::size_t before = out.size();
   if (m_nMcuStep == MCU_APPLY) {
     const BYTE zeros[SHORT_PAYLOAD] = {};
     Add(out, HEXApply, zeros, SHORT_PAYLOAD);
@@ -136,7 +138,9 @@ void CFirmwareUpdate::QueueMcuStep(std::vector<std::unique_ptr<CSendData>>& out)
     m_nMcuPos += take;
     if (left <= MCU_BLOCK) m_nMcuStep = MCU_END;
   }
-  if (m_nMcuStep == MCU_END) {
+  // A short image would otherwise queue apply, start, its only block and
+  // the end at once; the end then waits for the next empty queue.
+  if (m_nMcuStep == MCU_END && out.size() - before < kMaxBatch) {
     Add(out, HEXEnd, &m_byMcuChecksum, 1);
     m_nMcuStep = MCU_FINISHED;
   }

@@ -270,6 +270,22 @@ TEST(FirmwareSteps, McuDataMultipleOfBlockEndsWithFullBlock) {
   EXPECT_EQ(Payload(*g.frames[4]), Bytes(bytes.end() - 48, bytes.end()));
 }
 
+// An MCU image of one block: the end step waits for the next batch, so no
+// batch holds more than three records.
+TEST(FirmwareSteps, OneBlockMcuImageKeepsBatchesSmall) {
+  Bytes bytes = McuFile(4 + 20);
+  CFirmwareFile file;
+  ASSERT_TRUE(file.Parse(bytes));
+  CFirmwareUpdate update;
+  update.Start(file);
+  Generated g = GenerateAll(update);
+  EXPECT_EQ(Steps(g), "P6789");
+  EXPECT_EQ(g.batchSizes, (std::vector<int>{1, 3, 1}));
+  Bytes last(bytes.begin() + 8, bytes.end());
+  last.insert(last.end(), 28, 0xFF);
+  EXPECT_EQ(Payload(*g.frames[3]), last);
+}
+
 TEST(FirmwareSteps, DspAndMcuHaveOneApplyAndOneEnd) {
   Bytes bytes = DspFile(100);
   CFirmwareFile file;
