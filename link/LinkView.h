@@ -187,6 +187,9 @@ public:
   BOOL OpenNetForUpdate();
   BOOL ConnectForUpdate(BOOL quiet);
   void AbortUpdate();
+  // The firmware file chosen in an open-file dialog goes to g_strUpdateFile;
+  // TRUE (folder remembered and saved) only for a ".bin" file.
+  BOOL BrowseUpdateFile();
   // The exit's part: the I/O thread stopped, the claim released, the probe ended.
   void ShutdownLink();
 

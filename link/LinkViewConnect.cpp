@@ -4,9 +4,11 @@
 // connects the firmware-update dialog asks for.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "link/ConnectGlobals.h"
+#include "link/FirmwareUpdate.h"
 #include "link/FrameBuilders.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
@@ -40,6 +42,8 @@ constexpr UINT ID_SOURCE_MODE_1 = 2826;
 constexpr UINT ID_SOURCE_MODE_2 = 2827;
 constexpr UINT ID_SOURCE_MODE_3 = 2818;
 constexpr WPARAM kUpdateDoneStep = '9';
+const char* const kBinFilter = ".bin|*.bin||";
+const char* const kBinExtension = "bin";
 
 }  // namespace
 
@@ -469,4 +473,20 @@ void CLinkView::AbortUpdate() {
   if (m_bConnected.load()) StopAndCloseByMode();
   g_bUpdating = 0;
   ShowMsgBox(LangText(kUpdateFailedBangCn, kUpdateFailedBangEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+}
+
+BOOL CLinkView::BrowseUpdateFile() {
+  PresetFileDialogRequest request;
+  request.kind = FILE_KIND_FIRMWARE;
+  request.folder = g_strUpdateFolder;
+  request.filter = kBinFilter;
+  request.extension = kBinExtension;
+  const std::optional<std::string> chosen = ChoosePresetFile(request);
+  if (!chosen) return FALSE;
+  g_strUpdateFile = *chosen;
+  const std::filesystem::path path(*chosen);
+  if (path.extension().string() != std::string(".") + kBinExtension) return FALSE;
+  g_strUpdateFolder = path.parent_path().string();
+  SaveUpdateFileSettings();
+  return TRUE;
 }

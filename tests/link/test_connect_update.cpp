@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "link/ConnectGlobals.h"
+#include "link/FirmwareUpdate.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
@@ -14,6 +15,7 @@
 #include "model/DataDefine.h"
 #include "platform/Messages.h"
 #include "support/ConnectRig.h"
+#include "support/PlatformTempDir.h"
 
 namespace {
 
@@ -143,6 +145,39 @@ TEST_F(ConnectUpdateTest, ReopenNoticeClosesAndConnectsAgain) {
   ASSERT_TRUE(rig.view->PumpUntil([&] { return rig.view->CurrentLoads() == 2; })) << "and is read again";
   EXPECT_EQ(2u, rig.sim.Requests(DevsimMatch::ConnectTest()).size());
   EXPECT_TRUE(rig.doc.GetKTVData().IsCurrentLoaded());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConnectUpdateTest, BrowsingTakesAnyFileButRemembersOnlyABinFile) {
+  CPlatformTempDir dir;
+  const std::string settingsFile = dir.Path() + "/settings.ini";
+  CPlatformScopedEnv settings("KTV_SETTINGS_FILE", settingsFile.c_str());
+  CHeadlessLinkView view;
+  g_strUpdateFolder = "/srv/firmware";
+  g_strUpdateFile.clear();
+  view.fileChoice.reset();
+  EXPECT_FALSE(view.BrowseUpdateFile());
+  ASSERT_EQ(1u, view.FileRequests().size());
+  EXPECT_EQ(".bin|*.bin||", view.FileRequests()[0].filter);
+  EXPECT_EQ("bin", view.FileRequests()[0].extension);
+  EXPECT_FALSE(view.FileRequests()[0].save);
+  EXPECT_EQ("/srv/firmware", view.FileRequests()[0].folder);
+  EXPECT_EQ("", g_strUpdateFile) << "a cancel changes nothing";
+
+  view.fileChoice = std::string("/data/new/image.BIN");
+  EXPECT_FALSE(view.BrowseUpdateFile());
+  EXPECT_EQ("/data/new/image.BIN", g_strUpdateFile);
+  EXPECT_EQ("/srv/firmware", g_strUpdateFolder) << "only an exact .bin moves the folder";
+
+  view.fileChoice = std::string("/data/new/image.bin");
+  EXPECT_TRUE(view.BrowseUpdateFile());
+  EXPECT_EQ("/data/new/image.bin", g_strUpdateFile);
+  EXPECT_EQ("/data/new", g_strUpdateFolder);
+  g_strUpdateFile.clear();
+  g_strUpdateFolder.clear();
 }
 
 }  // namespace

@@ -162,6 +162,17 @@ void CHeadlessLinkView::SetUpdateStatusText(const std::string& text) {
   m_statusTexts.push_back(text);
 }
 
+std::optional<std::string> CHeadlessLinkView::ChoosePresetFile(const PresetFileDialogRequest& request) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_fileRequests.push_back(request);
+  return fileChoice;
+}
+
+std::vector<PresetFileDialogRequest> CHeadlessLinkView::FileRequests() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_fileRequests;
+}
+
 std::vector<HeadlessMsgBox> CHeadlessLinkView::MsgBoxes() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_msgBoxes;
@@ -216,6 +227,7 @@ void CHeadlessLinkView::ClearRecords() {
   m_menus.clear();
   m_inputChannels.clear();
   m_statusTexts.clear();
+  m_fileRequests.clear();
   m_nCurrentLoads = 0;
   m_nStoredWrites = 0;
   m_nStampResets = 0;

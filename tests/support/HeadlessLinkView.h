@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
 
   // The popup's answer (0: dismissed).
   UINT menuChoice = 0;
+  // The file dialog's answer (nothing: cancelled) and the requests it saw.
+  std::optional<std::string> fileChoice;
+  std::vector<PresetFileDialogRequest> FileRequests() const;
   // Called after the current image was loaded (preset), under the lock.
   std::function<void(int)> onCurrentLoaded;
 
@@ -95,6 +99,7 @@ protected:
   void UpdateOutputLamps() override {}
   void ClearOutputLamps() override {}
   void ApplyMapLock() override {}
+  std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest& request) override;
 
 private:
   void Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -107,6 +112,7 @@ private:
   std::vector<std::vector<LinkMenuItem>> m_menus;
   std::vector<std::pair<int, int>> m_inputChannels;
   std::vector<std::string> m_statusTexts;
+  std::vector<PresetFileDialogRequest> m_fileRequests;
   int m_nCurrentLoads = 0;
   int m_nStoredWrites = 0;
   int m_nStampResets = 0;
