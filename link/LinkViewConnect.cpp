@@ -261,6 +261,7 @@ BOOL CLinkView::ConnectNet() {
 // ---- Closing ----------------------------------------------------------------
 
 void CLinkView::CloseNet() {
+  if (HasIoThread()) StopIoThread(TRUE);  // never close under a running exchange
   m_ClientSocket.Close();
   m_NetSocket.Close();
   m_bConnected = 0;

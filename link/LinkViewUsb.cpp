@@ -121,6 +121,7 @@ BOOL CLinkView::ReconnectUsb() {
 }
 
 void CLinkView::CloseUsb() {
+  if (HasIoThread()) StopIoThread(TRUE);  // never close under a running exchange
   CloseUsbDevice();
   std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
   std::memset(g_abyUsbOut, 0, sizeof g_abyUsbOut);

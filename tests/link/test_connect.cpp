@@ -340,3 +340,27 @@ TEST_F(ConnectTest, SourceButtonsWriteTheSystemBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConnectTest, ClosingDirectlyStopsTheThreadFirst) {
+  for (ConnectTransport transport : {ConnectTransport::Usb, ConnectTransport::Net}) {
+    SCOPED_TRACE(ConnectTransportName(transport));
+    CConnectRig rig;
+    ASSERT_TRUE(rig.Connect(transport));
+    ASSERT_TRUE(rig.WaitLoaded());
+    if (transport == ConnectTransport::Usb) {
+      rig.view->CloseUsb();
+    } else {
+      rig.view->CloseNet();
+    }
+    EXPECT_FALSE(rig.view->HasIoThread());
+    EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
+    const size_t frames = rig.sim.Requests().size();
+    rig.view->PumpFor(50);
+    EXPECT_EQ(frames, rig.sim.Requests().size()) << "nothing is sent after the close";
+    EXPECT_TRUE(rig.view->MsgBoxes().empty());
+  }
+}
+
+}  // namespace
