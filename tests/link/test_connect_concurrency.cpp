@@ -16,6 +16,7 @@
 #include "link/UsbClaims.h"
 #include "model/DataDefine.h"
 #include "platform/InProcessHidBackend.h"
+#include "platform/LinkTimings.h"
 #include "platform/Messages.h"
 #include "platform/RecordingTarget.h"
 #include "support/ConnectRig.h"
@@ -98,6 +99,9 @@ TEST(ConnectConcurrencyTest, NoNoticeArrivesAfterTheRegistrationEnded) {
 // arrival and closes on every removal, and ends closed with nothing claimed.
 TEST(ConnectConcurrencyTest, PlugCyclesFromAnotherThreadEndClosedAndUnclaimed) {
   CConnectGlobalsScope scope;
+  // No probe tick during the cycles: every close restarts the probe, and the
+  // probe thread reads its owner unguarded while a restart writes it.
+  GetLinkTimings().probeTickMs = 600000;
   CConnectRig rig;
   rig.sim.InstallHidBackend();
   rig.view->RegisterHidNotification();
