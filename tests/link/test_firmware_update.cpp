@@ -289,6 +289,17 @@ TEST_P(FirmwareUpdateTest, RefusedStartStepFails) {
   EXPECT_EQ(sim->Requests(DevsimMatch::Step('8')).size(), 0u);
 }
 
+// No answer to the apply step at all (no restart either): a failure.
+TEST_P(FirmwareUpdateTest, SilentApplyStepFails) {
+  ASSERT_TRUE(Load(McuOnlyFile(McuImage(200, 12))));
+  sim->Device().AddFault({DevsimMatch::Step('6'), DevsimFault::NoReply, 1, 0});
+  ASSERT_TRUE(Open(GetParam()));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(Contains(kFailed));
+  EXPECT_LE(sim->Requests(DevsimMatch::Step('6')).size(), 2u);
+  EXPECT_EQ(sim->Requests(DevsimMatch::Step('7')).size(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, FirmwareUpdateTest, ::testing::Values(Transport::Usb, Transport::Net),
                          [](const auto& info) { return info.param == Transport::Usb ? "Usb" : "Net"; });
 
@@ -347,6 +358,22 @@ TEST_F(FirmwareUsbTest, DeviceThatDoesNotReturnFails) {
   ASSERT_TRUE(RunToEnd());
   EXPECT_TRUE(Contains(kFailed));
   EXPECT_EQ(sim->Requests(DevsimMatch::Step('7')).size(), 0u);
+}
+
+using FirmwareNetTest = FirmwareUpdateTest;
+
+// The connection drops instead of answering a data block: the program
+// connects again and sends the same block once more.
+TEST_F(FirmwareNetTest, DroppedConnectionIsResumed) {
+  const Bytes mcu = McuImage(4 + 48 * 6, 13);
+  ASSERT_TRUE(Load(McuOnlyFile(mcu)));
+  sim->Device().AddFault({DevsimMatch::Step('8'), DevsimFault::DropRst, 3, 1});
+  ASSERT_TRUE(Open(Transport::Net));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(Contains(kDone));
+  EXPECT_EQ(DeviceMcu(mcu.size() - 4), mcu);
+  EXPECT_EQ(sim->Requests(DevsimMatch::Step('8')).size(), 7u);
+  EXPECT_EQ(sim->Device().Firmware().Completed(), 1);
 }
 
 // ---- Files refused before the link is touched --------------------------------------

@@ -540,4 +540,34 @@ TEST_F(TransferTest, NameDisplayRules) {
   EXPECT_EQ(g_bNameChanged, 1);
 }
 
+// The working preset's name from a file title: the form shows at most 12 or
+// 13 bytes, the device gets the single-byte characters, "Custom" when none.
+TEST_F(TransferTest, PresetNameFromATitle) {
+  CConnectRig offline;
+  offline.view = std::make_unique<TransferView>();
+  auto* v = static_cast<TransferView*>(offline.view.get());
+  struct Case {
+    std::string title;
+    std::string shown;
+    std::string image;
+  };
+  const std::vector<Case> cases = {
+      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL", "ABCDEFGHIJKLM"},
+      {"Rock", "Rock", "Rock"},
+      {"中文名字", "中文名字", "Custom"},
+      {"", "", "Custom"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    v->names.clear();
+    g_bNameChanged = 0;
+    v->SetPresetName(c.title);
+    ASSERT_EQ(v->names.size(), 1u);
+    EXPECT_EQ(v->names[0], c.shown);
+    EXPECT_EQ(BytesToString(g_CurPreset.abyName, PRESET_NAME_SIZE), c.image);
+    EXPECT_EQ(g_strPresetName, c.shown);
+    EXPECT_EQ(g_bNameChanged, 1);
+  }
+}
+
 }  // namespace
