@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/Units.h"
 
@@ -20,18 +25,57 @@ constexpr int kCutSlopes = 8;  // 0-7; 8 is off
 // No response goes below this or above its negative; keeps log(0) out of the curves.
 constexpr double kFloorDb = -300.0;
 
+// Grid points are evaluated two at a time. GCC and Clang lower these vector
+// types to SSE2 on x86-64 (every x86-64 CPU has it) and to plain scalar code
+// where no vector unit exists; no particular CPU is assumed.
+typedef double Pair __attribute__((vector_size(16)));
+typedef unsigned long long PairBits __attribute__((vector_size(16)));
+typedef int PairRows __attribute__((vector_size(8)));
+
+// 121 pairs; the last one holds the top grid point twice.
+constexpr int kPairs = (FREQ_TABLE_SIZE + 1) / 2;
+constexpr int kFullPairs = FREQ_TABLE_SIZE / 2;
+
+constexpr Pair Both(double v) { return Pair{v, v}; }
+
+// Lane by lane; a NaN in `v` gives `limit`. On x86-64 these are single
+// SSE2 instructions (GCC does not find them itself when `limit` is a constant).
+#if defined(__SSE2__)
+[[gnu::always_inline]] inline Pair AtLeast(Pair v, Pair limit) { return _mm_max_pd(v, limit); }
+[[gnu::always_inline]] inline Pair AtMost(Pair v, Pair limit) { return _mm_min_pd(v, limit); }
+#else
+[[gnu::always_inline]] inline Pair AtLeast(Pair v, Pair limit) { return v > limit ? v : limit; }
+[[gnu::always_inline]] inline Pair AtMost(Pair v, Pair limit) { return v < limit ? v : limit; }
+#endif
+
+Pair LoadPair(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Writes the pairs of one curve; the odd last point takes the first lane.
+template <typename PairValue>
+void StorePairs(double* out, PairValue value) {
+  for (int p = 0; p < kFullPairs; ++p) {
+    const Pair v = value(p);
+    std::memcpy(out + 2 * p, &v, sizeof v);
+  }
+  out[FREQ_TABLE_SIZE - 1] = value(kPairs - 1)[0];
+}
+
 struct GridAngles {
-  std::array<double, FREQ_TABLE_SIZE> cs{};
-  std::array<double, FREQ_TABLE_SIZE> sn{};
+  Pair cs[kPairs];
+  Pair sn[kPairs];
 };
 
 const GridAngles& Angles() {
   static const GridAngles angles = [] {
     GridAngles a;
-    for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
-      double w = g_adFreqTable[i] * kTwoPi / kSampleRate;
-      a.cs[i] = std::cos(w);
-      a.sn[i] = std::sin(w);
+    for (int i = 0; i < 2 * kPairs; ++i) {
+      double w = g_adFreqTable[std::min(i, FREQ_TABLE_SIZE - 1)] * kTwoPi / kSampleRate;
+      a.cs[i / 2][i % 2] = std::cos(w);
+      a.sn[i / 2][i % 2] = std::sin(w);
     }
     return a;
   }();
@@ -39,6 +83,20 @@ const GridAngles& Angles() {
 }
 
 double NonZero(double v) { return v == 0.0 ? kZeroGuard : v; }
+
+// The grid entry nearest to `hz`, ties to the upper one: FreqToIndex by
+// bisection (a band edit runs this on every drag step).
+int NearestGridIndex(double hz) {
+  const double* begin = g_adFreqTable;
+  const double* end = g_adFreqTable + FREQ_TABLE_SIZE;
+  const double* upper = std::lower_bound(begin, end, hz);
+  if (upper == begin) return 0;
+  if (upper == end) return FREQ_TABLE_SIZE - 1;
+  double below = hz - upper[-1];
+  double above = *upper - hz;
+  int i = static_cast<int>(upper - begin);
+  return below < above ? i - 1 : i;
+}
 
 double ClampHz(int hz) { return static_cast<double>(std::clamp(hz, FREQ_MIN_HZ, FREQ_MAX_HZ)); }
 
@@ -195,61 +253,115 @@ std::array<BiquadSection, kSections> BesselLowPassSections(int slope, double f) 
   return sections;
 }
 
-using PowerRatios = std::array<double, FREQ_TABLE_SIZE>;
+// A section divided through by a0, in the form evaluated at each angle:
+// with z multiplied in, N = (b0 + b2) cs + b1 + j (b0 - b2) sn and
+// D = (1 + a2) cs + a1 + j (1 - a2) sn. Written this way rather than as a
+// polynomial in cos w and cos 2w, which loses most of its digits where a
+// cut filter's zeros or poles sit near z = 1. Each term is held in both
+// lanes, ready for the pairs of grid points.
+struct SectionTerms {
+  Pair nCos, nConst, nSin;
+  Pair dCos, dConst, dSin;
 
-// A section divided through by a0. |H|^2 at an angle is evaluated with z
-// multiplied in: N = b0 z + b1 + b2 / z, D = z + a1 + a2 / z.
-struct NormalisedSection {
-  double b0, b1, b2, a1, a2;
-
-  explicit NormalisedSection(const BiquadSection& s) {
+  SectionTerms() = default;
+  explicit SectionTerms(const BiquadSection& s) {
     double a0 = NonZero(s.a0);
-    b0 = s.b0 / a0;
-    b1 = s.b1 / a0;
-    b2 = s.b2 / a0;
-    a1 = s.a1 / a0;
-    a2 = s.a2 / a0;
-  }
-
-  double PowerRatio(double cs, double sn) const {
-    double nRe = b0 * cs + b1 + b2 * cs;
-    double nIm = b0 * sn - b2 * sn;
-    double dRe = cs + a1 + a2 * cs;
-    double dIm = sn - a2 * sn;
-    return (nRe * nRe + nIm * nIm) / (dRe * dRe + dIm * dIm);
+    double b0 = s.b0 / a0, b1 = s.b1 / a0, b2 = s.b2 / a0, a1 = s.a1 / a0, a2 = s.a2 / a0;
+    nCos = Both(b0 + b2);
+    nConst = Both(b1);
+    nSin = Both(b0 - b2);
+    dCos = Both(1.0 + a2);
+    dConst = Both(a1);
+    dSin = Both(1.0 - a2);
   }
 };
 
-// |H|^2 of one section at every grid point, multiplied into `ratios`.
-void MultiplyPowerRatios(const BiquadSection& section, PowerRatios& ratios) {
-  const GridAngles& g = Angles();
-  const NormalisedSection n(section);
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) ratios[i] *= n.PowerRatio(g.cs[i], g.sn[i]);
+// Up to four sections; unity ones are left out, they add exactly 0 dB.
+struct Cascade {
+  SectionTerms terms[kSections];
+  int count = 0;
+
+  void Add(const BiquadSection& s) {
+    if (!s.IsUnity()) terms[count++] = SectionTerms(s);
+  }
+};
+
+// 20 log10 |H| = 10 log10 |H|^2, two points at a time. The logarithm splits
+// the ratio into 2^e * m with m in [sqrt(1/2), sqrt(2)) and takes
+// ln m = 2 atanh(s), s = (m - 1) / (m + 1), from its series. |s| <= 0.172,
+// so seven terms leave a relative error below 2e-12 (a few 1e-12 dB).
+// Zero, NaN and anything beyond +-300 dB end at the floor or the ceiling.
+[[gnu::always_inline]] inline Pair PowerRatioToDb(Pair ratio) {
+  constexpr double kDbPerOctaveOfPower = 3.0102999566398119521;  // 10 log10(2)
+  constexpr double kDbPerNeperOfPower = 4.3429448190325182765;   // 10 / ln(10)
+  constexpr unsigned long long kSqrtHalfBits = 0x3FE6A09E667F3BCDull;
+  constexpr unsigned long long kOneBits = 0x3FF0000000000000ull;
+  constexpr unsigned long long kMantissaBits = 0x000FFFFFFFFFFFFFull;
+  constexpr unsigned long long kTwoTo52Bits = 0x4330000000000000ull;
+  constexpr double kTwoTo52PlusBias = 4503599627370496.0 + 1023.0;
+
+  // Zero, NaN and subnormals are lifted to a normal double far below the
+  // floor. An infinity passes: it reads as 2^1024, far above the ceiling.
+  const Pair r = AtLeast(ratio, Both(1e-300));
+
+  // Adding (1 - sqrt(1/2)) to the bits carries into the exponent exactly
+  // when the mantissa is at least sqrt(2) / 2.
+  const PairBits t = reinterpret_cast<PairBits>(r) + (kOneBits - kSqrtHalfBits);
+  const Pair e = reinterpret_cast<Pair>((t >> 52) | kTwoTo52Bits) - Both(kTwoTo52PlusBias);
+  const Pair m = reinterpret_cast<Pair>((t & kMantissaBits) + kSqrtHalfBits);
+
+  const Pair f = m - 1.0;
+  const Pair s = f / (f + 2.0);
+  const Pair z = s * s;
+  // 1 + z/3 + z^2/5 + ... + z^6/13, in pairs of terms so that the steps do
+  // not all wait on each other.
+  constexpr double c3 = 1.0 / 3, c5 = 1.0 / 5, c7 = 1.0 / 7, c9 = 1.0 / 9, c11 = 1.0 / 11, c13 = 1.0 / 13;
+  const Pair z2 = z * z;
+  const Pair series = (1.0 + c3 * z) + z2 * ((c5 + c7 * z) + z2 * ((c9 + c11 * z) + z2 * c13));
+  const Pair halfLnM = s * series;
+
+  const Pair dB = e * kDbPerOctaveOfPower + halfLnM * (2.0 * kDbPerNeperOfPower);
+  return AtLeast(AtMost(dB, Both(-kFloorDb)), Both(kFloorDb));
 }
 
-// 20 log10 |H| = 10 log10 |H|^2. log2 is used because it is several times
-// faster than log10 in the C library; the two differ in the last bit only.
-double PowerRatioToDb(double ratio) {
-  constexpr double kDbPerOctaveOfPower = 3.0102999566398119521;  // 10 log10(2)
-  if (!(ratio > 0.0)) return kFloorDb;  // zero or NaN
-  return std::clamp(kDbPerOctaveOfPower * std::log2(ratio), kFloorDb, -kFloorDb);
+// The dB of a cascade: at each grid point one logarithm of the product of
+// its sections' |N|^2 over the product of their |D|^2.
+FilterResponseArray CascadeResponse(const Cascade& c) {
+  FilterResponseArray r;
+  if (c.count == 0) {
+    r.fill(0.0);
+    return r;
+  }
+  // Two passes: each has short chains of dependent steps, so the CPU keeps
+  // many grid points in flight at once.
+  const GridAngles& g = Angles();
+  Pair ratio[kPairs];
+  for (int p = 0; p < kPairs; ++p) {
+    const Pair cs = g.cs[p], sn = g.sn[p];
+    Pair num = Both(1.0), den = Both(1.0);
+    for (int k = 0; k < c.count; ++k) {
+      const SectionTerms& t = c.terms[k];
+      const Pair nRe = t.nCos * cs + t.nConst, nIm = t.nSin * sn;
+      const Pair dRe = t.dCos * cs + t.dConst, dIm = t.dSin * sn;
+      num *= nRe * nRe + nIm * nIm;
+      den *= dRe * dRe + dIm * dIm;
+    }
+    ratio[p] = num / den;
+  }
+  StorePairs(r.data(), [&ratio](int p) { return PowerRatioToDb(ratio[p]); });
+  return r;
+}
+
+FilterResponseArray SectionResponse(const BiquadSection& s) {
+  Cascade c;
+  c.Add(s);
+  return CascadeResponse(c);
 }
 
 FilterResponseArray SumSections(const std::array<BiquadSection, kSections>& sections) {
-  // The dB of a cascade is the sum of its sections' dB: one logarithm of
-  // the product of their power ratios.
-  PowerRatios ratios;
-  ratios.fill(1.0);
-  bool any = false;
-  for (const BiquadSection& s : sections) {
-    if (s.IsUnity()) continue;
-    MultiplyPowerRatios(s, ratios);
-    any = true;
-  }
-  FilterResponseArray r{};
-  if (any)
-    for (int i = 0; i < FREQ_TABLE_SIZE; ++i) r[i] = PowerRatioToDb(ratios[i]);
-  return r;
+  Cascade c;
+  for (const BiquadSection& s : sections) c.Add(s);
+  return CascadeResponse(c);
 }
 
 }  // namespace
@@ -257,13 +369,19 @@ FilterResponseArray SumSections(const std::array<BiquadSection, kSections>& sect
 double FilterLog10(double value) { return std::log10(value); }
 
 void AddSectionResponse(const BiquadSection& section, FilterResponseArray& response) {
-  const GridAngles& g = Angles();
-  const NormalisedSection n(section);
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) response[i] += PowerRatioToDb(n.PowerRatio(g.cs[i], g.sn[i]));
+  AddResponse(SectionResponse(section), response);
+}
+
+void AddResponse(const FilterResponseArray& add, FilterResponseArray& sum) {
+  for (int p = 0; p < kFullPairs; ++p) {
+    const Pair v = LoadPair(sum.data() + 2 * p) + LoadPair(add.data() + 2 * p);
+    std::memcpy(sum.data() + 2 * p, &v, sizeof v);
+  }
+  sum[FREQ_TABLE_SIZE - 1] += add[FREQ_TABLE_SIZE - 1];
 }
 
 FilterResponseArray PeakResponse(int hz, double gainDb, double octaves) {
-  double f0 = g_adFreqTable[FreqToIndex(ClampHz(hz))];
+  double f0 = g_adFreqTable[NearestGridIndex(ClampHz(hz))];
   double A = std::pow(10.0, gainDb / 40.0);
   double w0 = f0 * kOmegaPerHz;
   double alpha = std::sin(w0) * std::sinh(octaves * kHalfLn2 * w0 / std::sin(w0));
@@ -274,15 +392,12 @@ FilterResponseArray PeakResponse(int hz, double gainDb, double octaves) {
   s.a0 = 1.0 + alpha / A;
   s.a1 = -2.0 * std::cos(w0);
   s.a2 = 1.0 - alpha / A;
-  FilterResponseArray r{};
-  AddSectionResponse(s, r);
-  return r;
+  return SectionResponse(s);
 }
 
 FilterResponseArray ShelfResponse(int type, int slope, int hz, double gainDb) {
-  FilterResponseArray r{};
   bool low = type == 1;
-  if ((type != 1 && type != 2) || (slope != 0 && slope != 1) || gainDb == 0.0) return r;
+  if ((type != 1 && type != 2) || (slope != 0 && slope != 1) || gainDb == 0.0) return FilterResponseArray{};
   static const double kFactor[2][2] = {{2.0, 1.2727272727}, {0.4545454546, 0.76923076923}};
   static const double kShelfSlope[2] = {0.5, 1.3};
   double w0 = ClampHz(hz) * kOmegaPerHz * kFactor[low ? 0 : 1][slope];
@@ -307,8 +422,7 @@ FilterResponseArray ShelfResponse(int type, int slope, int hz, double gainDb) {
     s.b1 = -2 * A * ((A + 1) * cs + (A - 1));
     s.b2 = A * ((A - 1) * cs + A + 1 - beta);
   }
-  AddSectionResponse(s, r);
-  return r;
+  return SectionResponse(s);
 }
 
 std::array<BiquadSection, 4> HighPassSections(int cutType, int slope, int hz) {
@@ -337,13 +451,19 @@ FilterResponseArray LowPassResponse(int cutType, int slope, int hz) {
 
 ResponseRows DbToRows(const FilterResponseArray& dB, int height) {
   const double scale = height / 24.0;
+  // The same steps as DbToY: saturate at the int limits, NaN gives 0, then
+  // truncate toward zero.
+  auto rowsOf = [scale](Pair v) {
+    Pair y = scale * (12.0 - v) + 0.5;
+    y = y == y ? y : Both(0.0);
+    y = AtLeast(AtMost(y, Both(static_cast<double>(INT_MAX))), Both(static_cast<double>(INT_MIN)));
+    return __builtin_convertvector(y, PairRows);
+  };
   ResponseRows rows;
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
-    double y = scale * (12.0 - dB[i]) + 0.5;
-    if (std::isnan(y)) rows[i] = 0;
-    else if (y >= static_cast<double>(INT_MAX)) rows[i] = INT_MAX;
-    else if (y <= static_cast<double>(INT_MIN)) rows[i] = INT_MIN;
-    else rows[i] = static_cast<int>(y);
+  for (int p = 0; p < kFullPairs; ++p) {
+    const PairRows r = rowsOf(LoadPair(dB.data() + 2 * p));
+    std::memcpy(rows.data() + 2 * p, &r, sizeof r);
   }
+  rows[FREQ_TABLE_SIZE - 1] = rowsOf(Both(dB[FREQ_TABLE_SIZE - 1]))[0];
   return rows;
 }

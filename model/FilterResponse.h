@@ -24,6 +24,9 @@ struct BiquadSection {
 
 // Adds the dB of one section at every grid point to `response`.
 void AddSectionResponse(const BiquadSection& section, FilterResponseArray& response);
+// Adds `add` to `sum` point by point (a channel curve is the sum of its
+// elements' responses).
+void AddResponse(const FilterResponseArray& add, FilterResponseArray& sum);
 
 // Peaking band centred on the grid entry nearest to `hz`.
 FilterResponseArray PeakResponse(int hz, double gainDb, double octaves);

@@ -117,10 +117,7 @@ void CKTVEQ::SetGraphSize(const CRect& plot) {
 
 CFilter::Response CKTVEQ::SumResponse() const {
   CFilter::Response sum{};
-  for (const auto& f : m_apFilters) {
-    const CFilter::Response& r = f->GetResponse();
-    for (int i = 0; i < FREQ_TABLE_SIZE; ++i) sum[i] += r[i];
-  }
+  for (const auto& f : m_apFilters) AddResponse(f->GetResponse(), sum);
   return sum;
 }
 
