@@ -53,7 +53,7 @@ bool CPing_Net_Thread::BeginProbe(UINT timerId) {
 
 void CPing_Net_Thread::OnThreadMessage(UINT msg, WPARAM wParam, LPARAM) {
   if (msg != WM_TIMER || !BeginProbe(static_cast<UINT>(wParam))) return;
-  m_pOwner->ProbeLink(&m_bRunning);
+  m_pOwner.load()->ProbeLink(&m_bRunning);
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_nLastProbeEnd = GetClock().NowMs();

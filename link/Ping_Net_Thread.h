@@ -31,7 +31,7 @@ protected:
 private:
   bool BeginProbe(UINT timerId);
 
-  CNet_Socket* m_pOwner = nullptr;
+  std::atomic<CNet_Socket*> m_pOwner{nullptr};  // set by the UI thread, read by ticks
   std::mutex m_mutex;  // orders a tick's start against StopTimer
   std::atomic<int> m_bRunning{0};
   std::atomic<int> m_bBusy{0};

@@ -28,9 +28,9 @@ int g_nInMode = 0;
 int g_nCurOutCh = 0;
 
 int g_bOnlineEdit = 0;
-int g_nLinkMode = 0;
-int g_bUsbOpen = 0;
-int g_bNetOpen = 0;
+std::atomic<int> g_nLinkMode{0};
+std::atomic<int> g_bUsbOpen{0};
+std::atomic<int> g_bNetOpen{0};
 
 int g_bMasterPending = 0;
 int g_bModePending = 0;

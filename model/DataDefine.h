@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -215,9 +216,10 @@ extern int g_nCurOutCh;
 
 // Link state shared by the model and the link.
 extern int g_bOnlineEdit;
-extern int g_nLinkMode;  // 0 none, 1 USB, 2 TCP, 3 COM
-extern int g_bUsbOpen;
-extern int g_bNetOpen;
+// Read by the I/O and probe threads while the UI thread connects and closes.
+extern std::atomic<int> g_nLinkMode;  // 0 none, 1 USB, 2 TCP, 3 COM
+extern std::atomic<int> g_bUsbOpen;
+extern std::atomic<int> g_bNetOpen;
 
 // Pending items the sync pass sends (set elsewhere, cleared by it).
 extern int g_bMasterPending;
