@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/CutCrossover.h"
 #include "model/Filter.h"
 #include "model/Units.h"
 
@@ -82,14 +83,7 @@ void CEffect_Data::StoreCutFilters(BYTE* item, BOOL bDisplayedFreqs) {
   CFilter* hp = GetHighPass();
   CFilter* lp = GetLowPass();
   if (hp == nullptr || lp == nullptr) return;
-  CrossoverRecord x;
-  x.wHighFreq = static_cast<WORD>(bDisplayedFreqs ? hp->GetFreq() : hp->GetDevFreq());
-  x.byHighType = static_cast<BYTE>(hp->GetCutType());
-  x.byHighSlope = static_cast<BYTE>(hp->GetSlope());
-  x.wLowFreq = static_cast<WORD>(bDisplayedFreqs ? lp->GetFreq() : lp->GetDevFreq());
-  x.byLowType = static_cast<BYTE>(lp->GetCutType());
-  x.byLowSlope = static_cast<BYTE>(lp->GetSlope());
-  x.ToBytes(item);
+  CrossoverOfCuts(hp, lp, bDisplayedFreqs).ToBytes(item);
 }
 
 void CEffect_Data::WriteRecord(BYTE* r, BOOL bDisplayedFreqs) {

@@ -4,6 +4,7 @@
 
 #include "link/FrameBuilders.h"
 #include "link/SendData.h"
+#include "model/CutCrossover.h"
 #include "model/Filter.h"
 #include "model/Units.h"
 
@@ -478,17 +479,7 @@ CrossoverRecord CKTV_OutData::GetDisplayedCrossover() { return MakeCrossover(TRU
 
 CrossoverRecord CKTV_OutData::MakeCrossover(BOOL bDisplayedFreqs) {
   CCriticalSectionGuard lock(g_csModel);
-  CrossoverRecord x;
-  CFilter* hp = GetHighPass();
-  CFilter* lp = GetLowPass();
-  if (hp == nullptr || lp == nullptr) return x;
-  x.wHighFreq = static_cast<WORD>(bDisplayedFreqs ? hp->GetFreq() : hp->GetDevFreq());
-  x.byHighType = static_cast<BYTE>(hp->GetCutType());
-  x.byHighSlope = static_cast<BYTE>(hp->GetSlope());
-  x.wLowFreq = static_cast<WORD>(bDisplayedFreqs ? lp->GetFreq() : lp->GetDevFreq());
-  x.byLowType = static_cast<BYTE>(lp->GetCutType());
-  x.byLowSlope = static_cast<BYTE>(lp->GetSlope());
-  return x;
+  return CrossoverOfCuts(GetHighPass(), GetLowPass(), bDisplayedFreqs);
 }
 
 void CKTV_OutData::PackCrossoverItem(BYTE* p) { GetCrossover().ToBytes(p); }

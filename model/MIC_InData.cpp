@@ -2,6 +2,7 @@
 
 #include "link/FrameBuilders.h"
 #include "link/SendData.h"
+#include "model/CutCrossover.h"
 #include "model/Filter.h"
 #include "model/Units.h"
 
@@ -160,14 +161,7 @@ void CMIC_InData::WriteCrossover(BYTE* item, BOOL bDisplayedFreqs) {
   CFilter* hp = GetHighPass();
   CFilter* lp = GetLowPass();
   if (hp == nullptr || lp == nullptr) return;
-  CrossoverRecord x;
-  x.wHighFreq = static_cast<WORD>(bDisplayedFreqs ? hp->GetFreq() : hp->GetDevFreq());
-  x.byHighType = static_cast<BYTE>(hp->GetCutType());
-  x.byHighSlope = static_cast<BYTE>(hp->GetSlope());
-  x.wLowFreq = static_cast<WORD>(bDisplayedFreqs ? lp->GetFreq() : lp->GetDevFreq());
-  x.byLowType = static_cast<BYTE>(lp->GetCutType());
-  x.byLowSlope = static_cast<BYTE>(lp->GetSlope());
-  x.ToBytes(item);
+  CrossoverOfCuts(hp, lp, bDisplayedFreqs).ToBytes(item);
 }
 
 std::unique_ptr<CSendData> CMIC_InData::PackCrossover(BOOL bFrame) {
