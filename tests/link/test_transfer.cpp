@@ -339,7 +339,7 @@ TEST_F(TransferTest, CancelledOrDisconnectedReadQueuesNothing) {
   Start(73);
   view->chosenPath.reset();
   EXPECT_FALSE(view->ReadAllPresetsToFile());
-  EXPECT_EQ(view->m_KTVCommand.GetSendCount() > 0 && g_bBusy, false);
+  EXPECT_EQ(g_bBusy, 0);
   view->PumpFor(50);
   EXPECT_TRUE(NewRequests().empty());
   EXPECT_EQ(view->transferDialogs, dialogsAtMark);
