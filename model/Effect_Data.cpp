@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/ChannelCurve.h"
 #include "model/CutCrossover.h"
 #include "model/Filter.h"
 #include "model/Units.h"
@@ -175,11 +176,7 @@ void CEffect_Data::SetGraphSize(const CRect& plot) {
   CCriticalSectionGuard lock(g_csModel);
   m_nGraphHeight = plot.Height();
   m_nGraphWidth = plot.Width();
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
-    m_aCurve[i].x = FreqToX(g_adFreqTable[i], m_nGraphWidth) + 40;
-    m_aCurve[i].y = m_nGraphHeight / 2;
-    m_aCurveF[i].X = FreqToXExact(g_adFreqTable[i], m_nGraphWidth) + 40;
-  }
+  LayOutChannelCurve(m_aCurve, m_aCurveF, m_nGraphWidth, m_nGraphHeight);
   m_EQ.SetGraphSize(plot);
   UpdateResponse();
 }

@@ -4,6 +4,7 @@
 
 #include "link/FrameBuilders.h"
 #include "link/SendData.h"
+#include "model/ChannelCurve.h"
 #include "model/CutCrossover.h"
 #include "model/Filter.h"
 #include "model/Units.h"
@@ -409,11 +410,7 @@ void CKTV_OutData::SetCurveRect(const CRect& rect) {
   CCriticalSectionGuard lock(g_csModel);
   m_nGraphHeight = rect.Height();
   m_nGraphWidth = rect.Width();
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
-    m_aCurve[i].x = FreqToX(g_adFreqTable[i], m_nGraphWidth) + 40;
-    m_aCurve[i].y = m_nGraphHeight / 2;
-    m_aCurveF[i].X = FreqToXExact(g_adFreqTable[i], m_nGraphWidth) + 40;
-  }
+  LayOutChannelCurve(m_aCurve, m_aCurveF, m_nGraphWidth, m_nGraphHeight);
   m_EQ.SetGraphSize(rect);
   RecalcCurve();
 }

@@ -4,6 +4,7 @@
 
 #include "link/FrameBuilders.h"
 #include "link/SendData.h"
+#include "model/ChannelCurve.h"
 #include "model/CutCrossover.h"
 #include "model/Filter.h"
 #include "model/Units.h"
@@ -229,10 +230,7 @@ void CMusic_InData::SetCurveRect(const CRect& rect) {
   CCriticalSectionGuard lock(g_csModel);
   m_nGraphHeight = rect.Height();
   m_nGraphWidth = rect.Width();
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
-    m_aCurve[i].x = FreqToX(g_adFreqTable[i], m_nGraphWidth) + 40;
-    m_aCurve[i].y = m_nGraphHeight / 2;
-  }
+  LayOutChannelCurve(m_aCurve, m_aCurveF, m_nGraphWidth, m_nGraphHeight);
   m_EQ.SetGraphSize(rect);
   RecalcCurve();
 }
