@@ -288,8 +288,8 @@ struct Cascade {
 
 // 20 log10 |H| = 10 log10 |H|^2, two points at a time. The logarithm splits
 // the ratio into 2^e * m with m in [sqrt(1/2), sqrt(2)) and takes
-// ln m = 2 atanh(s), s = (m - 1) / (m + 1), from its series. |s| <= 0.172,
-// so seven terms leave a relative error below 2e-12 (a few 1e-12 dB).
+// ln m = 2 atanh(s), s = (m - 1) / (m + 1), |s| <= 0.172, from a short
+// polynomial good to a few 1e-14 dB.
 // Zero, NaN and anything beyond +-300 dB end at the floor or the ceiling.
 [[gnu::always_inline]] inline Pair PowerRatioToDb(Pair ratio) {
   constexpr double kDbPerOctaveOfPower = 3.0102999566398119521;  // 10 log10(2)
@@ -312,12 +312,14 @@ struct Cascade {
 
   const Pair f = m - 1.0;
   const Pair s = f / (f + 2.0);
+  // atanh(s) / s = 1 + z/3 + z^2/5 + ..., z = s^2 <= (3 - 2 sqrt(2))^2: a
+  // Chebyshev fit of degree 5 in z, relative error below 3e-14. Evaluated in
+  // pairs of terms so that the steps do not all wait on each other.
+  constexpr double k0 = 0.9999999999999736, k1 = 0.3333333333978963, k2 = 0.1999999744591619;
+  constexpr double k3 = 0.14286083072937864, k4 = 0.11087124955038745, k5 = 0.09804047819876527;
   const Pair z = s * s;
-  // 1 + z/3 + z^2/5 + ... + z^6/13, in pairs of terms so that the steps do
-  // not all wait on each other.
-  constexpr double c3 = 1.0 / 3, c5 = 1.0 / 5, c7 = 1.0 / 7, c9 = 1.0 / 9, c11 = 1.0 / 11, c13 = 1.0 / 13;
   const Pair z2 = z * z;
-  const Pair series = (1.0 + c3 * z) + z2 * ((c5 + c7 * z) + z2 * ((c9 + c11 * z) + z2 * c13));
+  const Pair series = (k0 + k1 * z) + z2 * ((k2 + k3 * z) + z2 * (k4 + k5 * z));
   const Pair halfLnM = s * series;
 
   const Pair dB = e * kDbPerOctaveOfPower + halfLnM * (2.0 * kDbPerNeperOfPower);
@@ -326,27 +328,36 @@ struct Cascade {
 
 // The dB of a cascade: at each grid point one logarithm of the product of
 // its sections' |N|^2 over the product of their |D|^2.
-FilterResponseArray CascadeResponse(const Cascade& c) {
-  FilterResponseArray r;
-  if (c.count == 0) {
-    r.fill(0.0);
-    return r;
-  }
-  // Two passes: each has short chains of dependent steps, so the CPU keeps
-  // many grid points in flight at once.
+// Power ratio of a cascade of `N` sections at every pair of grid points. The
+// count is a template argument so that each case is one straight loop.
+template <int N>
+void CascadeRatios(const SectionTerms* terms, Pair* ratio) {
   const GridAngles& g = Angles();
-  Pair ratio[kPairs];
   for (int p = 0; p < kPairs; ++p) {
     const Pair cs = g.cs[p], sn = g.sn[p];
     Pair num = Both(1.0), den = Both(1.0);
-    for (int k = 0; k < c.count; ++k) {
-      const SectionTerms& t = c.terms[k];
+    for (int k = 0; k < N; ++k) {
+      const SectionTerms& t = terms[k];
       const Pair nRe = t.nCos * cs + t.nConst, nIm = t.nSin * sn;
       const Pair dRe = t.dCos * cs + t.dConst, dIm = t.dSin * sn;
       num *= nRe * nRe + nIm * nIm;
       den *= dRe * dRe + dIm * dIm;
     }
     ratio[p] = num / den;
+  }
+}
+
+FilterResponseArray CascadeResponse(const Cascade& c) {
+  FilterResponseArray r;
+  // Two passes, ratios then logarithms: each has short chains of dependent
+  // steps, so the CPU keeps many grid points in flight at once.
+  Pair ratio[kPairs];
+  switch (c.count) {
+    case 1: CascadeRatios<1>(c.terms, ratio); break;
+    case 2: CascadeRatios<2>(c.terms, ratio); break;
+    case 3: CascadeRatios<3>(c.terms, ratio); break;
+    case 4: CascadeRatios<4>(c.terms, ratio); break;
+    default: r.fill(0.0); return r;
   }
   StorePairs(r.data(), [&ratio](int p) { return PowerRatioToDb(ratio[p]); });
   return r;
@@ -373,11 +384,37 @@ void AddSectionResponse(const BiquadSection& section, FilterResponseArray& respo
 }
 
 void AddResponse(const FilterResponseArray& add, FilterResponseArray& sum) {
+  const FilterResponseArray* items[1] = {&add};
+  AddResponses(items, 1, sum);
+}
+
+namespace {
+
+// Adds `N` responses in the order given, each pair of sums staying in a
+// register across them.
+template <int N>
+void AddBatch(const FilterResponseArray* const* items, FilterResponseArray& sum) {
+  const double* src[N];
+  for (int k = 0; k < N; ++k) src[k] = items[k]->data();
   for (int p = 0; p < kFullPairs; ++p) {
-    const Pair v = LoadPair(sum.data() + 2 * p) + LoadPair(add.data() + 2 * p);
+    Pair v = LoadPair(sum.data() + 2 * p);
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) v += LoadPair(src[k] + 2 * p);
     std::memcpy(sum.data() + 2 * p, &v, sizeof v);
   }
-  sum[FREQ_TABLE_SIZE - 1] += add[FREQ_TABLE_SIZE - 1];
+  for (int k = 0; k < N; ++k) sum[FREQ_TABLE_SIZE - 1] += src[k][FREQ_TABLE_SIZE - 1];
+}
+
+}  // namespace
+
+void AddResponses(const FilterResponseArray* const* items, int count, FilterResponseArray& sum) {
+  for (; count >= 4; count -= 4, items += 4) AddBatch<4>(items, sum);
+  switch (count) {
+    case 3: AddBatch<3>(items, sum); break;
+    case 2: AddBatch<2>(items, sum); break;
+    case 1: AddBatch<1>(items, sum); break;
+    default: break;
+  }
 }
 
 FilterResponseArray PeakResponse(int hz, double gainDb, double octaves) {

@@ -27,6 +27,9 @@ void AddSectionResponse(const BiquadSection& section, FilterResponseArray& respo
 // Adds `add` to `sum` point by point (a channel curve is the sum of its
 // elements' responses).
 void AddResponse(const FilterResponseArray& add, FilterResponseArray& sum);
+// Adds `count` responses to `sum` one after another, in the order given:
+// the same sums as AddResponse on each in turn, in fewer passes.
+void AddResponses(const FilterResponseArray* const* items, int count, FilterResponseArray& sum);
 
 // Peaking band centred on the grid entry nearest to `hz`.
 FilterResponseArray PeakResponse(int hz, double gainDb, double octaves);

@@ -116,8 +116,18 @@ void CKTVEQ::SetGraphSize(const CRect& plot) {
 }
 
 CFilter::Response CKTVEQ::SumResponse() const {
+  // Added in element order, a batch of elements per pass over the sum.
   CFilter::Response sum{};
-  for (const auto& f : m_apFilters) AddResponse(f->GetResponse(), sum);
+  std::array<const CFilter::Response*, 8> batch;
+  int n = 0;
+  for (const auto& f : m_apFilters) {
+    batch[n++] = &f->GetResponse();
+    if (n == static_cast<int>(batch.size())) {
+      AddResponses(batch.data(), n, sum);
+      n = 0;
+    }
+  }
+  AddResponses(batch.data(), n, sum);
   return sum;
 }
 
