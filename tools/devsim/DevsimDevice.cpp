@@ -90,6 +90,11 @@ std::vector<std::vector<DevsimAction>> CDevsimDevice::HandleBytes(CDevsimFrameSc
   return groups;
 }
 
+void CDevsimDevice::ConnectionEnded(DevsimTransport transport) {
+  std::lock_guard lock(m_mutex);
+  m_held.erase(transport);
+}
+
 std::vector<DevsimAction> CDevsimDevice::Handle(const DevsimFrame& request, DevsimTransport transport) {
   m_recorder.AddFrame(transport, request);
   std::lock_guard lock(m_mutex);

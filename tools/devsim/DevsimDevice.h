@@ -72,6 +72,10 @@ public:
   CDevsimFirmware Firmware() const;
   int FactoryResets() const;
 
+  // The connection of `transport` ended (TCP close, USB unplug): a reply
+  // held back to be coalesced with the next one is lost with it.
+  void ConnectionEnded(DevsimTransport transport);
+
 private:
   struct Answer {
     std::vector<BYTE> reply;        // empty: nothing to say

@@ -148,6 +148,7 @@ void CDevsimHidDevice::DoUnplug() {
     std::lock_guard lock(m_scanMutex);
     m_scanner.Reset();
   }
+  m_device.ConnectionEnded(DevsimTransport::Hid);
   m_device.Recorder().AddEvent(DevsimEventKind::HidUnplugged, "hid unplugged " + path);
 }
 

@@ -207,6 +207,7 @@ void CDevsimTcpServer::AcceptOne() {
     m_connId = m_nextConnId++;
   }
   m_scanner.Reset();
+  m_device.ConnectionEnded(DevsimTransport::Tcp);  // nothing of an earlier connection goes out on this one
   ++m_accepted;
   m_device.Recorder().AddEvent(DevsimEventKind::TcpAccepted, "tcp accepted");
 }
