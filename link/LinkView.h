@@ -248,8 +248,8 @@ protected:
   // The advanced-settings dialog, when it is open.
   virtual void RefreshAdvancedSettings() {}
   virtual void UpdateAdvancedSourceBitmaps() {}
-  // All stored presets arrived: the all-presets file is written.
-  virtual void WriteAllPresetsFile() {}
+  // All stored presets arrived: the all-presets file the user chose is written.
+  virtual void WriteAllPresetsFile();
   // Output `output` takes `role`, keeping its crossover.
   virtual void ApplyOutputRole(int output, int role);
   virtual void ApplyMapLock();

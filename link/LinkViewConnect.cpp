@@ -71,6 +71,7 @@ BOOL CLinkView::OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   case WM_SYSTEM_DATA: OnSystemData(); return TRUE;
   case WM_DEVICE_STATUS: OnDeviceStatus(static_cast<int>(lParam)); return TRUE;
   case WM_QUEUE_PROGRESS: OnQueueIdle(); return TRUE;
+  case WM_PRESET_CUSTOM: OnPresetCustom(wParam, lParam); return TRUE;
   case WM_COMMAND: return OnLinkCommand(static_cast<UINT>(wParam & 0xFFFF));
   default: return FALSE;
   }

@@ -250,6 +250,13 @@ void CLinkView::OnDataStored() {
   g_bBusy = 0;
 }
 
+void CLinkView::WriteAllPresetsFile() {
+  // Stored presets are read whole only for an all-presets save, whose path
+  // was asked for first; without one there is nothing to write.
+  if (g_strAllPresetsPath.empty()) return;
+  CPresetFileCommands::WriteAllPresetsFile();
+}
+
 void CLinkView::OnSystemData() {
   g_SysData[SYS_INPUT_FLAG] = 0;
   // Roles outside the table or taken twice are dropped; the device then
@@ -273,6 +280,8 @@ void CLinkView::OnSystemData() {
 
 void CLinkView::OnDeviceStatus(int length) {
   if (!m_bConnected.load()) return;
+  // The I/O thread writes the status bytes under this lock.
+  CCriticalSectionGuard guard(g_csSendQueue);
   UpdateOutputLamps();
   if (length != DEVICE_STATUS_SIZE) return;
   const int channel = g_anDeviceStatus[14];

@@ -37,9 +37,11 @@ protected:
   std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest&) override { return chosenPath; }
   void ShowPresetNameText(const std::string& display) override { names.push_back(display); }
   void ShowTransferProgress(BOOL) override { ++transferDialogs; }
+  // Counts, then lets the view's own hook write the file.
   void WriteAllPresetsFile() override {
     CHeadlessLinkView::WriteAllPresetsFile();
-    if (CPresetFileCommands::WriteAllPresetsFile()) ++fileWrites;
+    CLinkView::WriteAllPresetsFile();
+    ++fileWrites;
   }
 };
 
@@ -537,6 +539,12 @@ TEST_F(TransferTest, NameDisplayRules) {
   g_bChinese = 0;
   v->OnPresetCustom(0, 0);
   EXPECT_EQ(v->names.back(), "Custom");
+  EXPECT_EQ(g_bNameChanged, 1);
+  // The sync pass posts the notice; the view's message routing handles it.
+  g_bNameChanged = 0;
+  v->names.clear();
+  EXPECT_TRUE(v->OnLinkMessage(WM_PRESET_CUSTOM, 0, 0));
+  EXPECT_EQ(v->names, std::vector<std::string>{"Custom"});
   EXPECT_EQ(g_bNameChanged, 1);
 }
 
