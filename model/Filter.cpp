@@ -335,7 +335,4 @@ void CFilter::CalcHighPassResponse() { m_adResponse = HighPassResponse(m_nCutTyp
 
 void CFilter::CalcLowPassResponse() { m_adResponse = LowPassResponse(m_nCutType, m_nSlope, m_nFreq); }
 
-void CFilter::UpdatePolylineY() {
-  const ResponseRows rows = DbToRows(m_adResponse, m_nGraphHeight);
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) m_aPolyline[i + 1].y = rows[i] + PLOT_TOP;
-}
+void CFilter::UpdatePolylineY() { DbToPointRows(m_adResponse, m_nGraphHeight, PLOT_TOP, m_aPolyline.data() + 1); }

@@ -315,14 +315,15 @@ struct Cascade {
   // atanh(s) / s = 1 + z/3 + z^2/5 + ..., z = s^2 <= (3 - 2 sqrt(2))^2: a
   // Chebyshev fit of degree 5 in z, relative error below 3e-14. Evaluated in
   // pairs of terms so that the steps do not all wait on each other.
-  constexpr double k0 = 0.9999999999999736, k1 = 0.3333333333978963, k2 = 0.1999999744591619;
-  constexpr double k3 = 0.14286083072937864, k4 = 0.11087124955038745, k5 = 0.09804047819876527;
+  // The coefficients carry the dB per half neper, 20 / ln(10).
+  constexpr double u = 2.0 * kDbPerNeperOfPower;
+  constexpr double k0 = 0.9999999999999736 * u, k1 = 0.3333333333978963 * u, k2 = 0.1999999744591619 * u;
+  constexpr double k3 = 0.14286083072937864 * u, k4 = 0.11087124955038745 * u, k5 = 0.09804047819876527 * u;
   const Pair z = s * s;
   const Pair z2 = z * z;
-  const Pair series = (k0 + k1 * z) + z2 * ((k2 + k3 * z) + z2 * (k4 + k5 * z));
-  const Pair halfLnM = s * series;
+  const Pair seriesDb = (k0 + k1 * z) + z2 * ((k2 + k3 * z) + z2 * (k4 + k5 * z));
 
-  const Pair dB = e * kDbPerOctaveOfPower + halfLnM * (2.0 * kDbPerNeperOfPower);
+  const Pair dB = e * kDbPerOctaveOfPower + s * seriesDb;
   return AtLeast(AtMost(dB, Both(-kFloorDb)), Both(kFloorDb));
 }
 
@@ -486,21 +487,46 @@ FilterResponseArray LowPassResponse(int cutType, int slope, int hz) {
   return SumSections(LowPassSections(cutType, slope, hz));
 }
 
-ResponseRows DbToRows(const FilterResponseArray& dB, int height) {
-  const double scale = height / 24.0;
-  // The same steps as DbToY: saturate at the int limits, NaN gives 0, then
-  // truncate toward zero.
-  auto rowsOf = [scale](Pair v) {
-    Pair y = scale * (12.0 - v) + 0.5;
+namespace {
+
+// Graph rows of two dB values by the steps of DbToY: NaN gives 0, the rest
+// saturates at [low, high] and is truncated toward zero.
+struct RowScale {
+  Pair scale, low, high;
+
+  RowScale(int height, int top)
+      : scale(Both(height / 24.0)),
+        low(Both(static_cast<double>(INT_MIN) - std::min(top, 0))),
+        high(Both(static_cast<double>(INT_MAX) - std::max(top, 0))) {}
+
+  [[gnu::always_inline]] PairRows Rows(Pair dB) const {
+    Pair y = scale * (12.0 - dB) + 0.5;
     y = y == y ? y : Both(0.0);
-    y = AtLeast(AtMost(y, Both(static_cast<double>(INT_MAX))), Both(static_cast<double>(INT_MIN)));
-    return __builtin_convertvector(y, PairRows);
-  };
+    return __builtin_convertvector(AtLeast(AtMost(y, high), low), PairRows);
+  }
+};
+
+}  // namespace
+
+ResponseRows DbToRows(const FilterResponseArray& dB, int height) {
+  const RowScale rs(height, 0);
   ResponseRows rows;
   for (int p = 0; p < kFullPairs; ++p) {
-    const PairRows r = rowsOf(LoadPair(dB.data() + 2 * p));
+    const PairRows r = rs.Rows(LoadPair(dB.data() + 2 * p));
     std::memcpy(rows.data() + 2 * p, &r, sizeof r);
   }
-  rows[FREQ_TABLE_SIZE - 1] = rowsOf(Both(dB[FREQ_TABLE_SIZE - 1]))[0];
+  rows[FREQ_TABLE_SIZE - 1] = rs.Rows(Both(dB[FREQ_TABLE_SIZE - 1]))[0];
   return rows;
+}
+
+void DbToPointRows(const FilterResponseArray& dB, int height, int top, CPoint* points) {
+  // Saturating before the offset keeps row + top inside an int.
+  const RowScale rs(height, top);
+  const PairRows offset = {top, top};
+  for (int p = 0; p < kFullPairs; ++p) {
+    const PairRows r = rs.Rows(LoadPair(dB.data() + 2 * p)) + offset;
+    points[2 * p].y = r[0];
+    points[2 * p + 1].y = r[1];
+  }
+  points[FREQ_TABLE_SIZE - 1].y = rs.Rows(Both(dB[FREQ_TABLE_SIZE - 1]))[0] + top;
 }

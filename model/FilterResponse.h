@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "model/GraphTypes.h"
 #include "model/ValueTables.h"
 
 using FilterResponseArray = std::array<double, FREQ_TABLE_SIZE>;
@@ -46,6 +47,9 @@ FilterResponseArray LowPassResponse(int cutType, int slope, int hz);
 // the scale worked out once for all 241 points (this runs on every drag step).
 using ResponseRows = std::array<int, FREQ_TABLE_SIZE>;
 ResponseRows DbToRows(const FilterResponseArray& dB, int height);
+// Sets points[i].y = DbToY(dB[i], height) + top for the 241 points, the x
+// left alone; a row that would pass an int limit stops at it.
+void DbToPointRows(const FilterResponseArray& dB, int height, int top, CPoint* points);
 
 // The sections a cut filter is built from (unity sections included), so
 // tests and tools can inspect a cascade.

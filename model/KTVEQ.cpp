@@ -133,11 +133,8 @@ CFilter::Response CKTVEQ::SumResponse() const {
 
 void CKTVEQ::RecalcCurve() {
   CFilter::Response sum = SumResponse();
-  const ResponseRows rows = DbToRows(sum, m_nGraphHeight);
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
-    m_aCurve[i].y = rows[i] + CFilter::PLOT_TOP;
-    m_aCurveF[i].Y = DbToYExact(sum[i], m_nGraphHeight) + CFilter::PLOT_TOP;
-  }
+  DbToPointRows(sum, m_nGraphHeight, CFilter::PLOT_TOP, m_aCurve.data());
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) m_aCurveF[i].Y = DbToYExact(sum[i], m_nGraphHeight) + CFilter::PLOT_TOP;
 }
 
 void CKTVEQ::RecalcCurveF() {
@@ -148,8 +145,7 @@ void CKTVEQ::RecalcCurveF() {
 void CKTVEQ::RecalcElementCurve(int index) {
   const CFilter* f = GetAt(index);
   if (!f) return;
-  const ResponseRows rows = DbToRows(f->GetResponse(), m_nGraphHeight);
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) m_aCurve[i].y = rows[i] + CFilter::PLOT_TOP;
+  DbToPointRows(f->GetResponse(), m_nGraphHeight, CFilter::PLOT_TOP, m_aCurve.data());
 }
 
 // ---- Copy and band records -------------------------------------------------------
