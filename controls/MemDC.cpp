@@ -35,6 +35,8 @@ void CMemDC::Flush() {
   if (!m_offscreen || m_flushed) return;
   m_flushed = true;
   m_painter->end();
+  // The image is at least one pixel; an empty area has nothing to copy.
+  if (m_area.isEmpty()) return;
   m_target->drawImage(m_area.topLeft(), m_image);
 }
 
