@@ -98,6 +98,22 @@ TEST(ResponseReference, PeaksAgree) {
                      "peak " + std::to_string(hz) + " Hz " + std::to_string(gain) + " dB " + std::to_string(octaves));
 }
 
+// Every whole frequency of the range: the peak sits on the grid entry that
+// FreqToIndex picks, ties going to the upper entry.
+TEST(ResponseReference, PeakCentreIsFreqToIndexForEveryFrequency) {
+  for (int hz = 20; hz <= 20000; ++hz) {
+    const int centre = FreqToIndex(hz);
+    const FilterResponseArray r = PeakResponse(hz, 12.0, 0.3);
+    ASSERT_NEAR(r[centre], 12.0, 1e-6) << hz;
+    if (centre > 0) {
+      ASSERT_LT(r[centre - 1], 11.9) << hz;
+    }
+    if (centre < FREQ_TABLE_SIZE - 1) {
+      ASSERT_LT(r[centre + 1], 11.9) << hz;
+    }
+  }
+}
+
 TEST(ResponseReference, ShelvesAgree) {
   for (int type : {1, 2})
     for (int slope : {0, 1})
@@ -155,6 +171,21 @@ TEST(ResponseReference, SectionsAddOntoTheGivenResponse) {
   EXPECT_NEAR(r[FREQ_TABLE_SIZE - 1], 20.0 * std::log10(2.0), 1e-12);  // the last point is not left out
 }
 
+// A plain gain section gives 20 log10(gain) at every point: the logarithm
+// to the last digits across many binades, both sides of its sqrt(2) split.
+TEST(ResponseReference, GainSectionsToTheLastDigits) {
+  const double gains[] = {1e-14,      3e-9,      1e-7,      0.001,    0.25,      0.5,  0.7071067,
+                          0.70710679, 0.7071068, 0.9,       0.999999, 1.0,       1.000001, 1.2,
+                          1.4142135,  1.41421357, 1.4142136, 2.0,     3.0,       10.0, 1234.5,
+                          1e7,        1e14,      1e15};
+  for (double g : gains) {
+    FilterResponseArray r{};
+    AddSectionResponse({g, 0, 0, 1.0, 0, 0}, r);
+    const double expected = std::clamp(20.0 * std::log10(g), -kLimitDb, kLimitDb);
+    for (int i = 0; i < FREQ_TABLE_SIZE; ++i) ASSERT_NEAR(r[i], expected, 1e-11) << g << " at " << i;
+  }
+}
+
 TEST(ResponseReference, SectionOfZeroGainStopsAtTheFloor) {
   FilterResponseArray r{};
   AddSectionResponse({0.0, 0, 0, 1.0, 0, 0}, r);
@@ -191,6 +222,41 @@ TEST(ResponseReference, RowsSaturateAndTruncateLikeDbToY) {
   EXPECT_EQ(rows[23], 0);        // NaN
 }
 
+TEST(ResponseReference, PointRowsAreRowsPlusTheTopAndLeaveX) {
+  FilterResponseArray dB{};
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) dB[i] = (i - 120) * 0.731 + ((i % 3) - 1) * 1e-9;
+  dB[0] = std::nan("");
+  dB[1] = 12.5;  // exactly on a half row at height 24
+  dB[FREQ_TABLE_SIZE - 1] = -11.5;
+  for (int height : {24, 240, 1000, -240})
+    for (int top : {10, 0, -7}) {
+      std::vector<CPoint> points(FREQ_TABLE_SIZE + 2, CPoint(-3, -3));
+      DbToPointRows(dB, height, top, points.data() + 1);
+      EXPECT_EQ(points.front(), CPoint(-3, -3));
+      EXPECT_EQ(points.back(), CPoint(-3, -3));
+      for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
+        ASSERT_EQ(points[i + 1].y, DbToY(dB[i], height) + top) << height << " " << top << " " << i;
+        ASSERT_EQ(points[i + 1].x, -3);
+      }
+    }
+}
+
+TEST(ResponseReference, PointRowsStopAtTheIntLimits) {
+  const double inf = std::numeric_limits<double>::infinity();
+  FilterResponseArray dB{};
+  dB.fill(-inf);  // rows of +inf
+  dB[7] = inf;
+  dB[FREQ_TABLE_SIZE - 1] = inf;
+  CPoint points[FREQ_TABLE_SIZE];
+  DbToPointRows(dB, 24, 10, points);
+  EXPECT_EQ(points[0].y, INT_MAX);
+  EXPECT_EQ(points[7].y, INT_MIN + 10);  // DbToY gives INT_MIN, the top still fits
+  EXPECT_EQ(points[FREQ_TABLE_SIZE - 1].y, INT_MIN + 10);
+  DbToPointRows(dB, 24, -10, points);
+  EXPECT_EQ(points[0].y, INT_MAX - 10);
+  EXPECT_EQ(points[7].y, INT_MIN);
+}
+
 // The channel sum is the plain sum in element order, bit for bit, over a
 // channel with every element shaped.
 TEST(ResponseReference, ChannelSumIsTheSumInElementOrder) {
@@ -210,6 +276,29 @@ TEST(ResponseReference, ChannelSumIsTheSumInElementOrder) {
     ASSERT_EQ(sum[i], expected) << i;
     ASSERT_EQ(eq.GetCurvePoints()[i].y, DbToY(expected, 240) + 10) << i;
     ASSERT_EQ(eq.GetCurvePointsF()[i].Y, DbToYExact(expected, 240) + 10.0) << i;
+    for (int k = 0; k < eq.GetSize(); ++k) {
+      const CFilter* f = eq.GetAt(k);
+      ASSERT_EQ(f->GetPolyline()[i + 1].y, DbToY(f->GetResponse()[i], 240) + 10) << k << " " << i;
+    }
+  }
+}
+
+TEST(ResponseReference, ChannelSumsOfEveryLengthAddInOrder) {
+  // Batches of elements: lengths around the batch sizes must not drop or
+  // repeat an element.
+  for (int bands : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 31}) {
+    CKTVEQ eq;
+    eq.BuildMusicBands(bands - 1, 32, 20000);
+    eq.SetGraphSize(CRect(40, 10, 640, 250));
+    for (int i = 0; i < eq.GetBandCount(); ++i) eq.GetAt(i)->SetGainCode(150 + 7 * i);
+    eq.GetLowPass()->SetSlope(3, FALSE);
+    eq.GetLowPass()->SetFreq(5000, FALSE);
+    const CFilter::Response sum = eq.SumResponse();
+    for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
+      double expected = 0.0;
+      for (int k = 0; k < eq.GetSize(); ++k) expected += eq.GetAt(k)->GetResponse()[i];
+      ASSERT_EQ(sum[i], expected) << bands << " bands, point " << i;
+    }
   }
 }
 
