@@ -36,23 +36,13 @@ std::optional<double> ParseDecimalPrefix(const std::string& text) {
     while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
   }
   if (digits == 0) return std::nullopt;
-  // An exponent counts only when digits follow it.
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    if (j < text.size() && IsDigit(text[j])) {
-      while (j < text.size() && IsDigit(text[j])) ++j;
-      i = j;
-    }
-  }
+  // A plain decimal only: an exponent is trailing text like a unit.
   std::string number = text.substr(start, i - start);
   if (!number.empty() && number[0] == '+') number.erase(0, 1);
   double value = 0.0;
   auto result = std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
-    // Too large keeps its sign at the largest value; too small is zero.
-    const bool tiny = number.find("e-") != std::string::npos || number.find("E-") != std::string::npos;
-    if (tiny) return 0.0;
+    // A run of digits too long for a double keeps its sign at the largest value.
     return number[0] == '-' ? -1e308 : 1e308;
   }
   if (result.ec != std::errc() || !std::isfinite(value)) return std::nullopt;

@@ -12,8 +12,8 @@ std::string FormatFixed(double value, int decimals);
 std::string FormatInt(long long value);
 
 // The number a typed text starts with, read as a plain decimal number:
-// optional white space, sign, digits with at most one point, optional
-// exponent. Trailing text (a unit) is ignored. Nothing for any other text,
+// optional white space, sign, digits with at most one point. Trailing text
+// (a unit, or an exponent, which is not a plain decimal) is ignored. Nothing for any other text,
 // including "nan", "inf" and hexadecimal forms.
 std::optional<double> ParseDecimalPrefix(const std::string& text);
 // The whole number a text starts with (sign and digits; stops at a point).

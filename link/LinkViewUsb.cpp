@@ -83,6 +83,7 @@ BOOL CLinkView::OpenUsb() {
     return FALSE;
   }
   SetUsbDevice(std::move(device));
+  m_KTVCommand.ResetReceiver();  // a partial reply read from the old handle is void
   g_bUsbOpen = 1;
   return TRUE;
 }

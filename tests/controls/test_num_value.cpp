@@ -378,10 +378,10 @@ TEST(NumberText, DecimalPrefixesOnly) {
     double value;
   } cases[] = {
       {"1.5", true, 1.5},   {"  -2.25dB", true, -2.25}, {"+3", true, 3},      {".5", true, 0.5},
-      {"5.", true, 5},      {"1e2", true, 100},         {"1e", true, 1},      {"1e+", true, 1},
-      {"2E-1x", true, 0.2}, {"1,5", true, 1},           {"0x1A", true, 0},    {"nan", false, 0},
+      {"5.", true, 5},      {"1e2", true, 1},           {"1e", true, 1},      {"1e+", true, 1},
+      {"2E-1x", true, 2},   {"1,5", true, 1},           {"0x1A", true, 0},    {"nan", false, 0},
       {"inf", false, 0},    {"-", false, 0},            {"", false, 0},       {"abc", false, 0},
-      {"1e999", true, 1e308}, {"-1e999", true, -1e308}, {"1e-999", true, 0},
+      {"1e999", true, 1},   {"-1e999", true, -1},       {"1e-999", true, 1},
   };
   for (const auto& c : cases) {
     auto v = ParseDecimalPrefix(c.text);
@@ -390,6 +390,7 @@ TEST(NumberText, DecimalPrefixesOnly) {
       EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
     }
   }
+  EXPECT_EQ(ParseDecimalPrefix(std::string(400, '9')), 1e308) << "too long for a double saturates";
   EXPECT_EQ(ParseIntegerPrefix("1000Hz"), 1000);
   EXPECT_EQ(ParseIntegerPrefix(" -12.9"), -12);
   EXPECT_FALSE(ParseIntegerPrefix("Hz").has_value());

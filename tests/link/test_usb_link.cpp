@@ -448,3 +448,19 @@ TEST_F(UsbLinkTest, EnumerationWithoutDevicesReleasesThisCopysClaims) {
 }
 
 }  // namespace
+
+// A reply cut off by a lost handle must not prefix the first reply read
+// through the new one.
+TEST_F(UsbLinkTest, ReopeningTheDeviceDropsAPartialReply) {
+  CPlatformTempDir dir;
+  TwoDevices devices;
+  CHeadlessLinkView view(dir.Path());
+  ASSERT_TRUE(view.ConnectUsb());
+  const BYTE partial[] = {0x6B, 0x6B, 0x6B, 0xEE, 0x51, 0x01};
+  view.m_KTVCommand.ParseBytes(partial, static_cast<int>(sizeof partial));
+  ASSERT_TRUE(view.m_KTVCommand.IsSynchronised());
+  ASSERT_TRUE(view.ReconnectUsb());
+  EXPECT_FALSE(view.m_KTVCommand.IsSynchronised());
+  EXPECT_EQ(0, view.m_KTVCommand.GetCollected());
+  view.CloseUsb();
+}
