@@ -43,7 +43,7 @@ void BM_OneBandWithChannelCurve(benchmark::State& state) {
 }
 BENCHMARK(BM_OneBandWithChannelCurve)->Unit(benchmark::kMicrosecond);
 
-void BM_AllFifteenChannels(benchmark::State& state) {
+std::vector<std::unique_ptr<CKTVEQ>> MakeAllFifteenChannels() {
   std::vector<std::unique_ptr<CKTVEQ>> eqs;
   for (int i = 0; i < 6; ++i) eqs.push_back(MakeMusicEq());
   for (int i = 0; i < 8; ++i) {
@@ -57,6 +57,11 @@ void BM_AllFifteenChannels(benchmark::State& state) {
   mic->SetGraphSize(kPlot);
   eqs.push_back(std::move(mic));
   for (auto& eq : eqs) ShapeAllBands(*eq);
+  return eqs;
+}
+
+void BM_AllFifteenChannels(benchmark::State& state) {
+  std::vector<std::unique_ptr<CKTVEQ>> eqs = MakeAllFifteenChannels();
   for (auto _ : state) {
     for (auto& eq : eqs) {
       for (int i = 0; i < eq->GetSize(); ++i) eq->GetAt(i)->CalcResponse();
@@ -66,6 +71,32 @@ void BM_AllFifteenChannels(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AllFifteenChannels)->Unit(benchmark::kMicrosecond);
+
+// A preset load: every element of every channel takes new parameters (gain,
+// bandwidth, frequency, cut slope and type), each setter recomputing its
+// element, then every channel sums its curve.
+void BM_PresetLoadAllChannels(benchmark::State& state) {
+  std::vector<std::unique_ptr<CKTVEQ>> eqs = MakeAllFifteenChannels();
+  int round = 0;
+  for (auto _ : state) {
+    round = (round + 1) % 4;
+    for (auto& eq : eqs) {
+      for (int i = 0; i < eq->GetBandCount(); ++i) {
+        CFilter* band = eq->GetAt(i);
+        band->SetGainCode(120 + 40 * round + i % 7);
+        band->SetBwCode(40 + 30 * round);
+        band->SetFreq(band->GetFreq() + (round % 2 ? 3 : -3), FALSE);
+      }
+      for (CFilter* cut : {eq->GetHighPass(), eq->GetLowPass()}) {
+        cut->SetCutType(round % 3, FALSE);
+        cut->SetSlope(4 + round, FALSE);
+      }
+      eq->RecalcCurve();
+      benchmark::DoNotOptimize(eq->GetCurvePoints().data());
+    }
+  }
+}
+BENCHMARK(BM_PresetLoadAllChannels)->Unit(benchmark::kMicrosecond);
 
 void BM_PeakResponse(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(PeakResponse(1000, 6.0, 1.0));
