@@ -46,6 +46,7 @@ void CFilter::CalcHandles() {
 // ---- Frequencies and the glide ---------------------------------------------
 
 void CFilter::SetFreq(int hz, BOOL bEdit) {
+  CCriticalSectionGuard lock(g_csModel);
   hz = ClampFreqHz(hz);
   if (!bEdit) {
     m_nFreq = m_nDevFreq = hz;
@@ -80,6 +81,7 @@ void CFilter::ApplyDevFreqRule() {
 }
 
 void CFilter::GlideDevFreq(int stamp) {
+  CCriticalSectionGuard lock(g_csModel);
   m_nDevFreq = SafeDevFreq(m_nDevFreq);
   if (m_nFreq == m_nDevFreq) {
     m_nStamp = stamp;
@@ -91,11 +93,31 @@ void CFilter::GlideDevFreq(int stamp) {
   m_nStamp = 1;
 }
 
-void CFilter::SetDevFreq(int hz) { m_nDevFreq = ClampFreqHz(hz); }
+void CFilter::SetDevFreq(int hz) {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nDevFreq = ClampFreqHz(hz);
+}
+
+// The sync pass reads and clears these on the I/O thread.
+int CFilter::GetDevFreq() const {
+  CCriticalSectionGuard lock(g_csModel);
+  return m_nDevFreq;
+}
+
+int CFilter::GetStamp() const {
+  CCriticalSectionGuard lock(g_csModel);
+  return m_nStamp;
+}
+
+void CFilter::ClearStamp() {
+  CCriticalSectionGuard lock(g_csModel);
+  m_nStamp = 0;
+}
 
 // ---- Gain, bandwidth, flat and bypass ----------------------------------------
 
 void CFilter::SetGainCode(int code) {
+  CCriticalSectionGuard lock(g_csModel);
   code = std::clamp(code, EQ_GAIN_CODE_MIN, EQ_GAIN_CODE_MAX);
   m_dGain = code * 0.1 - 20.0;
   if (m_dGain != 0.0) {
@@ -110,6 +132,7 @@ void CFilter::SetGainCode(int code) {
 }
 
 void CFilter::SetBwCode(int code) {
+  CCriticalSectionGuard lock(g_csModel);
   m_dBandwidth = ClampBwCode(code) * 0.01 + 0.05;
   if (m_bHandleKind == HANDLE_KIND_BAND) CalcBandwidthHandles();
   CalcResponse();
@@ -117,6 +140,7 @@ void CFilter::SetBwCode(int code) {
 }
 
 void CFilter::SetFlat(BOOL flag) {
+  CCriticalSectionGuard lock(g_csModel);
   flag = flag ? TRUE : FALSE;
   if (m_bBypass) {
     m_bBypass = FALSE;
@@ -132,6 +156,7 @@ void CFilter::SetFlat(BOOL flag) {
 }
 
 void CFilter::SetBypass(BOOL flag) {
+  CCriticalSectionGuard lock(g_csModel);
   if (flag) {
     m_bSavedBypass = m_bBypass;
     m_bBypass = flag;
@@ -147,6 +172,7 @@ void CFilter::SetBypass(BOOL flag) {
 // ---- Type and slope ----------------------------------------------------------
 
 void CFilter::SetSlope(int slope, BOOL bEdit) {
+  CCriticalSectionGuard lock(g_csModel);
   if (slope < 0 || slope > SLOPE_MAX) return;  // from a bad record: keep the old slope
   m_nSlope = slope;
   if (IsCutFilter() && slope == 0 && m_nCutType == CUT_BESSEL) m_nCutType = CUT_BUTTERWORTH;
@@ -155,6 +181,7 @@ void CFilter::SetSlope(int slope, BOOL bEdit) {
 }
 
 void CFilter::SetCutType(int cutType, BOOL bEdit) {
+  CCriticalSectionGuard lock(g_csModel);
   if (cutType < 0 || cutType > CUT_TYPE_MAX) return;
   m_nCutType = cutType;
   CalcResponse();
@@ -162,6 +189,7 @@ void CFilter::SetCutType(int cutType, BOOL bEdit) {
 }
 
 void CFilter::SetType(int type) {
+  CCriticalSectionGuard lock(g_csModel);
   if (type < 0 || type > TYPE_MAX) return;
   m_nType = type;
   if (type == TYPE_LOW_PASS) m_nDevFreq = FREQ_MAX_HZ;
@@ -182,6 +210,7 @@ void CFilter::ApplyShelfFreqRule() {
 }
 
 void CFilter::SetPeqShelfType(int t) {
+  CCriticalSectionGuard lock(g_csModel);
   if (t < TYPE_PEAK || t > TYPE_HIGH_SHELF) return;
   m_nType = t;
   ApplyShelfFreqRule();
@@ -191,6 +220,7 @@ void CFilter::SetPeqShelfType(int t) {
 }
 
 void CFilter::SetTypeAndSlope(int code) {
+  CCriticalSectionGuard lock(g_csModel);
   static const int kType[5] = {TYPE_PEAK, TYPE_LOW_SHELF, TYPE_LOW_SHELF, TYPE_HIGH_SHELF, TYPE_HIGH_SHELF};
   static const int kSlope[5] = {-1, 0, 1, 0, 1};
   if (code < 0 || code > 4) return;
@@ -203,6 +233,7 @@ void CFilter::SetTypeAndSlope(int code) {
 }
 
 void CFilter::ResetBand(int hz) {
+  CCriticalSectionGuard lock(g_csModel);
   m_nType = TYPE_PEAK;
   m_nSlope = 0;
   m_nFreq = m_nDevFreq = ClampFreqHz(hz);
@@ -215,11 +246,13 @@ void CFilter::ResetBand(int hz) {
 }
 
 void CFilter::SetFreqLocked(BOOL flag) {
+  CCriticalSectionGuard lock(g_csModel);
   m_bFreqLocked = flag;
   CalcBandHandle();
 }
 
 void CFilter::CopyParams(const CFilter& source) {
+  CCriticalSectionGuard lock(g_csModel);
   m_nType = source.m_nType;
   m_nFreq = source.m_nFreq;
   m_dGain = source.m_dGain;

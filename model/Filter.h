@@ -4,7 +4,8 @@
 // one (what the device has). Online, a large frequency change reaches the
 // device one octave per send (the glide), so the device never jumps.
 // Every editing setter copies g_bOnlineEdit into the element's change stamp,
-// which tells the sync pass to send it.
+// which tells the sync pass to send it. Setters, drags, the glide and the
+// stamp take g_csModel, as the sync pass works on elements from the I/O thread.
 #pragma once
 
 #include <array>
@@ -48,7 +49,7 @@ public:
   BYTE GetTypeByte() const { return static_cast<BYTE>(m_nType); }
   int GetFreq() const { return m_nFreq; }       // displayed frequency
   int GetCutFreq() const { return m_nFreq; }    // displayed frequency
-  int GetDevFreq() const { return m_nDevFreq; } // what the device has (a glide step)
+  int GetDevFreq() const;                        // what the device has (a glide step)
   double GetGain() const { return m_dGain; }    // stored gain, kept while flat or bypassed
   int GetGainCode() const;                      // 0-400, 200 when off
   double GetBandwidth() const { return m_dBandwidth; }
@@ -58,7 +59,7 @@ public:
   BYTE GetSlopeByte() const { return static_cast<BYTE>(m_nSlope); }
   int GetItemId() const { return m_nItemId; }
   BYTE GetItemIdByte() const { return static_cast<BYTE>(m_nItemId); }
-  int GetStamp() const { return m_nStamp; }
+  int GetStamp() const;
   BOOL IsFreqLocked() const { return m_bFreqLocked; }
   BOOL IsFlat() const { return m_bFlat; }
   BOOL IsBypass() const { return m_bBypass; }
@@ -94,7 +95,7 @@ public:
   void GlideDevFreq(int stamp);
   // Forgets a pending send without moving the device frequency (connect and
   // close: the device is read again before anything is written to it).
-  void ClearStamp() { m_nStamp = 0; }
+  void ClearStamp();
   void CopyParams(const CFilter& source);
 
   // ---- Texts --------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model/Filter.h"
+#include "model/DataDefine.h"
 #include "model/FilterResponse.h"
 #include "model/IFilterFader.h"
 #include "model/Units.h"
@@ -156,6 +157,7 @@ void CFilter::BeginEdgeDrag(int x) {
 // The band takes the frequency and the gain under the pointer; the gain is
 // the nearest 0.1 dB code of the pointer row, so the handle stays under it.
 BOOL CFilter::DragPoint(CPoint point) {
+  CCriticalSectionGuard lock(g_csModel);
   if (IsCutFilter()) return FALSE;
   const int W = m_nGraphWidth, H = m_nGraphHeight;
   CPoint p = point - m_ptDragOffset;
@@ -187,6 +189,7 @@ BOOL CFilter::DragPoint(CPoint point) {
 }
 
 BOOL CFilter::DragBandwidth(int x) {
+  CCriticalSectionGuard lock(g_csModel);
   double fx = XToFreq(x - PLOT_LEFT, m_nGraphWidth);
   double f = AxisHz(m_nFreq);
   double octaves;
@@ -211,6 +214,7 @@ BOOL CFilter::ApplyCutDragFreq(int f, int other) {
 }
 
 BOOL CFilter::DragCutFreq(CPoint point, int other) {
+  CCriticalSectionGuard lock(g_csModel);
   constexpr int kTweeterLowHz = 1000;
   CPoint p = point - m_ptDragOffset;
   int x = p.x - PLOT_LEFT;
