@@ -327,8 +327,6 @@ struct Cascade {
   return AtLeast(AtMost(dB, Both(-kFloorDb)), Both(kFloorDb));
 }
 
-// The dB of a cascade: at each grid point one logarithm of the product of
-// its sections' |N|^2 over the product of their |D|^2.
 // Power ratio of a cascade of `N` sections at every pair of grid points. The
 // count is a template argument so that each case is one straight loop.
 template <int N>
@@ -348,6 +346,8 @@ void CascadeRatios(const SectionTerms* terms, Pair* ratio) {
   }
 }
 
+// The dB of a cascade: at each grid point one logarithm of the product of
+// its sections' |N|^2 over the product of their |D|^2.
 FilterResponseArray CascadeResponse(const Cascade& c) {
   FilterResponseArray r;
   // Two passes, ratios then logarithms: each has short chains of dependent
