@@ -8,7 +8,10 @@
 // takes g_csModel for its whole pass; every other method takes g_csModel
 // too, so UI-thread edits and the pass never interleave. Lock order is
 // g_csSendQueue, then g_csModel. Nothing here waits on another thread:
-// notices to the view are posted.
+// notices to the view are posted. The pass reads and clears the pending
+// flags (g_bMasterPending, g_bModePending, g_bNameChanged, g_bPresetDirty)
+// and writes g_strPresetName, g_SysData byte 24 and the image name with
+// g_csSendQueue held: UI code sets those under g_csSendQueue too.
 #pragma once
 
 #include <functional>
