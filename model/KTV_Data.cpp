@@ -181,14 +181,13 @@ std::unique_ptr<CSendData> CKTV_Data::NextNameWrite() {
   m_strLastPresetName = BytesToString(g_CurPreset.abyName, PRESET_NAME_SIZE);
   if (m_strLastPresetName != g_strDefaultPresetName) {
     WriteCustomName();
-  } else if (g_SysData[SYS_CUR_PRESET] != 0) {
-    // the name is right; the preset number is cleared once the view answers
-  } else if (g_strPresetName != g_strDefaultPresetName) {
+  } else if (g_SysData[SYS_CUR_PRESET] == 0) {
+    if (g_strPresetName == g_strDefaultPresetName) return nullptr;
     g_strPresetName = g_strDefaultPresetName;
     WriteCustomName();
-  } else {
-    return nullptr;
   }
+  // With a stored preset's number still set, only the notice and the name
+  // write repeat: the view's answer clears the number (above).
   PostMessage(g_pMainView, WM_PRESET_CUSTOM, 0, 0);
   return PresetNameWrite();
 }
