@@ -27,15 +27,15 @@ int g_nCurInCh = 0;
 int g_nInMode = 0;
 int g_nCurOutCh = 0;
 
-int g_bOnlineEdit = 0;
+std::atomic<int> g_bOnlineEdit{0};
 std::atomic<int> g_nLinkMode{0};
 std::atomic<int> g_bUsbOpen{0};
 std::atomic<int> g_bNetOpen{0};
 
-int g_bMasterPending = 0;
-int g_bModePending = 0;
-int g_bNameChanged = 0;
-int g_bPresetDirty = 0;
+std::atomic<int> g_bMasterPending{0};
+std::atomic<int> g_bModePending{0};
+std::atomic<int> g_bNameChanged{0};
+std::atomic<int> g_bPresetDirty{0};
 
 CCriticalSection g_csSendQueue;
 CCriticalSection g_csModel;

@@ -215,17 +215,18 @@ extern int g_nInMode;
 extern int g_nCurOutCh;
 
 // Link state shared by the model and the link.
-extern int g_bOnlineEdit;
+// Flags shared by the UI thread and the I/O thread's sync pass and dispatcher.
+extern std::atomic<int> g_bOnlineEdit;
 // Read by the I/O and probe threads while the UI thread connects and closes.
 extern std::atomic<int> g_nLinkMode;  // 0 none, 1 USB, 2 TCP, 3 COM
 extern std::atomic<int> g_bUsbOpen;
 extern std::atomic<int> g_bNetOpen;
 
 // Pending items the sync pass sends (set elsewhere, cleared by it).
-extern int g_bMasterPending;
-extern int g_bModePending;
-extern int g_bNameChanged;
-extern int g_bPresetDirty;
+extern std::atomic<int> g_bMasterPending;
+extern std::atomic<int> g_bModePending;
+extern std::atomic<int> g_bNameChanged;
+extern std::atomic<int> g_bPresetDirty;
 
 // The send-queue lock (held by the I/O thread for each exchange) and the
 // short model lock taken after it when both are needed.

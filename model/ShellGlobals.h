@@ -3,6 +3,8 @@
 // the curve colours copied into channel objects, and the drawing switches.
 #pragma once
 
+#include <atomic>
+
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 
@@ -14,7 +16,7 @@ constexpr ARGB MakeARGB(BYTE a, BYTE r, BYTE g, BYTE b) {
 }
 
 extern int g_bChinese;  // nonzero: Chinese texts and images
-extern int g_bBusy;     // 1 while a transfer or a Wi-Fi factory reset runs
+extern std::atomic<int> g_bBusy;  // 1 while a transfer or a Wi-Fi factory reset runs
 extern int g_nAppMode;  // 1 at start; the EQ graph works only in modes 1 and 2
 extern BOOL g_bShowOtherCurves;
 extern BOOL g_abShowOutCurve[8];
