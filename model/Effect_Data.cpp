@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/ChannelCurve.h"
+#include "model/ChannelCurveState.h"
 #include "model/CutCrossover.h"
 #include "model/Filter.h"
 #include "model/Units.h"
@@ -163,21 +163,12 @@ void CEffect_Data::SetGroupB(int& field, int v) {
 
 void CEffect_Data::UpdateResponse() {
   CCriticalSectionGuard lock(g_csModel);
-  m_EQ.RecalcCurve();
-  const auto& eqPoints = m_EQ.GetCurvePoints();
-  const auto& eqPointsF = m_EQ.GetCurvePointsF();
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
-    m_aCurve[i].y = eqPoints[i].y;
-    m_aCurveF[i].Y = eqPointsF[i].Y;
-  }
+  m_curve.TakeResponse(m_EQ);
 }
 
 void CEffect_Data::SetGraphSize(const CRect& plot) {
   CCriticalSectionGuard lock(g_csModel);
-  m_nGraphHeight = plot.Height();
-  m_nGraphWidth = plot.Width();
-  LayOutChannelCurve(m_aCurve, m_aCurveF, m_nGraphWidth, m_nGraphHeight);
-  m_EQ.SetGraphSize(plot);
+  m_curve.SetGraphSize(plot, m_EQ);
   UpdateResponse();
 }
 

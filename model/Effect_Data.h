@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "model/ChannelCurveState.h"
 #include "model/ChannelName.h"
 #include "model/DataDefine.h"
 #include "model/KTVEQ.h"
@@ -44,8 +45,8 @@ public:
   // Curve.
   void UpdateResponse();
   void SetGraphSize(const CRect& plot);
-  const std::array<CPoint, FREQ_TABLE_SIZE>& GetCurvePoints() const { return m_aCurve; }
-  const std::array<PointF, FREQ_TABLE_SIZE>& GetCurvePointsF() const { return m_aCurveF; }
+  const std::array<CPoint, FREQ_TABLE_SIZE>& GetCurvePoints() const { return m_curve.GetPoints(); }
+  const std::array<PointF, FREQ_TABLE_SIZE>& GetCurvePointsF() const { return m_curve.GetPointsF(); }
 
   // Parameters; each setter stamps its group (or the name) with g_bOnlineEdit.
   const std::string& GetName() const { return m_name.GetText(); }
@@ -112,10 +113,7 @@ private:
   int m_nLevelB2 = 40;
   int m_nDelayB = 0;
   CKTVEQ m_EQ;
-  std::array<CPoint, FREQ_TABLE_SIZE> m_aCurve{};
-  std::array<PointF, FREQ_TABLE_SIZE> m_aCurveF{};
-  int m_nGraphHeight = 0;
-  int m_nGraphWidth = 0;
+  CChannelCurveState m_curve;
   COLORREF m_lineColor = 255;
   ARGB m_curveColor = g_clrEffect;
   BOOL m_bAllOff = FALSE;

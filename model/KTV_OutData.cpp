@@ -4,7 +4,7 @@
 
 #include "link/FrameBuilders.h"
 #include "link/SendData.h"
-#include "model/ChannelCurve.h"
+#include "model/ChannelCurveState.h"
 #include "model/CutCrossover.h"
 #include "model/Filter.h"
 #include "model/Units.h"
@@ -408,19 +408,14 @@ BOOL CKTV_OutData::GlideCrossover() {
 
 void CKTV_OutData::SetCurveRect(const CRect& rect) {
   CCriticalSectionGuard lock(g_csModel);
-  m_nGraphHeight = rect.Height();
-  m_nGraphWidth = rect.Width();
-  LayOutChannelCurve(m_aCurve, m_aCurveF, m_nGraphWidth, m_nGraphHeight);
-  m_EQ.SetGraphSize(rect);
+  m_curve.SetGraphSize(rect, m_EQ);
   RecalcCurve();
 }
 
 void CKTV_OutData::RecalcCurve() {
   CCriticalSectionGuard lock(g_csModel);
-  m_nBaseline = DbToY(0.0, m_nGraphHeight) + 10;
-  m_EQ.RecalcCurveF();
-  const auto& eqPoints = m_EQ.GetCurvePointsF();
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) m_aCurveF[i].Y = eqPoints[i].Y;
+  m_curve.UpdateBaseline();
+  m_curve.TakeResponseF(m_EQ);
 }
 
 // ---- Record -----------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "link/SendData.h"
+#include "model/ChannelCurveState.h"
 #include "model/ChannelName.h"
 #include "model/DataDefine.h"
 #include "model/KTVEQ.h"
@@ -142,9 +143,9 @@ public:
   // Curve.
   void SetCurveRect(const CRect& rect);
   void RecalcCurve();
-  const std::array<CPoint, FREQ_TABLE_SIZE>& GetCurvePoints() const { return m_aCurve; }
-  const std::array<PointF, FREQ_TABLE_SIZE>& GetCurvePointsF() const { return m_aCurveF; }
-  int GetBaseline() const { return m_nBaseline; }
+  const std::array<CPoint, FREQ_TABLE_SIZE>& GetCurvePoints() const { return m_curve.GetPoints(); }
+  const std::array<PointF, FREQ_TABLE_SIZE>& GetCurvePointsF() const { return m_curve.GetPointsF(); }
+  int GetBaseline() const { return m_curve.GetBaseline(); }
 
   // Record (296 bytes): unpack without stamping; pack into g_CurPreset.
   void LoadRecord(const BYTE* record);
@@ -192,11 +193,7 @@ private:
   CrossoverRecord MakeCrossover(BOOL bDisplayedFreqs);
   template <class Fn> void ForEachLinked(Fn fn);
 
-  std::array<CPoint, FREQ_TABLE_SIZE> m_aCurve{};
-  std::array<PointF, FREQ_TABLE_SIZE> m_aCurveF{};
-  int m_nBaseline = 0;
-  int m_nGraphHeight = 0;
-  int m_nGraphWidth = 0;
+  CChannelCurveState m_curve;
 
   CChannelName m_name;
   CKTVEQ m_EQ;

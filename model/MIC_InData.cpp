@@ -2,7 +2,7 @@
 
 #include "link/FrameBuilders.h"
 #include "link/SendData.h"
-#include "model/ChannelCurve.h"
+#include "model/ChannelCurveState.h"
 #include "model/CutCrossover.h"
 #include "model/Filter.h"
 #include "model/Units.h"
@@ -234,23 +234,14 @@ void CMIC_InData::LoadRecord(const BYTE* record) {
 
 void CMIC_InData::SetCurveRect(const CRect& rect) {
   CCriticalSectionGuard lock(g_csModel);
-  m_nGraphHeight = rect.Height();
-  m_nGraphWidth = rect.Width();
-  LayOutChannelCurve(m_aCurve, m_aCurveF, m_nGraphWidth, m_nGraphHeight);
-  m_EQ.SetGraphSize(rect);
+  m_curve.SetGraphSize(rect, m_EQ);
   RecalcCurve();
 }
 
 void CMIC_InData::RecalcCurve() {
   CCriticalSectionGuard lock(g_csModel);
-  m_nBaseline = DbToY(0.0, m_nGraphHeight) + 10;
-  m_EQ.RecalcCurve();
-  const auto& eqPoints = m_EQ.GetCurvePoints();
-  const auto& eqPointsF = m_EQ.GetCurvePointsF();
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
-    m_aCurve[i].y = eqPoints[i].y;
-    m_aCurveF[i].Y = eqPointsF[i].Y;
-  }
+  m_curve.UpdateBaseline();
+  m_curve.TakeResponse(m_EQ);
 }
 
 // ---- Texts --------------------------------------------------------------------

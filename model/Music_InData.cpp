@@ -4,7 +4,7 @@
 
 #include "link/FrameBuilders.h"
 #include "link/SendData.h"
-#include "model/ChannelCurve.h"
+#include "model/ChannelCurveState.h"
 #include "model/CutCrossover.h"
 #include "model/Filter.h"
 #include "model/Units.h"
@@ -228,24 +228,14 @@ void CMusic_InData::LoadExtra(const BYTE* item) {
 
 void CMusic_InData::SetCurveRect(const CRect& rect) {
   CCriticalSectionGuard lock(g_csModel);
-  m_nGraphHeight = rect.Height();
-  m_nGraphWidth = rect.Width();
-  LayOutChannelCurve(m_aCurve, m_aCurveF, m_nGraphWidth, m_nGraphHeight);
-  m_EQ.SetGraphSize(rect);
+  m_curve.SetGraphSize(rect, m_EQ);
   RecalcCurve();
 }
 
 void CMusic_InData::RecalcCurve() {
   CCriticalSectionGuard lock(g_csModel);
-  m_nBaseline = DbToY(0.0, m_nGraphHeight) + 10;
-  m_EQ.RecalcCurve();
-  const auto& eqPoints = m_EQ.GetCurvePoints();
-  const auto& eqPointsF = m_EQ.GetCurvePointsF();
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
-    m_aCurve[i].y = eqPoints[i].y;
-    m_aCurveF[i].X = FreqToXExact(g_adFreqTable[i], m_nGraphWidth) + 40.0;
-    m_aCurveF[i].Y = eqPointsF[i].Y;
-  }
+  m_curve.UpdateBaseline();
+  m_curve.TakeResponse(m_EQ);
 }
 
 // ---- Texts --------------------------------------------------------------------

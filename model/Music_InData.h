@@ -9,6 +9,7 @@
 #include <string>
 
 #include "link/SendData.h"
+#include "model/ChannelCurveState.h"
 #include "model/ChannelName.h"
 #include "model/DataDefine.h"
 #include "model/KTVEQ.h"
@@ -89,9 +90,9 @@ public:
   // Curve.
   void SetCurveRect(const CRect& rect);
   void RecalcCurve();
-  const std::array<CPoint, FREQ_TABLE_SIZE>& GetCurvePoints() const { return m_aCurve; }
-  const std::array<PointF, FREQ_TABLE_SIZE>& GetCurvePointsF() const { return m_aCurveF; }
-  int GetBaseline() const { return m_nBaseline; }
+  const std::array<CPoint, FREQ_TABLE_SIZE>& GetCurvePoints() const { return m_curve.GetPoints(); }
+  const std::array<PointF, FREQ_TABLE_SIZE>& GetCurvePointsF() const { return m_curve.GetPointsF(); }
+  int GetBaseline() const { return m_curve.GetBaseline(); }
 
   // Texts of the parameter table.
   std::string GetGainText() const;
@@ -108,11 +109,7 @@ private:
   void WriteCrossover(BYTE* item, BOOL bDisplayedFreqs);
   void PushEQModeToBands();
 
-  std::array<CPoint, FREQ_TABLE_SIZE> m_aCurve{};
-  std::array<PointF, FREQ_TABLE_SIZE> m_aCurveF{};
-  int m_nBaseline = 0;
-  int m_nGraphHeight = 0;
-  int m_nGraphWidth = 0;
+  CChannelCurveState m_curve;
 
   CKTVEQ m_EQ;
   CChannelName m_name;
