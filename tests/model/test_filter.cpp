@@ -10,16 +10,9 @@
 #include "model/Filter.h"
 #include "model/IFilterFader.h"
 #include "model/Units.h"
+#include "support/ModelFakeFader.h"
 
 namespace {
-
-class RecordingFader : public IFilterFader {
-public:
-  void SetFreq(int hz) override { freqs.push_back(hz); }
-  void SetValue(int code) override { values.push_back(code); }
-  std::vector<int> freqs;
-  std::vector<int> values;
-};
 
 class FilterTest : public ::testing::Test {
 protected:
@@ -422,7 +415,7 @@ TEST_F(FilterTest, CopyParamsTakesTheDisplayedFrequencyAndKeepsIdentity) {
 // ---- Linked fader ---------------------------------------------------------------------
 
 TEST_F(FilterTest, EditedCutFrequencyMovesTheLinkedFader) {
-  RecordingFader fader;
+  CModelFakeFader fader;
   CFilter cut;
   MakeCut(cut, CFilter::TYPE_HIGH_PASS, 100);
   cut.SetSlider(&fader);

@@ -10,19 +10,12 @@
 #include "model/Filter.h"
 #include "model/IFilterFader.h"
 #include "model/Units.h"
+#include "support/ModelFakeFader.h"
 
 namespace {
 
 constexpr int W = 600;
 constexpr int H = 240;
-
-class RecordingFader : public IFilterFader {
-public:
-  void SetFreq(int hz) override { freqs.push_back(hz); }
-  void SetValue(int code) override { values.push_back(code); }
-  std::vector<int> freqs;
-  std::vector<int> values;
-};
 
 class GeometryTest : public ::testing::Test {
 protected:
@@ -199,7 +192,7 @@ TEST_F(GeometryTest, InfoTexts) {
 
 TEST_F(GeometryTest, PointDragTakesFrequencyAndGainUnderThePointer) {
   g_bOnlineEdit = 1;
-  RecordingFader fader;
+  CModelFakeFader fader;
   CFilter f;
   MakeBand(f, 1000, 200);
   f.SetSlider(&fader);
@@ -404,7 +397,7 @@ TEST_F(GeometryTest, CutDragRulesPerRangeCode) {
 }
 
 TEST_F(GeometryTest, CutDragMovesTheLinkedFaderAndEndsOffAtTheEnds) {
-  RecordingFader fader;
+  CModelFakeFader fader;
   CFilter lp;
   MakeCut(lp, CFilter::TYPE_LOW_PASS, 5000, 12);
   lp.SetSlider(&fader);
