@@ -5,12 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <unistd.h>
 
 #include "link/LinkView.h"
@@ -19,6 +16,7 @@
 #include "model/QRB517Doc.h"
 #include "platform/InProcessHidBackend.h"
 #include "platform/LinkTimings.h"
+#include "support/BenchRig.h"
 #include "tools/devsim/DevsimDevice.h"
 #include "tools/devsim/DevsimHidDevice.h"
 #include "tools/devsim/DevsimTcpServer.h"
@@ -29,65 +27,12 @@ namespace {
 constexpr int kStartupExchanges = 2 + 11 + 14;
 
 // The view with its notices pumped on the benchmark's thread.
-class BenchView : public CLinkView {
+class BenchView : public CBenchRig {
 public:
-  class Queue : public CMessageTarget {
-  public:
-    explicit Queue(BenchView& view) : m_view(view) {}
-    BOOL Post(UINT msg, WPARAM wParam, LPARAM lParam) override {
-      {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_posted.push_back({msg, wParam, lParam});
-      }
-      m_arrived.notify_one();
-      return TRUE;
-    }
-    LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) override {
-      m_view.OnLinkMessage(msg, wParam, lParam);
-      return 0;
-    }
-    void PumpOnce() {
-      std::unique_lock<std::mutex> lock(m_mutex);
-      m_arrived.wait_for(lock, std::chrono::milliseconds(2), [this] { return !m_posted.empty(); });
-      while (!m_posted.empty()) {
-        const Posted next = m_posted.front();
-        m_posted.pop_front();
-        lock.unlock();
-        m_view.OnLinkMessage(next.msg, next.wParam, next.lParam);
-        lock.lock();
-      }
-    }
-
-  private:
-    struct Posted {
-      UINT msg;
-      WPARAM wParam;
-      LPARAM lParam;
-    };
-    BenchView& m_view;
-    std::mutex m_mutex;
-    std::condition_variable m_arrived;
-    std::deque<Posted> m_posted;
-  };
-
-  explicit BenchView(const std::string& claimFolder) : m_queue(*this) {
-    GetUsbClaims().SetFolder(claimFolder);
-    SetLinkNotifyTarget(&m_queue);
-    m_KTVCommand.SetNotifyWnd(&m_queue);
-    m_NetSocket.SetNotifyTarget(&m_queue);
-    m_NetSocket.SetPingCommand({"/bin/true"});
-  }
-  ~BenchView() override {
-    StopIoThread(FALSE);
-    m_NetSocket.StopPing(FALSE);
-  }
+  using CBenchRig::CBenchRig;
+  ~BenchView() override { StopThreads(); }
   bool PumpUntilLoaded(int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!m_bLoaded) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      m_queue.PumpOnce();
-    }
-    return true;
+    return PumpUntil([this] { return m_bLoaded; }, timeoutMs);
   }
 
 protected:
@@ -98,7 +43,6 @@ protected:
   int ShowMsgBox(const std::string&, UINT, int) override { return 1; }
 
 private:
-  Queue m_queue;
   bool m_bLoaded = false;
 };
 
