@@ -5,6 +5,7 @@
 #include "link/FrameBuilders.h"
 #include "link/SendData.h"
 #include "model/ChannelCurveState.h"
+#include "model/ChannelTexts.h"
 #include "model/CutCrossover.h"
 #include "model/Filter.h"
 #include "model/Units.h"
@@ -571,12 +572,9 @@ std::string CKTV_OutData::GetGainText() const {
   return FormatDecimal((m_nGain - 600) / 10.0, 1) + "dB";
 }
 
-std::string CKTV_OutData::GetPhaseText() const {
-  if (g_bChinese) return m_byPhase ? "反相" : "正相";
-  return m_byPhase ? "Pol-" : "Pol+";
-}
+std::string CKTV_OutData::GetPhaseText() const { return PolarityText(m_byPhase); }
 
-std::string CKTV_OutData::GetOnText() const { return m_byOn ? "On" : "OFF"; }
+std::string CKTV_OutData::GetOnText() const { return OnOffText(m_byOn); }
 
 // The delay in ms as the delay fields show it (1/48 ms per code).
 std::string CKTV_OutData::GetDelayText() const { return FormatDecimal(DelayCodeToMs(m_nDelay), 3) + "ms"; }

@@ -3,6 +3,7 @@
 #include "link/FrameBuilders.h"
 #include "link/SendData.h"
 #include "model/ChannelCurveState.h"
+#include "model/ChannelTexts.h"
 #include "model/CutCrossover.h"
 #include "model/Filter.h"
 #include "model/Units.h"
@@ -255,21 +256,12 @@ std::string CMIC_InData::GetLevelText() const {
 // 400 as 0 dB, the way the music gain reads around its own default.
 std::string CMIC_InData::GetGainText() const { return FormatDecimal((GetGain() - 400) / 10.0, 1) + "dB"; }
 
-std::string CMIC_InData::GetOnText() const { return m_nOn ? "On" : "OFF"; }
+std::string CMIC_InData::GetOnText() const { return OnOffText(m_nOn); }
 
-std::string CMIC_InData::GetNoiseGateText() const {
-  if (m_nNoiseGate == 0) return "OFF";
-  return FormatDecimal(m_nNoiseGate - 120.0, 1) + "dBu";
-}
+std::string CMIC_InData::GetNoiseGateText() const { return NoiseGateText(m_nNoiseGate); }
 
-std::string CMIC_InData::GetPolarityText() const {
-  if (g_bChinese) return m_nPolarity ? "反相" : "正相";
-  return m_nPolarity ? "Pol-" : "Pol+";
-}
+std::string CMIC_InData::GetPolarityText() const { return PolarityText(m_nPolarity); }
 
-std::string CMIC_InData::GetDelayText() const {
-  const double ms = m_nDelay < 100 ? m_nDelay / 10.0 : (m_nDelay - 100) + 10.0;
-  return FormatDecimal(ms, 1) + "ms";
-}
+std::string CMIC_InData::GetDelayText() const { return InputDelayText(m_nDelay); }
 
-std::string CMIC_InData::GetExtraText() const { return FormatDecimal((m_nExtraValue - 300) / 10.0, 1); }
+std::string CMIC_InData::GetExtraText() const { return ExtraText(m_nExtraValue); }
