@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "model/ChannelCurveState.h"
-#include "model/CutCrossover.h"
+#include "model/CutPairRecord.h"
 #include "model/Filter.h"
 #include "model/Units.h"
 
@@ -65,26 +65,10 @@ void CEffect_Data::LoadFromDevice(const BYTE* r) {
   m_bEditedSinceSync = false;
 }
 
-void CEffect_Data::LoadCutFilters(const BYTE* item) {
-  CFilter* hp = GetHighPass();
-  CFilter* lp = GetLowPass();
-  if (hp == nullptr || lp == nullptr) return;
-  const CrossoverRecord x = CrossoverRecord::FromBytes(item);
-  hp->SetFreq(x.wHighFreq, FALSE);
-  hp->SetCutType(x.byHighType, FALSE);
-  hp->SetSlope(x.byHighSlope, FALSE);
-  hp->GlideDevFreq(0);
-  lp->SetFreq(x.wLowFreq, FALSE);
-  lp->SetCutType(x.byLowType, FALSE);
-  lp->SetSlope(x.byLowSlope, FALSE);
-  lp->GlideDevFreq(0);
-}
+void CEffect_Data::LoadCutFilters(const BYTE* item) { LoadCutPair(GetHighPass(), GetLowPass(), item); }
 
 void CEffect_Data::StoreCutFilters(BYTE* item, BOOL bDisplayedFreqs) {
-  CFilter* hp = GetHighPass();
-  CFilter* lp = GetLowPass();
-  if (hp == nullptr || lp == nullptr) return;
-  CrossoverOfCuts(hp, lp, bDisplayedFreqs).ToBytes(item);
+  StoreCutPair(GetHighPass(), GetLowPass(), item, bDisplayedFreqs);
 }
 
 void CEffect_Data::WriteRecord(BYTE* r, BOOL bDisplayedFreqs) {

@@ -5,6 +5,7 @@
 #include "model/ChannelCurveState.h"
 #include "model/ChannelTexts.h"
 #include "model/CutCrossover.h"
+#include "model/CutPairRecord.h"
 #include "model/Filter.h"
 #include "model/Units.h"
 
@@ -160,10 +161,7 @@ std::unique_ptr<CSendData> CMIC_InData::PackBasic(BOOL bFrame) {
 }
 
 void CMIC_InData::WriteCrossover(BYTE* item, BOOL bDisplayedFreqs) {
-  CFilter* hp = GetHighPass();
-  CFilter* lp = GetLowPass();
-  if (hp == nullptr || lp == nullptr) return;
-  CrossoverOfCuts(hp, lp, bDisplayedFreqs).ToBytes(item);
+  StoreCutPair(GetHighPass(), GetLowPass(), item, bDisplayedFreqs);
 }
 
 std::unique_ptr<CSendData> CMIC_InData::PackCrossover(BOOL bFrame) {

@@ -6,7 +6,7 @@
 #include "link/SendData.h"
 #include "model/ChannelCurveState.h"
 #include "model/ChannelTexts.h"
-#include "model/CutCrossover.h"
+#include "model/CutPairRecord.h"
 #include "model/Filter.h"
 #include "model/Units.h"
 
@@ -133,10 +133,7 @@ std::unique_ptr<CSendData> CMusic_InData::PackBasic(BOOL bFrame) {
 }
 
 void CMusic_InData::WriteCrossover(BYTE* item, BOOL bDisplayedFreqs) {
-  CFilter* hp = GetHighPass();
-  CFilter* lp = GetLowPass();
-  if (hp == nullptr || lp == nullptr) return;
-  CrossoverOfCuts(hp, lp, bDisplayedFreqs).ToBytes(item);
+  StoreCutPair(GetHighPass(), GetLowPass(), item, bDisplayedFreqs);
 }
 
 std::unique_ptr<CSendData> CMusic_InData::PackCrossover(BOOL bFrame) {
@@ -199,18 +196,7 @@ void CMusic_InData::LoadBasic(const BYTE* item) {
 
 void CMusic_InData::LoadCrossover(const BYTE* item) {
   CCriticalSectionGuard lock(g_csModel);
-  CFilter* hp = GetHighPass();
-  CFilter* lp = GetLowPass();
-  if (hp == nullptr || lp == nullptr) return;
-  const CrossoverRecord x = CrossoverRecord::FromBytes(item);
-  hp->SetFreq(x.wHighFreq, FALSE);
-  hp->SetCutType(x.byHighType, FALSE);
-  hp->SetSlope(x.byHighSlope, FALSE);
-  hp->GlideDevFreq(0);
-  lp->SetFreq(x.wLowFreq, FALSE);
-  lp->SetCutType(x.byLowType, FALSE);
-  lp->SetSlope(x.byLowSlope, FALSE);
-  lp->GlideDevFreq(0);
+  LoadCutPair(GetHighPass(), GetLowPass(), item);
 }
 
 void CMusic_InData::LoadNoiseGate(const BYTE* item) {
