@@ -20,7 +20,9 @@
 #include "model/DataDefine.h"
 #include "platform/InProcessHidBackend.h"
 #include "platform/LinkTimings.h"
+#include "support/BenchHidDevice.h"
 #include "support/BenchRig.h"
+#include "support/BenchTcpServe.h"
 #include "tools/devsim/DevsimDevice.h"
 #include "tools/devsim/DevsimHidDevice.h"
 #include "tools/devsim/DevsimTcpServer.h"
@@ -90,12 +92,7 @@ void BM_FirmwareUpdateOverTcp(benchmark::State& state) {
   const std::string file = WriteFirmwareFile();
   CDevsimDevice device;
   CDevsimTcpServer server(device);
-  std::string error;
-  if (!server.Start("127.0.0.1", 0, false, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  SetDeviceAddress("127.0.0.1", server.Port());
+  if (!BenchServeOverTcp(server, state)) return;
   for (auto _ : state) {
     BenchView view(TempName("claims"));
     g_strUpdateFile = file;
@@ -122,12 +119,7 @@ void BM_FirmwareUpdateOverHid(benchmark::State& state) {
   InitDeviceData();
   const std::string file = WriteFirmwareFile();
   CDevsimDevice device;
-  CInProcessHidBackend backend;
-  CHidBackend* previous = &GetHidBackend();
-  SetHidBackend(&backend);
-  auto hid = std::make_shared<CDevsimHidDevice>(device);
-  hid->PlugInto(backend);
-  SetDeviceAddress("127.0.0.1", 1);
+  CBenchHidDevice hid(device);
   for (auto _ : state) {
     BenchView view(TempName("claims"));
     view.m_NetSocket.SetPingCommand({"/bin/false"});
@@ -137,14 +129,12 @@ void BM_FirmwareUpdateOverHid(benchmark::State& state) {
       break;
     }
     const auto start = std::chrono::steady_clock::now();
-    if (!view.OpenUsbForUpdate(hid->Path()) || !view.PumpUntilEnded(120000)) {
+    if (!view.OpenUsbForUpdate(hid.Path()) || !view.PumpUntilEnded(120000)) {
       state.SkipWithError("update did not finish");
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  hid->Shutdown();
-  SetHidBackend(previous);
   Cleanup(file);
   const LinkTimings& t = GetLinkTimings();
   Report(state, t.updatePreambleUsbMs + t.updateRestartMs);

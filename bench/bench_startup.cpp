@@ -16,7 +16,9 @@
 #include "model/QRB517Doc.h"
 #include "platform/InProcessHidBackend.h"
 #include "platform/LinkTimings.h"
+#include "support/BenchHidDevice.h"
 #include "support/BenchRig.h"
+#include "support/BenchTcpServe.h"
 #include "tools/devsim/DevsimDevice.h"
 #include "tools/devsim/DevsimHidDevice.h"
 #include "tools/devsim/DevsimTcpServer.h"
@@ -63,12 +65,7 @@ void BM_StartupOverTcp(benchmark::State& state) {
   CDevsimDevice device;
   device.ModifyState([](CDevsimState& s) { s.SeedNonDefault(3); });
   CDevsimTcpServer server(device);
-  std::string error;
-  if (!server.Start("127.0.0.1", 0, false, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  SetDeviceAddress("127.0.0.1", server.Port());
+  if (!BenchServeOverTcp(server, state)) return;
   CQRB517Doc doc;
   for (auto _ : state) {
     BenchView view(ClaimFolder());
@@ -94,12 +91,7 @@ void BM_StartupOverHid(benchmark::State& state) {
   InitDeviceData();
   CDevsimDevice device;
   device.ModifyState([](CDevsimState& s) { s.SeedNonDefault(3); });
-  CInProcessHidBackend backend;
-  CHidBackend* previous = &GetHidBackend();
-  SetHidBackend(&backend);
-  auto hid = std::make_shared<CDevsimHidDevice>(device);
-  hid->PlugInto(backend);
-  SetDeviceAddress("127.0.0.1", 1);
+  CBenchHidDevice hid(device);
   {
     CQRB517Doc doc;
     for (auto _ : state) {
@@ -116,8 +108,6 @@ void BM_StartupOverHid(benchmark::State& state) {
       view.OnConnect();  // disconnect
     }
   }
-  hid->Shutdown();
-  SetHidBackend(previous);
   std::error_code ignored;
   std::filesystem::remove_all(ClaimFolder(), ignored);
   ReportFloor(state);
