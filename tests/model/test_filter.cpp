@@ -10,20 +10,13 @@
 #include "model/Filter.h"
 #include "model/IFilterFader.h"
 #include "model/Units.h"
+#include "support/ModelEditGlobalsTest.h"
 #include "support/ModelFakeFader.h"
 
 namespace {
 
-class FilterTest : public ::testing::Test {
+class FilterTest : public ModelEditGlobalsTest {
 protected:
-  void SetUp() override {
-    g_bOnlineEdit = 0;
-    g_bChinese = 0;
-  }
-  void TearDown() override {
-    g_bOnlineEdit = 0;
-    g_bChinese = 0;
-  }
   // A band or cut filter at `hz`, both frequencies equal, unstamped.
   static void Place(CFilter& f, int hz) {
     f.SetFreq(hz, FALSE);

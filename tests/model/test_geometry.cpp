@@ -10,6 +10,7 @@
 #include "model/Filter.h"
 #include "model/IFilterFader.h"
 #include "model/Units.h"
+#include "support/ModelEditGlobalsTest.h"
 #include "support/ModelFakeFader.h"
 
 namespace {
@@ -17,16 +18,8 @@ namespace {
 constexpr int W = 600;
 constexpr int H = 240;
 
-class GeometryTest : public ::testing::Test {
+class GeometryTest : public ModelEditGlobalsTest {
 protected:
-  void SetUp() override {
-    g_bOnlineEdit = 0;
-    g_bChinese = 0;
-  }
-  void TearDown() override {
-    g_bOnlineEdit = 0;
-    g_bChinese = 0;
-  }
   static void MakeBand(CFilter& f, int hz, int gainCode, int item = 3, int width = W) {
     f.SetItemId(item);
     f.SetGraphSize(CRect(40, 10, 40 + width, 10 + H));
