@@ -340,6 +340,9 @@ protected:
   virtual void SetUpdateProgressRange(int /*n*/) {}
 
 private:
+  // The head step counted as one more attempt; null when there is none yet or
+  // its attempts are spent (the update has then failed).
+  CSendData* NextUpdateAttempt();
   BOOL UsbUpdateWrite();
   void UsbUpdateRead();
   void UsbUpdatePreamble(CHidDevice& device);

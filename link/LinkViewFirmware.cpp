@@ -183,18 +183,12 @@ void CLinkView::UsbUpdateExchange() {
   if (UsbUpdateWrite()) UsbUpdateRead();
 }
 
-BOOL CLinkView::UsbUpdateWrite() {
-  const LinkTimings& t = GetLinkTimings();
-  std::shared_ptr<CHidDevice> device = GetUsbDevice();
-  if (!device || !g_bUsbOpen) {
-    IoSleep(t.notOpenSleepMs);  // the branch loops at once: do not spin
-    return FALSE;
-  }
+CSendData* CLinkView::NextUpdateAttempt() {
   if (m_KTVCommand.GetSendCount() == 0) NextUpdateFrames();
   CSendData* head = m_KTVCommand.GetHeadSendData();
   if (!head) {
-    IoSleep(t.notOpenSleepMs);
-    return FALSE;
+    IoSleep(GetLinkTimings().notOpenSleepMs);  // no batch yet: do not spin
+    return nullptr;
   }
   const int step = head->GetStepCmd();
   m_nCurStepCmd = step;
@@ -203,8 +197,21 @@ BOOL CLinkView::UsbUpdateWrite() {
   head->SetRetry(attempts);
   if (attempts > MaxAttempts(step)) {
     FailUpdate(true);
+    return nullptr;
+  }
+  return head;
+}
+
+BOOL CLinkView::UsbUpdateWrite() {
+  const LinkTimings& t = GetLinkTimings();
+  std::shared_ptr<CHidDevice> device = GetUsbDevice();
+  if (!device || !g_bUsbOpen) {
+    IoSleep(t.notOpenSleepMs);  // the branch loops at once: do not spin
     return FALSE;
   }
+  CSendData* head = NextUpdateAttempt();
+  if (!head) return FALSE;
+  const int step = head->GetStepCmd();
   if (step == HEX_PREAMBLE) {
     UsbUpdatePreamble(*device);
     return FALSE;  // nothing answers the preamble
@@ -337,21 +344,9 @@ void CLinkView::NetUpdateReconnect(int pauseMs) {
 BOOL CLinkView::NetUpdateWrite() {
   const LinkTimings& t = GetLinkTimings();
   if (!m_NetSocket.m_bReachable.load()) return FALSE;
-  if (m_KTVCommand.GetSendCount() == 0) NextUpdateFrames();
-  CSendData* head = m_KTVCommand.GetHeadSendData();
-  if (!head) {
-    IoSleep(t.notOpenSleepMs);
-    return FALSE;
-  }
+  CSendData* head = NextUpdateAttempt();
+  if (!head) return FALSE;
   const int step = head->GetStepCmd();
-  m_nCurStepCmd = step;
-  g_nLastStepCmd = step;
-  const int attempts = head->GetRetry() + 1;
-  head->SetRetry(attempts);
-  if (attempts > MaxAttempts(step)) {
-    FailUpdate(true);
-    return FALSE;
-  }
   head->SetResendRequested(FALSE);
   head->ResetCursor();
   if (step == HEX_PREAMBLE) {
