@@ -26,8 +26,8 @@ public:
                   UINT checkedPressed = 0);
   void SetDisabledBitmaps(UINT unchecked, UINT checked);
   void SetHighlightBitmaps(UINT unchecked, UINT checked);
-  void SetTextColors(COLORREF normal, COLORREF hover, COLORREF pressed, COLORREF checkedNormal,
-                     COLORREF checkedHover, COLORREF checkedPressed);
+  void SetTextColors(COLORREF normal, COLORREF hover, COLORREF pressed, COLORREF checkedNormal, COLORREF checkedHover,
+                     COLORREF checkedPressed);
   // The fonts belong to the owner; a checked font of null takes the unchecked one.
   void SetFonts(const QFont* normal, const QFont* hover, const QFont* pressed, const QFont* checkedNormal = nullptr,
                 const QFont* checkedHover = nullptr, const QFont* checkedPressed = nullptr);

@@ -24,9 +24,12 @@ UINT OwnerDrawStyleFor(UINT style) {
 
 int DrawTextFlagsToQt(UINT flags) {
   int qt = 0;
-  if (flags & DT_CENTER) qt |= Qt::AlignHCenter;
-  else if (flags & DT_RIGHT) qt |= Qt::AlignRight;
-  else qt |= Qt::AlignLeft;
+  if (flags & DT_CENTER)
+    qt |= Qt::AlignHCenter;
+  else if (flags & DT_RIGHT)
+    qt |= Qt::AlignRight;
+  else
+    qt |= Qt::AlignLeft;
   if (flags & DT_SINGLELINE) {
     qt |= Qt::TextSingleLine;
     qt |= (flags & DT_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop;

@@ -14,6 +14,4 @@ bool CMoveNotifier::OnMouseMove(CWindow& control, const QPoint& position, WPARAM
   return true;
 }
 
-WPARAM MouseKeyFlags(const QMouseEvent* event) {
-  return MouseKeyFlagsFrom(event->buttons(), event->modifiers());
-}
+WPARAM MouseKeyFlags(const QMouseEvent* event) { return MouseKeyFlagsFrom(event->buttons(), event->modifiers()); }

@@ -53,11 +53,14 @@ int CNumValue::ClampCode(long long v) const {
 
 bool CNumValue::IsDecibelMode() const {
   switch (m_mode) {
-    case kGain: case kLevel: case kThreshold: case kLevelOffAtMin: case kLevelClamped:
-    case kThresholdOffAtMax: case kVoltage:
-      return true;
-    default:
-      return false;
+    case kGain:
+    case kLevel:
+    case kThreshold:
+    case kLevelOffAtMin:
+    case kLevelClamped:
+    case kThresholdOffAtMax:
+    case kVoltage: return true;
+    default: return false;
   }
 }
 
@@ -246,7 +249,12 @@ std::optional<int> CNumValue::Read(const std::string& typed, bool clamp) const {
   if (IsDecibelMode()) return ReadDecibel(typed);
   const double S = m_scale;
   switch (m_mode) {
-    case kFreq: case kCutFreq: case kFreqTop: case kLowFreq: case kHighFreq: case kWholeUnit: {
+    case kFreq:
+    case kCutFreq:
+    case kFreqTop:
+    case kLowFreq:
+    case kHighFreq:
+    case kWholeUnit: {
       auto x = ParseIntegerPrefix(typed);
       if (!x) return std::nullopt;
       return ClampOrRefuse(*x, clamp || m_mode == kWholeUnit);
@@ -257,8 +265,10 @@ std::optional<int> CNumValue::Read(const std::string& typed, bool clamp) const {
   if (!parsed) return std::nullopt;
   const double x = *parsed;
   switch (m_mode) {
-    case kDelayMs: case kDelayMs2: case kDelayCm: case kDelayInch:
-      return ReadDelay(x, clamp, !clamp);
+    case kDelayMs:
+    case kDelayMs2:
+    case kDelayCm:
+    case kDelayInch: return ReadDelay(x, clamp, !clamp);
     case kCentred: {
       const int half = m_max / 2;
       auto y = Limit(x, -half * S, half * S, clamp);
@@ -281,7 +291,9 @@ std::optional<int> CNumValue::Read(const std::string& typed, bool clamp) const {
       return ClampOrRefuse(RoundNearest((*y - 0.05) / S), clamp);
     }
     case kQ: return ReadQ(x, clamp);
-    case kPercent: case kScaledWhole: case kScaledDb: {
+    case kPercent:
+    case kScaledWhole:
+    case kScaledDb: {
       auto y = Limit(x, m_min * S, m_max * S, clamp);
       if (!y || S == 0) return std::nullopt;
       return ClampOrRefuse(RoundNearest(*y / S), clamp);
@@ -323,8 +335,7 @@ std::optional<int> CNumValue::Read(const std::string& typed, bool clamp) const {
       const double m = *shown / perMetre;
       return ClampOrRefuse(RoundNearest(m * 1000 / SpeedC4() / 0.021), clamp);
     }
-    default:
-      return ClampOrRefuse(RoundNearest(x), clamp);
+    default: return ClampOrRefuse(RoundNearest(x), clamp);
   }
 }
 

@@ -15,12 +15,40 @@ class CNumValue {
 public:
   // Display modes the windows use and the further ones the field carries.
   enum Mode {
-    kDelayMs = 0, kDelayCm = 1, kDelayInch = 2, kCentred = 3, kFreq = 4, kAttack = 5, kWholeUnit = 6,
-    kOctave = 7, kCutFreq = 8, kFreqTop = 9, kGain = 10, kQ = 11, kTemperature = 12, kPercent = 13,
-    kSeconds = 14, kWholeMax = 15, kLongDelayMs = 16, kLongDelayCm = 17, kLongDelayFeet = 18,
-    kDelayMs2 = 19, kScaledWhole = 20, kTenths = 21, kDouble = 22, kLevel = 23, kThreshold = 24,
-    kLevelOffAtMin = 25, kLevelClamped = 26, kScaledDb = 27, kLowFreq = 28, kHighFreq = 29,
-    kThresholdOffAtMax = 30, kBalance = 31, kVoltage = 32, kRatio = 40
+    kDelayMs = 0,
+    kDelayCm = 1,
+    kDelayInch = 2,
+    kCentred = 3,
+    kFreq = 4,
+    kAttack = 5,
+    kWholeUnit = 6,
+    kOctave = 7,
+    kCutFreq = 8,
+    kFreqTop = 9,
+    kGain = 10,
+    kQ = 11,
+    kTemperature = 12,
+    kPercent = 13,
+    kSeconds = 14,
+    kWholeMax = 15,
+    kLongDelayMs = 16,
+    kLongDelayCm = 17,
+    kLongDelayFeet = 18,
+    kDelayMs2 = 19,
+    kScaledWhole = 20,
+    kTenths = 21,
+    kDouble = 22,
+    kLevel = 23,
+    kThreshold = 24,
+    kLevelOffAtMin = 25,
+    kLevelClamped = 26,
+    kScaledDb = 27,
+    kLowFreq = 28,
+    kHighFreq = 29,
+    kThresholdOffAtMax = 30,
+    kBalance = 31,
+    kVoltage = 32,
+    kRatio = 40
   };
 
   // Stores both and sets the code to min (the text is not reformatted).

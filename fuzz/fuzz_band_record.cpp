@@ -22,14 +22,26 @@ void CheckFinite(const CKTVEQ& eq) {
 
 void Edit(CKTVEQ& eq, CFilter& f, uint8_t op, int x, int y) {
   switch (op % 8) {
-    case 0: f.BeginDrag(f.GetCenterHandle().CenterPoint()); f.DragPoint(CPoint(x, y)); break;
-    case 1: f.SetDragging(CFilter::HANDLE_LOW_EDGE, TRUE); f.DragBandwidth(x); break;
+    case 0:
+      f.BeginDrag(f.GetCenterHandle().CenterPoint());
+      f.DragPoint(CPoint(x, y));
+      break;
+    case 1:
+      f.SetDragging(CFilter::HANDLE_LOW_EDGE, TRUE);
+      f.DragBandwidth(x);
+      break;
     case 2: f.DragCutFreq(CPoint(x, y), eq.GetAt(x & 1 ? 0 : eq.GetSize() - 1)->GetFreq()); break;
     case 3: f.SetPeqShelfType(op >> 3); break;
     case 4: f.SetTypeAndSlope(op >> 3); break;
     case 5: f.GlideDevFreq(0); break;
-    case 6: f.SetFlat(op >> 7); f.SetBypass((op >> 6) & 1); break;
-    default: f.GetInfoText(); f.SetGraphSize(CRect(0, 0, x & 0x7FF, y & 0x3FF)); break;
+    case 6:
+      f.SetFlat(op >> 7);
+      f.SetBypass((op >> 6) & 1);
+      break;
+    default:
+      f.GetInfoText();
+      f.SetGraphSize(CRect(0, 0, x & 0x7FF, y & 0x3FF));
+      break;
   }
 }
 

@@ -64,22 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = 0; at < size; at += piece) {
     size_t n = size - at < piece ? size - at : piece;
     switch (route) {
-    case 0:
-      std::memcpy(g_abyNetIn, data + at, n);
-      cmd.OnNetData(static_cast<int>(n));
-      break;
-    case 1:
-      g_bUsbOpen = 1;
-      std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
-      std::memcpy(g_abyUsbIn + 1, data + at, n);
-      cmd.OnUsbReport(HID_REPORT_SIZE);
-      break;
-    case 2:
-      cmd.OnSerialByte(data[at]);
-      break;
-    default:
-      cmd.ParseBytes(data + at, static_cast<int>(n));
-      break;
+      case 0:
+        std::memcpy(g_abyNetIn, data + at, n);
+        cmd.OnNetData(static_cast<int>(n));
+        break;
+      case 1:
+        g_bUsbOpen = 1;
+        std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
+        std::memcpy(g_abyUsbIn + 1, data + at, n);
+        cmd.OnUsbReport(HID_REPORT_SIZE);
+        break;
+      case 2: cmd.OnSerialByte(data[at]); break;
+      default: cmd.ParseBytes(data + at, static_cast<int>(n)); break;
     }
     if (cmd.GetSendCount() == 0) QueueHead(cmd, static_cast<uint8_t>(at));
     if (cmd.GetCollected() > CKTVCommand::FRAME_BUFFER_SIZE) __builtin_trap();

@@ -43,8 +43,8 @@ class CFirmwareUpdate {
 public:
   static constexpr int DSP_BLOCK = 44;
   static constexpr int MCU_BLOCK = 48;
-  static constexpr int SHORT_PAYLOAD = 16;   // apply and request info
-  static constexpr int BLOCK_PAYLOAD = 48;   // data blocks and the preamble
+  static constexpr int SHORT_PAYLOAD = 16;  // apply and request info
+  static constexpr int BLOCK_PAYLOAD = 48;  // data blocks and the preamble
 
   // DSP states: 0 start, 1 data blocks, 2 end pending, 3 DSP done and MCU follows, 4 finished.
   // MCU states: 0 start, 1 start step, 2 data blocks, 3 end pending, 4 finished.

@@ -162,24 +162,21 @@ BOOL CKTVCommand::CheckFrame() {
   UnpackHeader();
   BOOL result = TRUE;
   switch (m_nCommand) {
-  case CMD_ACK:
-    // Progress and the end of an update are reported only for frames the
-    // device accepted, never for a resend request.
-    OnUpdateStep();
-    NotifyLongCommand(TRUE);
-    RemoveHead();
-    break;
-  case CMD_RESEND:
-    ResetHeadCursor();
-    NotifyLongCommand(FALSE);
-    MarkHeadResend();
-    result = FALSE;
-    break;
-  case CMD_DATA:
-    OnDataReply();
-    break;
-  default:
-    break;  // unknown command: dropped, the head stays
+    case CMD_ACK:
+      // Progress and the end of an update are reported only for frames the
+      // device accepted, never for a resend request.
+      OnUpdateStep();
+      NotifyLongCommand(TRUE);
+      RemoveHead();
+      break;
+    case CMD_RESEND:
+      ResetHeadCursor();
+      NotifyLongCommand(FALSE);
+      MarkHeadResend();
+      result = FALSE;
+      break;
+    case CMD_DATA: OnDataReply(); break;
+    default: break;  // unknown command: dropped, the head stays
   }
   ResetReceiver();
   return result;
@@ -203,14 +200,12 @@ bool CKTVCommand::IsAcceptedDataReply() const {
   if (g_bConnectTest) return IsConnectTestReply();
   if (m_nDataLength == 0) return false;
   switch (m_nType) {
-  case FRAME_TYPE_MIC:
-  case FRAME_TYPE_EFFECT:
-  case FRAME_TYPE_MUSIC:
-  case FRAME_TYPE_OUTPUT:
-  case FRAME_TYPE_SYSTEM:
-    return true;
-  default:
-    return false;
+    case FRAME_TYPE_MIC:
+    case FRAME_TYPE_EFFECT:
+    case FRAME_TYPE_MUSIC:
+    case FRAME_TYPE_OUTPUT:
+    case FRAME_TYPE_SYSTEM: return true;
+    default: return false;
   }
 }
 
@@ -229,10 +224,10 @@ void CKTVCommand::OnDataReply() {
     return;
   }
   switch (m_nType) {
-  case FRAME_TYPE_MUSIC: OnMusicData(); break;
-  case FRAME_TYPE_OUTPUT: OnOutputData(); break;
-  case FRAME_TYPE_SYSTEM: OnSystemData(); break;
-  default: break;  // microphone and effect data are not kept
+    case FRAME_TYPE_MUSIC: OnMusicData(); break;
+    case FRAME_TYPE_OUTPUT: OnOutputData(); break;
+    case FRAME_TYPE_SYSTEM: OnSystemData(); break;
+    default: break;  // microphone and effect data are not kept
   }
   RemoveHead();
 }
@@ -259,14 +254,18 @@ void CKTVCommand::OnOutputData() {
   std::memcpy(record, Data(), static_cast<size_t>(std::min(m_nDataLength, OUT_RECORD_SIZE)));
   if (m_nSubType != OUT_CHANNEL_COUNT - 1) return;
   // The last output closes a preset read.
-  if (image == &g_CurPreset) Notify(WM_DATA_CURRENT, static_cast<WPARAM>(m_nPreset), 0);
-  else if (image == &g_Presets[STORED_PRESET_COUNT - 1]) Notify(WM_DATA_STORED, STORED_PRESET_COUNT, 0);
+  if (image == &g_CurPreset)
+    Notify(WM_DATA_CURRENT, static_cast<WPARAM>(m_nPreset), 0);
+  else if (image == &g_Presets[STORED_PRESET_COUNT - 1])
+    Notify(WM_DATA_STORED, STORED_PRESET_COUNT, 0);
 }
 
 void CKTVCommand::OnPresetName() {
   PresetImage* image = nullptr;
-  if (m_nPreset == 0) image = &g_CurPreset;
-  else if (IsStoredPreset(m_nPreset)) image = &g_Presets[m_nPreset - 1];
+  if (m_nPreset == 0)
+    image = &g_CurPreset;
+  else if (IsStoredPreset(m_nPreset))
+    image = &g_Presets[m_nPreset - 1];
   if (!image) return;
   // A short reply clears the rest rather than leaving an old name's tail.
   int received = std::min(m_nDataLength, NAME_STORED_CHARS);
@@ -282,50 +281,45 @@ void CKTVCommand::OnSystemData() {
   const BYTE* data = Data();
   const int length = m_nDataLength;
   switch (m_nSubType) {
-  case SYS_SUB_PRESET_NAME:
-    OnPresetName();
-    break;
-  case SYS_SUB_BLOCK_A:
-    StoreBlock(g_SysData + SYS_BLOCK2_OFFSET, SYS_BLOCK_SIZE, data, length);
-    break;
-  case SYS_SUB_STATUS: {
-    int count = std::min(length, DEVICE_STATUS_SIZE);
-    for (int i = 0; i < count; ++i) g_anDeviceStatus[i] = data[i];
-    Notify(WM_DEVICE_STATUS, 0, count);
-    break;
-  }
-  case SYS_SUB_VERSION: {
-    // A short version is padded with spaces so no earlier text survives in it.
-    int count = std::min(length, VERSION_CHARS);
-    for (int i = 0; i < VERSION_CHARS; ++i) g_DevVersion[i] = i < count ? data[i] : ' ';
-    g_DevVersion[VERSION_CHARS] = 0;
-    Notify(WM_VERSION_CHECK, 0, 0);
-    break;
-  }
-  case SYS_SUB_BLOCK_B:
-    StoreBlock(g_SysData + SYS_BLOCK5_OFFSET, SYS_BLOCK_SIZE, data, length);
-    g_SysData[SYS_BYTE11_COPY] = g_SysData[11];
-    break;
-  case SYS_SUB_ROLES:
-    StoreBlock(g_SysData + SYS_BLOCK6_OFFSET, SYS_BLOCK_SIZE, data, length);
-    g_SysData[SYS_OUT_ROLES + 6] = 0;
-    g_SysData[SYS_OUT_ROLES + 7] = 0;
-    // Posted: the handler queues frames under the lock this thread holds.
-    Notify(WM_SYSTEM_DATA, 0, 0);
-    break;
-  case SYS_SUB_CUR_PRESET: {
-    int preset = data[0];
-    if (preset > STORED_PRESET_COUNT) break;  // no such preset: keep what we have
-    if (IsStoredPreset(preset)) std::memcpy(g_CurPreset.abyName, g_Presets[preset - 1].abyName, PRESET_NAME_CHARS);
-    g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
-    break;
-  }
-  case SYS_SUB_MODE_TABLE:
-    StoreBlock(g_ModeData, MODE_DATA_SIZE, data, length);
-    Notify(WM_SYSTEM_DATA, 0, 0);
-    break;
-  default:
-    break;
+    case SYS_SUB_PRESET_NAME: OnPresetName(); break;
+    case SYS_SUB_BLOCK_A: StoreBlock(g_SysData + SYS_BLOCK2_OFFSET, SYS_BLOCK_SIZE, data, length); break;
+    case SYS_SUB_STATUS: {
+      int count = std::min(length, DEVICE_STATUS_SIZE);
+      for (int i = 0; i < count; ++i) g_anDeviceStatus[i] = data[i];
+      Notify(WM_DEVICE_STATUS, 0, count);
+      break;
+    }
+    case SYS_SUB_VERSION: {
+      // A short version is padded with spaces so no earlier text survives in it.
+      int count = std::min(length, VERSION_CHARS);
+      for (int i = 0; i < VERSION_CHARS; ++i) g_DevVersion[i] = i < count ? data[i] : ' ';
+      g_DevVersion[VERSION_CHARS] = 0;
+      Notify(WM_VERSION_CHECK, 0, 0);
+      break;
+    }
+    case SYS_SUB_BLOCK_B:
+      StoreBlock(g_SysData + SYS_BLOCK5_OFFSET, SYS_BLOCK_SIZE, data, length);
+      g_SysData[SYS_BYTE11_COPY] = g_SysData[11];
+      break;
+    case SYS_SUB_ROLES:
+      StoreBlock(g_SysData + SYS_BLOCK6_OFFSET, SYS_BLOCK_SIZE, data, length);
+      g_SysData[SYS_OUT_ROLES + 6] = 0;
+      g_SysData[SYS_OUT_ROLES + 7] = 0;
+      // Posted: the handler queues frames under the lock this thread holds.
+      Notify(WM_SYSTEM_DATA, 0, 0);
+      break;
+    case SYS_SUB_CUR_PRESET: {
+      int preset = data[0];
+      if (preset > STORED_PRESET_COUNT) break;  // no such preset: keep what we have
+      if (IsStoredPreset(preset)) std::memcpy(g_CurPreset.abyName, g_Presets[preset - 1].abyName, PRESET_NAME_CHARS);
+      g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
+      break;
+    }
+    case SYS_SUB_MODE_TABLE:
+      StoreBlock(g_ModeData, MODE_DATA_SIZE, data, length);
+      Notify(WM_SYSTEM_DATA, 0, 0);
+      break;
+    default: break;
   }
 }
 
@@ -348,38 +342,35 @@ void CKTVCommand::OnFirmwareStep(CSendData& head) {
   const int upper = bar ? bar->GetUpper() : 0;
   int pos = (bar ? bar->GetPos() : 0) + 1;
   switch (head.GetStepCmd()) {
-  case STEP_APPLY:
-    ShowStepText(kTextBeginCn, kTextBeginEn);
-    m_bStepState = FALSE;
-    break;
-  case STEP_MCU_START:
-    m_bStepState = FALSE;
-    break;
-  case STEP_MCU_DATA:
-    if (!m_bStepState) {
+    case STEP_APPLY:
+      ShowStepText(kTextBeginCn, kTextBeginEn);
+      m_bStepState = FALSE;
+      break;
+    case STEP_MCU_START: m_bStepState = FALSE; break;
+    case STEP_MCU_DATA:
+      if (!m_bStepState) {
+        ShowStepText(kTextProgrammingCn, kTextProgrammingEn);
+        pos = std::min(pos, upper - 1);
+      }
+      m_bStepState = TRUE;
+      break;
+    case STEP_DSP_INFO:
       ShowStepText(kTextProgrammingCn, kTextProgrammingEn);
+      m_bStepState = TRUE;
+      break;
+    case STEP_DSP_DATA:
+      ShowStepText(kTextProgrammingCn, kTextProgrammingEn);
+      m_bStepState = TRUE;
       pos = std::min(pos, upper - 1);
-    }
-    m_bStepState = TRUE;
-    break;
-  case STEP_DSP_INFO:
-    ShowStepText(kTextProgrammingCn, kTextProgrammingEn);
-    m_bStepState = TRUE;
-    break;
-  case STEP_DSP_DATA:
-    ShowStepText(kTextProgrammingCn, kTextProgrammingEn);
-    m_bStepState = TRUE;
-    pos = std::min(pos, upper - 1);
-    break;
-  case STEP_END:
-    ShowStepText(kTextDoneCn, kTextDoneEn);
-    m_bStepState = FALSE;
-    pos = upper;
-    g_bUpdateDone = 1;
-    Notify(WM_UPDATE_DONE, 0, STEP_END);  // even after a cancel
-    break;
-  default:
-    break;
+      break;
+    case STEP_END:
+      ShowStepText(kTextDoneCn, kTextDoneEn);
+      m_bStepState = FALSE;
+      pos = upper;
+      g_bUpdateDone = 1;
+      Notify(WM_UPDATE_DONE, 0, STEP_END);  // even after a cancel
+      break;
+    default: break;
   }
   ++m_nStepCount;
   if (bar && !g_bUpdateCancel) bar->SetPos(pos);
@@ -399,7 +390,9 @@ void CKTVCommand::FinishUpdate() {
   RemoveHead();
 }
 
-void CKTVCommand::Notify(UINT msg, WPARAM wParam, LPARAM lParam) { PostMessage(m_pNotifyWnd.load(), msg, wParam, lParam); }
+void CKTVCommand::Notify(UINT msg, WPARAM wParam, LPARAM lParam) {
+  PostMessage(m_pNotifyWnd.load(), msg, wParam, lParam);
+}
 
 // ---- Send queue -------------------------------------------------------------
 

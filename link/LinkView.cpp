@@ -92,18 +92,10 @@ void CLinkView::IoThreadProc() {
     const DWORD result = WaitForMultipleEvents(events, static_cast<DWORD>(GetLinkTimings().ioEventWaitMs));
     if (result == WAIT_TIMEOUT) continue;
     switch (result - WAIT_OBJECT_0) {
-      case IO_EVENT_END:
-        m_bIoAlive = 0;
-        return;
-      case IO_EVENT_SUSPEND:
-        SuspendSelf();
-        break;
-      case IO_EVENT_FIRMWARE:
-        FirmwareBranch();
-        break;
-      case IO_EVENT_PARAMETER:
-        ParameterBranch();
-        break;
+      case IO_EVENT_END: m_bIoAlive = 0; return;
+      case IO_EVENT_SUSPEND: SuspendSelf(); break;
+      case IO_EVENT_FIRMWARE: FirmwareBranch(); break;
+      case IO_EVENT_PARAMETER: ParameterBranch(); break;
       default:
         IoSleep(GetLinkTimings().notOpenSleepMs);  // a failed wait must not spin
         break;

@@ -56,24 +56,24 @@ CMessageTarget* CLinkView::ViewTarget() const {
 
 BOOL CLinkView::OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-  case WM_FIRST_CONNECT: OnFirstConnect(); return TRUE;
-  case WM_NET_FOUND: OnNetFound(); return TRUE;
-  case WM_STOP_PING: OnStopPing(); return TRUE;
-  case WM_LINK_LOST: OnLinkLost(); return TRUE;
-  case WM_NEED_FIRMWARE: OnNeedFirmware(); return TRUE;
-  case WM_UPDATE_DONE: OnUpdateDone(lParam); return TRUE;
-  case WM_UPDATE_FAILED: OnUpdateFailed(); return TRUE;
-  case WM_USB_REOPEN: ReopenUsb(); return TRUE;
-  case WM_DEVICECHANGE: DrainHidNotices(); return TRUE;
-  case WM_VERSION_CHECK: OnVersionCheck(); return TRUE;
-  case WM_DATA_CURRENT: OnDataCurrent(static_cast<int>(wParam)); return TRUE;
-  case WM_DATA_STORED: OnDataStored(); return TRUE;
-  case WM_SYSTEM_DATA: OnSystemData(); return TRUE;
-  case WM_DEVICE_STATUS: OnDeviceStatus(static_cast<int>(lParam)); return TRUE;
-  case WM_QUEUE_PROGRESS: OnQueueIdle(); return TRUE;
-  case WM_PRESET_CUSTOM: OnPresetCustom(wParam, lParam); return TRUE;
-  case WM_COMMAND: return OnLinkCommand(static_cast<UINT>(wParam & 0xFFFF));
-  default: return FALSE;
+    case WM_FIRST_CONNECT: OnFirstConnect(); return TRUE;
+    case WM_NET_FOUND: OnNetFound(); return TRUE;
+    case WM_STOP_PING: OnStopPing(); return TRUE;
+    case WM_LINK_LOST: OnLinkLost(); return TRUE;
+    case WM_NEED_FIRMWARE: OnNeedFirmware(); return TRUE;
+    case WM_UPDATE_DONE: OnUpdateDone(lParam); return TRUE;
+    case WM_UPDATE_FAILED: OnUpdateFailed(); return TRUE;
+    case WM_USB_REOPEN: ReopenUsb(); return TRUE;
+    case WM_DEVICECHANGE: DrainHidNotices(); return TRUE;
+    case WM_VERSION_CHECK: OnVersionCheck(); return TRUE;
+    case WM_DATA_CURRENT: OnDataCurrent(static_cast<int>(wParam)); return TRUE;
+    case WM_DATA_STORED: OnDataStored(); return TRUE;
+    case WM_SYSTEM_DATA: OnSystemData(); return TRUE;
+    case WM_DEVICE_STATUS: OnDeviceStatus(static_cast<int>(lParam)); return TRUE;
+    case WM_QUEUE_PROGRESS: OnQueueIdle(); return TRUE;
+    case WM_PRESET_CUSTOM: OnPresetCustom(wParam, lParam); return TRUE;
+    case WM_COMMAND: return OnLinkCommand(static_cast<UINT>(wParam & 0xFFFF));
+    default: return FALSE;
   }
 }
 
@@ -279,13 +279,13 @@ void CLinkView::CloseNet() {
 
 void CLinkView::CloseByMode() {
   switch (g_nLinkMode) {
-  case LINK_MODE_USB: CloseUsb(); break;
-  case LINK_MODE_NET: CloseNet(); break;
-  case LINK_MODE_COM:
-    CloseSerial();
-    g_nLinkMode = LINK_MODE_NONE;
-    break;
-  default: break;
+    case LINK_MODE_USB: CloseUsb(); break;
+    case LINK_MODE_NET: CloseNet(); break;
+    case LINK_MODE_COM:
+      CloseSerial();
+      g_nLinkMode = LINK_MODE_NONE;
+      break;
+    default: break;
   }
 }
 
@@ -416,58 +416,57 @@ BOOL CLinkView::OpenNetForUpdate() {
 // shell's message box, which hands them to the UI thread.
 BOOL CLinkView::ConnectForUpdate(BOOL quiet) {
   switch (g_nLinkMode) {
-  case LINK_MODE_USB:
-    if (ConnectUsb()) {
+    case LINK_MODE_USB:
+      if (ConnectUsb()) {
+        {
+          CCriticalSectionGuard guard(g_csSendQueue);
+          m_KTVCommand.ClearSendQueue();
+        }
+        g_bUpdating = 1;
+        StartIoThread();
+        return TRUE;
+      }
+      if (quiet) {
+        SetUpdateStatusText(LangText(kWaitUsbCn, kWaitUsbEn));
+        ReleaseUsbClaim();
+        return FALSE;
+      }
+      g_bUpdating = 0;
+      ShowLinkFailMessage();
       {
         CCriticalSectionGuard guard(g_csSendQueue);
         m_KTVCommand.ClearSendQueue();
       }
+      if (g_pCurHexUpTip.load()) {
+        ShowMsgBox(LangText(kUpdateFailedBangCn, kUpdateFailedBangEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+      }
+      return FALSE;
+    case LINK_MODE_NET:
+      if (OpenNetForUpdate()) return TRUE;
+      if (quiet) {
+        SetUpdateStatusText(LangText(kWaitNetCn, kWaitNetEn));
+        return FALSE;
+      }
+      g_bUpdating = 0;
+      {
+        CCriticalSectionGuard guard(g_csSendQueue);
+        m_KTVCommand.ClearSendQueue();
+      }
+      SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
+      PostMessage(ViewTarget(), WM_UPDATE_FAILED);
+      return FALSE;
+    case LINK_MODE_COM:
+      if (!quiet && !OpenSerial()) {
+        g_bUpdating = 0;
+        ShowLinkFailMessage();
+        CCriticalSectionGuard guard(g_csSendQueue);
+        m_KTVCommand.ClearSendQueue();
+        return FALSE;
+      }
       g_bUpdating = 1;
       StartIoThread();
       return TRUE;
-    }
-    if (quiet) {
-      SetUpdateStatusText(LangText(kWaitUsbCn, kWaitUsbEn));
-      ReleaseUsbClaim();
-      return FALSE;
-    }
-    g_bUpdating = 0;
-    ShowLinkFailMessage();
-    {
-      CCriticalSectionGuard guard(g_csSendQueue);
-      m_KTVCommand.ClearSendQueue();
-    }
-    if (g_pCurHexUpTip.load()) {
-      ShowMsgBox(LangText(kUpdateFailedBangCn, kUpdateFailedBangEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
-    }
-    return FALSE;
-  case LINK_MODE_NET:
-    if (OpenNetForUpdate()) return TRUE;
-    if (quiet) {
-      SetUpdateStatusText(LangText(kWaitNetCn, kWaitNetEn));
-      return FALSE;
-    }
-    g_bUpdating = 0;
-    {
-      CCriticalSectionGuard guard(g_csSendQueue);
-      m_KTVCommand.ClearSendQueue();
-    }
-    SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
-    PostMessage(ViewTarget(), WM_UPDATE_FAILED);
-    return FALSE;
-  case LINK_MODE_COM:
-    if (!quiet && !OpenSerial()) {
-      g_bUpdating = 0;
-      ShowLinkFailMessage();
-      CCriticalSectionGuard guard(g_csSendQueue);
-      m_KTVCommand.ClearSendQueue();
-      return FALSE;
-    }
-    g_bUpdating = 1;
-    StartIoThread();
-    return TRUE;
-  default:
-    return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -51,13 +51,13 @@ int MaxAttempts(int step) { return step == IAP_DSP_REQUEST_INFO ? 4 : 2; }
 int UsbBudgetMs(int step) {
   const LinkTimings& t = GetLinkTimings();
   switch (step) {
-  case HEXApply: return t.stepBudget6UsbMs;
-  case HEXStart: return t.stepBudget7UsbMs;
-  case HEXData: return t.stepBudget8UsbMs;
-  case HEXEnd: return t.stepBudget9UsbMs;
-  case IAP_DSP_REQUEST_INFO: return t.stepBudgetEraseUsbMs;
-  case IAP_DSP_DATA: return t.stepBudgetEndUsbMs;
-  default: return t.usbReportTimeoutMs;
+    case HEXApply: return t.stepBudget6UsbMs;
+    case HEXStart: return t.stepBudget7UsbMs;
+    case HEXData: return t.stepBudget8UsbMs;
+    case HEXEnd: return t.stepBudget9UsbMs;
+    case IAP_DSP_REQUEST_INFO: return t.stepBudgetEraseUsbMs;
+    case IAP_DSP_DATA: return t.stepBudgetEndUsbMs;
+    default: return t.usbReportTimeoutMs;
   }
 }
 
@@ -66,13 +66,13 @@ int UsbBudgetMs(int step) {
 int NetBudgetMs(int step) {
   const LinkTimings& t = GetLinkTimings();
   switch (step) {
-  case HEXApply: return t.stepBudget6NetMs;
-  case HEXStart: return t.stepBudget7NetMs;
-  case HEXData: return t.stepBudget8NetMs;
-  case HEXEnd: return t.stepBudget9NetMs > 0 ? t.stepBudget9NetMs : t.stepBudget9UsbMs;
-  case IAP_DSP_REQUEST_INFO: return t.stepBudgetEraseNetMs;
-  case IAP_DSP_DATA: return t.stepBudgetEndNetMs;
-  default: return t.netReceiveTimeoutMs;
+    case HEXApply: return t.stepBudget6NetMs;
+    case HEXStart: return t.stepBudget7NetMs;
+    case HEXData: return t.stepBudget8NetMs;
+    case HEXEnd: return t.stepBudget9NetMs > 0 ? t.stepBudget9NetMs : t.stepBudget9UsbMs;
+    case IAP_DSP_REQUEST_INFO: return t.stepBudgetEraseNetMs;
+    case IAP_DSP_DATA: return t.stepBudgetEndNetMs;
+    default: return t.netReceiveTimeoutMs;
   }
 }
 
@@ -405,14 +405,18 @@ void CLinkView::NetUpdateRead() {
         return;
       }
       if (error == WSAETIMEDOUT) {
-        if (m_NetSocket.m_bReachable.load()) NetUpdateReconnect(0);
-        else FailUpdate(true);
+        if (m_NetSocket.m_bReachable.load())
+          NetUpdateReconnect(0);
+        else
+          FailUpdate(true);
         return;
       }
       // Reset or closed: wait, then connect again while the device is in reach.
       if (IoSleep(t.netReconnectPauseMs)) return;
-      if (m_NetSocket.m_bReachable.load()) NetUpdateReconnect(0);
-      else FailUpdate(true);
+      if (m_NetSocket.m_bReachable.load())
+        NetUpdateReconnect(0);
+      else
+        FailUpdate(true);
       return;
     }
     if (count <= 0) return;

@@ -97,8 +97,10 @@ void CLinkView::StartTransferDisplay() {
 }
 
 void CLinkView::SendLoadedPresetData(int kind) {
-  if (kind == FILE_KIND_PRESET) WritePresetToDevice(0, FALSE);
-  else if (kind == FILE_KIND_ALL_PRESETS) DownloadAllPresets();
+  if (kind == FILE_KIND_PRESET)
+    WritePresetToDevice(0, FALSE);
+  else if (kind == FILE_KIND_ALL_PRESETS)
+    DownloadAllPresets();
 }
 
 void CLinkView::WritePresetToDevice(int preset, BOOL packed) {

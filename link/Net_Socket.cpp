@@ -110,16 +110,11 @@ int CNet_Socket::ReceiveInto(BYTE* buffer, int capacity, int& count) {
     size_t received = 0;
     const int slice = static_cast<int>(std::min<std::int64_t>(left, kReceiveSliceMs));
     switch (m_tcp.Receive(buffer, static_cast<size_t>(capacity), slice, received)) {
-      case TcpError::None:
-        count = static_cast<int>(received);
-        return 0;
-      case TcpError::Timeout:
-        continue;
+      case TcpError::None: count = static_cast<int>(received); return 0;
+      case TcpError::Timeout: continue;
       case TcpError::Closed:  // an orderly close ends the link like a reset
-      case TcpError::ReceiveFailed:
-        return WSAECONNRESET;
-      default:
-        return WSAECONNABORTED;
+      case TcpError::ReceiveFailed: return WSAECONNRESET;
+      default: return WSAECONNABORTED;
     }
   }
 }

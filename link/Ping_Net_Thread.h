@@ -32,7 +32,7 @@ private:
   bool BeginProbe(UINT timerId);
 
   std::atomic<CNet_Socket*> m_pOwner{nullptr};  // set by the UI thread, read by ticks
-  std::mutex m_mutex;  // orders a tick's start against StopTimer
+  std::mutex m_mutex;                           // orders a tick's start against StopTimer
   std::atomic<int> m_bRunning{0};
   std::atomic<int> m_bBusy{0};
   UINT m_nTimerId = 0;

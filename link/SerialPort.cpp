@@ -30,8 +30,8 @@ bool ToSpeed(UINT baud, speed_t& speed) {
   static const struct {
     UINT baud;
     speed_t speed;
-  } table[] = {{1200, B1200},   {2400, B2400},   {4800, B4800},     {9600, B9600},
-               {19200, B19200}, {38400, B38400}, {57600, B57600},   {115200, B115200},
+  } table[] = {{1200, B1200},     {2400, B2400},     {4800, B4800},    {9600, B9600},
+               {19200, B19200},   {38400, B38400},   {57600, B57600},  {115200, B115200},
                {230400, B230400}, {460800, B460800}, {921600, B921600}};
   for (const auto& entry : table) {
     if (entry.baud == baud) {
@@ -60,9 +60,7 @@ bool IsAcceptablePortName(const std::string& name) {
 }  // namespace
 
 CSerialPort::CSerialPort() {
-  m_reportError = [](const std::string& caption, const std::string& text) {
-    std::cerr << caption << ": " << text;
-  };
+  m_reportError = [](const std::string& caption, const std::string& text) { std::cerr << caption << ": " << text; };
   if (pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     m_wakePipe[0] = m_wakePipe[1] = -1;
   }
@@ -76,8 +74,8 @@ CSerialPort::~CSerialPort() {
   }
 }
 
-BOOL CSerialPort::InitPort(CMessageTarget* owner, const std::string& portName, UINT baud, char parity,
-                           UINT dataBits, UINT stopBits, DWORD eventMask, UINT writeBufferSize) {
+BOOL CSerialPort::InitPort(CMessageTarget* owner, const std::string& portName, UINT baud, char parity, UINT dataBits,
+                           UINT stopBits, DWORD eventMask, UINT writeBufferSize) {
   StopWorker();
 
   m_shutdown.Reset();
@@ -119,8 +117,7 @@ BOOL CSerialPort::ApplySettings(UINT baud, char parity, UINT dataBits, UINT stop
   speed_t speed;
   tcflag_t charSize;
   const bool parityKnown = parity == 'N' || parity == 'E' || parity == 'O';
-  if (!ToSpeed(baud, speed) || !ToCharSize(dataBits, charSize) || !parityKnown ||
-      (stopBits != 1 && stopBits != 2)) {
+  if (!ToSpeed(baud, speed) || !ToCharSize(dataBits, charSize) || !parityKnown || (stopBits != 1 && stopBits != 2)) {
     ProcessErrorMessage("BuildCommDCB()", EINVAL);
     return FALSE;
   }
@@ -277,11 +274,8 @@ void CSerialPort::CommPass(CSendData* record) {
     waitMs = t.serialWaitBatchMs;
   }
   switch (WaitPortOrEvent(waitMs)) {
-    case Wake::Shutdown:
-      return;
-    case Wake::Write:
-      WriteCurrent();
-      return;
+    case Wake::Shutdown: return;
+    case Wake::Write: WriteCurrent(); return;
     case Wake::Input:
       if (g_abyLinkStatus[LINK_STATUS_REPLY_AWAITED]) {
         ReadBytes();
@@ -292,9 +286,7 @@ void CSerialPort::CommPass(CSendData* record) {
       }
       SleepUnlessShutdown(t.passSleepMs);
       return;
-    case Wake::Timeout:
-      OnReplyTimeout(record);
-      return;
+    case Wake::Timeout: OnReplyTimeout(record); return;
   }
 }
 

@@ -62,8 +62,7 @@ public:
   // null sends it to g_pMainView. Port-setting failures are shown and the
   // port stays open with what succeeded; FALSE when the port cannot be opened.
   BOOL InitPort(CMessageTarget* owner, const std::string& portName, UINT baud = 57600, char parity = 'N',
-                UINT dataBits = 8, UINT stopBits = 1, DWORD eventMask = EV_RXCHAR | EV_CTS,
-                UINT writeBufferSize = 512);
+                UINT dataBits = 8, UINT stopBits = 1, DWORD eventMask = EV_RXCHAR | EV_CTS, UINT writeBufferSize = 512);
   BOOL StartMonitoring();
   BOOL RestartMonitoring();  // lets a held worker go on (Resume)
   BOOL StopMonitoring();     // holds the worker at its next pass

@@ -70,8 +70,7 @@ bool ReadPort(const fs::path& ttyEntry, SerialPortInfo& info) {
   info.portName = info.devicePath;
   info.friendlyName = label.empty() ? std::string() : label + " (" + name + ")";
   info.description = product;
-  info.bUsb = device.string().find("/usb") != std::string::npos ||
-              info.friendlyName.find("USB") != std::string::npos;
+  info.bUsb = device.string().find("/usb") != std::string::npos || info.friendlyName.find("USB") != std::string::npos;
   return true;
 }
 

@@ -13,7 +13,7 @@ struct SerialPortInfo {
   std::string portName;      // the name the port is opened by (the device path)
   std::string friendlyName;  // e.g. "FT232R USB UART (ttyUSB0)"
   int bUsb = 0;
-  std::string description;   // e.g. "FT232R USB UART"
+  std::string description;  // e.g. "FT232R USB UART"
 };
 
 // Fills `list`. With ignoreBusy, ports that another holder keeps are left out

@@ -1,8 +1,7 @@
 #include "link/UsbIdentity.h"
 
 bool IsKtvHidDevice(const HidDeviceInfo& info) {
-  return info.vendorId == KTV_USB_VENDOR_ID && info.productId == KTV_USB_PRODUCT_ID &&
-         info.version == KTV_USB_VERSION;
+  return info.vendorId == KTV_USB_VENDOR_ID && info.productId == KTV_USB_PRODUCT_ID && info.version == KTV_USB_VERSION;
 }
 
 std::vector<std::string> EnumKtvHidPaths(CHidBackend& backend) {

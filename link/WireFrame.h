@@ -7,9 +7,9 @@
 #include "platform/WinTypes.h"
 
 constexpr int FRAME_OVERHEAD = 16;
-constexpr int FRAME_HEADER_SIZE = 14;  // bytes before the payload
-constexpr int FRAME_CHECK_FIRST = 4;   // the check covers the command byte ...
-constexpr int FRAME_MAX_PAYLOAD = 296; // ... to the last payload byte
+constexpr int FRAME_HEADER_SIZE = 14;   // bytes before the payload
+constexpr int FRAME_CHECK_FIRST = 4;    // the check covers the command byte ...
+constexpr int FRAME_MAX_PAYLOAD = 296;  // ... to the last payload byte
 
 // Header positions.
 constexpr int FRAME_POS_COMMAND = 4;

@@ -9,5 +9,5 @@
 // Lays the curve out on a graph `width` × `height` before its response is
 // known: each grid frequency at its column (whole and exact), 40 pixels in
 // from the left, on the middle row.
-void LayOutChannelCurve(std::array<CPoint, FREQ_TABLE_SIZE>& curve, std::array<PointF, FREQ_TABLE_SIZE>& curveF, int width,
-                        int height);
+void LayOutChannelCurve(std::array<CPoint, FREQ_TABLE_SIZE>& curve, std::array<PointF, FREQ_TABLE_SIZE>& curveF,
+                        int width, int height);

@@ -44,26 +44,23 @@ CCriticalSection g_csModel;
 
 int RecordOffset(int type, int channel) {
   switch (type) {
-  case RECORD_TYPE_MIC:
-    return channel == 0 ? MIC_RECORD_OFFSET : -1;
-  case RECORD_TYPE_EFFECT:
-    return EFFECT_RECORD_OFFSET;  // one effect block; the channel is not used
-  case RECORD_TYPE_MUSIC:
-    return (channel >= 0 && channel < MUSIC_CHANNEL_COUNT) ? MUSIC_RECORD_OFFSET + channel * MUSIC_RECORD_SIZE : -1;
-  case RECORD_TYPE_OUTPUT:
-    return (channel >= 0 && channel < OUT_CHANNEL_COUNT) ? OUT_RECORD_OFFSET + channel * OUT_RECORD_SIZE : -1;
-  default:
-    return -1;
+    case RECORD_TYPE_MIC: return channel == 0 ? MIC_RECORD_OFFSET : -1;
+    case RECORD_TYPE_EFFECT: return EFFECT_RECORD_OFFSET;  // one effect block; the channel is not used
+    case RECORD_TYPE_MUSIC:
+      return (channel >= 0 && channel < MUSIC_CHANNEL_COUNT) ? MUSIC_RECORD_OFFSET + channel * MUSIC_RECORD_SIZE : -1;
+    case RECORD_TYPE_OUTPUT:
+      return (channel >= 0 && channel < OUT_CHANNEL_COUNT) ? OUT_RECORD_OFFSET + channel * OUT_RECORD_SIZE : -1;
+    default: return -1;
   }
 }
 
 int RecordSize(int type) {
   switch (type) {
-  case RECORD_TYPE_MIC: return MIC_RECORD_SIZE;
-  case RECORD_TYPE_EFFECT: return EFFECT_RECORD_SIZE;
-  case RECORD_TYPE_MUSIC: return MUSIC_RECORD_SIZE;
-  case RECORD_TYPE_OUTPUT: return OUT_RECORD_SIZE;
-  default: return 0;
+    case RECORD_TYPE_MIC: return MIC_RECORD_SIZE;
+    case RECORD_TYPE_EFFECT: return EFFECT_RECORD_SIZE;
+    case RECORD_TYPE_MUSIC: return MUSIC_RECORD_SIZE;
+    case RECORD_TYPE_OUTPUT: return OUT_RECORD_SIZE;
+    default: return 0;
   }
 }
 
@@ -134,7 +131,9 @@ void BandRecord::ToBytes(BYTE* p) const {
 // ---- System byte views ------------------------------------------------------
 
 int GetMasterLevel() { return ReadU16(g_SysData + SYS_MASTER_LEVEL); }
-void SetMasterLevel(int level) { WriteU16(g_SysData + SYS_MASTER_LEVEL, static_cast<unsigned>(std::clamp(level, 0, 0xFFFF))); }
+void SetMasterLevel(int level) {
+  WriteU16(g_SysData + SYS_MASTER_LEVEL, static_cast<unsigned>(std::clamp(level, 0, 0xFFFF)));
+}
 BOOL GetMasterOn() { return g_SysData[SYS_MASTER_ON] != 0; }
 void SetMasterOn(BOOL on) { g_SysData[SYS_MASTER_ON] = on ? 1 : 0; }
 BOOL GetSysInputFlag() { return g_SysData[SYS_INPUT_FLAG] != 0; }
@@ -205,8 +204,8 @@ void InitStoredPresetNames() {
 }
 
 void InitSysData() {
-  static const BYTE kDefaults[SYS_DATA_SIZE] = {1, 0, 3, 0, 255, 0, 0, 2,  60, 0, 0, 0, 0,
-                                                0, 1, 0, 6, 12, 15, 18, 22, 23, 0, 0, 0};
+  static const BYTE kDefaults[SYS_DATA_SIZE] = {1, 0, 3, 0, 255, 0,  0,  2,  60, 0, 0, 0, 0,
+                                                0, 1, 0, 6, 12,  15, 18, 22, 23, 0, 0, 0};
   std::memcpy(g_SysData, kDefaults, SYS_DATA_SIZE);
 }
 

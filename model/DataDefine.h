@@ -122,10 +122,10 @@ inline void WriteU16(BYTE* p, unsigned v) {
 // The 8-byte cut-filter item: item 32 of music and output records, item 10
 // of the microphone record, the effect's crossover item, g_OutXover entries.
 struct CrossoverRecord {
-  WORD wHighFreq = 0;   // high-pass device frequency, Hz
-  BYTE byHighType = 0;  // 0 Linkwitz-Riley, 1 Bessel, 2 Butterworth
-  BYTE byHighSlope = 0; // 1-7 = 12..48 dB/Oct, 8 = off
-  WORD wLowFreq = 0;    // low-pass device frequency, Hz
+  WORD wHighFreq = 0;    // high-pass device frequency, Hz
+  BYTE byHighType = 0;   // 0 Linkwitz-Riley, 1 Bessel, 2 Butterworth
+  BYTE byHighSlope = 0;  // 1-7 = 12..48 dB/Oct, 8 = off
+  WORD wLowFreq = 0;     // low-pass device frequency, Hz
   BYTE byLowType = 0;
   BYTE byLowSlope = 0;
 
@@ -139,9 +139,9 @@ constexpr int CUT_SLOPE_12DB = 1;
 
 // The 8-byte EQ band item.
 struct BandRecord {
-  WORD wFreq = 1000;      // device frequency, Hz
-  WORD wGain = 600;       // gain code + 400; 600 = 0 dB (flat or bypassed)
-  WORD wBandwidth = 0;    // octaves = code * 0.01 + 0.05
+  WORD wFreq = 1000;    // device frequency, Hz
+  WORD wGain = 600;     // gain code + 400; 600 = 0 dB (flat or bypassed)
+  WORD wBandwidth = 0;  // octaves = code * 0.01 + 0.05
   BYTE bySlope = 0;
   BYTE byType = 0;
 
@@ -154,17 +154,17 @@ constexpr int BAND_GAIN_RECORD_OFFSET = 400;
 // ---- System bytes --------------------------------------------------------
 
 constexpr int SYS_DATA_SIZE = 25;
-constexpr int SYS_CUR_INPUT = 0;       // block 2
+constexpr int SYS_CUR_INPUT = 0;  // block 2
 constexpr int SYS_INPUT_MODE = 1;
 constexpr int SYS_INPUT_ARRANGEMENT = 2;
 constexpr int SYS_INPUT_OPTION = 3;
-constexpr int SYS_INPUT_SOURCE = 4;    // 0-5, 255 = none
-constexpr int SYS_MASTER_LEVEL = 8;    // block 5, u16
+constexpr int SYS_INPUT_SOURCE = 4;  // 0-5, 255 = none
+constexpr int SYS_MASTER_LEVEL = 8;  // block 5, u16
 constexpr int SYS_INPUT_FLAG = 12;
 constexpr int SYS_MASTER_ON = 14;
 constexpr int SYS_BYTE11_COPY = 15;
-constexpr int SYS_OUT_ROLES = 16;      // block 6, roles of outputs 1-8
-constexpr int SYS_CUR_PRESET = 24;     // sub-type 52
+constexpr int SYS_OUT_ROLES = 16;   // block 6, roles of outputs 1-8
+constexpr int SYS_CUR_PRESET = 24;  // sub-type 52
 constexpr int SYS_BLOCK2_OFFSET = 0;
 constexpr int SYS_BLOCK5_OFFSET = 8;
 constexpr int SYS_BLOCK6_OFFSET = 16;
@@ -178,13 +178,13 @@ constexpr int DEVICE_STATUS_SIZE = 16;
 constexpr int SYS_ITEM_CODE_COUNT = 6;
 
 // Named views of system bytes, so the value lives in one place only.
-int GetMasterLevel();                 // g_SysData bytes 8-9
+int GetMasterLevel();  // g_SysData bytes 8-9
 void SetMasterLevel(int level);
-BOOL GetMasterOn();                   // g_SysData byte 14
+BOOL GetMasterOn();  // g_SysData byte 14
 void SetMasterOn(BOOL on);
-BOOL GetSysInputFlag();               // g_SysData byte 12
+BOOL GetSysInputFlag();  // g_SysData byte 12
 void SetSysInputFlag(BOOL on);
-int GetOutputRole(int output);        // g_SysData byte 16 + output; 0 when out of range
+int GetOutputRole(int output);  // g_SysData byte 16 + output; 0 when out of range
 void SetOutputRole(int output, int role);
 
 // ---- Globals -------------------------------------------------------------
@@ -209,7 +209,7 @@ extern std::string g_strPresetName;
 extern std::string g_strDefaultPresetName;
 
 // Current selections of the pages.
-extern int g_nCurPage;   // 0 input page, 1 output page
+extern int g_nCurPage;  // 0 input page, 1 output page
 extern int g_nCurInCh;
 extern int g_nInMode;
 extern int g_nCurOutCh;

@@ -85,13 +85,12 @@ void CEffect_Data::WriteRecord(BYTE* r, BOOL bDisplayedFreqs) {
   r[LEVEL_B3] = static_cast<BYTE>(m_nLevelB3);
   r[DELAY_B] = static_cast<BYTE>(m_nDelayB);
   const int bands = m_EQ.GetBandCount();
-  for (int i = 0; i < bands; ++i) (bDisplayedFreqs ? m_EQ.GetDisplayedBandRecord(i) : m_EQ.GetBandRecord(i)).ToBytes(r + i * ITEM_SIZE);
+  for (int i = 0; i < bands; ++i)
+    (bDisplayedFreqs ? m_EQ.GetDisplayedBandRecord(i) : m_EQ.GetBandRecord(i)).ToBytes(r + i * ITEM_SIZE);
   StoreCutFilters(r + XOVER_OFFSET, bDisplayedFreqs);
 }
 
-void CEffect_Data::RememberImage() {
-  std::memcpy(m_abySynced.data(), g_CurPreset.abyEffect, EFFECT_RECORD_SIZE);
-}
+void CEffect_Data::RememberImage() { std::memcpy(m_abySynced.data(), g_CurPreset.abyEffect, EFFECT_RECORD_SIZE); }
 
 bool CEffect_Data::ImageChangedSinceSync() const {
   return std::memcmp(m_abySynced.data(), g_CurPreset.abyEffect, EFFECT_RECORD_SIZE) != 0;

@@ -39,8 +39,10 @@ BOOL CFilter::IsOff() const { return m_bBypass ? m_bBypass : m_bFlat; }
 void CFilter::Stamp() { m_nStamp = g_bOnlineEdit; }
 
 void CFilter::CalcHandles() {
-  if (m_bHandleKind == HANDLE_KIND_BAND) CalcBandHandle();
-  else CalcCutHandle();
+  if (m_bHandleKind == HANDLE_KIND_BAND)
+    CalcBandHandle();
+  else
+    CalcCutHandle();
 }
 
 // ---- Frequencies and the glide ---------------------------------------------
@@ -87,9 +89,12 @@ void CFilter::GlideDevFreq(int stamp) {
     m_nStamp = stamp;
     return;
   }
-  if (m_nFreq / m_nDevFreq >= 2) m_nDevFreq *= 2;
-  else if (static_cast<double>(m_nFreq) / m_nDevFreq > 0.5) m_nDevFreq = m_nFreq;
-  else m_nDevFreq /= 2;
+  if (m_nFreq / m_nDevFreq >= 2)
+    m_nDevFreq *= 2;
+  else if (static_cast<double>(m_nFreq) / m_nDevFreq > 0.5)
+    m_nDevFreq = m_nFreq;
+  else
+    m_nDevFreq /= 2;
   m_nStamp = 1;
 }
 
@@ -270,9 +275,7 @@ void CFilter::CopyParams(const CFilter& source) {
 
 std::string CFilter::GetFreqText() const { return IntText(m_nFreq) + "Hz"; }
 
-std::string CFilter::GetGainText() const {
-  return IsOff() ? std::string("0.0dB") : FormatDecimal(m_dGain, 1) + "dB";
-}
+std::string CFilter::GetGainText() const { return IsOff() ? std::string("0.0dB") : FormatDecimal(m_dGain, 1) + "dB"; }
 
 std::string CFilter::GetBandwidthText() const { return FormatDecimal(m_dBandwidth, 2) + "Oct"; }
 
@@ -322,8 +325,10 @@ std::string CFilter::GetInfoText() {
   std::string g = IsOff() ? std::string("0.0") : FormatDecimal(m_dGain, 1);
   switch (m_nType) {
     case TYPE_PEAK:
-      if (m_bFreqLocked) m_strLabel = g + "dB";
-      else m_strLabel = IntText(m_nFreq) + "Hz " + GetQText() + "Q " + g + "dB";
+      if (m_bFreqLocked)
+        m_strLabel = g + "dB";
+      else
+        m_strLabel = IntText(m_nFreq) + "Hz " + GetQText() + "Q " + g + "dB";
       break;
     case TYPE_LOW_SHELF:
     case TYPE_HIGH_SHELF:
@@ -334,8 +339,7 @@ std::string CFilter::GetInfoText() {
     case TYPE_LOW_PASS:
       m_strLabel = m_nSlope == SLOPE_OFF ? std::string(Pick("OFF", "关闭")) : IntText(m_nFreq) + "Hz ";
       break;
-    default:
-      break;
+    default: break;
   }
   return m_strLabel;
 }
@@ -345,13 +349,17 @@ std::string CFilter::GetInfoText() {
 void CFilter::CalcResponse() {
   switch (m_nType) {
     case TYPE_PEAK:
-      if (IsOff()) m_adResponse.fill(0.0);
-      else CalcPeakResponse();
+      if (IsOff())
+        m_adResponse.fill(0.0);
+      else
+        CalcPeakResponse();
       break;
     case TYPE_LOW_SHELF:
     case TYPE_HIGH_SHELF:
-      if (IsOff()) m_adResponse.fill(0.0);
-      else CalcShelfResponse();
+      if (IsOff())
+        m_adResponse.fill(0.0);
+      else
+        CalcShelfResponse();
       break;
     case TYPE_HIGH_PASS: CalcHighPassResponse(); break;
     case TYPE_LOW_PASS: CalcLowPassResponse(); break;

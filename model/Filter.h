@@ -29,7 +29,7 @@ public:
 
   static constexpr int TYPE_MAX = TYPE_LOW_PASS;
   static constexpr int CUT_TYPE_MAX = CUT_BUTTERWORTH;
-  static constexpr int SLOPE_MAX = 8;   // cut filters: 8 = off
+  static constexpr int SLOPE_MAX = 8;  // cut filters: 8 = off
   static constexpr int SLOPE_OFF = 8;
   static constexpr int SHELF_SPLIT_HZ = 2000;  // low shelves stay below, high shelves above
   static constexpr int POLYLINE_SIZE = FREQ_TABLE_SIZE + 2;
@@ -47,13 +47,13 @@ public:
   // ---- Values -------------------------------------------------------------
   int GetType() const { return m_nType; }
   BYTE GetTypeByte() const { return static_cast<BYTE>(m_nType); }
-  int GetFreq() const { return m_nFreq; }       // displayed frequency
-  int GetCutFreq() const { return m_nFreq; }    // displayed frequency
-  int GetDevFreq() const;                        // what the device has (a glide step)
-  double GetGain() const { return m_dGain; }    // stored gain, kept while flat or bypassed
-  int GetGainCode() const;                      // 0-400, 200 when off
+  int GetFreq() const { return m_nFreq; }     // displayed frequency
+  int GetCutFreq() const { return m_nFreq; }  // displayed frequency
+  int GetDevFreq() const;                     // what the device has (a glide step)
+  double GetGain() const { return m_dGain; }  // stored gain, kept while flat or bypassed
+  int GetGainCode() const;                    // 0-400, 200 when off
   double GetBandwidth() const { return m_dBandwidth; }
-  int GetBwCode() const;                        // 0-295
+  int GetBwCode() const;  // 0-295
   int GetCutType() const { return m_nCutType; }
   int GetSlope() const { return m_nSlope; }
   BYTE GetSlopeByte() const { return static_cast<BYTE>(m_nSlope); }
@@ -63,7 +63,7 @@ public:
   BOOL IsFreqLocked() const { return m_bFreqLocked; }
   BOOL IsFlat() const { return m_bFlat; }
   BOOL IsBypass() const { return m_bBypass; }
-  BOOL IsOff() const;                           // bypassed, else flat
+  BOOL IsOff() const;  // bypassed, else flat
   BOOL IsCutFilter() const { return m_nType == TYPE_HIGH_PASS || m_nType == TYPE_LOW_PASS; }
   BOOL GetHandleKind() const { return m_bHandleKind; }
   int GetSlopeListMode() const { return m_nSlopeListMode; }

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kHandleHalf = 8;      // centre handle and marker are 16 x 16
-constexpr int kEdgeHalf = 4;        // edge handles are 8 x 8
-constexpr int kEdgeGap = 10;        // edge handles sit this far outside the band edge
+constexpr int kHandleHalf = 8;  // centre handle and marker are 16 x 16
+constexpr int kEdgeHalf = 4;    // edge handles are 8 x 8
+constexpr int kEdgeGap = 10;    // edge handles sit this far outside the band edge
 constexpr int kLabelGap = 25;
 constexpr double kMaxDragDb = 12.0;
 constexpr double kMinOctaves = 0.05;
@@ -150,8 +150,10 @@ void CFilter::CalcCutHandle() {
 void CFilter::BeginDrag(CPoint point) { m_ptDragOffset = point - m_rcCenter.CenterPoint(); }
 
 void CFilter::BeginEdgeDrag(int x) {
-  if (m_abDrag[HANDLE_LOW_EDGE]) m_nLowEdgeOffset = x - m_rcLowEdge.right;
-  else if (m_abDrag[HANDLE_HIGH_EDGE]) m_nHighEdgeOffset = x - m_rcHighEdge.left;
+  if (m_abDrag[HANDLE_LOW_EDGE])
+    m_nLowEdgeOffset = x - m_rcLowEdge.right;
+  else if (m_abDrag[HANDLE_HIGH_EDGE])
+    m_nHighEdgeOffset = x - m_rcHighEdge.left;
 }
 
 // The band takes the frequency and the gain under the pointer; the gain is
@@ -193,9 +195,12 @@ BOOL CFilter::DragBandwidth(int x) {
   double fx = XToFreq(x - PLOT_LEFT, m_nGraphWidth);
   double f = AxisHz(m_nFreq);
   double octaves;
-  if (m_abDrag[HANDLE_LOW_EDGE]) octaves = 2.0 * (FilterLog10(f / fx) / FilterLog10(2.0));
-  else if (m_abDrag[HANDLE_HIGH_EDGE]) octaves = 2.0 * (FilterLog10(fx / f) / FilterLog10(2.0));
-  else return TRUE;
+  if (m_abDrag[HANDLE_LOW_EDGE])
+    octaves = 2.0 * (FilterLog10(f / fx) / FilterLog10(2.0));
+  else if (m_abDrag[HANDLE_HIGH_EDGE])
+    octaves = 2.0 * (FilterLog10(fx / f) / FilterLog10(2.0));
+  else
+    return TRUE;
   m_dBandwidth = std::clamp(octaves, kMinOctaves, kMaxOctaves);
   SetBwCode(GetBwCode());
   return TRUE;

@@ -100,9 +100,7 @@ int NearestGridIndex(double hz) {
 
 double ClampHz(int hz) { return static_cast<double>(std::clamp(hz, FREQ_MIN_HZ, FREQ_MAX_HZ)); }
 
-bool ValidCut(int cutType, int slope) {
-  return cutType >= 0 && cutType <= 2 && slope >= 0 && slope < kCutSlopes;
-}
+bool ValidCut(int cutType, int slope) { return cutType >= 0 && cutType <= 2 && slope >= 0 && slope < kCutSlopes; }
 
 // Section values d_k (1 / 2Q) per slope; 0 marks a unity section.
 using SectionValues = std::array<double, kSections>;
@@ -142,8 +140,7 @@ const SectionValues kButterworthLowPass[kCutSlopes] = {
 };
 
 const double kBesselHighPassDivisor[kCutSlopes] = {
-    1.2683112435, 1.2683112435, 1.2854981442, 1.5006420029,
-    1.3854981442, 1.5554981442, 1.5554981442, 1.679120141,
+    1.2683112435, 1.2683112435, 1.2854981442, 1.5006420029, 1.3854981442, 1.5554981442, 1.5554981442, 1.679120141,
 };
 
 const SectionValues kBesselHighPass[kCutSlopes] = {
@@ -176,8 +173,10 @@ const PrototypeSet kBesselLowPass[kCutSlopes] = {
     PrototypeSet{{{0.6656, 0}, {1.1402, 0.4128}, {0.6216, 0.3245}}},
     PrototypeSet{{{1.2217, 0.3887}, {0.9686, 0.3505}, {0.5131, 0.2756}}},
     PrototypeSet{{{0.5937, 0}, {1.0944, 0.3395}, {0.8304, 0.3011}, {0.4332, 0.2381}}},
-    PrototypeSet{{{0.117235677, 0.02064747}, {0.226516664, 0.0259273886},
-                  {0.3067559, 0.0294683265}, {0.3494916166, 0.031272257}}},
+    PrototypeSet{{{0.117235677, 0.02064747},
+                  {0.226516664, 0.0259273886},
+                  {0.3067559, 0.0294683265},
+                  {0.3494916166, 0.031272257}}},
 };
 
 // Odd orders (6, 18, 30, 42 dB/Oct) start with a first-order section.

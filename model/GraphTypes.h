@@ -25,9 +25,7 @@ struct CRect {
   constexpr int Width() const { return right - left; }
   constexpr int Height() const { return bottom - top; }
   constexpr CPoint CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
-  constexpr bool PtInRect(const CPoint& p) const {
-    return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
-  }
+  constexpr bool PtInRect(const CPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
   constexpr bool operator==(const CRect&) const = default;
 };
 

@@ -7,12 +7,10 @@ CInputSourceTable g_InputSourceTable;
 namespace {
 
 // Rows: music channel; columns: source 0-6; 1 = the source may be chosen.
-const int kMode0[6][INPUT_SOURCE_COUNT] = {
-    {0, 1, 1, 1, 1, 1, 1}, {1, 0, 1, 1, 0, 0, 1}, {1, 1, 0, 0, 1, 1, 1},
-    {1, 1, 0, 0, 1, 1, 1}, {1, 0, 1, 1, 0, 1, 1}, {1, 0, 1, 1, 1, 0, 1}};
+const int kMode0[6][INPUT_SOURCE_COUNT] = {{0, 1, 1, 1, 1, 1, 1}, {1, 0, 1, 1, 0, 0, 1}, {1, 1, 0, 0, 1, 1, 1},
+                                           {1, 1, 0, 0, 1, 1, 1}, {1, 0, 1, 1, 0, 1, 1}, {1, 0, 1, 1, 1, 0, 1}};
 const int kMode1[5][INPUT_SOURCE_COUNT] = {
-    {0, 1, 1, 1, 1, 0, 1}, {1, 0, 1, 0, 0, 0, 1}, {1, 1, 0, 0, 1, 0, 1},
-    {1, 0, 0, 0, 1, 0, 1}, {1, 0, 1, 1, 0, 0, 1}};
+    {0, 1, 1, 1, 1, 0, 1}, {1, 0, 1, 0, 0, 0, 1}, {1, 1, 0, 0, 1, 0, 1}, {1, 0, 0, 0, 1, 0, 1}, {1, 0, 1, 1, 0, 0, 1}};
 const int kMode2[4][INPUT_SOURCE_COUNT] = {
     {0, 1, 1, 1, 0, 0, 1}, {1, 0, 1, 0, 0, 0, 1}, {1, 1, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 0, 1}};
 
@@ -20,10 +18,10 @@ const int kMode2[4][INPUT_SOURCE_COUNT] = {
 
 int CInputSourceTable::RowCount(int mode) {
   switch (mode) {
-  case 0: return 6;
-  case 1: return 5;
-  case 2: return 4;
-  default: return 0;
+    case 0: return 6;
+    case 1: return 5;
+    case 2: return 4;
+    default: return 0;
   }
 }
 
@@ -43,10 +41,10 @@ void CInputSourceTable::CopyRowMode2(int channel) { CopyRow(kMode2, 4, channel);
 
 BOOL CInputSourceTable::SelectChannel(int channel, int mode) {
   switch (mode) {
-  case 0: CopyRowMode0(channel); break;
-  case 1: CopyRowMode1(channel); break;
-  case 2: CopyRowMode2(channel); break;
-  default: break;
+    case 0: CopyRowMode0(channel); break;
+    case 1: CopyRowMode1(channel); break;
+    case 2: CopyRowMode2(channel); break;
+    default: break;
   }
   if (!IsAvailable(m_nCurSource)) {
     m_nCurSource = INPUT_SOURCE_NONE;

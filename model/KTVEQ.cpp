@@ -5,10 +5,10 @@
 #include "model/FilterResponse.h"
 #include "model/Units.h"
 
-const int CKTVEQ::s_anTableA[TABLE_A_SIZE] = {20,   32,   53,   87,   143,  235,  386,  632,
+const int CKTVEQ::s_anTableA[TABLE_A_SIZE] = {20,   32,   53,   87,   143,  235,   386,  632,
                                               1035, 1696, 2778, 4551, 7455, 12210, 20000};
-const int CKTVEQ::s_anTableB[TABLE_B_SIZE] = {31,   65,   125,  250,  500,  1000, 2000,  4000,  8000,  16000, 200,
-                                              250,  315,  400,  500,  630,  800,  1000,  1250,  1600,  2000,  2500,
+const int CKTVEQ::s_anTableB[TABLE_B_SIZE] = {31,   65,   125,  250,  500,  1000,  2000,  4000,  8000, 16000, 200,
+                                              250,  315,  400,  500,  630,  800,   1000,  1250,  1600, 2000,  2500,
                                               3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
 const int CKTVEQ::s_anTableC[TABLE_C_SIZE] = {100, 1000, 10000};
 
@@ -97,9 +97,7 @@ void CKTVEQ::BuildOutBands(int last, int cutItem, int hpRange, int hpFreq, int l
 
 // ---- Elements ----------------------------------------------------------------
 
-CFilter* CKTVEQ::GetAt(int index) {
-  return index >= 0 && index < GetSize() ? m_apFilters[index].get() : nullptr;
-}
+CFilter* CKTVEQ::GetAt(int index) { return index >= 0 && index < GetSize() ? m_apFilters[index].get() : nullptr; }
 
 const CFilter* CKTVEQ::GetAt(int index) const {
   return index >= 0 && index < GetSize() ? m_apFilters[index].get() : nullptr;

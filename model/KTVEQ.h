@@ -49,9 +49,9 @@ public:
 
   // ---- Curve --------------------------------------------------------------
   void SetGraphSize(const CRect& plot);
-  void RecalcCurve();                    // integer and float points
-  void RecalcCurveF();                   // float points only
-  void RecalcElementCurve(int index);    // integer points of one element alone
+  void RecalcCurve();                  // integer and float points
+  void RecalcCurveF();                 // float points only
+  void RecalcElementCurve(int index);  // integer points of one element alone
   int GetGraphWidth() const { return m_nGraphWidth; }
   int GetGraphHeight() const { return m_nGraphHeight; }
   const Curve& GetCurvePoints() const { return m_aCurve; }

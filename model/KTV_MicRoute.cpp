@@ -1,6 +1,5 @@
 #include "model/KTV_MicRoute.h"
 
-
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
 
@@ -20,9 +19,7 @@ void CKTV_MicRoute::CreateChannels() {
   m_apChannels.push_back(std::move(mic));
 }
 
-CMIC_InData* CKTV_MicRoute::GetAt(int i) {
-  return (i >= 0 && i < GetSize()) ? m_apChannels[i].get() : nullptr;
-}
+CMIC_InData* CKTV_MicRoute::GetAt(int i) { return (i >= 0 && i < GetSize()) ? m_apChannels[i].get() : nullptr; }
 
 const CMIC_InData* CKTV_MicRoute::GetAt(int i) const {
   return (i >= 0 && i < GetSize()) ? m_apChannels[i].get() : nullptr;

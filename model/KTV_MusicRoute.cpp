@@ -7,9 +7,8 @@
 
 namespace {
 constexpr int MUSIC_LAST_BAND = EQ_BAND_COUNT - 1;
-constexpr COLORREF MUSIC_COLORS[MUSIC_CHANNEL_COUNT] = {
-    RGB(0, 255, 255), RGB(223, 18, 123), RGB(2, 123, 192),
-    RGB(255, 255, 0), RGB(255, 102, 102), RGB(153, 0, 153)};
+constexpr COLORREF MUSIC_COLORS[MUSIC_CHANNEL_COUNT] = {RGB(0, 255, 255), RGB(223, 18, 123),  RGB(2, 123, 192),
+                                                        RGB(255, 255, 0), RGB(255, 102, 102), RGB(153, 0, 153)};
 }  // namespace
 
 CKTV_MusicRoute::CKTV_MusicRoute() { CreateChannels(); }
@@ -27,9 +26,7 @@ void CKTV_MusicRoute::CreateChannels() {
   }
 }
 
-CMusic_InData* CKTV_MusicRoute::GetAt(int i) {
-  return (i >= 0 && i < GetSize()) ? m_apChannels[i].get() : nullptr;
-}
+CMusic_InData* CKTV_MusicRoute::GetAt(int i) { return (i >= 0 && i < GetSize()) ? m_apChannels[i].get() : nullptr; }
 
 const CMusic_InData* CKTV_MusicRoute::GetAt(int i) const {
   return (i >= 0 && i < GetSize()) ? m_apChannels[i].get() : nullptr;

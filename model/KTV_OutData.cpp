@@ -33,21 +33,32 @@ struct RoleCrossover {
 // Default crossover of a speaker role (roles 0-24); the slope is 1 (12 dB/Oct) for all.
 RoleCrossover DefaultCrossoverOf(int role) {
   switch (role) {
-    case 1: case 7: case 13: case 16: case 19: return {2200, 20000, CUT_BESSEL};   // tweeters
-    case 2: case 8: return {600, 1500, CUT_BESSEL};                                // midrange
-    case 3: case 9: case 14: case 17: case 20: return {20, 500, CUT_BESSEL};       // woofers
-    case 4: case 10: return {600, 20000, CUT_BESSEL};                              // midrange tweeter
-    case 5: case 11: return {20, 1600, CUT_BESSEL};                                // midrange woofer
-    case 22: case 23: case 24: return {20, 150, CUT_LINKWITZ_RILEY};               // subwoofers
-    default: return {20, 20000, CUT_LINKWITZ_RILEY};                               // none, full range
+    case 1:
+    case 7:
+    case 13:
+    case 16:
+    case 19: return {2200, 20000, CUT_BESSEL};  // tweeters
+    case 2:
+    case 8: return {600, 1500, CUT_BESSEL};  // midrange
+    case 3:
+    case 9:
+    case 14:
+    case 17:
+    case 20: return {20, 500, CUT_BESSEL};  // woofers
+    case 4:
+    case 10: return {600, 20000, CUT_BESSEL};  // midrange tweeter
+    case 5:
+    case 11: return {20, 1600, CUT_BESSEL};  // midrange woofer
+    case 22:
+    case 23:
+    case 24: return {20, 150, CUT_LINKWITZ_RILEY};    // subwoofers
+    default: return {20, 20000, CUT_LINKWITZ_RILEY};  // none, full range
   }
 }
 
 bool IsOutputRole(int role) { return role >= 0 && role <= CKTV_OutData::MAX_ROLE; }
 
-std::string PercentText(BOOL off, BYTE value) {
-  return off ? std::string("0%") : std::to_string(value) + "%";
-}
+std::string PercentText(BOOL off, BYTE value) { return off ? std::string("0%") : std::to_string(value) + "%"; }
 
 }  // namespace
 
@@ -589,9 +600,7 @@ std::string CKTV_OutData::GetLimAttackText() const {
 }
 
 // The release in ms as the limiter page shows it.
-std::string CKTV_OutData::GetLimReleaseText() const {
-  return std::to_string(ReleaseCodeToMs(m_nLimRelease)) + "ms";
-}
+std::string CKTV_OutData::GetLimReleaseText() const { return std::to_string(ReleaseCodeToMs(m_nLimRelease)) + "ms"; }
 
 std::string CKTV_OutData::GetSourceLText() const { return PercentText(m_bLeftOff, m_bySourceL); }
 std::string CKTV_OutData::GetSourceRText() const { return PercentText(m_bRightOff, m_bySourceR); }

@@ -108,8 +108,8 @@ public:
   void SetSourceROff(int off);
 
   // Speaker role.
-  void SetSpeakerType(int role);                   // role's default crossover, stamped
-  void SetSpeakerTypeKeepCrossover(int role);      // only the high-pass cut range
+  void SetSpeakerType(int role);                                         // role's default crossover, stamped
+  void SetSpeakerTypeKeepCrossover(int role);                            // only the high-pass cut range
   void SetSpeakerTypeCrossover(int role, const CrossoverRecord& xover);  // given crossover, stamped
 
   // Stamps.
@@ -191,7 +191,8 @@ private:
   void ApplyCutFilter(CFilter* filter, int hz, int cutType, int slope, BOOL bEdit);
   void PackCrossoverItem(BYTE* p);
   CrossoverRecord MakeCrossover(BOOL bDisplayedFreqs);
-  template <class Fn> void ForEachLinked(Fn fn);
+  template <class Fn>
+  void ForEachLinked(Fn fn);
 
   CChannelCurveState m_curve;
 

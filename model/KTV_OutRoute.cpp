@@ -1,6 +1,5 @@
 #include "model/KTV_OutRoute.h"
 
-
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
 #include "model/SpeakerRoles.h"
@@ -12,9 +11,9 @@ constexpr int OUT_HP_FREQ = 20;
 // High-pass cut ranges given at build; the speaker role sets its own after.
 constexpr int OUT_HP_RANGE[OUT_CHANNEL_COUNT] = {11, 10, 9, 11, 10, 9, 9, 9};
 const char* const OUT_NAMES[OUT_CHANNEL_COUNT] = {"FL", "FR", "SL", "SR", "Center", "ULF", "", ""};
-constexpr COLORREF OUT_COLORS[OUT_CHANNEL_COUNT] = {
-    RGB(255, 0, 0),   RGB(0, 192, 0),   RGB(128, 128, 192), RGB(255, 64, 255),
-    RGB(0, 192, 192), RGB(192, 168, 0), RGB(125, 128, 0),   RGB(0, 0, 255)};
+constexpr COLORREF OUT_COLORS[OUT_CHANNEL_COUNT] = {RGB(255, 0, 0),    RGB(0, 192, 0),   RGB(128, 128, 192),
+                                                    RGB(255, 64, 255), RGB(0, 192, 192), RGB(192, 168, 0),
+                                                    RGB(125, 128, 0),  RGB(0, 0, 255)};
 }  // namespace
 
 CKTV_OutRoute::CKTV_OutRoute() { CreateChannels(); }
@@ -32,9 +31,7 @@ void CKTV_OutRoute::CreateChannels() {
   }
 }
 
-CKTV_OutData* CKTV_OutRoute::GetAt(int i) {
-  return (i >= 0 && i < GetSize()) ? m_apChannels[i].get() : nullptr;
-}
+CKTV_OutData* CKTV_OutRoute::GetAt(int i) { return (i >= 0 && i < GetSize()) ? m_apChannels[i].get() : nullptr; }
 
 const CKTV_OutData* CKTV_OutRoute::GetAt(int i) const {
   return (i >= 0 && i < GetSize()) ? m_apChannels[i].get() : nullptr;

@@ -188,7 +188,8 @@ std::unique_ptr<CSendData> CMIC_InData::PackExtra(BOOL bFrame) {
 void CMIC_InData::PackRecord(BOOL bDisplayedFreqs) {
   CCriticalSectionGuard lock(g_csModel);
   const int bands = m_EQ.GetBandCount();
-  for (int b = 0; b < bands; ++b) (bDisplayedFreqs ? m_EQ.GetDisplayedBandRecord(b) : m_EQ.GetBandRecord(b)).ToBytes(Record() + b * ITEM_SIZE);
+  for (int b = 0; b < bands; ++b)
+    (bDisplayedFreqs ? m_EQ.GetDisplayedBandRecord(b) : m_EQ.GetBandRecord(b)).ToBytes(Record() + b * ITEM_SIZE);
   m_name.Pack(Record() + NAME_OFFSET);
   PackBasic(FALSE);
   WriteCrossover(Record() + XOVER_OFFSET, bDisplayedFreqs);

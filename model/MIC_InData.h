@@ -47,7 +47,7 @@ public:
   int GetPolarity() const { return m_nPolarity; }
   void SetDelay(int code);
   int GetDelay() const { return m_nDelay; }
-  void SetGain(int code);                 // gain-off = (code is 0)
+  void SetGain(int code);  // gain-off = (code is 0)
   int GetGain() const { return m_bGainOff ? 0 : m_nGain; }
   void SetGainOff(BOOL off);
   BOOL IsGainOff() const { return m_bGainOff; }

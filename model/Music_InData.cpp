@@ -166,7 +166,8 @@ std::unique_ptr<CSendData> CMusic_InData::PackBand(int band, int item) {
 
 void CMusic_InData::PackRecord(BOOL bDisplayedFreqs) {
   CCriticalSectionGuard lock(g_csModel);
-  for (int b = 0; b < GetBandCount(); ++b) (bDisplayedFreqs ? m_EQ.GetDisplayedBandRecord(b) : m_EQ.GetBandRecord(b)).ToBytes(Item(b));
+  for (int b = 0; b < GetBandCount(); ++b)
+    (bDisplayedFreqs ? m_EQ.GetDisplayedBandRecord(b) : m_EQ.GetBandRecord(b)).ToBytes(Item(b));
   m_name.Pack(Record() + NAME_OFFSET);
   PackBasic(FALSE);
   WriteCrossover(Record() + XOVER_OFFSET, bDisplayedFreqs);
@@ -228,9 +229,7 @@ void CMusic_InData::RecalcCurve() {
 // ---- Texts --------------------------------------------------------------------
 
 // 0.1 dB steps with 600 = 0 dB, as the level page shows the music gain.
-std::string CMusic_InData::GetGainText() const {
-  return FormatDecimal((GetGain() - 600) / 10.0, 1) + "dB";
-}
+std::string CMusic_InData::GetGainText() const { return FormatDecimal((GetGain() - 600) / 10.0, 1) + "dB"; }
 
 std::string CMusic_InData::GetOnText() const { return OnOffText(m_nOn); }
 

@@ -26,12 +26,17 @@ struct KindTexts {
 };
 
 const KindTexts* TextsOf(int kind) {
-  static const KindTexts kPreset{"File_Path",  g_strPresetFilter,          g_strPresetExt,
-                                 "Save presets file error!", "保存场景文件错误!", "Read presets file  error!",
-                                 "读场景文件错误!"};
-  static const KindTexts kAll{"AllFile_Path", g_strAllFilter, g_strAllExt, "Save all presets file error!",
-                              "保存整机场景文件错误!", "Read all presets file error!", "读整机场景文件错误!"};
-  static const KindTexts kMap{"Map_Path", g_strMapFilter, g_strMapExt, "Save output map error!",
+  static const KindTexts kPreset{
+      "File_Path",         g_strPresetFilter,           g_strPresetExt,   "Save presets file error!",
+      "保存场景文件错误!", "Read presets file  error!", "读场景文件错误!"};
+  static const KindTexts kAll{"AllFile_Path",
+                              g_strAllFilter,
+                              g_strAllExt,
+                              "Save all presets file error!",
+                              "保存整机场景文件错误!",
+                              "Read all presets file error!",
+                              "读整机场景文件错误!"};
+  static const KindTexts kMap{"Map_Path",          g_strMapFilter,           g_strMapExt,      "Save output map error!",
                               "保存输出配置错误!", "Read output map error!", "读输出配置错误!"};
   static const KindTexts kFirmware{"Hex", "", "", "", "", "", ""};
   switch (kind) {

@@ -50,10 +50,10 @@ std::string PresetFileReadErrorText(int kind);
 struct PresetFileDialogRequest {
   bool save = false;  // a save dialog asks before overwriting and accepts new names
   int kind = FILE_KIND_PRESET;
-  std::string folder;    // initial folder
-  std::string fileName;  // initial file name (empty: none)
-  std::string filter;    // classic form: "Data File (*.qjas)|*.qjas||"
-  std::string extension; // the kind's extension, without the dot
+  std::string folder;     // initial folder
+  std::string fileName;   // initial file name (empty: none)
+  std::string filter;     // classic form: "Data File (*.qjas)|*.qjas||"
+  std::string extension;  // the kind's extension, without the dot
 };
 
 class CPresetFileCommands {

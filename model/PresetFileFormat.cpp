@@ -33,8 +33,8 @@ PresetFileCheck LocateBody(std::span<const BYTE> bytes, std::string_view magic, 
   if (text != magic && text != alternate) return PresetFileCheck::Fail(PresetFileError::WrongMagic, "unknown magic");
   const std::size_t expected = 1 + length + bodySize;
   if (bytes.size() != expected)
-    return PresetFileCheck::Fail(PresetFileError::WrongSize, std::to_string(bytes.size()) + " bytes, expected " +
-                                                                 std::to_string(expected));
+    return PresetFileCheck::Fail(PresetFileError::WrongSize,
+                                 std::to_string(bytes.size()) + " bytes, expected " + std::to_string(expected));
   body = bytes.subspan(1 + length);
   return PresetFileCheck::Ok();
 }
@@ -116,8 +116,8 @@ struct TailByte {
   std::size_t tail;
   int sys;
 };
-constexpr TailByte kTailBytes[] = {{0, 0},  {1, 10},  {4, 1},   {5, 11},  {6, 0},   {7, 3},   {8, 4},
-                                   {9, 5},  {10, 6},  {11, 7},  {12, 12}, {13, 13}, {14, 14}};
+constexpr TailByte kTailBytes[] = {{0, 0}, {1, 10}, {4, 1},  {5, 11},  {6, 0},   {7, 3},  {8, 4},
+                                   {9, 5}, {10, 6}, {11, 7}, {12, 12}, {13, 13}, {14, 14}};
 }  // namespace
 
 std::array<BYTE, ALL_PRESETS_TAIL_SIZE> MakeSystemTail(const BYTE* sys) {
@@ -234,8 +234,7 @@ PresetFileCheck DecodeOutputMapFile(std::span<const BYTE> bytes, OutputMapConten
 
 PresetFileCheck DecodeModeFile(std::span<const BYTE> bytes, ModeFileContent& out) {
   std::span<const BYTE> body;
-  if (auto check = LocateBody(bytes, g_strMagicMode, g_strMagicMode, MODE_FILE_BODY_SIZE, body); !check)
-    return check;
+  if (auto check = LocateBody(bytes, g_strMagicMode, g_strMagicMode, MODE_FILE_BODY_SIZE, body); !check) return check;
   // The index picks one of the four records of g_ModeData.
   if (body[0] >= MODE_COUNT) return BadValue("mode index", body[0]);
   out.index = body[0];

@@ -15,9 +15,9 @@ constexpr ARGB MakeARGB(BYTE a, BYTE r, BYTE g, BYTE b) {
          static_cast<ARGB>(b);
 }
 
-extern int g_bChinese;  // nonzero: Chinese texts and images
+extern int g_bChinese;            // nonzero: Chinese texts and images
 extern std::atomic<int> g_bBusy;  // 1 while a transfer or a Wi-Fi factory reset runs
-extern int g_nAppMode;  // 1 at start; the EQ graph works only in modes 1 and 2
+extern int g_nAppMode;            // 1 at start; the EQ graph works only in modes 1 and 2
 extern BOOL g_bShowOtherCurves;
 extern BOOL g_abShowOutCurve[8];
 
@@ -26,14 +26,12 @@ extern BOOL g_abShowOutCurve[8];
 extern CMessageTarget* g_pMainView;
 
 constexpr ARGB g_clrMic1 = MakeARGB(255, 255, 128, 51);
-constexpr ARGB g_clrMusic[7] = {
-    MakeARGB(255, 0, 255, 255),  MakeARGB(255, 223, 18, 123), MakeARGB(255, 2, 123, 192),
-    MakeARGB(255, 255, 255, 0),  MakeARGB(255, 255, 102, 102), MakeARGB(255, 153, 0, 153),
-    MakeARGB(255, 153, 255, 0)};
-constexpr ARGB g_clrOut[8] = {
-    MakeARGB(255, 255, 0, 0),     MakeARGB(255, 0, 192, 0),   MakeARGB(255, 128, 128, 192),
-    MakeARGB(255, 255, 64, 255),  MakeARGB(255, 0, 192, 192), MakeARGB(255, 192, 168, 0),
-    MakeARGB(255, 125, 128, 0),   MakeARGB(255, 0, 0, 255)};
+constexpr ARGB g_clrMusic[7] = {MakeARGB(255, 0, 255, 255), MakeARGB(255, 223, 18, 123),  MakeARGB(255, 2, 123, 192),
+                                MakeARGB(255, 255, 255, 0), MakeARGB(255, 255, 102, 102), MakeARGB(255, 153, 0, 153),
+                                MakeARGB(255, 153, 255, 0)};
+constexpr ARGB g_clrOut[8] = {MakeARGB(255, 255, 0, 0),    MakeARGB(255, 0, 192, 0),   MakeARGB(255, 128, 128, 192),
+                              MakeARGB(255, 255, 64, 255), MakeARGB(255, 0, 192, 192), MakeARGB(255, 192, 168, 0),
+                              MakeARGB(255, 125, 128, 0),  MakeARGB(255, 0, 0, 255)};
 constexpr ARGB g_clrEffect = MakeARGB(220, 255, 0, 0);
 constexpr ARGB g_clrEqCurve = MakeARGB(255, 0, 192, 0);
 constexpr ARGB g_clrEqOther = MakeARGB(255, 100, 100, 100);

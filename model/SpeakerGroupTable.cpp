@@ -26,7 +26,7 @@ int CSpeakerGroupTable::MemberCount(int membersOffset) const {
 }
 
 int CSpeakerGroupTable::GroupStateOf(int output) const {
-  static const int kGroups[][2] = {{CENTER_STATE, CENTER_MEMBERS},         {FRONT_LEFT_STATE, FRONT_LEFT_MEMBERS},
+  static const int kGroups[][2] = {{CENTER_STATE, CENTER_MEMBERS},           {FRONT_LEFT_STATE, FRONT_LEFT_MEMBERS},
                                    {FRONT_RIGHT_STATE, FRONT_RIGHT_MEMBERS}, {REAR_LEFT_STATE, REAR_LEFT_MEMBERS},
                                    {REAR_RIGHT_STATE, REAR_RIGHT_MEMBERS},   {SUB_STATE, SUB_MEMBERS}};
   for (const auto& group : kGroups)
@@ -64,7 +64,7 @@ void CSpeakerGroupTable::Rebuild(const std::function<void()>& toHide) {
 }
 
 void CSpeakerGroupTable::SetGroupState() {
-  static const int kGroups[][2] = {{CENTER_STATE, CENTER_MEMBERS},         {FRONT_LEFT_STATE, FRONT_LEFT_MEMBERS},
+  static const int kGroups[][2] = {{CENTER_STATE, CENTER_MEMBERS},           {FRONT_LEFT_STATE, FRONT_LEFT_MEMBERS},
                                    {FRONT_RIGHT_STATE, FRONT_RIGHT_MEMBERS}, {REAR_LEFT_STATE, REAR_LEFT_MEMBERS},
                                    {REAR_RIGHT_STATE, REAR_RIGHT_MEMBERS},   {SUB_STATE, SUB_MEMBERS}};
   for (const auto& group : kGroups) {

@@ -10,8 +10,7 @@ public:
   // Offsets of the group blocks inside the 62 ints.
   static constexpr int CENTER_STATE = 0, CENTER_MEMBERS = 1;
   static constexpr int FRONT_LEFT_STATE = 9, FRONT_LEFT_KIND = 10, FRONT_LEFT_ROLES = 11, FRONT_LEFT_MEMBERS = 14;
-  static constexpr int FRONT_RIGHT_STATE = 22, FRONT_RIGHT_KIND = 23, FRONT_RIGHT_ROLES = 24,
-                       FRONT_RIGHT_MEMBERS = 27;
+  static constexpr int FRONT_RIGHT_STATE = 22, FRONT_RIGHT_KIND = 23, FRONT_RIGHT_ROLES = 24, FRONT_RIGHT_MEMBERS = 27;
   static constexpr int REAR_LEFT_STATE = 35, REAR_LEFT_MEMBERS = 36;
   static constexpr int REAR_RIGHT_STATE = 44, REAR_RIGHT_MEMBERS = 45;
   static constexpr int SUB_STATE = 53, SUB_MEMBERS = 54;

@@ -12,22 +12,15 @@ SpkPair g_SpkLRPairs[SPK_PAIR_COUNT];
 namespace {
 
 const char* const kRoleTextEn[SPK_ROLE_COUNT] = {
-    "NULL",
-    "Tweeter", "Midrange", "Woofer", "Midrange Tweeter", "Midrange Woofer", "Full",
-    "Tweeter", "Midrange", "Woofer", "Midrange Tweeter", "Midrange Woofer", "Full",
-    "Tweeter", "Woofer", "Full",
-    "Tweeter", "Woofer", "Full",
-    "Tweeter", "Woofer", "Full",
-    "L-Subwoofer", "R-Subwoofer", "Subwoofer"};
+    "NULL",     "Tweeter", "Midrange", "Woofer", "Midrange Tweeter", "Midrange Woofer",
+    "Full",     "Tweeter", "Midrange", "Woofer", "Midrange Tweeter", "Midrange Woofer",
+    "Full",     "Tweeter", "Woofer",   "Full",   "Tweeter",          "Woofer",
+    "Full",     "Tweeter", "Woofer",   "Full",   "L-Subwoofer",      "R-Subwoofer",
+    "Subwoofer"};
 
 const char* const kRoleTextCn[SPK_ROLE_COUNT] = {
-    "空",
-    "高频", "中频", "低频", "中高频", "中低频", "全频",
-    "高频", "中频", "低频", "中高频", "中低频", "全频",
-    "高频", "低频", "全频",
-    "高频", "低频", "全频",
-    "高频", "低频", "全频",
-    "左超低", "右超低", "超低"};
+    "空",   "高频", "中频", "低频", "中高频", "中低频", "全频", "高频", "中频", "低频",   "中高频", "中低频", "全频",
+    "高频", "低频", "全频", "高频", "低频",   "全频",   "高频", "低频", "全频", "左超低", "右超低", "超低"};
 
 // Front positions within a side: role = side base + position.
 constexpr int FL = 0, FR = 6;  // bases of roles 1-6 and 7-12
@@ -51,8 +44,10 @@ void Set(int role, BYTE state) {
 
 void FreeOrTaken(int role) { Set(role, Taken(role) ? SPK_TAKEN : SPK_FREE); }
 void FreeOrTakenIf(int role, bool tests) {
-  if (tests) FreeOrTaken(role);
-  else Set(role, SPK_BLOCKED);
+  if (tests)
+    FreeOrTaken(role);
+  else
+    Set(role, SPK_BLOCKED);
 }
 
 bool PairFree(int position) { return !Taken(FL + position) && !Taken(FR + position); }
@@ -77,44 +72,44 @@ void FrontTake(int base, int position) {
   auto r = [base](int p) { return base + p; };
   S(r(position)) = SPK_TAKEN;
   switch (position) {
-  case TW:
-    FreeOrTakenIf(r(MID), PairFree(MWF));
-    FreeOrTakenIf(r(WF), PairFree(MWF));
-    Set(r(MTW), SPK_BLOCKED);
-    FreeOrTakenIf(r(MWF), PairFree(MID) && PairFree(WF));
-    Set(r(FULL), SPK_BLOCKED);
-    break;
-  case MID:
-    FreeOrTaken(r(TW));
-    FreeOrTaken(r(WF));
-    Set(r(MTW), SPK_BLOCKED);
-    Set(r(MWF), SPK_BLOCKED);
-    Set(r(FULL), SPK_BLOCKED);
-    break;
-  case WF:
-    FreeOrTakenIf(r(TW), PairFree(MTW));
-    FreeOrTakenIf(r(MID), PairFree(MTW));
-    FreeOrTakenIf(r(MTW), PairFree(MID) && PairFree(TW));
-    Set(r(MWF), SPK_BLOCKED);
-    Set(r(FULL), SPK_BLOCKED);
-    break;
-  case MTW:
-    Set(r(TW), SPK_BLOCKED);
-    Set(r(MID), SPK_BLOCKED);
-    FreeOrTaken(r(WF));
-    Set(r(MWF), SPK_BLOCKED);
-    Set(r(FULL), SPK_BLOCKED);
-    break;
-  case MWF:
-    FreeOrTaken(r(TW));
-    Set(r(MID), SPK_BLOCKED);
-    Set(r(WF), SPK_BLOCKED);
-    Set(r(MTW), SPK_BLOCKED);
-    Set(r(FULL), SPK_BLOCKED);
-    break;
-  case FULL:
-    for (int p = TW; p <= MWF; ++p) Set(r(p), SPK_BLOCKED);
-    break;
+    case TW:
+      FreeOrTakenIf(r(MID), PairFree(MWF));
+      FreeOrTakenIf(r(WF), PairFree(MWF));
+      Set(r(MTW), SPK_BLOCKED);
+      FreeOrTakenIf(r(MWF), PairFree(MID) && PairFree(WF));
+      Set(r(FULL), SPK_BLOCKED);
+      break;
+    case MID:
+      FreeOrTaken(r(TW));
+      FreeOrTaken(r(WF));
+      Set(r(MTW), SPK_BLOCKED);
+      Set(r(MWF), SPK_BLOCKED);
+      Set(r(FULL), SPK_BLOCKED);
+      break;
+    case WF:
+      FreeOrTakenIf(r(TW), PairFree(MTW));
+      FreeOrTakenIf(r(MID), PairFree(MTW));
+      FreeOrTakenIf(r(MTW), PairFree(MID) && PairFree(TW));
+      Set(r(MWF), SPK_BLOCKED);
+      Set(r(FULL), SPK_BLOCKED);
+      break;
+    case MTW:
+      Set(r(TW), SPK_BLOCKED);
+      Set(r(MID), SPK_BLOCKED);
+      FreeOrTaken(r(WF));
+      Set(r(MWF), SPK_BLOCKED);
+      Set(r(FULL), SPK_BLOCKED);
+      break;
+    case MWF:
+      FreeOrTaken(r(TW));
+      Set(r(MID), SPK_BLOCKED);
+      Set(r(WF), SPK_BLOCKED);
+      Set(r(MTW), SPK_BLOCKED);
+      Set(r(FULL), SPK_BLOCKED);
+      break;
+    case FULL:
+      for (int p = TW; p <= MWF; ++p) Set(r(p), SPK_BLOCKED);
+      break;
   }
   Mirror(base, base == FL ? FR : FL, FULL);
 }
@@ -124,38 +119,38 @@ void FrontRelease(int base, int position) {
   const int otherFull = (base == FL ? FR : FL) + FULL;
   Set(r(position), SPK_FREE);
   switch (position) {
-  case TW:
-    if (PairFree(MID) && PairFree(TW) && PairFree(MWF)) Set(r(MTW), SPK_FREE);
-    break;
-  case MID:
-    // The midrange tweeter and woofer need both sides' tweeters (woofers)
-    // free too, or a side that holds one would see its partner offered.
-    if (PairFree(MID)) {
-      if (S(r(TW)) == SPK_FREE && PairFree(TW)) Set(r(MTW), SPK_FREE);
-      if (S(r(WF)) == SPK_FREE && PairFree(WF)) Set(r(MWF), SPK_FREE);
-    }
-    break;
-  case WF:
-    if (PairFree(MID) && PairFree(WF) && PairFree(MTW)) Set(r(MWF), SPK_FREE);
-    break;
-  case MTW:
-    if (PairFree(MTW)) {
-      Set(r(TW), SPK_FREE);
-      Set(r(MID), SPK_FREE);
-    }
-    if (PairFree(MTW) && PairFree(WF)) Set(r(MWF), SPK_FREE);
-    break;
-  case MWF:
-    if (PairFree(MWF)) {
-      Set(r(MID), SPK_FREE);
-      Set(r(WF), SPK_FREE);
-    }
-    if (PairFree(MWF) && PairFree(TW)) Set(r(MTW), SPK_FREE);
-    break;
-  case FULL:
-    if (!Taken(otherFull))
-      for (int p = TW; p <= MWF; ++p) Set(r(p), SPK_FREE);
-    break;
+    case TW:
+      if (PairFree(MID) && PairFree(TW) && PairFree(MWF)) Set(r(MTW), SPK_FREE);
+      break;
+    case MID:
+      // The midrange tweeter and woofer need both sides' tweeters (woofers)
+      // free too, or a side that holds one would see its partner offered.
+      if (PairFree(MID)) {
+        if (S(r(TW)) == SPK_FREE && PairFree(TW)) Set(r(MTW), SPK_FREE);
+        if (S(r(WF)) == SPK_FREE && PairFree(WF)) Set(r(MWF), SPK_FREE);
+      }
+      break;
+    case WF:
+      if (PairFree(MID) && PairFree(WF) && PairFree(MTW)) Set(r(MWF), SPK_FREE);
+      break;
+    case MTW:
+      if (PairFree(MTW)) {
+        Set(r(TW), SPK_FREE);
+        Set(r(MID), SPK_FREE);
+      }
+      if (PairFree(MTW) && PairFree(WF)) Set(r(MWF), SPK_FREE);
+      break;
+    case MWF:
+      if (PairFree(MWF)) {
+        Set(r(MID), SPK_FREE);
+        Set(r(WF), SPK_FREE);
+      }
+      if (PairFree(MWF) && PairFree(TW)) Set(r(MTW), SPK_FREE);
+      break;
+    case FULL:
+      if (!Taken(otherFull))
+        for (int p = TW; p <= MWF; ++p) Set(r(p), SPK_FREE);
+      break;
   }
   if (position != FULL) Set(r(FULL), FrontNone() ? SPK_FREE : SPK_BLOCKED);
   Mirror(base, base == FL ? FR : FL, FULL);
@@ -270,25 +265,39 @@ void SpkRoleResetStates() { std::memset(g_SpkRoleState, SPK_FREE, SPK_ROLE_STATE
 void SpkRoleTake(int role, int /*output*/) {
   if (!IsValidRole(role)) return;
   RuleScope scope(role);
-  if (role == SPK_ROLE_NONE) S(0) = SPK_TAKEN;
-  else if (role <= 6) FrontTake(FL, role);
-  else if (role <= 12) FrontTake(FR, role - FR);
-  else if (role <= 15) RearTake(RL, role - RL);
-  else if (role <= 18) RearTake(RR, role - RR);
-  else if (role <= 21) TripleTake(CENTER, role);
-  else TripleTake(SUB, role);
+  if (role == SPK_ROLE_NONE)
+    S(0) = SPK_TAKEN;
+  else if (role <= 6)
+    FrontTake(FL, role);
+  else if (role <= 12)
+    FrontTake(FR, role - FR);
+  else if (role <= 15)
+    RearTake(RL, role - RL);
+  else if (role <= 18)
+    RearTake(RR, role - RR);
+  else if (role <= 21)
+    TripleTake(CENTER, role);
+  else
+    TripleTake(SUB, role);
 }
 
 void SpkRoleRelease(int role, int output) {
   if (!IsValidRole(role)) return;
   RuleScope scope(role);
-  if (role == SPK_ROLE_NONE) S(0) = OtherOutputHasNoRole(output) ? SPK_TAKEN : SPK_FREE;
-  else if (role <= 6) FrontRelease(FL, role);
-  else if (role <= 12) FrontRelease(FR, role - FR);
-  else if (role <= 15) RearRelease(RL, role - RL);
-  else if (role <= 18) RearRelease(RR, role - RR);
-  else if (role <= 21) TripleRelease(CENTER, role);
-  else TripleRelease(SUB, role);
+  if (role == SPK_ROLE_NONE)
+    S(0) = OtherOutputHasNoRole(output) ? SPK_TAKEN : SPK_FREE;
+  else if (role <= 6)
+    FrontRelease(FL, role);
+  else if (role <= 12)
+    FrontRelease(FR, role - FR);
+  else if (role <= 15)
+    RearRelease(RL, role - RL);
+  else if (role <= 18)
+    RearRelease(RR, role - RR);
+  else if (role <= 21)
+    TripleRelease(CENTER, role);
+  else
+    TripleRelease(SUB, role);
 }
 
 void SpkRoleApplyAll() {

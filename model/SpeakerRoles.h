@@ -20,7 +20,7 @@ constexpr int SPK_ROLE_MENU_CN = 106;
 constexpr int SPK_ROLE_MENU_EN = 107;
 
 struct SpkPair {
-  int first = 0;   // output index 0-7
+  int first = 0;  // output index 0-7
   int second = 0;
   int used = 0;
 };

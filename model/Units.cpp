@@ -113,9 +113,9 @@ int CodeOfTime(double ms) {
 }
 
 struct DelayWalk {
-  int code;         // where the walk stopped
-  long distance;    // whole distance of the last code measured
-  int lastMeasured; // last code whose distance was computed
+  int code;          // where the walk stopped
+  long distance;     // whole distance of the last code measured
+  int lastMeasured;  // last code whose distance was computed
 };
 
 // Walks from code in the direction of step until the whole distance differs
@@ -131,8 +131,14 @@ DelayWalk WalkDelay(int code, int step, long (*whole)(int)) {
     bool same = step > 0 ? diff < 1 : diff > -1;
     if (!same) break;
     p += step;
-    if (p >= DELAY_CODE_MAX) { p = DELAY_CODE_MAX; break; }
-    if (p < 0) { p = 0; break; }
+    if (p >= DELAY_CODE_MAX) {
+      p = DELAY_CODE_MAX;
+      break;
+    }
+    if (p < 0) {
+      p = 0;
+      break;
+    }
   }
   walk.code = p;
   return walk;
@@ -209,7 +215,10 @@ namespace {
 void IncrementDigits(std::string& digits) {
   for (size_t i = digits.size(); i-- > 0;) {
     if (digits[i] == '.') continue;
-    if (digits[i] < '9') { ++digits[i]; return; }
+    if (digits[i] < '9') {
+      ++digits[i];
+      return;
+    }
     digits[i] = '0';
   }
   digits.insert(digits.begin(), '1');
@@ -244,9 +253,12 @@ bool ParseDecimal(const std::string& text, double& value) {
   if (s[pos] == '+' || s[pos] == '-') negative = s[pos++] == '-';
   size_t digits = 0, points = 0;
   for (size_t i = pos; i < s.size(); ++i) {
-    if (s[i] >= '0' && s[i] <= '9') ++digits;
-    else if (s[i] == '.') ++points;
-    else return false;
+    if (s[i] >= '0' && s[i] <= '9')
+      ++digits;
+    else if (s[i] == '.')
+      ++points;
+    else
+      return false;
   }
   if (digits == 0 || points > 1) return false;
   double parsed = 0.0;

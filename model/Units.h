@@ -13,44 +13,44 @@ constexpr int EQ_GAIN_CODE_MIN = 0;
 constexpr int EQ_GAIN_CODE_MAX = 400;
 constexpr int EQ_GAIN_CODE_ZERO_DB = 200;  // dB = code * 0.1 - 20
 constexpr int BW_CODE_MIN = 0;
-constexpr int BW_CODE_MAX = 295;           // octaves = 0.05 + 0.01 * code
-constexpr int OUT_GAIN_CODE_MAX = 600;     // dB = code * 0.1 - 60
-constexpr int DELAY_CODE_MAX = 259;        // 1/48 ms per code
+constexpr int BW_CODE_MAX = 295;        // octaves = 0.05 + 0.01 * code
+constexpr int OUT_GAIN_CODE_MAX = 600;  // dB = code * 0.1 - 60
+constexpr int DELAY_CODE_MAX = 259;     // 1/48 ms per code
 constexpr int FREQ_MIN_HZ = 20;
 constexpr int FREQ_MAX_HZ = 20000;
 constexpr int RATIO_INDEX_MAX = 191;
 
 double EqGainCodeToDb(int code);
-int EqDbToGainCode(double dB);             // nearest code, clamped 0..400
+int EqDbToGainCode(double dB);  // nearest code, clamped 0..400
 double OutGainCodeToDb(int code);
 double BwCodeToOctaves(int code);
-int OctavesToBwCode(double octaves);       // trunc((oct - 0.05) / 0.01 + 0.05), clamped 0..295
+int OctavesToBwCode(double octaves);  // trunc((oct - 0.05) / 0.01 + 0.05), clamped 0..295
 int ClampBwCode(int code);
-int ClampFreqHz(int hz);                   // 20..20000
+int ClampFreqHz(int hz);  // 20..20000
 
 // ---- Graph scales ----------------------------------------------------------
 // The EQ graph spans +12 dB (top) to -12 dB (bottom) and 20 Hz to 20 kHz.
 
 int DbToY(double dB, int height);
 double DbToYExact(double dB, int height);
-double YToDb(int y, int height);           // moved 0.5 away from zero, not rounded
+double YToDb(int y, int height);  // moved 0.5 away from zero, not rounded
 int FreqToX(double hz, int width);
 double FreqToXExact(double hz, int width);
-int XToFreq(int x, int width);             // clamped 20..20000
-int FreqToIndex(double hz);                // nearest grid entry, ties to the upper one
+int XToFreq(int x, int width);  // clamped 20..20000
+int FreqToIndex(double hz);     // nearest grid entry, ties to the upper one
 
 // ---- Bandwidth and Q -----------------------------------------------------
 
-int QToBwCode(double q);                   // first code whose Q <= q; 295 when none
-double BwCodeToQ(int code);                // table entry, code clamped 0..295
+int QToBwCode(double q);     // first code whose Q <= q; 295 when none
+double BwCodeToQ(int code);  // table entry, code clamped 0..295
 
 // ---- Delay ---------------------------------------------------------------
 
 double DelayCodeToMs(int code);
 double DelayCodeToCm(int code);
 double DelayCodeToInch(int code);
-int StepDelayCm(int code, int step);       // next code with a different whole cm
-int StepDelayInch(int code, int step);     // next code with a different whole inch
+int StepDelayCm(int code, int step);    // next code with a different whole cm
+int StepDelayInch(int code, int step);  // next code with a different whole inch
 
 // ---- Compressor ratio index ------------------------------------------------
 

@@ -40,9 +40,7 @@ bool CEvent::IsSet() const {
   return m_set;
 }
 
-bool CEvent::Wait(DWORD timeoutMs) {
-  return WaitForMultipleEvents({this}, timeoutMs) == WAIT_OBJECT_0;
-}
+bool CEvent::Wait(DWORD timeoutMs) { return WaitForMultipleEvents({this}, timeoutMs) == WAIT_OBJECT_0; }
 
 namespace {
 // Index of the lowest set event, consuming it when auto-reset; -1 when none.

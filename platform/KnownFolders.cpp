@@ -26,8 +26,10 @@ std::string ReadUserDir(const std::string& file, const std::string& name, const 
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) value.pop_back();
     if (value.size() < 2 || value.front() != '"' || value.back() != '"') return {};
     value = value.substr(1, value.size() - 2);
-    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
-    else if (value.empty() || value[0] != '/') return {};
+    if (value.rfind("$HOME", 0) == 0)
+      value = home + value.substr(5);
+    else if (value.empty() || value[0] != '/')
+      return {};
     // "$HOME/" alone means the user turned the folder off.
     while (value.size() > 1 && value.back() == '/') value.pop_back();
     if (value == home) return home;

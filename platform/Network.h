@@ -14,9 +14,9 @@ std::string FormatIpv4(std::uint32_t address);
 bool IsLoopbackIpv4(std::uint32_t address);
 
 struct NetAdapter {
-  std::string name;     // interface name, e.g. "eth0"
-  std::string address;  // dotted
-  std::string mask;     // dotted
+  std::string name;                // interface name, e.g. "eth0"
+  std::string address;             // dotted
+  std::string mask;                // dotted
   std::uint32_t addressValue = 0;  // host byte order
   std::uint32_t maskValue = 0;
   bool isLoopback = false;

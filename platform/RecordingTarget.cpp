@@ -35,8 +35,8 @@ std::vector<RecordedMessage> CRecordingTarget::MessagesOf(UINT msg) const {
 
 size_t CRecordingTarget::Count(UINT msg) const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return static_cast<size_t>(std::count_if(m_messages.begin(), m_messages.end(),
-                                           [msg](const RecordedMessage& m) { return m.msg == msg; }));
+  return static_cast<size_t>(
+      std::count_if(m_messages.begin(), m_messages.end(), [msg](const RecordedMessage& m) { return m.msg == msg; }));
 }
 
 void CRecordingTarget::Clear() {

@@ -53,7 +53,11 @@ std::string Escape(const std::string& text) {
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      case '=': case '[': case ']': case '#': case ';':
+      case '=':
+      case '[':
+      case ']':
+      case '#':
+      case ';':
         out += '\\';
         out += static_cast<char>(c);
         break;
@@ -382,8 +386,9 @@ bool CSettingsStore::DeleteKey(const std::string& key) {
   m_lastError.clear();
   return Update(m_filePath, m_lastError, [&](Document& doc) {
     const auto before = doc.size();
-    doc.erase(std::remove_if(doc.begin(), doc.end(), [&](const Section& section) { return SameName(section.key, key); }),
-              doc.end());
+    doc.erase(
+        std::remove_if(doc.begin(), doc.end(), [&](const Section& section) { return SameName(section.key, key); }),
+        doc.end());
     return doc.size() != before;
   });
 }

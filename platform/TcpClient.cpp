@@ -126,8 +126,7 @@ TcpError CTcpClient::Connect(const std::string& host, std::uint16_t port, int ti
     WaitOutcome outcome = WaitFor(fd, POLLOUT, m_wakeFd, timeoutMs);
     if (outcome != WaitOutcome::Ready) {
       ::close(fd);
-      if (outcome == WaitOutcome::Timeout)
-        return Fail(TcpError::ConnectTimeout, dotted + ":" + std::to_string(port));
+      if (outcome == WaitOutcome::Timeout) return Fail(TcpError::ConnectTimeout, dotted + ":" + std::to_string(port));
       return Fail(outcome == WaitOutcome::Aborted ? TcpError::Aborted : TcpError::SystemError);
     }
     int error = 0;

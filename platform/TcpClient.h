@@ -12,15 +12,15 @@
 
 enum class TcpError {
   None,
-  InvalidAddress,   // neither a dotted IPv4 address nor "localhost"
-  RefusedByGuard,   // loopback-only run and the address is not loopback
+  InvalidAddress,  // neither a dotted IPv4 address nor "localhost"
+  RefusedByGuard,  // loopback-only run and the address is not loopback
   ConnectTimeout,
   ConnectRefused,
   Unreachable,
   NotConnected,
-  Timeout,          // nothing received in time
-  Closed,           // the peer closed the connection
-  Aborted,          // Abort() was called
+  Timeout,  // nothing received in time
+  Closed,   // the peer closed the connection
+  Aborted,  // Abort() was called
   SendFailed,
   ReceiveFailed,
   SystemError,

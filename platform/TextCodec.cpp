@@ -45,7 +45,8 @@ public:
         result.error = std::string("text is not valid ") + fromName + " or has no " + toName + " form (byte " +
                        std::to_string(offset) + ")";
       else if (errno == EINVAL)
-        result.error = std::string("text ends inside a ") + fromName + " character (byte " + std::to_string(offset) + ")";
+        result.error =
+            std::string("text ends inside a ") + fromName + " character (byte " + std::to_string(offset) + ")";
       else
         result.error = std::string("conversion from ") + fromName + " failed";
       return result;

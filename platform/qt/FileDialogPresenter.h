@@ -8,12 +8,12 @@
 class QWidget;
 
 struct FileDialogRequest {
-  bool open = true;         // false: a save dialog
+  bool open = true;  // false: a save dialog
   std::string title;
-  std::string folder;       // initial folder
-  std::string fileName;     // initial file name
-  std::string filter;       // classic form: "Data File (*.qjas)|*.qjas||"
-  std::string defaultExt;   // without the dot
+  std::string folder;      // initial folder
+  std::string fileName;    // initial file name
+  std::string filter;      // classic form: "Data File (*.qjas)|*.qjas||"
+  std::string defaultExt;  // without the dot
   QWidget* owner = nullptr;
 };
 

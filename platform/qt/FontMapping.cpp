@@ -12,9 +12,9 @@ std::string Lower(std::string s) {
 }
 
 bool IsChineseFace(const std::string& face) {
-  static const char* const faces[] = {"宋体", "新宋体", "黑体", "微软雅黑", "楷体", "仿宋", "隶书", "幼圆",
-                                      "simsun", "nsimsun", "simhei", "microsoft yahei", "kaiti", "fangsong",
-                                      "dengxian", "等线"};
+  static const char* const faces[] = {"宋体",  "新宋体",   "黑体",     "微软雅黑", "楷体",   "仿宋",
+                                      "隶书",  "幼圆",     "simsun",   "nsimsun",  "simhei", "microsoft yahei",
+                                      "kaiti", "fangsong", "dengxian", "等线"};
   const std::string lower = Lower(face);
   for (const char* f : faces) {
     if (lower == f) return true;

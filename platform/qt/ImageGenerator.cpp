@@ -14,9 +14,7 @@ QColor RecipeColour(const ImageRecipe& recipe, const QColor& fallback) {
   return c.isValid() ? c : fallback;
 }
 
-bool StateHas(const ImageRecipe& recipe, const char* word) {
-  return recipe.state.find(word) != std::string::npos;
-}
+bool StateHas(const ImageRecipe& recipe, const char* word) { return recipe.state.find(word) != std::string::npos; }
 
 QFont CaptionFont(const QString& caption, int height) {
   const bool cjk = std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
@@ -126,7 +124,8 @@ void CImageGenerator::DrawThumb(QImage& image, const ImageRecipe& recipe) {
   p.setRenderHint(QPainter::Antialiasing);
   const bool active = StateHas(recipe, "hover") || StateHas(recipe, "checked");
   const bool disabled = StateHas(recipe, "disabled");
-  QColor face = disabled ? QColor(0x4a, 0x4f, 0x58) : (active ? RecipeColour(recipe, Accent()) : QColor(0xc8, 0xcf, 0xda));
+  QColor face =
+      disabled ? QColor(0x4a, 0x4f, 0x58) : (active ? RecipeColour(recipe, Accent()) : QColor(0xc8, 0xcf, 0xda));
   const QRectF r = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   QLinearGradient g(r.topLeft(), r.bottomLeft());
   g.setColorAt(0, face.lighter(115));

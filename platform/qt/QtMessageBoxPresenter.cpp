@@ -46,14 +46,14 @@ int CQtMessageBoxPresenter::Show(const MessageBoxRequest& request) {
       cancel = box.addButton(QMessageBox::Cancel);
       box.setDefaultButton(static_cast<QPushButton*>(ok));
       break;
-    default:
-      ok = box.addButton(QMessageBox::Ok);
-      break;
+    default: ok = box.addButton(QMessageBox::Ok); break;
   }
   if (request.autoCloseMs > 0) {
     QTimer::singleShot(request.autoCloseMs, &box, [&box] {
-      if (QAbstractButton* def = box.defaultButton()) def->click();
-      else box.accept();
+      if (QAbstractButton* def = box.defaultButton())
+        def->click();
+      else
+        box.accept();
     });
   }
   box.exec();

@@ -28,8 +28,7 @@ public:
 
 }  // namespace
 
-CWindow::CWindow(QWidget* parent, int id)
-    : QWidget(parent), m_id(id), m_handle(new CWindowHandle(this)) {}
+CWindow::CWindow(QWidget* parent, int id) : QWidget(parent), m_id(id), m_handle(new CWindowHandle(this)) {}
 
 CWindow::~CWindow() {
   // Posts from other threads must stop reaching this object before it goes.

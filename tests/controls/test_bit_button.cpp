@@ -18,11 +18,21 @@ namespace {
 
 // One solid colour per bitmap id, so "which bitmap is drawn" is a colour check.
 enum : UINT {
-  kNormal = 63001, kHover, kPressed, kCheckedNormal, kCheckedHover, kCheckedPressed,
-  kHighlight, kCheckedHighlight, kDisabled, kCheckedDisabled
+  kNormal = 63001,
+  kHover,
+  kPressed,
+  kCheckedNormal,
+  kCheckedHover,
+  kCheckedPressed,
+  kHighlight,
+  kCheckedHighlight,
+  kDisabled,
+  kCheckedDisabled
 };
 
-QRgb ColourOf(UINT id) { return qRgb(static_cast<int>((id - 63000) * 20), 255 - static_cast<int>((id - 63000) * 20), 90); }
+QRgb ColourOf(UINT id) {
+  return qRgb(static_cast<int>((id - 63000) * 20), 255 - static_cast<int>((id - 63000) * 20), 90);
+}
 
 class CParent : public CWindow {
 public:
@@ -271,8 +281,8 @@ TEST_F(BitButton, GalleryOfEveryStateWhenAsked) {
     QPainter painter(&sheet);
     const struct {
       bool checked, hovered, pressed, enabled, highlighted;
-    } states[] = {{false, false, false, true, false}, {false, true, false, true, false},
-                  {false, true, true, true, false},   {true, false, false, true, false},
+    } states[] = {{false, false, false, true, false},  {false, true, false, true, false},
+                  {false, true, true, true, false},    {true, false, false, true, false},
                   {false, false, false, false, false}, {false, false, false, true, true}};
     for (int row = 0; row < 2; ++row) {
       for (int i = 0; i < 6; ++i) {
@@ -294,8 +304,10 @@ TEST_F(BitButton, GalleryOfEveryStateWhenAsked) {
         const auto& s = states[i];
         b.SetCheck(s.checked);
         b.SetHighlight(s.highlighted);
-        if (s.pressed) SendMousePress(&b, QPoint(3, 3));
-        else if (s.hovered) SendMouseMove(&b, QPoint(3, 3));
+        if (s.pressed)
+          SendMousePress(&b, QPoint(3, 3));
+        else if (s.hovered)
+          SendMouseMove(&b, QPoint(3, 3));
         b.setEnabled(s.enabled);
         painter.drawImage(8 + i * 104, 8 + row * 40, RenderWidget(&b));
       }

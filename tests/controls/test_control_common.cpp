@@ -33,7 +33,8 @@ public:
     return CWindow::OnMessage(msg, wParam, lParam);
   }
   size_t Count(UINT msg) const {
-    return static_cast<size_t>(std::count_if(messages.begin(), messages.end(), [msg](const Msg& m) { return m.msg == msg; }));
+    return static_cast<size_t>(
+        std::count_if(messages.begin(), messages.end(), [msg](const Msg& m) { return m.msg == msg; }));
   }
 };
 
@@ -264,16 +265,14 @@ TEST(HoverTracker, ThreeWaysToEnterAndLeave) {
     const char* events;
     const char* changes;
   } cases[] = {
-      {Mode::OnMove, "iiil", "E..L"},   // one change per hover, however many moves
-      {Mode::OnMove, "ioi", "ELE"},     // a held button moved off and back
-      {Mode::OnMove, "l", "."},         // leave without hover reports nothing
-      {Mode::OnMove, "t", "."},
-      {Mode::OnHover, "iit", "..E"},    // only the hover time starts it
-      {Mode::OnHover, "t", "."},        // no move, no hover
-      {Mode::OnHover, "itit", ".E.."},  // already hovered
-      {Mode::OnHover, "ilt", "..."},    // the leave disarms it
-      {Mode::OnHover, "itl", ".EL"},
-      {Mode::Once, "iiio", "E..."},     // entered once; a move out does not end it
+      {Mode::OnMove, "iiil", "E..L"},                                  // one change per hover, however many moves
+      {Mode::OnMove, "ioi", "ELE"},                                    // a held button moved off and back
+      {Mode::OnMove, "l", "."},                                        // leave without hover reports nothing
+      {Mode::OnMove, "t", "."},        {Mode::OnHover, "iit", "..E"},  // only the hover time starts it
+      {Mode::OnHover, "t", "."},                                       // no move, no hover
+      {Mode::OnHover, "itit", ".E.."},                                 // already hovered
+      {Mode::OnHover, "ilt", "..."},                                   // the leave disarms it
+      {Mode::OnHover, "itl", ".EL"},   {Mode::Once, "iiio", "E..."},   // entered once; a move out does not end it
       {Mode::Once, "iliil", "ELE.L"},
   };
   for (const auto& c : cases) EXPECT_EQ(Track(c.mode, c.events), c.changes) << c.events;

@@ -32,7 +32,9 @@ std::vector<BYTE> Write(BYTE type, BYTE sub, std::vector<BYTE> data, BYTE flag =
   return DevsimRequest(kDevsimWrite, type, sub, flag, preset, std::move(data), link);
 }
 
-std::size_t OutputItemOffset(int channel, int item) { return 2024 + 296 * static_cast<std::size_t>(channel) + 8 * static_cast<std::size_t>(item); }
+std::size_t OutputItemOffset(int channel, int item) {
+  return 2024 + 296 * static_cast<std::size_t>(channel) + 8 * static_cast<std::size_t>(item);
+}
 
 struct ExactCase {
   const char* name;
@@ -50,12 +52,15 @@ TEST(Devsim, AnswersEveryReadByteExact) {
       {"stored name", SystemRead(kDevsimSubName, 3),
        "6B 6B 6B EE 53 01 03 09 00 00 00 00 10 00 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 00 68 AA"},
       {"current preset", SystemRead(kDevsimSubCurrentPreset), "6B 6B 6B EE 53 01 00 09 34 00 00 00 01 00 00 6E AA"},
-      {"block A", SystemRead(kDevsimSubBlockA), "6B 6B 6B EE 53 01 00 09 02 00 00 00 08 00 01 00 03 00 FF 00 00 02 AE AA"},
-      {"block B", SystemRead(kDevsimSubBlockB), "6B 6B 6B EE 53 01 00 09 05 00 00 00 08 00 3C 00 00 00 00 00 01 00 6B AA"},
+      {"block A", SystemRead(kDevsimSubBlockA),
+       "6B 6B 6B EE 53 01 00 09 02 00 00 00 08 00 01 00 03 00 FF 00 00 02 AE AA"},
+      {"block B", SystemRead(kDevsimSubBlockB),
+       "6B 6B 6B EE 53 01 00 09 05 00 00 00 08 00 3C 00 00 00 00 00 01 00 6B AA"},
       {"roles", SystemRead(kDevsimSubRoles), "6B 6B 6B EE 53 01 00 09 06 00 00 00 08 00 06 0C 0F 12 16 17 00 00 43 AA"},
       {"item write", DevsimParseHex("6B 6B 6B EE A1 01 00 04 02 05 01 00 08 00 E8 03 58 02 00 00 00 00 1B AA"),
        "6B 6B 6B EE 51 01 00 04 02 05 00 00 00 00 53 AA"},
-      {"name write", Write(kDevsimTypeSystem, kDevsimSubName, {'A', 'B', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 2),
+      {"name write",
+       Write(kDevsimTypeSystem, kDevsimSubName, {'A', 'B', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 2),
        "6B 6B 6B EE 51 01 02 09 00 00 00 00 00 00 5B AA"},
       {"current preset write", DevsimParseHex("6B 6B 6B EE A1 01 00 09 34 00 00 00 01 00 03 9F AA"),
        "6B 6B 6B EE 51 01 00 09 34 00 00 00 00 00 6D AA"},
@@ -90,8 +95,10 @@ TEST(Devsim, AnswersTheModeTableAndBlockReadsWithTheirHeadersEchoed) {
     const char* header;
     std::size_t length;
   } blocks[] = {
-      {"6B 6B 6B EE A2 01 00 04 07 77 00 00 08 00 00 00 00 00 00 00 00 00 DF AA", "6B 6B 6B EE 53 01 00 04 07 77 00 00 28 01", 312},
-      {"6B 6B 6B EE A2 01 03 03 00 00 00 00 08 00 00 00 00 00 00 00 00 00 AB AA", "6B 6B 6B EE 53 01 03 03 00 00 00 00 20 01", 304},
+      {"6B 6B 6B EE A2 01 00 04 07 77 00 00 08 00 00 00 00 00 00 00 00 00 DF AA",
+       "6B 6B 6B EE 53 01 00 04 07 77 00 00 28 01", 312},
+      {"6B 6B 6B EE A2 01 03 03 00 00 00 00 08 00 00 00 00 00 00 00 00 00 AB AA",
+       "6B 6B 6B EE 53 01 03 03 00 00 00 00 20 01", 304},
   };
   for (const auto& block : blocks) {
     const auto reply = Reply(device, DevsimParseHex(block.request));
@@ -106,7 +113,8 @@ TEST(Devsim, NeedsFirmwareAnswersTheVersionReadWithNoData) {
   device.SetNeedsFirmware(true);
   EXPECT_EQ(DevsimHex(Reply(device, SystemRead(kDevsimSubVersion))), "6B 6B 6B EE 53 01 00 09 04 00 00 00 00 00 5F AA");
   // The connect test is still answered normally.
-  EXPECT_EQ(DevsimHex(Reply(device, SystemRead(kDevsimSubConnectTest))), "6B 6B 6B EE 53 01 00 09 CC 00 00 00 01 00 00 96 AA");
+  EXPECT_EQ(DevsimHex(Reply(device, SystemRead(kDevsimSubConnectTest))),
+            "6B 6B 6B EE 53 01 00 09 CC 00 00 00 01 00 00 96 AA");
 }
 
 TEST(Devsim, OddVersionTextsGoOutAsGiven) {
@@ -131,7 +139,8 @@ TEST(Devsim, AcknowledgementsCanCarryEightZeroBytes) {
 TEST(Devsim, DefaultStateIsTheFreshDevice) {
   const CDevsimState state;
   const std::vector<BYTE> sys(state.sys.begin(), state.sys.end());
-  EXPECT_EQ(sys, (std::vector<BYTE>{1, 0, 3, 0, 255, 0, 0, 2, 60, 0, 0, 0, 0, 0, 1, 0, 6, 12, 15, 18, 22, 23, 0, 0, 0}));
+  EXPECT_EQ(sys,
+            (std::vector<BYTE>{1, 0, 3, 0, 255, 0, 0, 2, 60, 0, 0, 0, 0, 0, 1, 0, 6, 12, 15, 18, 22, 23, 0, 0, 0}));
   for (int preset = 1; preset <= 6; ++preset) {
     const auto name = state.Name(preset);
     EXPECT_EQ(std::string(name.begin(), name.begin() + 15), std::string(15, ' '));
@@ -227,7 +236,8 @@ TEST(Devsim, StatusByteKnobsShowInTheNextIdlePoll) {
   device.SetOptions(options);
   const auto first = Frame(Reply(device, SystemRead(kDevsimSubStatus))).DataBytes();
   const auto second = Frame(Reply(device, SystemRead(kDevsimSubStatus))).DataBytes();
-  EXPECT_NE(std::vector<BYTE>(first.begin() + 6, first.begin() + 14), std::vector<BYTE>(second.begin() + 6, second.begin() + 14));
+  EXPECT_NE(std::vector<BYTE>(first.begin() + 6, first.begin() + 14),
+            std::vector<BYTE>(second.begin() + 6, second.begin() + 14));
 }
 
 TEST(Devsim, FactoryResetIsAcknowledgedLateOverUsbAndClosesTcp) {
@@ -252,26 +262,41 @@ struct ViolationCase {
 
 TEST(Devsim, RecordsEveryProtocolViolation) {
   const std::vector<ViolationCase> cases = {
-      {"reply command from the host", DevsimRequest(kDevsimAck, kDevsimTypeSystem, 0), DevsimViolationKind::UnknownCommand, false},
-      {"item write of 7 bytes", Write(kDevsimTypeOutput, 0, std::vector<BYTE>(7, 0), 3), DevsimViolationKind::BadLength, false},
+      {"reply command from the host", DevsimRequest(kDevsimAck, kDevsimTypeSystem, 0),
+       DevsimViolationKind::UnknownCommand, false},
+      {"item write of 7 bytes", Write(kDevsimTypeOutput, 0, std::vector<BYTE>(7, 0), 3), DevsimViolationKind::BadLength,
+       false},
       {"output channel 8", Read(kDevsimTypeOutput, 8, kDevsimStoredFlag), DevsimViolationKind::OutOfRange, false},
-      {"music channel 6", Write(kDevsimTypeMusic, 6, std::vector<BYTE>(8, 0), 1), DevsimViolationKind::OutOfRange, false},
+      {"music channel 6", Write(kDevsimTypeMusic, 6, std::vector<BYTE>(8, 0), 1), DevsimViolationKind::OutOfRange,
+       false},
       {"preset 7", Read(kDevsimTypeMusic, 0, kDevsimStoredFlag, 7), DevsimViolationKind::OutOfRange, false},
-      {"item 37 of an output", Write(kDevsimTypeOutput, 0, std::vector<BYTE>(8, 0), 37), DevsimViolationKind::OutOfRange, false},
-      {"link flag on item 31", Write(kDevsimTypeOutput, 1, std::vector<BYTE>(8, 0), 31, 0, 1), DevsimViolationKind::BadField, true},
-      {"link flag on item 34", Write(kDevsimTypeOutput, 1, std::vector<BYTE>(8, 0), 34, 0, 1), DevsimViolationKind::BadField, true},
-      {"link flag on music", Write(kDevsimTypeMusic, 1, std::vector<BYTE>(8, 0), 3, 0, 1), DevsimViolationKind::BadField, true},
+      {"item 37 of an output", Write(kDevsimTypeOutput, 0, std::vector<BYTE>(8, 0), 37),
+       DevsimViolationKind::OutOfRange, false},
+      {"link flag on item 31", Write(kDevsimTypeOutput, 1, std::vector<BYTE>(8, 0), 31, 0, 1),
+       DevsimViolationKind::BadField, true},
+      {"link flag on item 34", Write(kDevsimTypeOutput, 1, std::vector<BYTE>(8, 0), 34, 0, 1),
+       DevsimViolationKind::BadField, true},
+      {"link flag on music", Write(kDevsimTypeMusic, 1, std::vector<BYTE>(8, 0), 3, 0, 1),
+       DevsimViolationKind::BadField, true},
       {"unknown system read", SystemRead(0x10), DevsimViolationKind::UnknownRequest, false},
-      {"version written", Write(kDevsimTypeSystem, kDevsimSubVersion, std::vector<BYTE>(8, 0)), DevsimViolationKind::UnknownRequest, false},
+      {"version written", Write(kDevsimTypeSystem, kDevsimSubVersion, std::vector<BYTE>(8, 0)),
+       DevsimViolationKind::UnknownRequest, false},
       {"unknown type", Read(5, 0), DevsimViolationKind::UnknownRequest, false},
-      {"read with 4 bytes", DevsimRequest(kDevsimRead, kDevsimTypeSystem, kDevsimSubBlockA, 0, 0, {0, 0, 0, 0}), DevsimViolationKind::BadLength, true},
+      {"read with 4 bytes", DevsimRequest(kDevsimRead, kDevsimTypeSystem, kDevsimSubBlockA, 0, 0, {0, 0, 0, 0}),
+       DevsimViolationKind::BadLength, true},
       {"block read flag 5", Read(kDevsimTypeMusic, 0, 5, 1), DevsimViolationKind::BadField, false},
-      {"name without terminator", Write(kDevsimTypeSystem, kDevsimSubName, std::vector<BYTE>(16, 0x41)), DevsimViolationKind::BadField, true},
-      {"block B of 7 bytes", Write(kDevsimTypeSystem, kDevsimSubBlockB, std::vector<BYTE>(7, 0)), DevsimViolationKind::BadLength, false},
-      {"role 25", Write(kDevsimTypeSystem, kDevsimSubRoles, {25, 0, 0, 0, 0, 0, 0, 0}), DevsimViolationKind::OutOfRange, true},
-      {"current preset 7", Write(kDevsimTypeSystem, kDevsimSubCurrentPreset, {7}), DevsimViolationKind::OutOfRange, false},
-      {"item write to a stored preset", Write(kDevsimTypeOutput, 0, std::vector<BYTE>(8, 0), 3, 2), DevsimViolationKind::BadField, false},
-      {"address 2", DevsimParseHex("6B 6B 6B EE A2 02 00 09 CC 00 00 00 08 00 00 00 00 00 00 00 00 00 6D AA"), DevsimViolationKind::BadField, true},
+      {"name without terminator", Write(kDevsimTypeSystem, kDevsimSubName, std::vector<BYTE>(16, 0x41)),
+       DevsimViolationKind::BadField, true},
+      {"block B of 7 bytes", Write(kDevsimTypeSystem, kDevsimSubBlockB, std::vector<BYTE>(7, 0)),
+       DevsimViolationKind::BadLength, false},
+      {"role 25", Write(kDevsimTypeSystem, kDevsimSubRoles, {25, 0, 0, 0, 0, 0, 0, 0}), DevsimViolationKind::OutOfRange,
+       true},
+      {"current preset 7", Write(kDevsimTypeSystem, kDevsimSubCurrentPreset, {7}), DevsimViolationKind::OutOfRange,
+       false},
+      {"item write to a stored preset", Write(kDevsimTypeOutput, 0, std::vector<BYTE>(8, 0), 3, 2),
+       DevsimViolationKind::BadField, false},
+      {"address 2", DevsimParseHex("6B 6B 6B EE A2 02 00 09 CC 00 00 00 08 00 00 00 00 00 00 00 00 00 6D AA"),
+       DevsimViolationKind::BadField, true},
   };
   for (const auto& c : cases) {
     CDevsimDevice device;
@@ -299,7 +324,8 @@ TEST(Devsim, RecorderKeepsFramesInOrderWithTransportAndTime) {
 TEST(Devsim, RecorderWithALimitKeepsTheNewestFrames) {
   CDevsimRecorder recorder;
   recorder.SetFrameLimit(10);
-  for (BYTE i = 0; i < 25; ++i) recorder.AddFrame(DevsimTransport::Direct, DevsimMakeFrame(DevsimRequest(kDevsimRead, kDevsimTypeSystem, i)));
+  for (BYTE i = 0; i < 25; ++i)
+    recorder.AddFrame(DevsimTransport::Direct, DevsimMakeFrame(DevsimRequest(kDevsimRead, kDevsimTypeSystem, i)));
   const auto frames = recorder.Frames();
   ASSERT_GE(frames.size(), 10u);
   ASSERT_LT(frames.size(), 20u);
@@ -350,7 +376,9 @@ TEST(DevsimScanner, ReportsBadCheckByteTrailerAndLengthThenFindsTheNextFrame) {
   const auto huge = DevsimParseHex("6B 6B 6B EE A2 01 00 09 03 00 00 00 FF FF");
   const auto good = SystemRead(kDevsimSubVersion);
   std::vector<BYTE> stream;
-  for (const std::vector<BYTE>* part : std::initializer_list<const std::vector<BYTE>*>{&badCheck, &badTrailer, &huge, &good}) stream.insert(stream.end(), part->begin(), part->end());
+  for (const std::vector<BYTE>* part :
+       std::initializer_list<const std::vector<BYTE>*>{&badCheck, &badTrailer, &huge, &good})
+    stream.insert(stream.end(), part->begin(), part->end());
   CDevsimFrameScanner scanner;
   const auto out = Scan(scanner, stream);
   ASSERT_EQ(out.size(), 4u);
@@ -512,7 +540,8 @@ TEST(DevsimFaults, ConnectionFaultsBecomeTransportActions) {
     CDevsimDevice device;
     device.AddFault({DevsimMatch::IdlePoll(), c.fault});
     std::vector<DevsimAction::Kind> kinds;
-    for (const auto& action : device.Handle(Frame(SystemRead(kDevsimSubStatus)), c.transport)) kinds.push_back(action.kind);
+    for (const auto& action : device.Handle(Frame(SystemRead(kDevsimSubStatus)), c.transport))
+      kinds.push_back(action.kind);
     EXPECT_EQ(kinds, c.kinds) << DevsimFaultName(c.fault) << " over " << DevsimTransportName(c.transport);
   }
 }
@@ -585,12 +614,14 @@ TEST(DevsimFirmware, ReassemblesDspAndMcuImagesAndAcceptsTheChecksum) {
   const auto dsp = Pattern(kDevsimDspImageSize, 3);
   auto mcu = Pattern(4 + 100, 9);
   mcu.back() = 0xFF;  // a real 0xFF at the end must not confuse the fill rule
-  EXPECT_EQ(DevsimHex(Reply(device, Step(kDevsimStepApply, std::vector<BYTE>(16, 0)))), "6B 6B 6B EE 51 01 00 09 36 00 00 00 00 00 6F AA");
+  EXPECT_EQ(DevsimHex(Reply(device, Step(kDevsimStepApply, std::vector<BYTE>(16, 0)))),
+            "6B 6B 6B EE 51 01 00 09 36 00 00 00 00 00 6F AA");
   EXPECT_EQ(Frame(Reply(device, Step(kDevsimStepDspInfo, std::vector<BYTE>(16, 0)))).Command(), kDevsimAck);
   for (std::uint32_t offset = 0; offset < kDevsimDspImageSize; offset += kDevsimDspBlock)
     ASSERT_EQ(Frame(Reply(device, DspBlock(offset, dsp))).Command(), kDevsimAck) << offset;
   const BYTE checksum = SendMcu(device, mcu);
-  EXPECT_EQ(DevsimHex(Reply(device, Step(kDevsimStepEnd, {checksum}))), "6B 6B 6B EE 51 01 00 09 39 00 00 00 00 00 60 AA");
+  EXPECT_EQ(DevsimHex(Reply(device, Step(kDevsimStepEnd, {checksum}))),
+            "6B 6B 6B EE 51 01 00 09 39 00 00 00 00 00 60 AA");
 
   const auto firmware = device.Firmware();
   EXPECT_EQ(firmware.DspBlocks(), 5958u);
@@ -652,10 +683,13 @@ TEST(DevsimFirmware, OutOfOrderStepsAreViolations) {
     const char* name;
     std::vector<std::vector<BYTE>> steps;
   } cases[] = {
-      {"DSP block before request info", {Step(kDevsimStepApply, std::vector<BYTE>(16, 0)), DspBlock(0, Pattern(44, 0))}},
-      {"DSP block skipped", {Step(kDevsimStepApply, std::vector<BYTE>(16, 0)), Step(kDevsimStepDspInfo, std::vector<BYTE>(16, 0)),
-                             DspBlock(0, Pattern(200, 0)), DspBlock(88, Pattern(200, 0))}},
-      {"MCU data before start", {Step(kDevsimStepApply, std::vector<BYTE>(16, 0)), Step(kDevsimStepMcuData, std::vector<BYTE>(48, 0))}},
+      {"DSP block before request info",
+       {Step(kDevsimStepApply, std::vector<BYTE>(16, 0)), DspBlock(0, Pattern(44, 0))}},
+      {"DSP block skipped",
+       {Step(kDevsimStepApply, std::vector<BYTE>(16, 0)), Step(kDevsimStepDspInfo, std::vector<BYTE>(16, 0)),
+        DspBlock(0, Pattern(200, 0)), DspBlock(88, Pattern(200, 0))}},
+      {"MCU data before start",
+       {Step(kDevsimStepApply, std::vector<BYTE>(16, 0)), Step(kDevsimStepMcuData, std::vector<BYTE>(48, 0))}},
       {"end before apply", {Step(kDevsimStepEnd, {0x12})}},
       {"apply with 8 bytes", {Step(kDevsimStepApply, std::vector<BYTE>(8, 0))}},
   };
@@ -737,7 +771,8 @@ TEST(DevsimState, LoadsAnAllPresetsFile) {
   EXPECT_EQ(state.sys[11], 9);
   EXPECT_EQ(state.sys[4], 3);
   EXPECT_EQ(state.sys[14], 0);
-  EXPECT_EQ(std::vector<BYTE>(state.sys.begin() + 16, state.sys.begin() + 24), (std::vector<BYTE>{1, 7, 13, 16, 19, 22, 5, 6}));
+  EXPECT_EQ(std::vector<BYTE>(state.sys.begin() + 16, state.sys.begin() + 24),
+            (std::vector<BYTE>{1, 7, 13, 16, 19, 22, 5, 6}));
   EXPECT_EQ(state.status[14], 4);
 
   CDevsimState alternate;

@@ -65,8 +65,9 @@ TEST(DevsimConcurrency, HidWritersWhileTheDeviceRestarts) {
       while (!done) {
         auto device = sim.HidBackend().Open(sim.HidPath());
         if (!device) continue;
-        const auto frame = w == 0 ? DevsimRequest(kDevsimWrite, kDevsimTypeSystem, kDevsimStepApply, 0, 0, std::vector<BYTE>(16, 0))
-                                  : DevsimRequest(kDevsimRead, kDevsimTypeSystem, kDevsimSubStatus);
+        const auto frame =
+            w == 0 ? DevsimRequest(kDevsimWrite, kDevsimTypeSystem, kDevsimStepApply, 0, 0, std::vector<BYTE>(16, 0))
+                   : DevsimRequest(kDevsimRead, kDevsimTypeSystem, kDevsimSubStatus);
         DevsimHidWriteFrame(*device, frame);
         std::uint8_t report[kHidReportSize];
         device->Read(report, 5);

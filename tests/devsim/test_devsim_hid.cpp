@@ -65,7 +65,8 @@ TEST(DevsimHid, LongFramesTravelOverSeveralReportsBothWays) {
   ASSERT_TRUE(DevsimHidWriteFrame(*device, DevsimRequest(kDevsimWrite, kDevsimTypeOutput, 6, 0, 4, record, 1)));
   auto reports = DevsimHidReadReports(*device, 300);
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(DevsimHex({reports[0].begin() + 1, reports[0].begin() + 17}), "6B 6B 6B EE 51 01 04 04 06 00 00 00 00 00 56 AA");
+  EXPECT_EQ(DevsimHex({reports[0].begin() + 1, reports[0].begin() + 17}),
+            "6B 6B 6B EE 51 01 04 04 06 00 00 00 00 00 56 AA");
   EXPECT_EQ(sim.Device().State().Record(4, kDevsimTypeOutput, 6), record);
 
   // The 312-byte reply comes back in five reports, the last one zero-padded.
@@ -98,8 +99,10 @@ TEST(DevsimHid, SplitReplyStraddlesTwoReports) {
   ASSERT_EQ(reports.size(), 2u);
   const auto reply = DevsimParseHex(kVersionReply);
   EXPECT_EQ(std::vector<BYTE>(reports[0].begin() + 1, reports[0].begin() + 55), std::vector<BYTE>(54, 0));
-  EXPECT_EQ(std::vector<BYTE>(reports[0].begin() + 55, reports[0].end()), std::vector<BYTE>(reply.begin(), reply.begin() + 10));
-  EXPECT_EQ(std::vector<BYTE>(reports[1].begin() + 1, reports[1].begin() + 18), std::vector<BYTE>(reply.begin() + 10, reply.end()));
+  EXPECT_EQ(std::vector<BYTE>(reports[0].begin() + 55, reports[0].end()),
+            std::vector<BYTE>(reply.begin(), reply.begin() + 10));
+  EXPECT_EQ(std::vector<BYTE>(reports[1].begin() + 1, reports[1].begin() + 18),
+            std::vector<BYTE>(reply.begin() + 10, reply.end()));
 }
 
 TEST(DevsimHid, GarbageFaultPadsWithNonZeroBytes) {
@@ -148,7 +151,8 @@ TEST(DevsimHid, DetachesAndReattachesAfterTheApplyStep) {
   sim.HidBackend().AddListener([&](HidEvent event, const HidDeviceInfo& info) { events.Add(event, info); });
   const std::string first = sim.PlugHid();
   auto device = sim.HidBackend().Open(first);
-  ASSERT_TRUE(DevsimHidWriteFrame(*device, DevsimRequest(kDevsimWrite, kDevsimTypeSystem, kDevsimStepApply, 0, 0, std::vector<BYTE>(16, 0))));
+  ASSERT_TRUE(DevsimHidWriteFrame(
+      *device, DevsimRequest(kDevsimWrite, kDevsimTypeSystem, kDevsimStepApply, 0, 0, std::vector<BYTE>(16, 0))));
   EXPECT_EQ(DevsimHex(DevsimHidRead(*device, 16)), "6B 6B 6B EE 51 01 00 09 36 00 00 00 00 00 6F AA");
   ASSERT_TRUE(sim.Recorder().WaitForEvent(DevsimEventKind::HidPlugged, 2, 2000));
   std::uint8_t report[kHidReportSize];
@@ -160,7 +164,8 @@ TEST(DevsimHid, DetachesAndReattachesAfterTheApplyStep) {
   const std::string second = sim.HidPath();
   auto reopened = sim.HidBackend().Open(second);
   ASSERT_TRUE(reopened);
-  ASSERT_TRUE(DevsimHidWriteFrame(*reopened, DevsimRequest(kDevsimWrite, kDevsimTypeSystem, kDevsimStepMcuStart, 0, 0, {9, 8, 7, 6})));
+  ASSERT_TRUE(DevsimHidWriteFrame(
+      *reopened, DevsimRequest(kDevsimWrite, kDevsimTypeSystem, kDevsimStepMcuStart, 0, 0, {9, 8, 7, 6})));
   EXPECT_EQ(DevsimMakeFrame(DevsimHidRead(*reopened, 16)).Command(), kDevsimAck);
   EXPECT_EQ(sim.Device().Firmware().McuHeader(), (std::vector<BYTE>{9, 8, 7, 6}));
 }
@@ -169,7 +174,8 @@ TEST(DevsimHid, UnplugBeforeTheApplyAcknowledgement) {
   CDevsimHarness sim;
   sim.Device().AddFault({DevsimMatch::Step('6'), DevsimFault::Unplug});
   auto device = sim.HidBackend().Open(sim.PlugHid());
-  ASSERT_TRUE(DevsimHidWriteFrame(*device, DevsimRequest(kDevsimWrite, kDevsimTypeSystem, kDevsimStepApply, 0, 0, std::vector<BYTE>(16, 0))));
+  ASSERT_TRUE(DevsimHidWriteFrame(
+      *device, DevsimRequest(kDevsimWrite, kDevsimTypeSystem, kDevsimStepApply, 0, 0, std::vector<BYTE>(16, 0))));
   std::uint8_t report[kHidReportSize];
   EXPECT_EQ(device->Read(report, 1000), HidReadResult::Error);
   EXPECT_TRUE(sim.Device().Firmware().Applied());

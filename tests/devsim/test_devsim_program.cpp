@@ -20,9 +20,7 @@ extern char** environ;
 
 namespace {
 
-std::string DevsimPath() {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "devsim").string();
-}
+std::string DevsimPath() { return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "devsim").string(); }
 
 // The running program with its output pipes.
 class CDevsimProcess {
@@ -132,7 +130,8 @@ TEST(DevsimProgram, AnswersConnectTestAndVersionThenStopsOnSigint) {
     EXPECT_EQ(DevsimHex(client.Read(27)),
               "6B 6B 6B EE 53 01 00 09 04 00 00 00 0B 00 44 41 5A 55 2D 5A 45 32 2E 30 30 70 AA");
   }
-  EXPECT_NE(program.ReadUntil("tcp <- 6B 6B 6B EE A2 01 00 09 04", 2000).find("tcp <- 6B 6B 6B EE A2 01 00 09 04"), std::string::npos);
+  EXPECT_NE(program.ReadUntil("tcp <- 6B 6B 6B EE A2 01 00 09 04", 2000).find("tcp <- 6B 6B 6B EE A2 01 00 09 04"),
+            std::string::npos);
   ASSERT_EQ(::kill(program.Pid(), SIGINT), 0);
   EXPECT_EQ(program.WaitExit(5000), 0);
   EXPECT_NE(program.ReadUntil("stopped", 1000).find("devsim stopped (2 frames kept, 0 violations)"), std::string::npos);

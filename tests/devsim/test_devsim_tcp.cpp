@@ -100,7 +100,9 @@ TEST(DevsimTcp, EachReplyFaultIsVisibleOnTheWire) {
   const auto normal = DevsimParseHex(kVersionReply);
   const std::vector<WireFaultCase> cases = {
       {DevsimFault::Resend,
-       [](CDevsimTcpClient& c) { EXPECT_EQ(DevsimHex(c.Read(16)), "6B 6B 6B EE 52 01 00 09 04 00 00 00 00 00 5E AA"); }},
+       [](CDevsimTcpClient& c) {
+         EXPECT_EQ(DevsimHex(c.Read(16)), "6B 6B 6B EE 52 01 00 09 04 00 00 00 00 00 5E AA");
+       }},
       {DevsimFault::ResendThenAck,
        [](CDevsimTcpClient& c) {
          EXPECT_EQ(DevsimHex(c.Read(16 + kVersionReplySize)),
@@ -120,7 +122,9 @@ TEST(DevsimTcp, EachReplyFaultIsVisibleOnTheWire) {
          EXPECT_NE(bytes.back(), kDevsimTrailer);
        }},
       {DevsimFault::FourByteSync,
-       [](CDevsimTcpClient& c) { EXPECT_EQ(DevsimHex(c.Read(kVersionReplySize + 1)), std::string("6B ") + kVersionReply); }},
+       [](CDevsimTcpClient& c) {
+         EXPECT_EQ(DevsimHex(c.Read(kVersionReplySize + 1)), std::string("6B ") + kVersionReply);
+       }},
       {DevsimFault::Split,
        [&](CDevsimTcpClient& c) {
          const auto pieces = c.ReadPieces(kVersionReplySize);
@@ -136,9 +140,13 @@ TEST(DevsimTcp, EachReplyFaultIsVisibleOnTheWire) {
          EXPECT_EQ(std::vector<BYTE>(bytes.end() - static_cast<std::ptrdiff_t>(normal.size()), bytes.end()), normal);
        }},
       {DevsimFault::ZeroLengthData,
-       [](CDevsimTcpClient& c) { EXPECT_EQ(DevsimHex(c.Read(16)), "6B 6B 6B EE 53 01 00 09 04 00 00 00 00 00 5F AA"); }},
-      {DevsimFault::DropFin, [](CDevsimTcpClient& c) { EXPECT_EQ(c.WaitClosed(), CDevsimTcpClient::State::ClosedByPeer); }},
-      {DevsimFault::DropRst, [](CDevsimTcpClient& c) { EXPECT_EQ(c.WaitClosed(), CDevsimTcpClient::State::ResetByPeer); }},
+       [](CDevsimTcpClient& c) {
+         EXPECT_EQ(DevsimHex(c.Read(16)), "6B 6B 6B EE 53 01 00 09 04 00 00 00 00 00 5F AA");
+       }},
+      {DevsimFault::DropFin,
+       [](CDevsimTcpClient& c) { EXPECT_EQ(c.WaitClosed(), CDevsimTcpClient::State::ClosedByPeer); }},
+      {DevsimFault::DropRst,
+       [](CDevsimTcpClient& c) { EXPECT_EQ(c.WaitClosed(), CDevsimTcpClient::State::ResetByPeer); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(DevsimFaultName(c.fault));
@@ -225,7 +233,8 @@ TEST(DevsimTcp, DropConnectionOnDemand) {
     ASSERT_TRUE(client.Connect(sim.Port()));
     ASSERT_TRUE(sim.Recorder().WaitForEvent(DevsimEventKind::TcpAccepted, 1, 2000));
     sim.Tcp().DropConnection(reset);
-    EXPECT_EQ(client.WaitClosed(), reset ? CDevsimTcpClient::State::ResetByPeer : CDevsimTcpClient::State::ClosedByPeer);
+    EXPECT_EQ(client.WaitClosed(),
+              reset ? CDevsimTcpClient::State::ResetByPeer : CDevsimTcpClient::State::ClosedByPeer);
   }
 }
 
@@ -249,9 +258,11 @@ TEST(DevsimTcp, TakesFirmwareStepsInReportChunksAfterThePreamble) {
   for (int i = 0; i < 200; ++i) flood.insert(flood.end(), preamble.begin(), preamble.end());
   ASSERT_TRUE(client.Send(flood));
   EXPECT_TRUE(client.ReadFor(100).empty());
-  ASSERT_TRUE(client.Send(Chunk(DevsimRequest(kDevsimWrite, kDevsimTypeSystem, kDevsimStepApply, 0, 0, std::vector<BYTE>(16, 0)))));
+  ASSERT_TRUE(client.Send(
+      Chunk(DevsimRequest(kDevsimWrite, kDevsimTypeSystem, kDevsimStepApply, 0, 0, std::vector<BYTE>(16, 0)))));
   EXPECT_EQ(DevsimHex(client.Read(16)), "6B 6B 6B EE 51 01 00 09 36 00 00 00 00 00 6F AA");
-  ASSERT_TRUE(client.Send(Chunk(DevsimRequest(kDevsimWrite, kDevsimTypeSystem, kDevsimStepMcuStart, 0, 0, {1, 2, 3, 4}))));
+  ASSERT_TRUE(
+      client.Send(Chunk(DevsimRequest(kDevsimWrite, kDevsimTypeSystem, kDevsimStepMcuStart, 0, 0, {1, 2, 3, 4}))));
   EXPECT_EQ(DevsimMakeFrame(client.Read(16)).Command(), kDevsimAck);
   ASSERT_TRUE(client.Send(Chunk(DevsimRequest(kDevsimWrite, kDevsimTypeSystem, kDevsimStepEnd, 0, 0, {0x12}))));
   EXPECT_EQ(DevsimMakeFrame(client.Read(16)).Command(), kDevsimAck);
@@ -265,8 +276,8 @@ TEST(DevsimTcp, RefusesToListenOffLoopback) {
   const struct {
     const char* address;
     bool allowRemote;
-  } cases[] = {{"10.10.100.254", false}, {"0.0.0.0", false}, {"192.168.1.5", false},
-               {"10.10.100.254", true},  // still refused while KTV_LOOPBACK_ONLY=1
+  } cases[] = {{"10.10.100.254", false}, {"0.0.0.0", false},
+               {"192.168.1.5", false},   {"10.10.100.254", true},  // still refused while KTV_LOOPBACK_ONLY=1
                {"localhost", false},     {"127.0.0.1.5", false}};
   setenv("KTV_LOOPBACK_ONLY", "1", 1);
   for (const auto& c : cases) {

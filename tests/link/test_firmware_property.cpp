@@ -57,16 +57,16 @@ Assembled GenerateSteps(const CFirmwareFile& file) {
                            f[FRAME_POS_CHANNEL] == static_cast<BYTE>(record->GetStepCmd());
       const BYTE* p = f.data() + FRAME_POS_PAYLOAD;
       switch (record->GetStepCmd()) {
-      case IAP_DSP_DATA: {
-        const uint32_t offset = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-        if (a.dsp.size() < offset + 44) a.dsp.resize(offset + 44);
-        std::copy(p + 4, p + 48, a.dsp.begin() + offset);
-        break;
-      }
-      case HEXStart: a.mcu.assign(p, p + 4); break;
-      case HEXData: a.mcu.insert(a.mcu.end(), p, p + 48); break;
-      case HEXEnd: a.checksum = p[0]; break;
-      default: break;
+        case IAP_DSP_DATA: {
+          const uint32_t offset = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+          if (a.dsp.size() < offset + 44) a.dsp.resize(offset + 44);
+          std::copy(p + 4, p + 48, a.dsp.begin() + offset);
+          break;
+        }
+        case HEXStart: a.mcu.assign(p, p + 4); break;
+        case HEXData: a.mcu.insert(a.mcu.end(), p, p + 48); break;
+        case HEXEnd: a.checksum = p[0]; break;
+        default: break;
       }
       a.steps += record->GetStepCmd() == HEX_PREAMBLE ? 'P' : static_cast<char>(record->GetStepCmd());
     }
@@ -127,8 +127,8 @@ TEST(FirmwareProperty, ArbitraryBytesAreRefusedOrConsistent) {
   std::mt19937 rng(7);
   const std::vector<size_t> sizes = {0, 1, 3, 4, 5, 7, 8, 9, 100, 0x40003, 0x40004, 0x40007, 0x40008, 0x40009, 0x40100};
   for (int round = 0; round < 400; ++round) {
-    const size_t size = round < 60 ? sizes[round % sizes.size()]
-                                   : std::uniform_int_distribution<size_t>(0, 0x40100)(rng);
+    const size_t size =
+        round < 60 ? sizes[round % sizes.size()] : std::uniform_int_distribution<size_t>(0, 0x40100)(rng);
     Bytes bytes = RandomBytes(rng, size);
     const int marks = round % 4;
     if (marks == 1 && size >= 4) Put(bytes, 0, "WMCU");

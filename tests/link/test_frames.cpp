@@ -52,8 +52,8 @@ TEST_F(Frames, GoldenFramesAreByteExact) {
       {"output 2 item 5, outputs 2 and 4 linked", [] { g_nOutLinkGroup[4] = g_nOutLinkGroup[2]; },
        [] { return BuildItemWriteFrame(4, 2, 5); },
        "6B 6B 6B EE A1 01 00 04 02 05 01 00 08 00 E8 03 58 02 00 00 00 00 1B AA"},
-      {"current preset write (shortest frame)", [] { g_SysData[24] = 3; },
-       [] { return BuildSystemWriteFrame(52, 0); }, "6B 6B 6B EE A1 01 00 09 34 00 00 00 01 00 03 9F AA"},
+      {"current preset write (shortest frame)", [] { g_SysData[24] = 3; }, [] { return BuildSystemWriteFrame(52, 0); },
+       "6B 6B 6B EE A1 01 00 09 34 00 00 00 01 00 03 9F AA"},
       {"block read output 7 of preset 0", [] {}, [] { return BuildBlockReadFrame(0, 4, 7, TRUE, TRUE); },
        "6B 6B 6B EE A2 01 00 04 07 77 00 00 08 00 00 00 00 00 00 00 00 00 DF AA"},
       {"block read music 0 of preset 3 into the current image", [] {},
@@ -173,7 +173,7 @@ TEST_F(Frames, BlockReadFlagByPresetAndTarget) {
     int preset;
     BOOL intoCurrent;
     BYTE byte9;
-  } const cases[] = {{0, TRUE, 0x77}, {0, FALSE, 0x77}, {1, TRUE, 0}, {3, TRUE, 0},
+  } const cases[] = {{0, TRUE, 0x77}, {0, FALSE, 0x77}, {1, TRUE, 0},    {3, TRUE, 0},
                      {6, TRUE, 0},    {3, FALSE, 0x77}, {6, FALSE, 0x77}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "preset " << c.preset << " into-current " << c.intoCurrent);
@@ -249,8 +249,7 @@ TEST_F(Frames, ArgumentsNamingNothingGiveNoFrame) {
   EXPECT_FALSE(BuildBlockReadFrame(7, 4, 0, TRUE, TRUE));
   EXPECT_FALSE(BuildBlockReadFrame(1, 9, 0, TRUE, TRUE));
   EXPECT_FALSE(BuildSystemWriteFrame(0, 7));
-  for (int readOnly : {3, 4, 0xCC, 1, 7})
-    EXPECT_FALSE(BuildSystemWriteFrame(readOnly, 0)) << readOnly;
+  for (int readOnly : {3, 4, 0xCC, 1, 7}) EXPECT_FALSE(BuildSystemWriteFrame(readOnly, 0)) << readOnly;
   EXPECT_FALSE(BuildSystemReadFrame(256, 0));
 }
 

@@ -101,12 +101,11 @@ TEST(NetPing, DefaultCommandIsOneEchoWithAThreeSecondWait) {
   auto argv = net.GetPingCommand();
   ASSERT_EQ(6u, argv.size());
   EXPECT_EQ("ping", argv[0].substr(argv[0].size() - 4));
-  EXPECT_EQ((std::vector<std::string>{"-c", "1", "-W", "3", "%s"}), std::vector<std::string>(argv.begin() + 1, argv.end()));
+  EXPECT_EQ((std::vector<std::string>{"-c", "1", "-W", "3", "%s"}),
+            std::vector<std::string>(argv.begin() + 1, argv.end()));
 }
 
-TEST_F(NetSocketTest, LoopbackAdapterOfThisMachineHoldsALoopbackDevice) {
-  EXPECT_TRUE(net->IsOnDeviceSubnet());
-}
+TEST_F(NetSocketTest, LoopbackAdapterOfThisMachineHoldsALoopbackDevice) { EXPECT_TRUE(net->IsOnDeviceSubnet()); }
 
 TEST_F(NetSocketTest, PingPassesTheAddressAsOneArgumentAndUsesTheExitStatus) {
   net->SetPingCommand({"/bin/echo", "-n", "%s"});
@@ -128,8 +127,8 @@ TEST_F(NetSocketTest, OnlyAStrictLoopbackAddressIsEverPinged) {
   net->SetPingCommand({"/bin/echo", "%s"});
   const std::string tooLong(100, '1');
   for (const std::string& address :
-       {std::string("1.2.3.4; touch x"), tooLong, std::string(), std::string("127.0.0.01"),
-        std::string("localhost"), std::string("127.0.0.1 "), std::string("10.10.100.254")}) {
+       {std::string("1.2.3.4; touch x"), tooLong, std::string(), std::string("127.0.0.01"), std::string("localhost"),
+        std::string("127.0.0.1 "), std::string("10.10.100.254")}) {
     SetDeviceAddress(address, 8899);
     EXPECT_FALSE(net->Ping()) << address;
   }

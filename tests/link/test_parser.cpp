@@ -285,28 +285,35 @@ struct SystemCase {
 
 TEST_F(Parser, SystemRepliesLandInTheirBlocks) {
   const SystemCase cases[] = {
-      {"name A-O keeps thirteen letters", [] { g_CurPreset.abyName[15] = 'Q'; }, 0, 0, LinkHex("41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F"),
+      {"name A-O keeps thirteen letters", [] { g_CurPreset.abyName[15] = 'Q'; }, 0, 0,
+       LinkHex("41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F"),
        [] { std::memcpy(g_CurPreset.abyName, "ABCDEFGHIJKLM\0\0", 15); }, 0, 0},
       {"name of stored preset 4", [] {}, 4, 0, LinkHex("41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F"),
        [] { std::memcpy(g_Presets[3].abyName, "ABCDEFGHIJKLM\0\0", 15); }, 0, 0},
       {"name bytes outside 20-7F become 0", [] {}, 0, 0, LinkHex("41 01 1F 20 7F 80 FF 42 00 00 00 00 00 00 00"),
        [] { std::memcpy(g_CurPreset.abyName, "A\0\0 \x7F\0\0B\0\0\0\0\0\0\0", 15); }, 0, 0},
       {"short name clears the old tail", [] { std::memcpy(g_CurPreset.abyName, "OLDNAMEOLDNAME", 14); }, 0, 0,
-       LinkHex("41 42"), [] { std::memset(g_CurPreset.abyName, 0, 15); std::memcpy(g_CurPreset.abyName, "AB", 2); }, 0, 0},
+       LinkHex("41 42"),
+       [] {
+         std::memset(g_CurPreset.abyName, 0, 15);
+         std::memcpy(g_CurPreset.abyName, "AB", 2);
+       },
+       0, 0},
       {"name of preset 7 is not stored", [] {}, 7, 0, LinkHex("41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F"), [] {}, 0,
        0},
       {"system block A", [] {}, 0, 2, Seq(0x30, 8), [] { std::memcpy(g_SysData, Seq(0x30, 8).data(), 8); }, 0, 0},
-      {"short block A keeps the rest", [] {}, 0, 2, Seq(0x30, 3), [] { std::memcpy(g_SysData, Seq(0x30, 3).data(), 3); },
-       0, 0},
+      {"short block A keeps the rest", [] {}, 0, 2, Seq(0x30, 3),
+       [] { std::memcpy(g_SysData, Seq(0x30, 3).data(), 3); }, 0, 0},
       {"system block B copies byte 11 to 15", [] {}, 0, 5, LinkHex("10 11 12 05 14 15 16 00"),
-       [] {
-         std::memcpy(g_SysData + 8, LinkHex("10 11 12 05 14 15 16 05").data(), 8);
-       },
-       0, 0},
+       [] { std::memcpy(g_SysData + 8, LinkHex("10 11 12 05 14 15 16 05").data(), 8); }, 0, 0},
       {"roles 1-8 store 1-6 then 0 0", [] {}, 0, 6, LinkHex("01 02 03 04 05 06 07 08"),
        [] { std::memcpy(g_SysData + 16, LinkHex("01 02 03 04 05 06 00 00").data(), 8); }, WM_SYSTEM_DATA, 0},
-      {"current preset 0 leaves the name", [] { g_SysData[24] = 4; std::memcpy(g_CurPreset.abyName, "Mine", 4); }, 0, 52,
-       LinkHex("00"), [] { g_SysData[24] = 0; }, 0, 0},
+      {"current preset 0 leaves the name",
+       [] {
+         g_SysData[24] = 4;
+         std::memcpy(g_CurPreset.abyName, "Mine", 4);
+       },
+       0, 52, LinkHex("00"), [] { g_SysData[24] = 0; }, 0, 0},
       {"current preset 3 takes its name",
        [] {
          std::memcpy(g_Presets[2].abyName, "Third preset XYZ", 16);
@@ -321,8 +328,8 @@ TEST_F(Parser, SystemRepliesLandInTheirBlocks) {
       {"current preset 9 does not exist", [] {}, 0, 52, LinkHex("09"), [] {}, 0, 0},
       {"mode table", [] {}, 0, 64, Seq(100, 66), [] { std::memcpy(g_ModeData, Seq(100, 66).data(), 66); },
        WM_SYSTEM_DATA, 0},
-      {"long mode table stops at 66", [] {}, 0, 64, Seq(100, 70), [] { std::memcpy(g_ModeData, Seq(100, 66).data(), 66); },
-       WM_SYSTEM_DATA, 0},
+      {"long mode table stops at 66", [] {}, 0, 64, Seq(100, 70),
+       [] { std::memcpy(g_ModeData, Seq(100, 66).data(), 66); }, WM_SYSTEM_DATA, 0},
       {"device status", [] {}, 0, 3, Seq(1, 16),
        [] {
          for (int i = 0; i < 16; ++i) g_anDeviceStatus[i] = i + 1;
@@ -425,14 +432,56 @@ TEST_F(Parser, CorruptFramesAreNeverActedOn) {
     const char* name;
     std::function<LinkBytes()> make;
   } const cases[] = {
-      {"check byte flipped", [&] { LinkBytes b = good; b[b.size() - 2] ^= 0x01; return b; }},
-      {"trailer AB", [&] { LinkBytes b = good; b.back() = 0xAB; return b; }},
-      {"data byte flipped", [&] { LinkBytes b = good; b[100] ^= 0x80; return b; }},
-      {"command byte flipped", [&] { LinkBytes b = good; b[4] = 0x51; return b; }},
-      {"length field FF FF", [&] { LinkBytes b = good; b[12] = 0xFF; b[13] = 0xFF; return b; }},
-      {"length field one past the buffer", [&] { LinkBytes b = good; b[12] = 0x84; b[13] = 0x01; return b; }},
-      {"length one short", [&] { LinkBytes b = good; b[12] -= 1; return b; }},
-      {"four sync bytes", [&] { LinkBytes b = good; b.insert(b.begin(), 0x6B); return b; }},
+      {"check byte flipped",
+       [&] {
+         LinkBytes b = good;
+         b[b.size() - 2] ^= 0x01;
+         return b;
+       }},
+      {"trailer AB",
+       [&] {
+         LinkBytes b = good;
+         b.back() = 0xAB;
+         return b;
+       }},
+      {"data byte flipped",
+       [&] {
+         LinkBytes b = good;
+         b[100] ^= 0x80;
+         return b;
+       }},
+      {"command byte flipped",
+       [&] {
+         LinkBytes b = good;
+         b[4] = 0x51;
+         return b;
+       }},
+      {"length field FF FF",
+       [&] {
+         LinkBytes b = good;
+         b[12] = 0xFF;
+         b[13] = 0xFF;
+         return b;
+       }},
+      {"length field one past the buffer",
+       [&] {
+         LinkBytes b = good;
+         b[12] = 0x84;
+         b[13] = 0x01;
+         return b;
+       }},
+      {"length one short",
+       [&] {
+         LinkBytes b = good;
+         b[12] -= 1;
+         return b;
+       }},
+      {"four sync bytes",
+       [&] {
+         LinkBytes b = good;
+         b.insert(b.begin(), 0x6B);
+         return b;
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -513,7 +562,12 @@ TEST_F(Parser, TransferProgressOnAcceptedReplies) {
       {"last record", 24, FALSE, TRUE, LinkReply(0x53, 0, 4, 7, 0, Seq(0, 296)), 24, {0}},
       {"both flags", 9, TRUE, TRUE, Ack(), 9, {1, 0}},
       {"resend reports nothing", 11, TRUE, TRUE, LinkReply(0x52, 0, 9, 3, 0, {}), 3, {}},
-      {"corrupt reply reports nothing", 11, TRUE, TRUE, LinkHex("6B 6B 6B EE 51 01 00 09 00 00 00 00 00 00 00 AA"), 3,
+      {"corrupt reply reports nothing",
+       11,
+       TRUE,
+       TRUE,
+       LinkHex("6B 6B 6B EE 51 01 00 09 00 00 00 00 00 00 00 AA"),
+       3,
        {}},
   };
   for (const auto& c : cases) {

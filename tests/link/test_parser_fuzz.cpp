@@ -73,24 +73,23 @@ protected:
 
   BOOL FeedVia(int route, const LinkBytes& chunk) {
     switch (route) {
-    case 0: {
-      size_t n = std::min<size_t>(chunk.size(), NET_IN_SIZE);
-      std::memcpy(g_abyNetIn, chunk.data(), n);
-      return cmd.OnNetData(static_cast<int>(n));
-    }
-    case 1: {
-      g_bUsbOpen = 1;
-      std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
-      std::memcpy(g_abyUsbIn + 1, chunk.data(), std::min<size_t>(chunk.size(), 64));
-      return cmd.OnUsbReport(HID_REPORT_SIZE);
-    }
-    case 2: {
-      BOOL any = FALSE;
-      for (BYTE b : chunk) any |= cmd.OnSerialByte(b);
-      return any;
-    }
-    default:
-      return cmd.ParseBytes(chunk.data(), static_cast<int>(chunk.size()));
+      case 0: {
+        size_t n = std::min<size_t>(chunk.size(), NET_IN_SIZE);
+        std::memcpy(g_abyNetIn, chunk.data(), n);
+        return cmd.OnNetData(static_cast<int>(n));
+      }
+      case 1: {
+        g_bUsbOpen = 1;
+        std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
+        std::memcpy(g_abyUsbIn + 1, chunk.data(), std::min<size_t>(chunk.size(), 64));
+        return cmd.OnUsbReport(HID_REPORT_SIZE);
+      }
+      case 2: {
+        BOOL any = FALSE;
+        for (BYTE b : chunk) any |= cmd.OnSerialByte(b);
+        return any;
+      }
+      default: return cmd.ParseBytes(chunk.data(), static_cast<int>(chunk.size()));
     }
   }
 

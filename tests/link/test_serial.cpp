@@ -91,10 +91,10 @@ public:
   int resets = 0;
 };
 
-const std::vector<BYTE> kRequest = {0x6B, 0x6B, 0x6B, 0xEE, 0xA2, 0x01, 0x00, 0x09, 0x03, 0x00,
-                                    0x00, 0x00, 0x00, 0x00, 0x4F, 0xAA};
-const std::vector<BYTE> kReply = {0x6B, 0x6B, 0x6B, 0xEE, 0x51, 0x01, 0x00, 0x09, 0x03, 0x00,
-                                  0x00, 0x00, 0x00, 0x00, 0x5A, 0xAA};
+const std::vector<BYTE> kRequest = {0x6B, 0x6B, 0x6B, 0xEE, 0xA2, 0x01, 0x00, 0x09,
+                                    0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x4F, 0xAA};
+const std::vector<BYTE> kReply = {0x6B, 0x6B, 0x6B, 0xEE, 0x51, 0x01, 0x00, 0x09,
+                                  0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x5A, 0xAA};
 
 class SerialPortTest : public ::testing::Test {
 protected:
@@ -232,8 +232,8 @@ TEST_F(SerialPortTest, FiftyEmptyPollsResendOrLoseByRetryCount) {
     int polls;
     bool resend;
     bool lost;
-  } cases[] = {{0, 49, false, false}, {0, 50, true, false}, {3, 50, true, false}, {4, 49, false, false},
-               {4, 50, false, true}};
+  } cases[] = {
+      {0, 49, false, false}, {0, 50, true, false}, {3, 50, true, false}, {4, 49, false, false}, {4, 50, false, true}};
   for (const Case& c : cases) {
     ASSERT_TRUE(Open());
     owner.Clear();

@@ -110,7 +110,10 @@ TEST(PortChoices, FollowsTheComboRule) {
     std::string chosenAfter;
   } cases[] = {
       {{}, "/dev/ttyS0", {"NULL"}, 0, "NULL"},
-      {{Port("/dev/ttyS0", 0), Port("/dev/ttyUSB0", 1)}, "/dev/ttyUSB", {"/dev/ttyS0", "/dev/ttyUSB0"}, 1,
+      {{Port("/dev/ttyS0", 0), Port("/dev/ttyUSB0", 1)},
+       "/dev/ttyUSB",
+       {"/dev/ttyS0", "/dev/ttyUSB0"},
+       1,
        "/dev/ttyUSB"},
       {{Port("/dev/ttyS0", 0), Port("/dev/ttyUSB0", 1)}, "NULL", {"/dev/ttyS0", "/dev/ttyUSB0"}, 1, "/dev/ttyUSB0"},
       {{Port("/dev/ttyS0", 0), Port("/dev/ttyS1", 0)}, "COM9", {"/dev/ttyS0", "/dev/ttyS1"}, 0, "/dev/ttyS0"},

@@ -145,7 +145,8 @@ TEST_F(StartupTest, EditsDuringTheReadReachTheDeviceOnlyAfterIt) {
       const bool channelWrite = frame.Command() == 0xA1 && (frame.Type() == 3 || frame.Type() == 4);
       EXPECT_FALSE(channelWrite && !readDone) << ConnectDescribe(frame);
     }
-    EXPECT_TRUE(rig.sim.Requests(DevsimMatch::ItemWrite(4, 1, ITEM_BASIC)).empty()) << "the pre-connect edit was dropped";
+    EXPECT_TRUE(rig.sim.Requests(DevsimMatch::ItemWrite(4, 1, ITEM_BASIC)).empty())
+        << "the pre-connect edit was dropped";
   }
 }
 

@@ -194,11 +194,10 @@ struct StatusCase {
 
 TEST_F(StartupHandlersTest, StatusReplyMovesThePagesOnlyForAnotherValidInput) {
   const StatusCase cases[] = {
-      {16, 1, 255, true},   // the device switched to input 1, no source
-      {16, 3, 2, true},
-      {16, 0, 255, false},  // the input the pages show already
-      {12, 1, 255, false},  // a short block only moves the lamps
-      {16, 9, 1, false},    // no such input
+      {16, 1, 255, true},                        // the device switched to input 1, no source
+      {16, 3, 2, true},    {16, 0, 255, false},  // the input the pages show already
+      {12, 1, 255, false},                       // a short block only moves the lamps
+      {16, 9, 1, false},                         // no such input
   };
   for (const StatusCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.length) + " bytes, input " + std::to_string(c.channel));

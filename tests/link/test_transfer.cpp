@@ -65,7 +65,8 @@ std::string Block(int command, int type, int channel, int preset) {
 }
 
 bool SameRecords(const BYTE* a, const BYTE* b) {
-  return std::memcmp(a + MusicItemOffset(0, 0), b + MusicItemOffset(0, 0), MUSIC_RECORD_SIZE * MUSIC_CHANNEL_COUNT) == 0 &&
+  return std::memcmp(a + MusicItemOffset(0, 0), b + MusicItemOffset(0, 0), MUSIC_RECORD_SIZE * MUSIC_CHANNEL_COUNT) ==
+             0 &&
          std::memcmp(a + OutItemOffset(0, 0), b + OutItemOffset(0, 0), OUT_RECORD_SIZE * OUT_CHANNEL_COUNT) == 0;
 }
 
@@ -98,7 +99,9 @@ protected:
   bool WaitRequests(size_t count, int ms = 8000) {
     return view->PumpUntil([&] { return NewRequests().size() >= count; }, ms);
   }
-  bool WaitIdle(int ms = 8000) { return view->PumpUntil([] { return g_bBusy == 0; }, ms); }
+  bool WaitIdle(int ms = 8000) {
+    return view->PumpUntil([] { return g_bBusy == 0; }, ms);
+  }
 
   CConnectGlobalsScope scope;
   CPlatformTempDir dir;
@@ -292,8 +295,8 @@ TEST_F(TransferTest, DeleteClearsTheStoredName) {
   ASSERT_TRUE(view->DeleteMachinePreset(5, FALSE));
   ASSERT_TRUE(WaitRequests(2));
   view->PumpFor(50);
-  EXPECT_EQ(NewRequests(), (std::vector<std::string>{Block(0xA1, 9, SYS_SUB_PRESET_NAME, 5),
-                                                     Block(0xA1, 9, SYS_SUB_CUR_PRESET, 0)}));
+  EXPECT_EQ(NewRequests(),
+            (std::vector<std::string>{Block(0xA1, 9, SYS_SUB_PRESET_NAME, 5), Block(0xA1, 9, SYS_SUB_CUR_PRESET, 0)}));
   EXPECT_EQ(rig->sim.Device().State().stored[4][0], 0);
   EXPECT_EQ(g_SysData[SYS_CUR_PRESET], 0);
   const auto current = rig->sim.Requests(DevsimMatch::SystemWrite(SYS_SUB_CUR_PRESET));
@@ -359,9 +362,9 @@ TEST_F(TransferTest, MusicChannelGoesOutOffThenWholeThenRestored) {
   view->PumpFor(50);
   std::vector<std::string> sent = NewRequests();
   sent.resize(5);  // the sync pass may follow with the "Custom" name
-  EXPECT_EQ(sent, (std::vector<std::string>{Block(0xA1, 9, SYS_SUB_BLOCK_B, 0), Block(0xA1, 3, 2, 0),
-                                            Block(0xA1, 3, 2, 0), Block(0xA1, 3, 2, 0),
-                                            Block(0xA1, 9, SYS_SUB_BLOCK_B, 0)}));
+  EXPECT_EQ(sent,
+            (std::vector<std::string>{Block(0xA1, 9, SYS_SUB_BLOCK_B, 0), Block(0xA1, 3, 2, 0), Block(0xA1, 3, 2, 0),
+                                      Block(0xA1, 3, 2, 0), Block(0xA1, 9, SYS_SUB_BLOCK_B, 0)}));
   const auto writes = rig->sim.Requests(DevsimMatch::ItemWrite(3, 2));
   ASSERT_EQ(writes.size(), 3u);
   EXPECT_EQ(writes[0].Flag(), 31);

@@ -66,8 +66,8 @@ TEST(UsbIdentityTest, AllThreeFieldsMustMatch) {
       {Identity(0x0483, 0x5750, 0x0000), false}, {Identity(0, 0, 0), false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.ours, IsKtvHidDevice(c.info)) << std::hex << c.info.vendorId << ":" << c.info.productId << ":"
-                                              << c.info.version;
+    EXPECT_EQ(c.ours, IsKtvHidDevice(c.info))
+        << std::hex << c.info.vendorId << ":" << c.info.productId << ":" << c.info.version;
   }
 }
 
@@ -111,8 +111,8 @@ TEST(UsbClaimsTest, AClaimedPathIsNotFreeForAnotherCopy) {
 TEST(UsbClaimsTest, LockFilesStayInsideTheFolderAndNeverCollide) {
   CPlatformTempDir dir;
   CUsbClaims claims(dir.Path());
-  const std::vector<std::string> paths = {"/dev/hidraw1", "_dev_hidraw1", "../../etc/passwd",
-                                          std::string(300, 'x'), std::string(300, 'x') + "y"};
+  const std::vector<std::string> paths = {"/dev/hidraw1", "_dev_hidraw1", "../../etc/passwd", std::string(300, 'x'),
+                                          std::string(300, 'x') + "y"};
   std::vector<std::string> files;
   for (const std::string& path : paths) {
     const std::filesystem::path file = claims.LockFileOf(path);
@@ -370,7 +370,8 @@ TEST_F(UsbLinkTest, RemovalOfTheOpenDeviceClosesTheLinkWithTheUsbMessage) {
     rig.view->PumpFor(50);
     const auto boxes = rig.view->MsgBoxes();
     ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ(chinese ? "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!" : "Connection failure!", boxes[0].text);
+    EXPECT_EQ(chinese ? "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!" : "Connection failure!",
+              boxes[0].text);
     EXPECT_EQ(2000, boxes[0].code);
     EXPECT_FALSE(rig.view->GetUsbClaims().IsClaimedHere(path));
     EXPECT_EQ(0, g_bUsbOpen);

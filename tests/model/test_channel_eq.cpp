@@ -54,9 +54,9 @@ TEST_F(ChannelEqTest, MusicEq) {
   CKTVEQ eq;
   eq.BuildMusicBands(30, 32, 20000);
   ASSERT_EQ(eq.GetSize(), 33);
-  const std::vector<int> expected = {20,   32,   53,   87,   143,  235,  386,  632,   1035,  1696,  2778,
-                                     4551, 7455, 12210, 20000, 630,  800,  1000, 1250,  1600,  2000,  2500,
-                                     3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+  const std::vector<int> expected = {20,   32,   53,    87,    143,  235,   386,   632,   1035, 1696, 2778,
+                                     4551, 7455, 12210, 20000, 630,  800,   1000,  1250,  1600, 2000, 2500,
+                                     3150, 4000, 5000,  6300,  8000, 10000, 12500, 16000, 20000};
   EXPECT_EQ(BandFreqs(eq), expected);
   for (int i = 0; i < 31; ++i) EXPECT_EQ(eq.GetAt(i)->GetType(), CFilter::TYPE_PEAK);
   CFilter* hp = eq.GetHighPass();

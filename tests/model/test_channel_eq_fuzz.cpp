@@ -24,8 +24,8 @@ const EqKind kKinds[] = {
     {"output", [](CKTVEQ& eq) { eq.BuildOutBands(30, 32, 11, 20, 20000); }},
 };
 
-const CRect kPlots[] = {CRect(), CRect(0, 0, 1, 1), CRect(0, 0, 2, 2), CRect(40, 10, 640, 250),
-                        CRect(10, 10, 0, 0), CRect(0, 0, 1201, 37)};
+const CRect kPlots[] = {
+    CRect(), CRect(0, 0, 1, 1), CRect(0, 0, 2, 2), CRect(40, 10, 640, 250), CRect(10, 10, 0, 0), CRect(0, 0, 1201, 37)};
 
 void ExpectSane(const CKTVEQ& eq, const char* what) {
   for (int i = 0; i < eq.GetSize(); ++i) {
@@ -84,9 +84,9 @@ BandRecord MakeRecord(int freq, int gain, int bw, int slope, int type) {
 
 TEST(ChannelEqFuzz, HostileRecordsLoadCleanly) {
   const BandRecord hostile[] = {
-      MakeRecord(0, 600, 95, 0, 0),     MakeRecord(1000, 600, 65535, 0, 0), MakeRecord(1000, 600, 95, 200, 3),
+      MakeRecord(0, 600, 95, 0, 0),      MakeRecord(1000, 600, 65535, 0, 0),  MakeRecord(1000, 600, 95, 200, 3),
       MakeRecord(0, 0, 65535, 200, 200), MakeRecord(65535, 65535, 296, 9, 5), MakeRecord(0, 0x8000, 0, 8, 4),
-      MakeRecord(1, 400, 0, 255, 2),    MakeRecord(19, 800, 300, 7, 1),
+      MakeRecord(1, 400, 0, 255, 2),     MakeRecord(19, 800, 300, 7, 1),
   };
   for (const EqKind& kind : kKinds) {
     for (const CRect& plot : kPlots) {

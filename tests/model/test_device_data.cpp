@@ -51,7 +51,8 @@ TEST_F(DeviceDataTest, EveryMusicAndOutputBandItemIsTheDefaultBand) {
       EXPECT_EQ(ItemBytes(g_CurPreset.Item(RECORD_TYPE_MUSIC, ch, k)), kDefaultBand) << "music " << ch << " band " << k;
   for (int ch = 0; ch < OUT_CHANNEL_COUNT; ++ch)
     for (int k = 0; k < EQ_BAND_COUNT; ++k)
-      EXPECT_EQ(ItemBytes(g_CurPreset.Item(RECORD_TYPE_OUTPUT, ch, k)), kDefaultBand) << "output " << ch << " band " << k;
+      EXPECT_EQ(ItemBytes(g_CurPreset.Item(RECORD_TYPE_OUTPUT, ch, k)), kDefaultBand)
+          << "output " << ch << " band " << k;
 }
 
 TEST_F(DeviceDataTest, WholeCurrentImageMatchesTheDefaults) {
@@ -82,7 +83,8 @@ TEST_F(DeviceDataTest, StoredPresetNamesAreFifteenSpacesAndNothingElseIsSet) {
 }
 
 TEST_F(DeviceDataTest, SystemBytesReadTheDefaults) {
-  const std::vector<BYTE> expected = {1, 0, 3, 0, 255, 0, 0, 2, 60, 0, 0, 0, 0, 0, 1, 0, 6, 12, 15, 18, 22, 23, 0, 0, 0};
+  const std::vector<BYTE> expected = {1, 0, 3, 0, 255, 0,  0,  2,  60, 0, 0, 0, 0,
+                                      0, 1, 0, 6, 12,  15, 18, 22, 23, 0, 0, 0};
   EXPECT_EQ(std::vector<BYTE>(g_SysData, g_SysData + SYS_DATA_SIZE), expected);
   EXPECT_EQ(GetMasterLevel(), 60);
   EXPECT_TRUE(GetMasterOn());
@@ -112,15 +114,16 @@ TEST_F(DeviceDataTest, OtherBlocksAndSelectionsTakeTheirStartValues) {
 TEST_F(DeviceDataTest, SpeakerRolesStartFromTheDefaultLayout) {
   const std::vector<BYTE> states = {2, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 1, 1, 2, 1, 1, 2, 3, 3, 3, 2, 2, 1};
   EXPECT_EQ(std::vector<BYTE>(g_SpkRoleState, g_SpkRoleState + 25), states);
-  EXPECT_EQ(std::vector<BYTE>(g_SpkRoleState + 26, g_SpkRoleState + 34), (std::vector<BYTE>{6, 12, 15, 18, 22, 23, 0, 0}));
+  EXPECT_EQ(std::vector<BYTE>(g_SpkRoleState + 26, g_SpkRoleState + 34),
+            (std::vector<BYTE>{6, 12, 15, 18, 22, 23, 0, 0}));
   EXPECT_EQ(0, std::memcmp(g_SpkRoleStateDefault, g_SpkRoleState, SPK_ROLE_STATE_SIZE));
   // Only the two subwoofers (outputs 5 and 6) form a group.
   EXPECT_EQ(g_SpkGroupTable[CSpeakerGroupTable::SUB_STATE], 0);
   EXPECT_EQ(g_SpkGroupTable[CSpeakerGroupTable::SUB_MEMBERS + 4], 4);
   EXPECT_EQ(g_SpkGroupTable[CSpeakerGroupTable::SUB_MEMBERS + 5], 5);
-  for (int state : {CSpeakerGroupTable::CENTER_STATE, CSpeakerGroupTable::FRONT_LEFT_STATE,
-                    CSpeakerGroupTable::FRONT_RIGHT_STATE, CSpeakerGroupTable::REAR_LEFT_STATE,
-                    CSpeakerGroupTable::REAR_RIGHT_STATE})
+  for (int state :
+       {CSpeakerGroupTable::CENTER_STATE, CSpeakerGroupTable::FRONT_LEFT_STATE, CSpeakerGroupTable::FRONT_RIGHT_STATE,
+        CSpeakerGroupTable::REAR_LEFT_STATE, CSpeakerGroupTable::REAR_RIGHT_STATE})
     EXPECT_EQ(g_SpkGroupTable[state], -1) << "group state at " << state;
 }
 
@@ -128,9 +131,14 @@ TEST(PresetImageLayout, ItemOffsetsFollowTheItemRule) {
   struct Case {
     int type, channel, item, offset;
   } cases[] = {
-      {RECORD_TYPE_OUTPUT, 2, 35, 2896}, {RECORD_TYPE_OUTPUT, 7, 36, 4384}, {RECORD_TYPE_OUTPUT, 0, 0, 2024},
-      {RECORD_TYPE_MUSIC, 0, 0, 296},    {RECORD_TYPE_MUSIC, 5, 35, 296 + 5 * 288 + 280},
-      {RECORD_TYPE_MIC, 0, 10, 264},     {RECORD_TYPE_MIC, 0, 13, 288},   {RECORD_TYPE_EFFECT, 0, 18, 176},
+      {RECORD_TYPE_OUTPUT, 2, 35, 2896},
+      {RECORD_TYPE_OUTPUT, 7, 36, 4384},
+      {RECORD_TYPE_OUTPUT, 0, 0, 2024},
+      {RECORD_TYPE_MUSIC, 0, 0, 296},
+      {RECORD_TYPE_MUSIC, 5, 35, 296 + 5 * 288 + 280},
+      {RECORD_TYPE_MIC, 0, 10, 264},
+      {RECORD_TYPE_MIC, 0, 13, 288},
+      {RECORD_TYPE_EFFECT, 0, 18, 176},
       {RECORD_TYPE_EFFECT, 3, 0, 32},  // one effect block whatever the channel
   };
   for (const auto& c : cases) {
@@ -146,10 +154,18 @@ TEST(PresetImageLayout, OutOfRangeRecordsAndItemsGiveNothing) {
   struct Case {
     int type, channel, item;
   } cases[] = {
-      {RECORD_TYPE_OUTPUT, 8, 0},  {RECORD_TYPE_OUTPUT, -1, 0}, {RECORD_TYPE_OUTPUT, 0, 37},
-      {RECORD_TYPE_OUTPUT, 0, -1}, {RECORD_TYPE_MUSIC, 6, 0},   {RECORD_TYPE_MUSIC, 0, 36},
-      {RECORD_TYPE_MIC, 1, 0},     {RECORD_TYPE_MIC, 0, 14},    {RECORD_TYPE_EFFECT, 0, 19},
-      {0, 0, 0},                   {5, 0, 0},                   {255, 0, 0},
+      {RECORD_TYPE_OUTPUT, 8, 0},
+      {RECORD_TYPE_OUTPUT, -1, 0},
+      {RECORD_TYPE_OUTPUT, 0, 37},
+      {RECORD_TYPE_OUTPUT, 0, -1},
+      {RECORD_TYPE_MUSIC, 6, 0},
+      {RECORD_TYPE_MUSIC, 0, 36},
+      {RECORD_TYPE_MIC, 1, 0},
+      {RECORD_TYPE_MIC, 0, 14},
+      {RECORD_TYPE_EFFECT, 0, 19},
+      {0, 0, 0},
+      {5, 0, 0},
+      {255, 0, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(g_CurPreset.Item(c.type, c.channel, c.item), nullptr) << c.type << "/" << c.channel << "/" << c.item;

@@ -29,9 +29,9 @@ TEST_F(EffectBlockTest, FreshBlockPacksItsConstructorValues) {
   EXPECT_EQ(g_CurPreset.abyEffect[134], 0);
   EXPECT_EQ(EffectBytes(136, 5), std::vector<BYTE>({18, 50, 0, 40, 50}));
   EXPECT_EQ(g_CurPreset.abyEffect[143], 0);
-  EXPECT_EQ(EffectBytes(0, 24), std::vector<BYTE>({0x64, 0x00, 0x58, 0x02, 0x73, 0x00, 0x00, 0x00,
-                                                    0xE8, 0x03, 0x58, 0x02, 0x73, 0x00, 0x00, 0x00,
-                                                    0x10, 0x27, 0x58, 0x02, 0x73, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(EffectBytes(0, 24),
+            std::vector<BYTE>({0x64, 0x00, 0x58, 0x02, 0x73, 0x00, 0x00, 0x00, 0xE8, 0x03, 0x58, 0x02,
+                               0x73, 0x00, 0x00, 0x00, 0x10, 0x27, 0x58, 0x02, 0x73, 0x00, 0x00, 0x00}));
   EXPECT_EQ(EffectBytes(120, 8), std::vector<BYTE>({0x14, 0x00, 0x02, 0x00, 0x20, 0x4E, 0x02, 0x00}));
 }
 
@@ -148,7 +148,8 @@ TEST_F(EffectBlockTest, Texts) {
   struct {
     int balance;
     const char* text;
-  } balances[] = {{20, "R_80%"}, {0, "R_100%"}, {99, "R_1%"}, {100, "OFF"}, {101, "L_1%"}, {195, "L_95%"}, {196, ""}, {255, ""}};
+  } balances[] = {{20, "R_80%"}, {0, "R_100%"},  {99, "R_1%"}, {100, "OFF"},
+                  {101, "L_1%"}, {195, "L_95%"}, {196, ""},    {255, ""}};
   for (const auto& c : balances) {
     CEffect_Data fx;
     fx.SetBalance(c.balance);

@@ -182,20 +182,18 @@ struct FreqEditCase {
 
 TEST_F(FilterTest, OnlineDeviceFrequencyFollowsOnlyWithinAnOctave) {
   const FreqEditCase cases[] = {
-      {"band up within an octave", FALSE, 1000, 1900, 1900},
-      {"band up one octave", FALSE, 1000, 2000, 1000},
-      {"band down to 0.6", FALSE, 1000, 600, 600},
-      {"band down to exactly half", FALSE, 1000, 500, 500},
-      {"band down below half", FALSE, 1000, 400, 1000},
-      {"cut up within an octave", TRUE, 1000, 1900, 1900},
-      {"cut up two octaves", TRUE, 1000, 4000, 1000},
-      {"cut down a little", TRUE, 1000, 800, 1000},
+      {"band up within an octave", FALSE, 1000, 1900, 1900}, {"band up one octave", FALSE, 1000, 2000, 1000},
+      {"band down to 0.6", FALSE, 1000, 600, 600},           {"band down to exactly half", FALSE, 1000, 500, 500},
+      {"band down below half", FALSE, 1000, 400, 1000},      {"cut up within an octave", TRUE, 1000, 1900, 1900},
+      {"cut up two octaves", TRUE, 1000, 4000, 1000},        {"cut down a little", TRUE, 1000, 800, 1000},
   };
   for (const FreqEditCase& c : cases) {
     g_bOnlineEdit = 0;
     CFilter f;
-    if (c.cut) MakeCut(f, CFilter::TYPE_HIGH_PASS, c.from);
-    else Place(f, c.from);
+    if (c.cut)
+      MakeCut(f, CFilter::TYPE_HIGH_PASS, c.from);
+    else
+      Place(f, c.from);
     g_bOnlineEdit = 1;
     f.SetFreq(c.to, TRUE);
     EXPECT_EQ(f.GetFreq(), c.to) << c.name;
@@ -207,8 +205,10 @@ TEST_F(FilterTest, OnlineDeviceFrequencyFollowsOnlyWithinAnOctave) {
 TEST_F(FilterTest, OfflineEveryEditMovesBothFrequencies) {
   for (BOOL cut : {FALSE, TRUE}) {
     CFilter f;
-    if (cut) MakeCut(f, CFilter::TYPE_LOW_PASS, 1000);
-    else Place(f, 1000);
+    if (cut)
+      MakeCut(f, CFilter::TYPE_LOW_PASS, 1000);
+    else
+      Place(f, 1000);
     for (int hz : {20000, 20, 7000, 300}) {
       f.SetFreq(hz, TRUE);
       EXPECT_EQ(f.GetDevFreq(), hz);
@@ -487,15 +487,14 @@ TEST_F(FilterTest, PolylineFollowsTheResponseAfterEverySetter) {
   CFilter f;
   f.SetGraphSize(CRect(0, 0, 600, 240));
   const std::function<void(CFilter&)> ops[] = {
-      [](CFilter& x) { x.SetGainCode(320); }, [](CFilter& x) { x.SetBwCode(10); },
+      [](CFilter& x) { x.SetGainCode(320); },    [](CFilter& x) { x.SetBwCode(10); },
       [](CFilter& x) { x.SetFreq(4000, TRUE); }, [](CFilter& x) { x.SetTypeAndSlope(2); },
-      [](CFilter& x) { x.SetFlat(TRUE); }, [](CFilter& x) { x.SetFlat(FALSE); },
-      [](CFilter& x) { x.SetGainCode(10); }, [](CFilter& x) { x.SetBypass(TRUE); },
+      [](CFilter& x) { x.SetFlat(TRUE); },       [](CFilter& x) { x.SetFlat(FALSE); },
+      [](CFilter& x) { x.SetGainCode(10); },     [](CFilter& x) { x.SetBypass(TRUE); },
   };
   for (const auto& op : ops) {
     op(f);
-    for (int i = 0; i < FREQ_TABLE_SIZE; ++i)
-      ASSERT_EQ(f.GetPolyline()[i + 1].y, DbToY(f.GetResponse()[i], 240) + 10);
+    for (int i = 0; i < FREQ_TABLE_SIZE; ++i) ASSERT_EQ(f.GetPolyline()[i + 1].y, DbToY(f.GetResponse()[i], 240) + 10);
   }
 }
 

@@ -66,9 +66,8 @@ TEST_F(GeometryTest, BandHandleAtTheEndsOfTheAxis) {
     int left;
     int right;
   } cases[] = {
-      {20, 0, 600, 32, 48},     {20, 8, 600, 32, 48},      {20, 9, 600, 40, 56},
-      {20, 30, 600, 40, 56},    {20000, 3, 600, 624, 640}, {20000, 3, 601, 625, 641},
-      {20000, 12, 599, 623, 639},
+      {20, 0, 600, 32, 48},      {20, 8, 600, 32, 48},      {20, 9, 600, 40, 56},       {20, 30, 600, 40, 56},
+      {20000, 3, 600, 624, 640}, {20000, 3, 601, 625, 641}, {20000, 12, 599, 623, 639},
   };
   for (const EndCase& c : cases) {
     CFilter f;
@@ -208,7 +207,7 @@ TEST_F(GeometryTest, DraggedGainIsTheNearestTenthOfTheRow) {
     int code;
     BOOL flat;
   } cases[] = {
-      {0, 320, FALSE}, {37, 283, FALSE}, {119, 201, FALSE}, {120, 200, TRUE},
+      {0, 320, FALSE},   {37, 283, FALSE},  {119, 201, FALSE}, {120, 200, TRUE},
       {121, 199, FALSE}, {200, 120, FALSE}, {240, 80, FALSE},
   };
   for (const RowCase& c : cases) {
@@ -314,11 +313,11 @@ TEST_F(GeometryTest, BandwidthDragByEitherEdge) {
     int x;
     int code;
   } cases[] = {
-      {CFilter::HANDLE_LOW_EDGE, 0, 295},                     // past three octaves
-      {CFilter::HANDLE_LOW_EDGE, ClientX(1000), 0},           // onto the centre
+      {CFilter::HANDLE_LOW_EDGE, 0, 295},            // past three octaves
+      {CFilter::HANDLE_LOW_EDGE, ClientX(1000), 0},  // onto the centre
       {CFilter::HANDLE_HIGH_EDGE, ClientX(1000), 0},
       {CFilter::HANDLE_HIGH_EDGE, 5000, 295},
-      {CFilter::HANDLE_HIGH_EDGE, ClientX(2000), 195},        // one octave up: 2 octaves wide
+      {CFilter::HANDLE_HIGH_EDGE, ClientX(2000), 195},  // one octave up: 2 octaves wide
       {CFilter::HANDLE_LOW_EDGE, ClientX(500), 195},
   };
   for (const EdgeCase& c : cases) {
@@ -354,9 +353,9 @@ struct CutDragCase {
   int type;
   int from;
   int other;
-  int x;        // client column
+  int x;  // client column
   BOOL result;
-  int hz;       // frequency afterwards; 0: the frequency at column x
+  int hz;  // frequency afterwards; 0: the frequency at column x
 };
 
 TEST_F(GeometryTest, CutDragRulesPerRangeCode) {

@@ -25,7 +25,8 @@ TEST_F(MicChannelTest, FreshMicrophonePacksItsDefaults) {
   auto mic = ChannelsMakeMic();
   std::memset(g_CurPreset.abyMic, 0xAA, MIC_RECORD_SIZE);
   mic->PackRecord();
-  EXPECT_EQ(MicBytes(72, 8), std::vector<BYTE>({0, 0, 1, 1, 0, 0, 0x90, 0x01}));  // level, pol, mode, on, delay, gain 400
+  EXPECT_EQ(MicBytes(72, 8),
+            std::vector<BYTE>({0, 0, 1, 1, 0, 0, 0x90, 0x01}));  // level, pol, mode, on, delay, gain 400
   EXPECT_EQ(g_CurPreset.abyMic[88], 40);
   EXPECT_EQ(MicBytes(96, 4), std::vector<BYTE>({0xF4, 0x01, 0, 0}));
   EXPECT_EQ(MicBytes(104, 8), std::vector<BYTE>({'M', 'i', 'c', ' ', '1', 0, 0, 0}));
@@ -86,7 +87,9 @@ TEST_F(MicChannelTest, ItemFramesAreMicrophoneWrites) {
   struct {
     std::unique_ptr<CSendData> frame;
     int item;
-  } cases[] = {{mic->PackBasic(TRUE), 9}, {mic->PackCrossover(TRUE), 10}, {mic->PackNoiseGate(TRUE), 11},
+  } cases[] = {{mic->PackBasic(TRUE), 9},
+               {mic->PackCrossover(TRUE), 10},
+               {mic->PackNoiseGate(TRUE), 11},
                {mic->PackExtra(TRUE), 12}};
   for (auto& c : cases) {
     ASSERT_NE(c.frame, nullptr) << c.item;

@@ -33,10 +33,10 @@ struct OutBuild {
 };
 
 TEST_F(ModelRoot, OutputsAreBuiltWithNameColourRoleAndIndex) {
-  const OutBuild want[OUT_CHANNEL_COUNT] = {
-      {"FL", RGB(255, 0, 0), 6},        {"FR", RGB(0, 192, 0), 12},     {"SL", RGB(128, 128, 192), 15},
-      {"SR", RGB(255, 64, 255), 18},    {"Center", RGB(0, 192, 192), 22}, {"ULF", RGB(192, 168, 0), 23},
-      {"", RGB(125, 128, 0), 0},        {"", RGB(0, 0, 255), 0}};
+  const OutBuild want[OUT_CHANNEL_COUNT] = {{"FL", RGB(255, 0, 0), 6},        {"FR", RGB(0, 192, 0), 12},
+                                            {"SL", RGB(128, 128, 192), 15},   {"SR", RGB(255, 64, 255), 18},
+                                            {"Center", RGB(0, 192, 192), 22}, {"ULF", RGB(192, 168, 0), 23},
+                                            {"", RGB(125, 128, 0), 0},        {"", RGB(0, 0, 255), 0}};
   for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
     SCOPED_TRACE(i);
     CKTV_OutData* out = data().GetOutData(i);
@@ -66,7 +66,7 @@ TEST(ModelRootBuild, OutputsTakeTheirRolesCrossoverFromTheRoleBytes) {
 }
 
 TEST_F(ModelRoot, MusicChannelsAreBuiltWithNameColourAndIndex) {
-  const COLORREF colors[MUSIC_CHANNEL_COUNT] = {RGB(0, 255, 255), RGB(223, 18, 123), RGB(2, 123, 192),
+  const COLORREF colors[MUSIC_CHANNEL_COUNT] = {RGB(0, 255, 255), RGB(223, 18, 123),  RGB(2, 123, 192),
                                                 RGB(255, 255, 0), RGB(255, 102, 102), RGB(153, 0, 153)};
   for (int i = 0; i < MUSIC_CHANNEL_COUNT; ++i) {
     SCOPED_TRACE(i);

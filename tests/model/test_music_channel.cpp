@@ -35,13 +35,13 @@ TEST_F(MusicChannelTest, FreshChannelPacksItsDefaultsAndLeavesUnwrittenBytes) {
   std::memset(g_CurPreset.abyMusic[2], 0xAA, MUSIC_RECORD_SIZE);
   m->PackRecord();
   const BYTE* r = g_CurPreset.abyMusic[2];
-  EXPECT_EQ(r[249], 0);               // polarity
-  EXPECT_EQ(r[250], 1);               // EQ mode GEQ
-  EXPECT_EQ(r[251], 1);               // on
-  EXPECT_EQ(ReadU16(r + 252), 0);     // delay
-  EXPECT_EQ(ReadU16(r + 254), 600);   // gain
-  EXPECT_EQ(r[264], 40);              // noise gate
-  EXPECT_EQ(ReadU16(r + 272), 500);   // extra value
+  EXPECT_EQ(r[249], 0);              // polarity
+  EXPECT_EQ(r[250], 1);              // EQ mode GEQ
+  EXPECT_EQ(r[251], 1);              // on
+  EXPECT_EQ(ReadU16(r + 252), 0);    // delay
+  EXPECT_EQ(ReadU16(r + 254), 600);  // gain
+  EXPECT_EQ(r[264], 40);             // noise gate
+  EXPECT_EQ(ReadU16(r + 272), 500);  // extra value
   EXPECT_EQ(r[274], 0);
   EXPECT_EQ(r[275], 0);
   EXPECT_EQ(RecordBytes(2, 280, 8), std::vector<BYTE>({'M', 'u', 's', 'i', 'c', ' ', '3', 0}));
@@ -74,8 +74,8 @@ TEST_F(MusicChannelTest, ItemFramesCarryTheirItemNumbers) {
   struct {
     std::unique_ptr<CSendData> frame;
     int item;
-  } cases[] = {{m->PackBasic(TRUE), 31}, {m->PackCrossover(TRUE), 32}, {m->PackNoiseGate(TRUE), 33},
-               {m->PackExtra(TRUE), 34}};
+  } cases[] = {
+      {m->PackBasic(TRUE), 31}, {m->PackCrossover(TRUE), 32}, {m->PackNoiseGate(TRUE), 33}, {m->PackExtra(TRUE), 34}};
   for (auto& c : cases) {
     auto f = FrameOf(c.frame);
     ASSERT_EQ(f.size(), 24u) << c.item;

@@ -51,18 +51,17 @@ protected:
 
 TEST_F(OutputChannelTest, DefaultItemFramesAreByteExact) {
   CKTV_OutData& o = (*outs)[0];
-  EXPECT_EQ(FrameOf(o.PackBasic(TRUE)),
-            Hex({0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x00, 0x1F, 0x00, 0x00, 0x08, 0x00,
-                 0x01, 0x00, 0x58, 0x02, 0x00, 0x00, 0x00, 0x06, 0xEE, 0xAA}));
+  EXPECT_EQ(FrameOf(o.PackBasic(TRUE)), Hex({0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x00, 0x1F, 0x00, 0x00,
+                                             0x08, 0x00, 0x01, 0x00, 0x58, 0x02, 0x00, 0x00, 0x00, 0x06, 0xEE, 0xAA}));
   EXPECT_EQ(FrameOf(o.PackCrossover(TRUE)),
-            Hex({0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x00, 0x20, 0x00, 0x00, 0x08, 0x00,
-                 0x14, 0x00, 0x00, 0x01, 0x20, 0x4E, 0x00, 0x01, 0xF6, 0xAA}));
+            Hex({0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x00, 0x20, 0x00, 0x00,
+                 0x08, 0x00, 0x14, 0x00, 0x00, 0x01, 0x20, 0x4E, 0x00, 0x01, 0xF6, 0xAA}));
   EXPECT_EQ(FrameOf(o.PackCompressor(TRUE)),
-            Hex({0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x00, 0x22, 0x00, 0x00, 0x08, 0x00,
-                 0x2C, 0x01, 0x38, 0x00, 0x64, 0x00, 0x01, 0x00, 0xFE, 0xAA}));
+            Hex({0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x00, 0x22, 0x00, 0x00,
+                 0x08, 0x00, 0x2C, 0x01, 0x38, 0x00, 0x64, 0x00, 0x01, 0x00, 0xFE, 0xAA}));
   EXPECT_EQ(FrameOf(o.PackLimiter(TRUE)),
-            Hex({0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x00, 0x23, 0x00, 0x00, 0x08, 0x00,
-                 0xA4, 0x01, 0x38, 0x00, 0x64, 0x00, 0x00, 0x00, 0x76, 0xAA}));
+            Hex({0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x00, 0x23, 0x00, 0x00,
+                 0x08, 0x00, 0xA4, 0x01, 0x38, 0x00, 0x64, 0x00, 0x00, 0x00, 0x76, 0xAA}));
 }
 
 TEST_F(OutputChannelTest, PackersWithoutFrameFlagOnlyWriteTheImage) {
@@ -81,9 +80,8 @@ TEST_F(OutputChannelTest, PackersWithoutFrameFlagOnlyWriteTheImage) {
 TEST_F(OutputChannelTest, LinkedOutputBandFrameCarriesLinkFlagExceptBasicAndName) {
   outs->Link({2, 4});
   CKTV_OutData& o = (*outs)[2];
-  EXPECT_EQ(FrameOf(o.SendBand(5, 5)),
-            Hex({0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x02, 0x05, 0x01, 0x00, 0x08, 0x00,
-                 0xE8, 0x03, 0x58, 0x02, 0x73, 0x00, 0x00, 0x00, 0x68, 0xAA}));
+  EXPECT_EQ(FrameOf(o.SendBand(5, 5)), Hex({0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x02, 0x05, 0x01, 0x00,
+                                            0x08, 0x00, 0xE8, 0x03, 0x58, 0x02, 0x73, 0x00, 0x00, 0x00, 0x68, 0xAA}));
   EXPECT_EQ(RecordBytes(2, 40, 8), Hex({0xE8, 0x03, 0x58, 0x02, 0x73, 0x00, 0x00, 0x00}));
 
   struct Case {
@@ -111,9 +109,8 @@ TEST_F(OutputChannelTest, LinkedOutputBandFrameCarriesLinkFlagExceptBasicAndName
 TEST_F(OutputChannelTest, NameFrameOfLastOutputFillsTheLastImageBytes) {
   CKTV_OutData& o = (*outs)[7];
   ASSERT_TRUE(o.SetName("FL"));
-  EXPECT_EQ(FrameOf(o.SendName()),
-            Hex({0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x07, 0x24, 0x00, 0x00, 0x08, 0x00,
-                 0x46, 0x4C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x85, 0xAA}));
+  EXPECT_EQ(FrameOf(o.SendName()), Hex({0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x04, 0x07, 0x24, 0x00, 0x00,
+                                        0x08, 0x00, 0x46, 0x4C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x85, 0xAA}));
   EXPECT_EQ(g_CurPreset.Bytes()[4384], 'F');
   EXPECT_EQ(g_CurPreset.Bytes()[4385], 'L');
 }
@@ -204,10 +201,10 @@ struct LinkCase {
 };
 
 const LinkCase kLinkCases[] = {
-    {"gain", [](CKTV_OutData& o) { o.SetGain(550); },
-     [](const CKTV_OutData& o) { return o.GetGain() == 550; }, &CKTV_OutData::GetBasicStamp},
-    {"gain off", [](CKTV_OutData& o) { o.SetGain(0); },
-     [](const CKTV_OutData& o) { return o.IsGainOff() == TRUE; }, &CKTV_OutData::GetBasicStamp},
+    {"gain", [](CKTV_OutData& o) { o.SetGain(550); }, [](const CKTV_OutData& o) { return o.GetGain() == 550; },
+     &CKTV_OutData::GetBasicStamp},
+    {"gain off", [](CKTV_OutData& o) { o.SetGain(0); }, [](const CKTV_OutData& o) { return o.IsGainOff() == TRUE; },
+     &CKTV_OutData::GetBasicStamp},
     {"eq mode", [](CKTV_OutData& o) { o.SetEQMode(1); },
      [](const CKTV_OutData& o) {
        return o.GetEQMode() == 1 && const_cast<CKTV_OutData&>(o).GetEQBand(30)->IsFreqLocked();
@@ -292,9 +289,9 @@ struct RoleCase {
 };
 
 const RoleCase kRoleCases[] = {
-    {22, 20, 150, 0, 12},  {7, 2200, 20000, 1, 11}, {2, 600, 1500, 1, 12}, {4, 600, 20000, 1, 12},
-    {5, 20, 1600, 1, 12},  {3, 20, 500, 1, 12},     {0, 20, 20000, 0, 12}, {19, 2200, 20000, 1, 11},
-    {24, 20, 150, 0, 12},  {21, 20, 20000, 0, 12},
+    {22, 20, 150, 0, 12}, {7, 2200, 20000, 1, 11}, {2, 600, 1500, 1, 12}, {4, 600, 20000, 1, 12},
+    {5, 20, 1600, 1, 12}, {3, 20, 500, 1, 12},     {0, 20, 20000, 0, 12}, {19, 2200, 20000, 1, 11},
+    {24, 20, 150, 0, 12}, {21, 20, 20000, 0, 12},
 };
 
 TEST_F(OutputChannelTest, SpeakerTypeGivesTheRolesDefaultCrossoverStamped) {
@@ -358,7 +355,8 @@ TEST_F(OutputChannelTest, ChannelIndexPicksTheSourceSide) {
   struct {
     int index;
     BOOL leftOff, rightOff;
-  } cases[] = {{0, FALSE, TRUE}, {1, TRUE, FALSE}, {4, FALSE, TRUE}, {5, TRUE, FALSE}, {6, TRUE, TRUE}, {7, TRUE, TRUE}};
+  } cases[] = {{0, FALSE, TRUE}, {1, TRUE, FALSE}, {4, FALSE, TRUE},
+               {5, TRUE, FALSE}, {6, TRUE, TRUE},  {7, TRUE, TRUE}};
   for (const auto& c : cases) {
     EXPECT_EQ((*outs)[c.index].IsSourceLOff(), c.leftOff) << c.index;
     EXPECT_EQ((*outs)[c.index].IsSourceROff(), c.rightOff) << c.index;
@@ -650,7 +648,8 @@ TEST_F(OutputChannelTest, ChinesePhaseTexts) {
 TEST(OutputChannelRelease, PageEncodingIsCodePlusFifty) {
   EXPECT_EQ(CKTV_OutData::ReleaseCodeToMs(100), 150);
   EXPECT_EQ(CKTV_OutData::ReleaseMsToCode(150), 100);
-  for (int ms = 50; ms <= 5000; ms += 137) EXPECT_EQ(CKTV_OutData::ReleaseCodeToMs(CKTV_OutData::ReleaseMsToCode(ms)), ms);
+  for (int ms = 50; ms <= 5000; ms += 137)
+    EXPECT_EQ(CKTV_OutData::ReleaseCodeToMs(CKTV_OutData::ReleaseMsToCode(ms)), ms);
 }
 
 }  // namespace

@@ -27,13 +27,13 @@ TEST_F(OutputChannelProperty, ValidRecordsRoundTrip) {
     std::memcpy(g_CurPreset.abyOut[ch], rec.data(), OUT_RECORD_SIZE);
     g_bOnlineEdit = gen.Int(0, 1);
     outs[ch].LoadRecord(rec.data());
-    std::memset(g_CurPreset.abyOut[ch], 0, 264);                    // items 0-32
-    std::memset(g_CurPreset.abyOut[ch] + 272, 0, 14);               // items 34, 35 bytes 0-5
-    std::memset(g_CurPreset.abyOut[ch] + 288, 0, 8);                // name
+    std::memset(g_CurPreset.abyOut[ch], 0, 264);       // items 0-32
+    std::memset(g_CurPreset.abyOut[ch] + 272, 0, 14);  // items 34, 35 bytes 0-5
+    std::memset(g_CurPreset.abyOut[ch] + 288, 0, 8);   // name
     outs[ch].PackRecord();
     ASSERT_EQ(std::memcmp(g_CurPreset.abyOut[ch], rec.data(), OUT_RECORD_SIZE), 0) << "round " << round;
-    ASSERT_EQ(outs[ch].GetBasicStamp() | outs[ch].GetLimiterStamp() | outs[ch].GetCompStamp() |
-                  outs[ch].GetNameStamp(), 0);
+    ASSERT_EQ(outs[ch].GetBasicStamp() | outs[ch].GetLimiterStamp() | outs[ch].GetCompStamp() | outs[ch].GetNameStamp(),
+              0);
   }
 }
 

@@ -236,7 +236,7 @@ TEST_P(PresetFileMagic, LoadsWithEitherMagic) {
   PresetFileWorld world;
   std::mt19937 rng(21);
   const MagicCase c = GetParam();
-  std::vector<BYTE> file = c.kind == FILE_KIND_PRESET      ? RandomPresetFile(rng)
+  std::vector<BYTE> file = c.kind == FILE_KIND_PRESET        ? RandomPresetFile(rng)
                            : c.kind == FILE_KIND_ALL_PRESETS ? RandomAllFile(rng)
                                                              : RandomMapFile(rng);
   const std::vector<BYTE> body(file.begin() + 1 + file[0], file.end());
@@ -247,9 +247,9 @@ TEST_P(PresetFileMagic, LoadsWithEitherMagic) {
   if (c.kind != FILE_KIND_OUTPUT_MAP) {
     // The image arrived (a single-preset load may correct tweeter crossovers, never music records).
     const std::size_t currentAt = c.kind == FILE_KIND_ALL_PRESETS ? STORED_PRESET_COUNT * PRESET_IMAGE_SIZE : 0;
-    EXPECT_EQ(std::memcmp(g_CurPreset.abyMusic, body.data() + currentAt + MUSIC_RECORD_OFFSET,
-                          sizeof g_CurPreset.abyMusic),
-              0);
+    EXPECT_EQ(
+        std::memcmp(g_CurPreset.abyMusic, body.data() + currentAt + MUSIC_RECORD_OFFSET, sizeof g_CurPreset.abyMusic),
+        0);
   }
 }
 
@@ -271,15 +271,39 @@ struct MalformedCase {
 };
 
 namespace {
-std::vector<BYTE> Truncate1(std::vector<BYTE> f) { f.pop_back(); return f; }
-std::vector<BYTE> TruncateTo20000(std::vector<BYTE> f) { f.resize(20000); return f; }
-std::vector<BYTE> TruncateInMagic(std::vector<BYTE> f) { f.resize(5); return f; }
-std::vector<BYTE> Oversize(std::vector<BYTE> f) { f.push_back(0); return f; }
+std::vector<BYTE> Truncate1(std::vector<BYTE> f) {
+  f.pop_back();
+  return f;
+}
+std::vector<BYTE> TruncateTo20000(std::vector<BYTE> f) {
+  f.resize(20000);
+  return f;
+}
+std::vector<BYTE> TruncateInMagic(std::vector<BYTE> f) {
+  f.resize(5);
+  return f;
+}
+std::vector<BYTE> Oversize(std::vector<BYTE> f) {
+  f.push_back(0);
+  return f;
+}
 std::vector<BYTE> Empty(std::vector<BYTE>) { return {}; }
-std::vector<BYTE> MagicLastCharWrong(std::vector<BYTE> f) { f[f[0]] ^= 0x01; return f; }
-std::vector<BYTE> MagicLengthFF(std::vector<BYTE> f) { f[0] = 0xFF; return f; }
-std::vector<BYTE> MagicLengthZero(std::vector<BYTE> f) { f[0] = 0; return f; }
-std::vector<BYTE> MagicLowerCase(std::vector<BYTE> f) { f[1] = static_cast<BYTE>(std::tolower(f[1])); return f; }
+std::vector<BYTE> MagicLastCharWrong(std::vector<BYTE> f) {
+  f[f[0]] ^= 0x01;
+  return f;
+}
+std::vector<BYTE> MagicLengthFF(std::vector<BYTE> f) {
+  f[0] = 0xFF;
+  return f;
+}
+std::vector<BYTE> MagicLengthZero(std::vector<BYTE> f) {
+  f[0] = 0;
+  return f;
+}
+std::vector<BYTE> MagicLowerCase(std::vector<BYTE> f) {
+  f[1] = static_cast<BYTE>(std::tolower(f[1]));
+  return f;
+}
 std::vector<BYTE> SingleAsAll(std::vector<BYTE>) { return EncodePresetFile(g_CurPreset); }
 std::vector<BYTE> MapAsSingle(std::vector<BYTE>) {
   OutputMapContent m;
@@ -287,12 +311,30 @@ std::vector<BYTE> MapAsSingle(std::vector<BYTE>) {
 }
 
 constexpr std::size_t kAllTail = 18 + 7 * 4392;
-std::vector<BYTE> AllRole30(std::vector<BYTE> f) { f[kAllTail + 15 + 2] = 30; return f; }
-std::vector<BYTE> AllRole30Output8(std::vector<BYTE> f) { f[kAllTail + 22] = 30; return f; }
-std::vector<BYTE> AllInputChannel200(std::vector<BYTE> f) { f[kAllTail + 6] = 200; return f; }
-std::vector<BYTE> AllFirstInputChannel9(std::vector<BYTE> f) { f[kAllTail + 0] = 9; return f; }
-std::vector<BYTE> AllInputMode3(std::vector<BYTE> f) { f[kAllTail + 4] = 3; return f; }
-std::vector<BYTE> AllSource6(std::vector<BYTE> f) { f[kAllTail + 8] = 6; return f; }
+std::vector<BYTE> AllRole30(std::vector<BYTE> f) {
+  f[kAllTail + 15 + 2] = 30;
+  return f;
+}
+std::vector<BYTE> AllRole30Output8(std::vector<BYTE> f) {
+  f[kAllTail + 22] = 30;
+  return f;
+}
+std::vector<BYTE> AllInputChannel200(std::vector<BYTE> f) {
+  f[kAllTail + 6] = 200;
+  return f;
+}
+std::vector<BYTE> AllFirstInputChannel9(std::vector<BYTE> f) {
+  f[kAllTail + 0] = 9;
+  return f;
+}
+std::vector<BYTE> AllInputMode3(std::vector<BYTE> f) {
+  f[kAllTail + 4] = 3;
+  return f;
+}
+std::vector<BYTE> AllSource6(std::vector<BYTE> f) {
+  f[kAllTail + 8] = 6;
+  return f;
+}
 std::vector<BYTE> AllStoredSlope99(std::vector<BYTE> f) {
   f[18 + 3 * 4392 + OutItemOffset(5, ITEM_CROSSOVER) + 3] = 99;
   return f;
@@ -301,12 +343,30 @@ std::vector<BYTE> AllCurrentCutType3(std::vector<BYTE> f) {
   f[18 + 6 * 4392 + MusicItemOffset(1, ITEM_CROSSOVER) + 6] = 3;
   return f;
 }
-std::vector<BYTE> SingleOutSlope99(std::vector<BYTE> f) { f[15 + OutItemOffset(7, ITEM_CROSSOVER) + 7] = 99; return f; }
-std::vector<BYTE> SingleMicCutType7(std::vector<BYTE> f) { f[15 + MicItemOffset(MIC_CROSSOVER_ITEM) + 2] = 7; return f; }
-std::vector<BYTE> SingleMusicSlope9(std::vector<BYTE> f) { f[15 + MusicItemOffset(0, ITEM_CROSSOVER) + 3] = 9; return f; }
-std::vector<BYTE> MapRole30(std::vector<BYTE> f) { f[10 + 4] = 30; return f; }
-std::vector<BYTE> MapSlope99(std::vector<BYTE> f) { f[18 + 8 * 1 + 2] = 99; return f; }
-std::vector<BYTE> MapLowCutType3(std::vector<BYTE> f) { f[18 + 8 * 6 + 7] = 3; return f; }
+std::vector<BYTE> SingleOutSlope99(std::vector<BYTE> f) {
+  f[15 + OutItemOffset(7, ITEM_CROSSOVER) + 7] = 99;
+  return f;
+}
+std::vector<BYTE> SingleMicCutType7(std::vector<BYTE> f) {
+  f[15 + MicItemOffset(MIC_CROSSOVER_ITEM) + 2] = 7;
+  return f;
+}
+std::vector<BYTE> SingleMusicSlope9(std::vector<BYTE> f) {
+  f[15 + MusicItemOffset(0, ITEM_CROSSOVER) + 3] = 9;
+  return f;
+}
+std::vector<BYTE> MapRole30(std::vector<BYTE> f) {
+  f[10 + 4] = 30;
+  return f;
+}
+std::vector<BYTE> MapSlope99(std::vector<BYTE> f) {
+  f[18 + 8 * 1 + 2] = 99;
+  return f;
+}
+std::vector<BYTE> MapLowCutType3(std::vector<BYTE> f) {
+  f[18 + 8 * 6 + 7] = 3;
+  return f;
+}
 }  // namespace
 
 class PresetFileMalformed : public ::testing::TestWithParam<MalformedCase> {};
@@ -315,7 +375,7 @@ TEST_P(PresetFileMalformed, IsRefusedWithTheKindsReadErrorAndChangesNothing) {
   PresetFileWorld world;
   std::mt19937 rng(99);
   const MalformedCase c = GetParam();
-  std::vector<BYTE> good = c.kind == FILE_KIND_PRESET      ? RandomPresetFile(rng)
+  std::vector<BYTE> good = c.kind == FILE_KIND_PRESET        ? RandomPresetFile(rng)
                            : c.kind == FILE_KIND_ALL_PRESETS ? RandomAllFile(rng)
                                                              : RandomMapFile(rng);
   const std::string path = world.File("bad");
@@ -343,40 +403,39 @@ TEST_P(PresetFileMalformed, IsRefusedWithTheKindsReadErrorAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, PresetFileMalformed,
-    ::testing::Values(
-        MalformedCase{"PresetTruncated", FILE_KIND_PRESET, Truncate1},
-        MalformedCase{"PresetInMagic", FILE_KIND_PRESET, TruncateInMagic},
-        MalformedCase{"PresetOversized", FILE_KIND_PRESET, Oversize},
-        MalformedCase{"PresetEmpty", FILE_KIND_PRESET, Empty},
-        MalformedCase{"PresetWrongMagic", FILE_KIND_PRESET, MagicLastCharWrong},
-        MalformedCase{"PresetMagicCase", FILE_KIND_PRESET, MagicLowerCase},
-        MalformedCase{"PresetLengthFF", FILE_KIND_PRESET, MagicLengthFF},
-        MalformedCase{"PresetLengthZero", FILE_KIND_PRESET, MagicLengthZero},
-        MalformedCase{"PresetMapFile", FILE_KIND_PRESET, MapAsSingle},
-        MalformedCase{"PresetOutSlope99", FILE_KIND_PRESET, SingleOutSlope99},
-        MalformedCase{"PresetMicCutType7", FILE_KIND_PRESET, SingleMicCutType7},
-        MalformedCase{"PresetMusicSlope9", FILE_KIND_PRESET, SingleMusicSlope9},
-        MalformedCase{"AllTruncated", FILE_KIND_ALL_PRESETS, Truncate1},
-        MalformedCase{"AllTruncated20000", FILE_KIND_ALL_PRESETS, TruncateTo20000},
-        MalformedCase{"AllOversized", FILE_KIND_ALL_PRESETS, Oversize},
-        MalformedCase{"AllWrongMagic", FILE_KIND_ALL_PRESETS, MagicLastCharWrong},
-        MalformedCase{"AllLengthFF", FILE_KIND_ALL_PRESETS, MagicLengthFF},
-        MalformedCase{"AllSinglePresetFile", FILE_KIND_ALL_PRESETS, SingleAsAll},
-        MalformedCase{"AllRole30", FILE_KIND_ALL_PRESETS, AllRole30},
-        MalformedCase{"AllRole30Output8", FILE_KIND_ALL_PRESETS, AllRole30Output8},
-        MalformedCase{"AllInputChannel200", FILE_KIND_ALL_PRESETS, AllInputChannel200},
-        MalformedCase{"AllFirstInputChannel9", FILE_KIND_ALL_PRESETS, AllFirstInputChannel9},
-        MalformedCase{"AllInputMode3", FILE_KIND_ALL_PRESETS, AllInputMode3},
-        MalformedCase{"AllSource6", FILE_KIND_ALL_PRESETS, AllSource6},
-        MalformedCase{"AllStoredSlope99", FILE_KIND_ALL_PRESETS, AllStoredSlope99},
-        MalformedCase{"AllCurrentCutType3", FILE_KIND_ALL_PRESETS, AllCurrentCutType3},
-        MalformedCase{"MapTruncated", FILE_KIND_OUTPUT_MAP, Truncate1},
-        MalformedCase{"MapOversized", FILE_KIND_OUTPUT_MAP, Oversize},
-        MalformedCase{"MapWrongMagic", FILE_KIND_OUTPUT_MAP, MagicLastCharWrong},
-        MalformedCase{"MapSinglePresetFile", FILE_KIND_OUTPUT_MAP, SingleAsAll},
-        MalformedCase{"MapRole30", FILE_KIND_OUTPUT_MAP, MapRole30},
-        MalformedCase{"MapSlope99", FILE_KIND_OUTPUT_MAP, MapSlope99},
-        MalformedCase{"MapLowCutType3", FILE_KIND_OUTPUT_MAP, MapLowCutType3}),
+    ::testing::Values(MalformedCase{"PresetTruncated", FILE_KIND_PRESET, Truncate1},
+                      MalformedCase{"PresetInMagic", FILE_KIND_PRESET, TruncateInMagic},
+                      MalformedCase{"PresetOversized", FILE_KIND_PRESET, Oversize},
+                      MalformedCase{"PresetEmpty", FILE_KIND_PRESET, Empty},
+                      MalformedCase{"PresetWrongMagic", FILE_KIND_PRESET, MagicLastCharWrong},
+                      MalformedCase{"PresetMagicCase", FILE_KIND_PRESET, MagicLowerCase},
+                      MalformedCase{"PresetLengthFF", FILE_KIND_PRESET, MagicLengthFF},
+                      MalformedCase{"PresetLengthZero", FILE_KIND_PRESET, MagicLengthZero},
+                      MalformedCase{"PresetMapFile", FILE_KIND_PRESET, MapAsSingle},
+                      MalformedCase{"PresetOutSlope99", FILE_KIND_PRESET, SingleOutSlope99},
+                      MalformedCase{"PresetMicCutType7", FILE_KIND_PRESET, SingleMicCutType7},
+                      MalformedCase{"PresetMusicSlope9", FILE_KIND_PRESET, SingleMusicSlope9},
+                      MalformedCase{"AllTruncated", FILE_KIND_ALL_PRESETS, Truncate1},
+                      MalformedCase{"AllTruncated20000", FILE_KIND_ALL_PRESETS, TruncateTo20000},
+                      MalformedCase{"AllOversized", FILE_KIND_ALL_PRESETS, Oversize},
+                      MalformedCase{"AllWrongMagic", FILE_KIND_ALL_PRESETS, MagicLastCharWrong},
+                      MalformedCase{"AllLengthFF", FILE_KIND_ALL_PRESETS, MagicLengthFF},
+                      MalformedCase{"AllSinglePresetFile", FILE_KIND_ALL_PRESETS, SingleAsAll},
+                      MalformedCase{"AllRole30", FILE_KIND_ALL_PRESETS, AllRole30},
+                      MalformedCase{"AllRole30Output8", FILE_KIND_ALL_PRESETS, AllRole30Output8},
+                      MalformedCase{"AllInputChannel200", FILE_KIND_ALL_PRESETS, AllInputChannel200},
+                      MalformedCase{"AllFirstInputChannel9", FILE_KIND_ALL_PRESETS, AllFirstInputChannel9},
+                      MalformedCase{"AllInputMode3", FILE_KIND_ALL_PRESETS, AllInputMode3},
+                      MalformedCase{"AllSource6", FILE_KIND_ALL_PRESETS, AllSource6},
+                      MalformedCase{"AllStoredSlope99", FILE_KIND_ALL_PRESETS, AllStoredSlope99},
+                      MalformedCase{"AllCurrentCutType3", FILE_KIND_ALL_PRESETS, AllCurrentCutType3},
+                      MalformedCase{"MapTruncated", FILE_KIND_OUTPUT_MAP, Truncate1},
+                      MalformedCase{"MapOversized", FILE_KIND_OUTPUT_MAP, Oversize},
+                      MalformedCase{"MapWrongMagic", FILE_KIND_OUTPUT_MAP, MagicLastCharWrong},
+                      MalformedCase{"MapSinglePresetFile", FILE_KIND_OUTPUT_MAP, SingleAsAll},
+                      MalformedCase{"MapRole30", FILE_KIND_OUTPUT_MAP, MapRole30},
+                      MalformedCase{"MapSlope99", FILE_KIND_OUTPUT_MAP, MapSlope99},
+                      MalformedCase{"MapLowCutType3", FILE_KIND_OUTPUT_MAP, MapLowCutType3}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 TEST(PresetFileRead, MissingFileOrAFolderGivesTheReadError) {
@@ -405,8 +464,8 @@ TEST(PresetFileTexts, EachKindHasItsExactTextsInBothLanguages) {
   const TextCase cases[] = {
       {FILE_KIND_PRESET, "Save presets file error!", "保存场景文件错误!", "Read presets file  error!",
        "读场景文件错误!"},
-      {FILE_KIND_ALL_PRESETS, "Save all presets file error!", "保存整机场景文件错误!",
-       "Read all presets file error!", "读整机场景文件错误!"},
+      {FILE_KIND_ALL_PRESETS, "Save all presets file error!", "保存整机场景文件错误!", "Read all presets file error!",
+       "读整机场景文件错误!"},
       {FILE_KIND_OUTPUT_MAP, "Save output map error!", "保存输出配置错误!", "Read output map error!",
        "读输出配置错误!"},
   };
@@ -556,18 +615,12 @@ struct ExtensionCase {
 
 TEST(PresetFileNames, ChosenNameGetsTheKindsExtensionUnlessItHasIt) {
   const ExtensionCase cases[] = {
-      {"/d/foo", FILE_KIND_PRESET, "/d/foo.qjas"},
-      {"/d/foo.qjas", FILE_KIND_PRESET, "/d/foo.qjas"},
-      {"/d/foo.QJAS", FILE_KIND_PRESET, "/d/foo.QJAS"},
-      {"/d/foo.Qjas", FILE_KIND_PRESET, "/d/foo.Qjas"},
-      {"/d/foo.txt", FILE_KIND_PRESET, "/d/foo.txt.qjas"},
-      {"/d/foo.qjaa", FILE_KIND_PRESET, "/d/foo.qjaa.qjas"},
-      {"/d/foo.", FILE_KIND_PRESET, "/d/foo.qjas"},
-      {"/d.x/foo", FILE_KIND_PRESET, "/d.x/foo.qjas"},
-      {"/d/.hidden", FILE_KIND_PRESET, "/d/.hidden.qjas"},
-      {"/d/foo", FILE_KIND_ALL_PRESETS, "/d/foo.qjaa"},
-      {"/d/foo.QJAA", FILE_KIND_ALL_PRESETS, "/d/foo.QJAA"},
-      {"/d/foo", FILE_KIND_OUTPUT_MAP, "/d/foo.qjac"},
+      {"/d/foo", FILE_KIND_PRESET, "/d/foo.qjas"},           {"/d/foo.qjas", FILE_KIND_PRESET, "/d/foo.qjas"},
+      {"/d/foo.QJAS", FILE_KIND_PRESET, "/d/foo.QJAS"},      {"/d/foo.Qjas", FILE_KIND_PRESET, "/d/foo.Qjas"},
+      {"/d/foo.txt", FILE_KIND_PRESET, "/d/foo.txt.qjas"},   {"/d/foo.qjaa", FILE_KIND_PRESET, "/d/foo.qjaa.qjas"},
+      {"/d/foo.", FILE_KIND_PRESET, "/d/foo.qjas"},          {"/d.x/foo", FILE_KIND_PRESET, "/d.x/foo.qjas"},
+      {"/d/.hidden", FILE_KIND_PRESET, "/d/.hidden.qjas"},   {"/d/foo", FILE_KIND_ALL_PRESETS, "/d/foo.qjaa"},
+      {"/d/foo.QJAA", FILE_KIND_ALL_PRESETS, "/d/foo.QJAA"}, {"/d/foo", FILE_KIND_OUTPUT_MAP, "/d/foo.qjac"},
       {"/d/foo.qjac", FILE_KIND_OUTPUT_MAP, "/d/foo.qjac"},
   };
   for (const ExtensionCase& c : cases)
@@ -591,7 +644,7 @@ TEST(PresetFileNames, PresetNameFollowsTheDeviceRule) {
       {"Hall", "Hall", "Hall"},
       {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL", "ABCDEFGHIJKLM"},  // 16 characters: 12 shown, 13 stored
       {"", "", "Custom"},
-      {"中文", "中文", "Custom"},                            // no single-byte character left
+      {"中文", "中文", "Custom"},  // no single-byte character left
       {"A中", "A中", "A"},
   };
   PresetFileWorld world;

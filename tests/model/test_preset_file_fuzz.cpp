@@ -74,7 +74,7 @@ TEST_P(PresetFileFuzz, MutatedFilesChangeNothingOrEverything) {
   const LoaderCase c = GetParam();
   PresetFileWorld world;
   std::mt19937 rng(kSeed + static_cast<unsigned>(c.kind));
-  world.View().checkLock = false;  // the unit suite checks the lock; here it would only slow the loop
+  world.View().checkLock = false;        // the unit suite checks the lock; here it would only slow the loop
   g_SysData[SYS_INPUT_ARRANGEMENT] = 3;  // no input-channel fix: an accepted tail is taken as it is
   int accepted = 0;
   int refused = 0;

@@ -123,7 +123,8 @@ TEST(Response, CornersAndStopBandSlopes) {
     EXPECT_NEAR(HighPassResponse(BUTTER, slope, 1000)[k1000], -3.0, 0.15) << slope;
     EXPECT_NEAR(LowPassResponse(BUTTER, slope, 1000)[k1000], -3.0, 0.15) << slope;
   }
-  for (int slope = 0; slope <= 7; ++slope) EXPECT_NEAR(LowPassResponse(BESSEL, slope, 1000)[k1000], -3.0, 0.05) << slope;
+  for (int slope = 0; slope <= 7; ++slope)
+    EXPECT_NEAR(LowPassResponse(BESSEL, slope, 1000)[k1000], -3.0, 0.05) << slope;
   for (int slope : {1, 3, 5}) {
     EXPECT_NEAR(HighPassResponse(LR, slope, 1000)[k1000], -6.02, 0.1) << slope;
     EXPECT_NEAR(LowPassResponse(LR, slope, 1000)[k1000], -6.02, 0.1) << slope;
@@ -146,12 +147,9 @@ TEST(Response, OffStatesAreFlat) {
     const char* name;
     FilterResponseArray r;
   } cases[] = {
-      {"hp at 20 Hz", HighPassResponse(LR, 3, 20)},
-      {"lp at 20000 Hz", LowPassResponse(BUTTER, 7, 20000)},
-      {"hp slope 8", HighPassResponse(BESSEL, 8, 1000)},
-      {"lp slope 8", LowPassResponse(LR, 8, 1000)},
-      {"shelf at 0 dB", ShelfResponse(1, 1, 1000, 0.0)},
-      {"peak at 0 dB", PeakResponse(1000, 0.0, 1.0)},
+      {"hp at 20 Hz", HighPassResponse(LR, 3, 20)},      {"lp at 20000 Hz", LowPassResponse(BUTTER, 7, 20000)},
+      {"hp slope 8", HighPassResponse(BESSEL, 8, 1000)}, {"lp slope 8", LowPassResponse(LR, 8, 1000)},
+      {"shelf at 0 dB", ShelfResponse(1, 1, 1000, 0.0)}, {"peak at 0 dB", PeakResponse(1000, 0.0, 1.0)},
   };
   for (const FlatCase& c : cases)
     for (double v : c.r) ASSERT_NEAR(v, 0.0, 1e-12) << c.name;

@@ -76,8 +76,13 @@ TEST(ResponseProperty, RowsMatchDbToYForAnyValue) {
   std::mt19937 rng(99);
   std::uniform_real_distribution<double> wide(-1e12, 1e12);
   std::uniform_real_distribution<double> near(-40.0, 40.0);
-  const double specials[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                             std::nan(""), -0.0, std::numeric_limits<double>::denorm_min(), 1e308, -1e308};
+  const double specials[] = {std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::nan(""),
+                             -0.0,
+                             std::numeric_limits<double>::denorm_min(),
+                             1e308,
+                             -1e308};
   std::uniform_int_distribution<int> heights(-100000, 100000);
   std::uniform_int_distribution<int> tops(-1000, 1000);
   for (int n = 0; n < 300; ++n) {

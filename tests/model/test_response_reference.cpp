@@ -66,7 +66,7 @@ FilterResponseArray ReferenceShelf(bool low, int slope, int hz, double gainDb) {
   BiquadSection s;
   if (low) {
     s = {A * ((A + 1) - (A - 1) * cs + beta), 2 * A * ((A - 1) - (A + 1) * cs), A * ((A + 1) - (A - 1) * cs - beta),
-         (A - 1) * cs + A + 1 + beta,         -2 * ((A + 1) * cs + (A - 1)),     (A - 1) * cs + A + 1 - beta};
+         (A - 1) * cs + A + 1 + beta,         -2 * ((A + 1) * cs + (A - 1)),    (A - 1) * cs + A + 1 - beta};
   } else {
     s = {A * ((A - 1) * cs + A + 1 + beta), -2 * A * ((A + 1) * cs + (A - 1)), A * ((A - 1) * cs + A + 1 - beta),
          (A + 1) - (A - 1) * cs + beta,     2 * ((A - 1) - (A + 1) * cs),      (A + 1) - (A - 1) * cs - beta};
@@ -174,10 +174,9 @@ TEST(ResponseReference, SectionsAddOntoTheGivenResponse) {
 // A plain gain section gives 20 log10(gain) at every point: the logarithm
 // to the last digits across many binades, both sides of its sqrt(2) split.
 TEST(ResponseReference, GainSectionsToTheLastDigits) {
-  const double gains[] = {1e-14,      3e-9,      1e-7,      0.001,    0.25,      0.5,  0.7071067,
-                          0.70710679, 0.7071068, 0.9,       0.999999, 1.0,       1.000001, 1.2,
-                          1.4142135,  1.41421357, 1.4142136, 2.0,     3.0,       10.0, 1234.5,
-                          1e7,        1e14,      1e15};
+  const double gains[] = {1e-14,     3e-9, 1e-7,     0.001, 0.25,     0.5, 0.7071067, 0.70710679,
+                          0.7071068, 0.9,  0.999999, 1.0,   1.000001, 1.2, 1.4142135, 1.41421357,
+                          1.4142136, 2.0,  3.0,      10.0,  1234.5,   1e7, 1e14,      1e15};
   for (double g : gains) {
     FilterResponseArray r{};
     AddSectionResponse({g, 0, 0, 1.0, 0, 0}, r);
@@ -197,9 +196,9 @@ TEST(ResponseReference, SectionOfZeroGainStopsAtTheFloor) {
 TEST(ResponseReference, RowsSaturateAndTruncateLikeDbToY) {
   const double inf = std::numeric_limits<double>::infinity();
   const double rowValues[] = {
-      2147483647.0, 2147483647.5, 2147483648.0, 2147483646.5, 2147483646.99, -2147483648.0, -2147483648.5,
-      -2147483647.5, -2147483649.0, 0.5,        0.49999999,   -0.5,         -0.75,         1.0,
-      -1.0,          100.9,         -100.9,     1e300,        -1e300,       0.0,           -0.0,
+      2147483647.0,  2147483647.5,  2147483648.0, 2147483646.5, 2147483646.99, -2147483648.0, -2147483648.5,
+      -2147483647.5, -2147483649.0, 0.5,          0.49999999,   -0.5,          -0.75,         1.0,
+      -1.0,          100.9,         -100.9,       1e300,        -1e300,        0.0,           -0.0,
   };
   FilterResponseArray dB{};
   int n = 0;

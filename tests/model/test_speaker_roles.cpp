@@ -205,7 +205,8 @@ TEST_F(SpeakerRolesTest, RolesOutsideTheRangeChangeNothing) {
 }
 
 TEST_F(SpeakerRolesTest, DeviceRolesOutsideTheRangeAreDroppedLikeDuplicates) {
-  for (int i = 0; i < 8; ++i) g_SysData[SYS_OUT_ROLES + i] = static_cast<BYTE>(std::vector<int>{3, 200, 3, 25, 7, 7, 0, 0}[i]);
+  for (int i = 0; i < 8; ++i)
+    g_SysData[SYS_OUT_ROLES + i] = static_cast<BYTE>(std::vector<int>{3, 200, 3, 25, 7, 7, 0, 0}[i]);
   SpkRoleResetStates();
   SpkRoleLoadFromSysData();
   EXPECT_TRUE(SpkRoleRemoveDuplicates());
@@ -226,7 +227,8 @@ TEST_F(SpeakerRolesTest, ReloadFromSystemBytesCopiesTheCleanedRolesBack) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(SpkRoleOf(i), g_SysData[SYS_OUT_ROLES + i]);
   EXPECT_EQ(RoleStates(0, 24), States(25, 3)) << "states reset, not yet applied";
 
-  for (int i = 0; i < 8; ++i) g_SysData[SYS_OUT_ROLES + i] = static_cast<BYTE>(std::vector<int>{6, 12, 0, 0, 0, 0, 0, 0}[i]);
+  for (int i = 0; i < 8; ++i)
+    g_SysData[SYS_OUT_ROLES + i] = static_cast<BYTE>(std::vector<int>{6, 12, 0, 0, 0, 0, 0, 0}[i]);
   EXPECT_FALSE(SpkRoleReloadFromSysData());
   SpkRoleApplyAll();
   EXPECT_EQ(g_SpkRoleState[6], SPK_TAKEN);
@@ -248,9 +250,9 @@ TEST_F(SpeakerRolesTest, RemoveDuplicatesAndAnyAssigned) {
 TEST_F(SpeakerRolesTest, SidesAndMirrors) {
   struct Case {
     int role, side, mirror;
-  } cases[] = {{0, -1, -1}, {1, 0, 7},    {6, 0, 12},   {7, 1, 1},   {12, 1, 6},   {13, 0, 16}, {15, 0, 18},
-               {16, 1, 13}, {18, 1, 15}, {19, -1, -1}, {21, -1, -1}, {22, 0, 23}, {23, 1, 22}, {24, -1, -1},
-               {25, -1, -1}};
+  } cases[] = {{0, -1, -1},  {1, 0, 7},   {6, 0, 12},  {7, 1, 1},    {12, 1, 6},
+               {13, 0, 16},  {15, 0, 18}, {16, 1, 13}, {18, 1, 15},  {19, -1, -1},
+               {21, -1, -1}, {22, 0, 23}, {23, 1, 22}, {24, -1, -1}, {25, -1, -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(SpkRoleSideOfRole(c.role), c.side) << c.role;
     EXPECT_EQ(SpkRoleMirror(c.role), c.mirror) << c.role;
@@ -298,8 +300,8 @@ TEST_F(SpeakerRolesTest, SameSubGroupAndOutputLinks) {
   struct Case {
     int a, b;
     BOOL same;
-  } cases[] = {{0, 1, TRUE}, {1, 0, TRUE}, {0, 2, FALSE}, {3, 4, TRUE}, {5, 6, TRUE},
-               {7, 0, FALSE}, {0, 7, FALSE}, {2, 2, TRUE}, {0, 8, FALSE}, {-1, 0, FALSE}};
+  } cases[] = {{0, 1, TRUE},  {1, 0, TRUE},  {0, 2, FALSE}, {3, 4, TRUE},  {5, 6, TRUE},
+               {7, 0, FALSE}, {0, 7, FALSE}, {2, 2, TRUE},  {0, 8, FALSE}, {-1, 0, FALSE}};
   for (const auto& c : cases) EXPECT_EQ(SpkRoleIsSameGroup(c.a, c.b), c.same) << c.a << "," << c.b;
 
   for (int i = 0; i < 8; ++i) g_nOutLinkGroup[i] = i;

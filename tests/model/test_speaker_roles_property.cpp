@@ -41,8 +41,8 @@ std::vector<int> OfferedRoles() {
       continue;
     }
     if (g_SpkRoleState[role] != SPK_TAKEN)
-      return ::testing::AssertionFailure() << "held role " << role << " shows state " << int(g_SpkRoleState[role])
-                                           << "; roles " << Roles();
+      return ::testing::AssertionFailure()
+             << "held role " << role << " shows state " << int(g_SpkRoleState[role]) << "; roles " << Roles();
     for (int other = o + 1; other < 8; ++other)
       if (SpkRoleOf(other) == role)
         return ::testing::AssertionFailure() << "outputs " << o << " and " << other << " both hold " << role;
@@ -115,9 +115,12 @@ TEST(SpeakerRolesProperty, UserEditsNeverGiveADuplicateOrAnIncompatibleSet) {
     }
     for (int step = 0; step < 60; ++step) {
       int op = std::uniform_int_distribution<int>(0, 9)(rng);
-      if (op < 6) UserPicksRole(rng);
-      else if (op < 8) UserMirrorsRole(rng);
-      else UserClearsRole(rng);
+      if (op < 6)
+        UserPicksRole(rng);
+      else if (op < 8)
+        UserMirrorsRole(rng);
+      else
+        UserClearsRole(rng);
       ASSERT_TRUE(Consistent()) << "sequence " << sequence << " step " << step;
       ASSERT_TRUE(Compatible()) << "sequence " << sequence << " step " << step << "; roles " << Roles();
       for (int o = 0; o < 8; ++o) ASSERT_EQ(g_SysData[SYS_OUT_ROLES + o], SpkRoleOf(o));
@@ -131,10 +134,14 @@ TEST(SpeakerRolesProperty, DeviceLoadsMixedWithEditsNeverGiveADuplicate) {
     StartFromDefaults();
     for (int step = 0; step < 40; ++step) {
       int op = std::uniform_int_distribution<int>(0, 9)(rng);
-      if (op == 0) DeviceSendsRoles(rng);
-      else if (op < 6) UserPicksRole(rng);
-      else if (op < 8) UserMirrorsRole(rng);
-      else UserClearsRole(rng);
+      if (op == 0)
+        DeviceSendsRoles(rng);
+      else if (op < 6)
+        UserPicksRole(rng);
+      else if (op < 8)
+        UserMirrorsRole(rng);
+      else
+        UserClearsRole(rng);
       ASSERT_TRUE(Consistent()) << "sequence " << sequence << " step " << step;
     }
   }
@@ -150,9 +157,9 @@ TEST(SpeakerRolesProperty, RawRuleCallsStayInRange) {
     for (int step = 0; step < 50; ++step) {
       int r = role(rng), o = output(rng);
       switch (op(rng)) {
-      case 0: SpkRoleTake(r, o); break;
-      case 1: SpkRoleRelease(r, o); break;
-      default: SpkRoleApplyAll(); break;
+        case 0: SpkRoleTake(r, o); break;
+        case 1: SpkRoleRelease(r, o); break;
+        default: SpkRoleApplyAll(); break;
       }
       for (int k = 0; k <= 24; ++k) {
         BYTE s = g_SpkRoleState[k];

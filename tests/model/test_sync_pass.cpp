@@ -71,91 +71,106 @@ const std::vector<OrderCase>& OrderCases() {
          t.out(0).GetEQBand(3)->SetGainCode(250);
          g_bMasterPending = 1;
        },
-       {SYS, SYS_SUB_BLOCK_B, 0}, {OUT, 0, 3}},
+       {SYS, SYS_SUB_BLOCK_B, 0},
+       {OUT, 0, 3}},
       {"master before mode",
        [](SyncPass&) {
          g_bModePending = 1;
          g_bMasterPending = 1;
        },
-       {SYS, SYS_SUB_BLOCK_B, 0}, {SYS, SYS_SUB_BLOCK_A, 0}},
+       {SYS, SYS_SUB_BLOCK_B, 0},
+       {SYS, SYS_SUB_BLOCK_A, 0}},
       {"mode before music",
        [](SyncPass& t) {
          t.music(0).SetGain(500);
          g_bModePending = 1;
        },
-       {SYS, SYS_SUB_BLOCK_A, 0}, {MUS, 0, ITEM_BASIC}},
+       {SYS, SYS_SUB_BLOCK_A, 0},
+       {MUS, 0, ITEM_BASIC}},
       {"changed name before music",
        [](SyncPass& t) {
          t.music(2).SetOn(0);
          g_bNameChanged = 1;
        },
-       {SYS, SYS_SUB_PRESET_NAME, 0}, {MUS, 2, ITEM_BASIC}},
+       {SYS, SYS_SUB_PRESET_NAME, 0},
+       {MUS, 2, ITEM_BASIC}},
       {"music 1 basic before output 1 name",
        [](SyncPass& t) {
          t.out(0).SetName("Sub");
          t.music(0).SetGain(500);
        },
-       {MUS, 0, ITEM_BASIC}, {OUT, 0, OUT_ITEM_NAME}},
+       {MUS, 0, ITEM_BASIC},
+       {OUT, 0, OUT_ITEM_NAME}},
       {"music basic before its noise gate",
        [](SyncPass& t) {
          t.music(1).SetNoiseGate(12);
          t.music(1).SetOn(0);
        },
-       {MUS, 1, ITEM_BASIC}, {MUS, 1, 33}},
+       {MUS, 1, ITEM_BASIC},
+       {MUS, 1, 33}},
       {"music noise gate before its bands",
        [](SyncPass& t) {
          t.music(1).GetEQBand(2)->SetGainCode(150);
          t.music(1).SetNoiseGate(12);
        },
-       {MUS, 1, 33}, {MUS, 1, 2}},
+       {MUS, 1, 33},
+       {MUS, 1, 2}},
       {"music 6 band 31 before output 1 basic",
        [](SyncPass& t) {
          t.out(0).SetDelay(5);
          t.music(5).GetEQBand(30)->SetGainCode(260);
        },
-       {MUS, 5, 30}, {OUT, 0, ITEM_BASIC}},
+       {MUS, 5, 30},
+       {OUT, 0, ITEM_BASIC}},
       {"output name before basic",
        [](SyncPass& t) {
          t.out(2).SetPhase(1);
          t.out(2).SetName("Door");
        },
-       {OUT, 2, OUT_ITEM_NAME}, {OUT, 2, ITEM_BASIC}},
+       {OUT, 2, OUT_ITEM_NAME},
+       {OUT, 2, ITEM_BASIC}},
       {"output basic before crossover",
        [](SyncPass& t) {
          t.out(2).GetHighPass()->SetSlope(3, TRUE);
          t.out(2).SetDelay(9);
        },
-       {OUT, 2, ITEM_BASIC}, {OUT, 2, ITEM_CROSSOVER}},
+       {OUT, 2, ITEM_BASIC},
+       {OUT, 2, ITEM_CROSSOVER}},
       {"output crossover before compressor",
        [](SyncPass& t) {
          t.out(3).SetCompRatio(3);
          t.out(3).GetLowPass()->SetSlope(2, TRUE);
        },
-       {OUT, 3, ITEM_CROSSOVER}, {OUT, 3, OUT_ITEM_COMPRESSOR}},
+       {OUT, 3, ITEM_CROSSOVER},
+       {OUT, 3, OUT_ITEM_COMPRESSOR}},
       {"output compressor before limiter",
        [](SyncPass& t) {
          t.out(3).SetLimThreshold(200);
          t.out(3).SetCompRatio(4);
        },
-       {OUT, 3, OUT_ITEM_COMPRESSOR}, {OUT, 3, OUT_ITEM_LIMITER}},
+       {OUT, 3, OUT_ITEM_COMPRESSOR},
+       {OUT, 3, OUT_ITEM_LIMITER}},
       {"output 1 limiter before its bands",
        [](SyncPass& t) {
          t.out(0).GetEQBand(3)->SetGainCode(230);
          t.out(0).SetLimThreshold(210);
        },
-       {OUT, 0, OUT_ITEM_LIMITER}, {OUT, 0, 3}},
+       {OUT, 0, OUT_ITEM_LIMITER},
+       {OUT, 0, 3}},
       {"lower band first",
        [](SyncPass& t) {
          t.out(4).GetEQBand(7)->SetGainCode(230);
          t.out(4).GetEQBand(3)->SetGainCode(240);
        },
-       {OUT, 4, 3}, {OUT, 4, 7}},
+       {OUT, 4, 3},
+       {OUT, 4, 7}},
       {"output 1 bands before output 2 name",
        [](SyncPass& t) {
          t.out(1).SetName("Sub");
          t.out(0).GetEQBand(30)->SetGainCode(180);
        },
-       {OUT, 0, 30}, {OUT, 1, OUT_ITEM_NAME}},
+       {OUT, 0, 30},
+       {OUT, 1, OUT_ITEM_NAME}},
   };
   return cases;
 }
@@ -229,12 +244,11 @@ TEST_P(SyncPassGlide, BandReachesTheDeviceOneStepPerSend) {
   EXPECT_EQ(band->GetDevFreq(), c.to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, SyncPassGlide,
-                         ::testing::Values(GlideCase{1000, 5000, {2000, 4000, 5000, 5000}},
-                                           GlideCase{1000, 300, {500, 300, 300}},
-                                           GlideCase{1000, 1500, {1500}},
-                                           GlideCase{20, 20000, {40, 80, 160, 320, 640, 1280, 2560, 5120, 10240,
-                                                                 20000, 20000}}));
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SyncPassGlide,
+    ::testing::Values(GlideCase{1000, 5000, {2000, 4000, 5000, 5000}}, GlideCase{1000, 300, {500, 300, 300}},
+                      GlideCase{1000, 1500, {1500}},
+                      GlideCase{20, 20000, {40, 80, 160, 320, 640, 1280, 2560, 5120, 10240, 20000, 20000}}));
 
 TEST(SyncPassBytes, GlideFramesOfAFreshBandAreByteExact) {
   ModelRootWorld world;  // bands as built: 1.2 octaves, flat

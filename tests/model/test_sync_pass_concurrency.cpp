@@ -106,8 +106,7 @@ TEST(SyncPassConcurrency, EveryLastEditReachesTheDevice) {
         << "music " << i;
   }
   for (int j = 0; j < OUT_CHANNEL_COUNT; ++j) {
-    EXPECT_EQ(FirstDifference(device.Image().abyOut[j], g_CurPreset.abyOut[j], OUT_RECORD_SIZE), -1)
-        << "output " << j;
+    EXPECT_EQ(FirstDifference(device.Image().abyOut[j], g_CurPreset.abyOut[j], OUT_RECORD_SIZE), -1) << "output " << j;
   }
 }
 

@@ -38,7 +38,8 @@ TEST(QTable, HoldsTheTellingRowsAndFallsStrictly) {
   struct Row {
     int code;
     double q;
-  } rows[] = {{0, 28.852}, {1, 24.043}, {10, 9.614}, {50, 2.607}, {95, 1.414}, {100, 1.344}, {200, 0.648}, {295, 0.404}};
+  } rows[] = {{0, 28.852}, {1, 24.043},  {10, 9.614},  {50, 2.607},
+              {95, 1.414}, {100, 1.344}, {200, 0.648}, {295, 0.404}};
   for (const auto& r : rows) EXPECT_DOUBLE_EQ(g_adQTable[r.code], r.q) << "code " << r.code;
   for (int k = 1; k < Q_TABLE_SIZE; ++k) EXPECT_LT(g_adQTable[k], g_adQTable[k - 1]) << "code " << k;
   // Every entry is the formula to three decimals.
@@ -56,9 +57,9 @@ TEST(FreqToIndex, FindsTheNearestGridEntryWithTiesGoingUp) {
     double hz;
     int index;
   } cases[] = {
-      {1000, 136}, {1015, 137}, {1014.9, 136}, {5, 0},      {0, 0},       {-3, 0},   {19.7, 0},
-      {20, 1},     {180.5, 77}, {180.4, 76},   {20000, 240}, {20001, 240}, {1e9, 240}, {19800, 240},
-      {19792, 239}, {kNaN, 0},  {kInf, 240},  {-kInf, 0},
+      {1000, 136}, {1015, 137},  {1014.9, 136}, {5, 0},      {0, 0},       {-3, 0},
+      {19.7, 0},   {20, 1},      {180.5, 77},   {180.4, 76}, {20000, 240}, {20001, 240},
+      {1e9, 240},  {19800, 240}, {19792, 239},  {kNaN, 0},   {kInf, 240},  {-kInf, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(FreqToIndex(c.hz), c.index) << c.hz << " Hz";
 }
@@ -118,8 +119,9 @@ TEST(GraphScales, DecibelRows) {
   struct Case {
     double dB;
     int height, y;
-  } cases[] = {{0, 240, 120}, {12, 240, 0}, {-12, 240, 240}, {6, 240, 60}, {0.04, 240, 120}, {0.1, 240, 119}, {-0.1, 240, 121},
-               {0, 0, 0},     {kNaN, 240, 0}, {kInf, 240, std::numeric_limits<int>::min()}};
+  } cases[] = {
+      {0, 240, 120},   {12, 240, 0},     {-12, 240, 240}, {6, 240, 60},   {0.04, 240, 120},
+      {0.1, 240, 119}, {-0.1, 240, 121}, {0, 0, 0},       {kNaN, 240, 0}, {kInf, 240, std::numeric_limits<int>::min()}};
   for (const auto& c : cases) EXPECT_EQ(DbToY(c.dB, c.height), c.y) << c.dB << " dB at height " << c.height;
   EXPECT_NEAR(DbToYExact(0.05, 240), 119.5, 1e-9);
 
@@ -134,14 +136,14 @@ TEST(GraphScales, FrequencyColumns) {
   struct Case {
     double hz;
     int width, x;
-  } cases[] = {{20, 600, 0},  {200, 600, 200}, {2000, 600, 400}, {20000, 600, 600}, {63.3, 600, 100},
-               {1000, 601, 339}, {0, 600, 0},  {-5, 600, 0},     {kNaN, 600, 0},    {1000, 2, 0}};
+  } cases[] = {{20, 600, 0},     {200, 600, 200}, {2000, 600, 400}, {20000, 600, 600}, {63.3, 600, 100},
+               {1000, 601, 339}, {0, 600, 0},     {-5, 600, 0},     {kNaN, 600, 0},    {1000, 2, 0}};
   for (const auto& c : cases) EXPECT_EQ(FreqToX(c.hz, c.width), c.x) << c.hz << " Hz at width " << c.width;
 
   struct Back {
     int x, width, hz;
-  } backs[] = {{0, 600, 20},  {100, 600, 63}, {200, 600, 200}, {400, 600, 2000}, {700, 600, 20000},
-               {-50, 600, 20}, {5, 2, 20},    {5, 0, 20},      {-5, -9, 20}};
+  } backs[] = {{0, 600, 20},   {100, 600, 63}, {200, 600, 200}, {400, 600, 2000}, {700, 600, 20000},
+               {-50, 600, 20}, {5, 2, 20},     {5, 0, 20},      {-5, -9, 20}};
   for (const auto& b : backs) EXPECT_EQ(XToFreq(b.x, b.width), b.hz) << "x " << b.x << " at width " << b.width;
 }
 
@@ -158,7 +160,8 @@ TEST(Delay, DistancesOfACode) {
 TEST(Delay, StepsStopAtTheEnds) {
   struct Case {
     int code, step, result;
-  } cases[] = {{0, -1, 0}, {259, 1, 259}, {0, 0, 0}, {57, 0, 57}, {-20, -1, 0}, {900, 1, 259}, {258, 5, 259}, {3, -9, 0}};
+  } cases[] = {{0, -1, 0},   {259, 1, 259}, {0, 0, 0},     {57, 0, 57},
+               {-20, -1, 0}, {900, 1, 259}, {258, 5, 259}, {3, -9, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(StepDelayCm(c.code, c.step), c.result) << "cm from " << c.code << " by " << c.step;
     EXPECT_EQ(StepDelayInch(c.code, c.step), c.result) << "inch from " << c.code << " by " << c.step;
@@ -226,8 +229,8 @@ TEST(Delay, EveryStepMovesToAnotherWholeUnit) {
 TEST(RatioIndex, OnlyValuesEndingInOneOrSixSurviveAboveEleven) {
   struct Case {
     int in, out;
-  } cases[] = {{0, 0},   {11, 11},  {12, 16},  {19, 16},  {20, 26},  {21, 21},   {25, 26},
-               {26, 26}, {29, 26},  {30, 36},  {186, 186}, {189, 186}, {191, 191}, {195, 191}, {250, 191}};
+  } cases[] = {{0, 0},   {11, 11}, {12, 16},   {19, 16},   {20, 26},   {21, 21},   {25, 26},  {26, 26},
+               {29, 26}, {30, 36}, {186, 186}, {189, 186}, {191, 191}, {195, 191}, {250, 191}};
   for (const auto& c : cases) {
     EXPECT_EQ(RatioIndexForSpin(c.in), c.out) << c.in;
     EXPECT_EQ(RatioIndexFromDrag(c.in), c.out) << c.in;
@@ -242,9 +245,11 @@ struct FormatCase {
   const char* text;
 };
 const FormatCase kFormatCases[] = {
-    {1.5, 1, "1.5"},     {0.25, 1, "0.3"},  {-0.25, 1, "-0.3"},     {2.5, 0, "3"},       {86.5, 0, "87"},
-    {0.15, 1, "0.1"},    {9.995, 2, "9.99"}, {999.96, 1, "1000.0"}, {0, 1, "0.0"},       {-60, 1, "-60.0"},
-    {1234.5678, 2, "1234.57"}, {5.3958333, 3, "5.396"}, {20000, 0, "20000"}, {-0.04, 1, "-0.0"}, {1e20, 0, "100000000000000000000"},
+    {1.5, 1, "1.5"},     {0.25, 1, "0.3"},          {-0.25, 1, "-0.3"},
+    {2.5, 0, "3"},       {86.5, 0, "87"},           {0.15, 1, "0.1"},
+    {9.995, 2, "9.99"},  {999.96, 1, "1000.0"},     {0, 1, "0.0"},
+    {-60, 1, "-60.0"},   {1234.5678, 2, "1234.57"}, {5.3958333, 3, "5.396"},
+    {20000, 0, "20000"}, {-0.04, 1, "-0.0"},        {1e20, 0, "100000000000000000000"},
 };
 
 void ExpectNumberTexts() {
@@ -253,9 +258,9 @@ void ExpectNumberTexts() {
     const char* text;
     bool ok;
     double value;
-  } parses[] = {{"1.5", true, 1.5}, {" -12.5 ", true, -12.5}, {"+3", true, 3}, {"5.", true, 5}, {".5", true, 0.5},
-                {"007", true, 7},   {"1,5", false, 0},       {"nan", false, 0}, {"inf", false, 0}, {"", false, 0},
-                {"  ", false, 0},   {"1e3", false, 0},       {".", false, 0},   {"1.2.3", false, 0}, {"--1", false, 0},
+  } parses[] = {{"1.5", true, 1.5}, {" -12.5 ", true, -12.5}, {"+3", true, 3},   {"5.", true, 5},     {".5", true, 0.5},
+                {"007", true, 7},   {"1,5", false, 0},        {"nan", false, 0}, {"inf", false, 0},   {"", false, 0},
+                {"  ", false, 0},   {"1e3", false, 0},        {".", false, 0},   {"1.2.3", false, 0}, {"--1", false, 0},
                 {"12dB", false, 0}, {"-", false, 0}};
   for (const auto& p : parses) {
     double value = -999;

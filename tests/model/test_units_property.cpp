@@ -21,13 +21,13 @@ class HostileDoubles {
 public:
   explicit HostileDoubles(unsigned seed) : m_rng(seed) {}
   double Next() {
-    static const double kSpecial[] = {std::nan(""), INFINITY, -INFINITY, DBL_MAX, -DBL_MAX, DBL_MIN, -DBL_MIN,
-                                      4.9e-324, 0.0, -0.0, 1e300, -1e300, 19.7, 20000.0, 0.05, 3.0};
+    static const double kSpecial[] = {std::nan(""), INFINITY, -INFINITY, DBL_MAX, -DBL_MAX, DBL_MIN, -DBL_MIN, 4.9e-324,
+                                      0.0,          -0.0,     1e300,     -1e300,  19.7,     20000.0, 0.05,     3.0};
     switch (std::uniform_int_distribution<int>(0, 3)(m_rng)) {
-    case 0: return kSpecial[std::uniform_int_distribution<size_t>(0, std::size(kSpecial) - 1)(m_rng)];
-    case 1: return std::bit_cast<double>(std::uniform_int_distribution<std::uint64_t>()(m_rng));
-    case 2: return std::uniform_real_distribution<double>(-1e6, 1e6)(m_rng);
-    default: return std::uniform_real_distribution<double>(-40, 25000)(m_rng);
+      case 0: return kSpecial[std::uniform_int_distribution<size_t>(0, std::size(kSpecial) - 1)(m_rng)];
+      case 1: return std::bit_cast<double>(std::uniform_int_distribution<std::uint64_t>()(m_rng));
+      case 2: return std::uniform_real_distribution<double>(-1e6, 1e6)(m_rng);
+      default: return std::uniform_real_distribution<double>(-40, 25000)(m_rng);
     }
   }
   int NextInt() {

@@ -113,9 +113,9 @@ TEST(FixedTextRead, FieldsAreCutAtNulOrSizeAndTrimmed) {
       {{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}, false, "ABCDEFG"},
       {{'\t', 'a', ' ', 'b', '\r', '\n', 0, 0}, true, "a b"},
       {{0xD6, 0xD0, 0xCE, 0xC4, 0, 0, 0, 0}, true, "中文"},
-      {{'A', 0xD6, 0xD0, 0xD6, 0, 0, 0, 0}, true, "A中"},        // dangling lead byte dropped
+      {{'A', 0xD6, 0xD0, 0xD6, 0, 0, 0, 0}, true, "A中"},             // dangling lead byte dropped
       {{'A', 'B', 'C', 'D', 'E', 'F', 0xD6, 0xD0}, false, "ABCDEF"},  // cut inside a character
-      {{0xFF, 'B', 0, 0, 0, 0, 0, 0}, true, "?B"},               // invalid byte shown, rest kept
+      {{0xFF, 'B', 0, 0, 0, 0, 0, 0}, true, "?B"},                    // invalid byte shown, rest kept
   };
   for (const auto& c : cases) {
     std::string text = c.all ? BytesToStringAll(c.bytes.data(), static_cast<int>(c.bytes.size()))

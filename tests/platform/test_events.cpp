@@ -40,8 +40,7 @@ TEST(Event, WaitForSeveralReturnsLowestSetIndex) {
   };
   for (const Case& c : cases) {
     CEvent e0(false, c.set0), e1(true, c.set1), e2(false, c.set2);
-    EXPECT_EQ(WaitForMultipleEvents({&e0, &e1, &e2}, 0), c.expected)
-        << c.set0 << c.set1 << c.set2;
+    EXPECT_EQ(WaitForMultipleEvents({&e0, &e1, &e2}, 0), c.expected) << c.set0 << c.set1 << c.set2;
   }
 }
 

@@ -18,8 +18,10 @@ TEST(EventConcurrency, AutoResetHandsEachSetToOneWaiter) {
     waiters.emplace_back([&] {
       for (;;) {
         DWORD r = WaitForMultipleEvents({&end, &work}, 5000);
-        if (r == WAIT_OBJECT_0 + 1) ++taken;
-        else break;
+        if (r == WAIT_OBJECT_0 + 1)
+          ++taken;
+        else
+          break;
       }
     });
   int handed = 0;

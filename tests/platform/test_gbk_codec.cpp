@@ -16,7 +16,7 @@ TEST(GbkCodec, KnownTextsEncodeToTheirBytes) {
       {"", ""},
       {"Preset 1", "Preset 1"},
       {"\xe9\xba\xa6\xe5\x85\x8b\xe9\xa3\x8e", Bytes({0xC2, 0xF3, 0xBF, 0xCB, 0xB7, 0xE7})},  // 麦克风
-      {"EQ\xe9\x9f\xb3\xe6\x95\x88", Bytes({'E', 'Q', 0xD2, 0xF4, 0xD0, 0xA7})},  // EQ音效
+      {"EQ\xe9\x9f\xb3\xe6\x95\x88", Bytes({'E', 'Q', 0xD2, 0xF4, 0xD0, 0xA7})},              // EQ音效
       {"\xe2\x82\xac", Bytes({0x80})},  // euro sign, as code page 936 has it
   };
   for (const Case& c : cases) {
@@ -32,17 +32,19 @@ TEST(GbkCodec, KnownTextsEncodeToTheirBytes) {
 
 TEST(GbkCodec, ByteLengthCountsTwoPerChineseCharacterOnePerAscii) {
   EXPECT_EQ(GbkByteLength("abc"), 3);
-  EXPECT_EQ(GbkByteLength("\xe8\x87\xaa\xe5\xae\x9a\xe4\xb9\x89" "12"), 8);
+  EXPECT_EQ(GbkByteLength("\xe8\x87\xaa\xe5\xae\x9a\xe4\xb9\x89"
+                          "12"),
+            8);
 }
 
 TEST(GbkCodec, InvalidInputFailsWithAReason) {
   const std::string badUtf8[] = {
-      "\xff",                // never valid
-      "abc\xe8\x87",         // cut inside a character
-      "\xc0\xaf",            // overlong
-      "\xed\xa0\x80",        // surrogate
-      "\xf0\x9f\x98\x80",    // emoji: no GBK form
-      "\xe0\xb8\x81",        // Thai: no GBK form
+      "\xff",              // never valid
+      "abc\xe8\x87",       // cut inside a character
+      "\xc0\xaf",          // overlong
+      "\xed\xa0\x80",      // surrogate
+      "\xf0\x9f\x98\x80",  // emoji: no GBK form
+      "\xe0\xb8\x81",      // Thai: no GBK form
   };
   for (const std::string& text : badUtf8) {
     TextConversion gbk = Utf8ToGbk(text);
@@ -51,8 +53,8 @@ TEST(GbkCodec, InvalidInputFailsWithAReason) {
     EXPECT_EQ(GbkByteLength(text), -1);
   }
   const std::string badGbk[] = {
-      Bytes({0xD7}),         // lead byte alone at the end
-      Bytes({0xD7, 0x20}),   // lead byte with an invalid trail
+      Bytes({0xD7}),        // lead byte alone at the end
+      Bytes({0xD7, 0x20}),  // lead byte with an invalid trail
       Bytes({0xFF}),
   };
   for (const std::string& bytes : badGbk) {

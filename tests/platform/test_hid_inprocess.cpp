@@ -179,7 +179,7 @@ TEST(HidInProcess, PathsAreUniqueAndAGivenPathIsKept) {
   named.path = "/dev/hidraw7";
   EXPECT_EQ(backend.Plug(std::make_shared<CEchoDevice>(named)), "/dev/hidraw7");
   auto refused = std::make_shared<CEchoDevice>(named);
-  EXPECT_EQ(backend.Plug(refused), "");  // already taken
+  EXPECT_EQ(backend.Plug(refused), "");                           // already taken
   EXPECT_EQ(refused->attached.load(), refused->detached.load());  // left with no port
   EXPECT_EQ(backend.Enumerate().size(), 3u);
 }

@@ -31,7 +31,10 @@ TEST(CriticalSection, SameThreadMayTakeItAgain) {
   CCriticalSectionGuard outer(cs);
   CCriticalSectionGuard inner(cs);
   bool otherGotIt = true;
-  std::thread other([&] { otherGotIt = cs.TryLock(); if (otherGotIt) cs.Unlock(); });
+  std::thread other([&] {
+    otherGotIt = cs.TryLock();
+    if (otherGotIt) cs.Unlock();
+  });
   other.join();
   EXPECT_FALSE(otherGotIt);
 }

@@ -232,7 +232,8 @@ TEST(SettingsStore, WriterKilledMidWriteLeavesAWholeFile) {
       for (int g = 1;; ++g) {
         writer.SetString(kPcFileKey, "Blob", std::string(20000 + (g % 7) * 1000, static_cast<char>('a' + g % 26)));
         writer.SetInt(kPcFileKey, "Generation", g);
-        if (g == 1) [[maybe_unused]] ssize_t n = ::write(wrote[1], "w", 1);
+        if (g == 1) [[maybe_unused]]
+          ssize_t n = ::write(wrote[1], "w", 1);
       }
     }
     ::close(wrote[1]);

@@ -75,8 +75,12 @@ TEST_F(PlatformQt, PostsFromAWorkerArriveOnTheUiThreadInOrder) {
 TEST_F(PlatformQt, PostsFromTwoThreadsKeepEachThreadsOrder) {
   CProbeWindow window;
   auto handle = window.GetHandle();
-  std::thread a([&] { for (int i = 0; i < 200; ++i) handle->Post(WM_USER + 1, i, 0); });
-  std::thread b([&] { for (int i = 0; i < 200; ++i) handle->Post(WM_USER + 2, i, 0); });
+  std::thread a([&] {
+    for (int i = 0; i < 200; ++i) handle->Post(WM_USER + 1, i, 0);
+  });
+  std::thread b([&] {
+    for (int i = 0; i < 200; ++i) handle->Post(WM_USER + 2, i, 0);
+  });
   a.join();
   b.join();
   PumpEvents();
@@ -290,10 +294,11 @@ TEST(FontMapping, FacesMapToInstalledFamilies) {
     const char* face;
     const char* family;
   } cases[] = {
-      {"Arial", "Liberation Sans"},      {"arial", "Liberation Sans"},     {"MS Sans Serif", "Liberation Sans"},
-      {"宋体", "Noto Sans CJK SC"},      {"黑体", "Noto Sans CJK SC"},     {"微软雅黑", "Noto Sans CJK SC"},
-      {"SimSun", "Noto Sans CJK SC"},    {"Microsoft YaHei", "Noto Sans CJK SC"},
-      {"Courier New", "Liberation Mono"}, {"Times New Roman", "Liberation Serif"},
+      {"Arial", "Liberation Sans"},         {"arial", "Liberation Sans"},
+      {"MS Sans Serif", "Liberation Sans"}, {"宋体", "Noto Sans CJK SC"},
+      {"黑体", "Noto Sans CJK SC"},         {"微软雅黑", "Noto Sans CJK SC"},
+      {"SimSun", "Noto Sans CJK SC"},       {"Microsoft YaHei", "Noto Sans CJK SC"},
+      {"Courier New", "Liberation Mono"},   {"Times New Roman", "Liberation Serif"},
   };
   for (const auto& c : cases) EXPECT_EQ(MapFontFamily(c.face).toStdString(), c.family) << c.face;
 }
@@ -301,8 +306,8 @@ TEST(FontMapping, FacesMapToInstalledFamilies) {
 TEST(FontMapping, WindowsHeightsBecomePixelSizes) {
   EXPECT_EQ(FontHeightToPixelSize(-12), 12);  // character height as given
   EXPECT_EQ(FontHeightToPixelSize(-1), 1);
-  EXPECT_EQ(FontHeightToPixelSize(0), 12);    // default
-  EXPECT_EQ(FontHeightToPixelSize(16), 14);   // cell height includes the leading
+  EXPECT_EQ(FontHeightToPixelSize(0), 12);   // default
+  EXPECT_EQ(FontHeightToPixelSize(16), 14);  // cell height includes the leading
   EXPECT_EQ(FontHeightToPixelSize(1), 1);
   EXPECT_EQ(PointTenthsToFontHeight(90), -12);  // 9 pt at 96 dpi
   EXPECT_EQ(PointTenthsToFontHeight(120), -16);
@@ -331,12 +336,24 @@ TEST(KeyMapping, QtKeysBecomeVirtualKeys) {
     int qt;
     UINT vk;
   } cases[] = {
-      {Qt::Key_Left, VK_LEFT},     {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Up, VK_UP},
-      {Qt::Key_Down, VK_DOWN},     {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},
-      {Qt::Key_Home, VK_HOME},     {Qt::Key_End, VK_END},       {Qt::Key_Tab, VK_TAB},
-      {Qt::Key_Backtab, VK_TAB},   {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
-      {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Backspace, VK_BACK},
-      {Qt::Key_Space, 0x20},       {Qt::Key_5, '5'},            {Qt::Key_A, 'A'},
+      {Qt::Key_Left, VK_LEFT},
+      {Qt::Key_Right, VK_RIGHT},
+      {Qt::Key_Up, VK_UP},
+      {Qt::Key_Down, VK_DOWN},
+      {Qt::Key_PageUp, VK_PRIOR},
+      {Qt::Key_PageDown, VK_NEXT},
+      {Qt::Key_Home, VK_HOME},
+      {Qt::Key_End, VK_END},
+      {Qt::Key_Tab, VK_TAB},
+      {Qt::Key_Backtab, VK_TAB},
+      {Qt::Key_Return, VK_RETURN},
+      {Qt::Key_Enter, VK_RETURN},
+      {Qt::Key_Escape, VK_ESCAPE},
+      {Qt::Key_Delete, VK_DELETE},
+      {Qt::Key_Backspace, VK_BACK},
+      {Qt::Key_Space, 0x20},
+      {Qt::Key_5, '5'},
+      {Qt::Key_A, 'A'},
       {Qt::Key_F1, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromQt(c.qt), c.vk) << c.qt;

@@ -5,7 +5,7 @@
 namespace {
 constexpr int OUT_HP_RANGE[OUT_CHANNEL_COUNT] = {11, 10, 9, 11, 10, 9, 9, 9};
 const char* const OUT_NAMES[OUT_CHANNEL_COUNT] = {"FL", "FR", "SL", "SR", "Center", "ULF", "", ""};
-}
+}  // namespace
 
 void ChannelsResetGlobals() {
   InitDeviceData();

@@ -43,8 +43,20 @@ BYTE LinkCheckOf(const LinkBytes& frame) {
 }
 
 LinkBytes LinkReply(BYTE command, BYTE preset, BYTE type, BYTE channel, BYTE flag, const LinkBytes& data) {
-  const BYTE header[14] = {0x6B, 0x6B, 0x6B, 0xEE, command, 0x01, preset, type, channel, flag, 0x00, 0x00,
-                           static_cast<BYTE>(data.size() & 0xFF), static_cast<BYTE>(data.size() >> 8)};
+  const BYTE header[14] = {0x6B,
+                           0x6B,
+                           0x6B,
+                           0xEE,
+                           command,
+                           0x01,
+                           preset,
+                           type,
+                           channel,
+                           flag,
+                           0x00,
+                           0x00,
+                           static_cast<BYTE>(data.size() & 0xFF),
+                           static_cast<BYTE>(data.size() >> 8)};
   LinkBytes f(data.size() + 16, 0);
   std::memcpy(f.data(), header, sizeof header);
   if (!data.empty()) std::memcpy(f.data() + 14, data.data(), data.size());

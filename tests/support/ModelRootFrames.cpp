@@ -23,8 +23,8 @@ int ModelRootFrame::BandGainField() const { return payload.size() >= 4 ? ReadU16
 
 std::string ModelRootFrame::Describe() const {
   std::ostringstream s;
-  s << std::hex << "cmd " << int(command) << std::dec << " type " << int(type) << " ch " << int(channel)
-    << " item " << int(item) << " len " << payload.size();
+  s << std::hex << "cmd " << int(command) << std::dec << " type " << int(type) << " ch " << int(channel) << " item "
+    << int(item) << " len " << payload.size();
   return s.str();
 }
 

@@ -11,11 +11,13 @@
 #include "support/ChannelsFixtures.h"
 
 bool PresetFileSendQueueFree() {
-  return std::async(std::launch::async, [] {
-           if (!g_csSendQueue.TryLock()) return false;
-           g_csSendQueue.Unlock();
-           return true;
-         }).get();
+  return std::async(std::launch::async,
+                    [] {
+                      if (!g_csSendQueue.TryLock()) return false;
+                      g_csSendQueue.Unlock();
+                      return true;
+                    })
+      .get();
 }
 
 std::optional<std::string> CPresetFileTestView::ChoosePresetFile(const PresetFileDialogRequest& request) {

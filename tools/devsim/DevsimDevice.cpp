@@ -102,8 +102,8 @@ std::vector<DevsimAction> CDevsimDevice::Handle(const DevsimFrame& request, Devs
   const auto fault = m_faults.Take(request, transport);
   std::vector<DevsimAction> actions;
   if (fault) {
-    m_recorder.AddEvent(DevsimEventKind::Note, std::string("fault: ") + DevsimFaultName(fault->fault) + " on " +
-                                                   DevsimDescribe(request));
+    m_recorder.AddEvent(DevsimEventKind::Note,
+                        std::string("fault: ") + DevsimFaultName(fault->fault) + " on " + DevsimDescribe(request));
     const bool replyWithheld = fault->fault == DevsimFault::NoReply || fault->fault == DevsimFault::Resend ||
                                fault->fault == DevsimFault::DropFin || fault->fault == DevsimFault::DropRst ||
                                fault->fault == DevsimFault::Unplug;
@@ -132,8 +132,8 @@ std::vector<DevsimAction> CDevsimDevice::Handle(const DevsimFrame& request, Devs
   return actions;
 }
 
-std::vector<DevsimAction> CDevsimDevice::ApplyFault(const DevsimFaultRule& rule, const DevsimFrame& request, Answer answer,
-                                                    DevsimTransport transport) {
+std::vector<DevsimAction> CDevsimDevice::ApplyFault(const DevsimFaultRule& rule, const DevsimFrame& request,
+                                                    Answer answer, DevsimTransport transport) {
   std::vector<DevsimAction> actions;
   DevsimAction send;
   send.bytes = answer.reply;
@@ -142,8 +142,7 @@ std::vector<DevsimAction> CDevsimDevice::ApplyFault(const DevsimFaultRule& rule,
   };
   const bool hasReply = !answer.reply.empty();
   switch (rule.fault) {
-    case DevsimFault::NoReply:
-      return actions;
+    case DevsimFault::NoReply: return actions;
     case DevsimFault::Resend:
       send.bytes = Ack(request, kDevsimResend);
       actions.push_back(send);
@@ -210,9 +209,14 @@ std::vector<DevsimAction> CDevsimDevice::ApplyFault(const DevsimFaultRule& rule,
     case DevsimFault::WrongStepEcho:
       if (hasReply) {
         DevsimFrame reply = DevsimMakeFrame(send.bytes);
-        DevsimHeader header{reply.Command(), reply.Address(), reply.Preset(), reply.Type(),
-                            static_cast<BYTE>(reply.Sub() == kDevsimStepMcuData ? kDevsimStepMcuStart : kDevsimStepMcuData),
-                            reply.Flag(), 0};
+        DevsimHeader header{
+            reply.Command(),
+            reply.Address(),
+            reply.Preset(),
+            reply.Type(),
+            static_cast<BYTE>(reply.Sub() == kDevsimStepMcuData ? kDevsimStepMcuStart : kDevsimStepMcuData),
+            reply.Flag(),
+            0};
         send.bytes = DevsimEncodeFrame(header, reply.DataBytes());
       }
       sendReply();
@@ -254,19 +258,21 @@ std::vector<BYTE> CDevsimDevice::StatusBlock() {
 }
 
 void CDevsimDevice::CheckCommonFields(const DevsimFrame& request, DevsimTransport transport) {
-  if (request.Spare() != 0) Violation(transport, DevsimViolationKind::BadField, "byte 11 is " + Hex2(request.Spare()), request);
+  if (request.Spare() != 0)
+    Violation(transport, DevsimViolationKind::BadField, "byte 11 is " + Hex2(request.Spare()), request);
   if (request.Address() != m_options.address)
     Violation(transport, DevsimViolationKind::BadField, "address " + Hex2(request.Address()), request);
   const bool outputFrame = request.Type() == kDevsimTypeOutput && request.Command() == kDevsimWrite;
   if (!outputFrame && request.Link() != 0)
-    Violation(transport, DevsimViolationKind::BadField, "link flag " + Hex2(request.Link()) + " on a non-output frame", request);
+    Violation(transport, DevsimViolationKind::BadField, "link flag " + Hex2(request.Link()) + " on a non-output frame",
+              request);
   if (outputFrame) {
     const bool itemWrite = request.DataLength() == 8;
     const int item = request.Flag();
     const bool flagMustBeZero = itemWrite && (item == 31 || item >= 34);
     if (request.Link() > 1 || (flagMustBeZero && request.Link() != 0))
-      Violation(transport, DevsimViolationKind::BadField, "link flag " + Hex2(request.Link()) + " on output item " +
-                                                              std::to_string(item), request);
+      Violation(transport, DevsimViolationKind::BadField,
+                "link flag " + Hex2(request.Link()) + " on output item " + std::to_string(item), request);
   }
 }
 
@@ -285,7 +291,8 @@ CDevsimDevice::Answer CDevsimDevice::RespondRead(const DevsimFrame& request, Dev
   Answer answer;
   answer.isData = true;
   if (request.DataLength() != 8)
-    Violation(transport, DevsimViolationKind::BadLength, "read request with " + std::to_string(request.DataLength()) + " bytes", request);
+    Violation(transport, DevsimViolationKind::BadLength,
+              "read request with " + std::to_string(request.DataLength()) + " bytes", request);
   const int preset = request.Preset();
   if (preset > 6) {
     Violation(transport, DevsimViolationKind::OutOfRange, "preset " + std::to_string(preset), request);
@@ -294,7 +301,8 @@ CDevsimDevice::Answer CDevsimDevice::RespondRead(const DevsimFrame& request, Dev
   if (request.Type() == kDevsimTypeSystem) {
     const BYTE sub = request.Sub();
     if (sub != kDevsimSubName && preset != 0)
-      Violation(transport, DevsimViolationKind::BadField, "preset " + std::to_string(preset) + " on a system read", request);
+      Violation(transport, DevsimViolationKind::BadField, "preset " + std::to_string(preset) + " on a system read",
+                request);
     std::vector<BYTE> data;
     switch (sub) {
       case kDevsimSubConnectTest: data = {0}; break;
@@ -316,7 +324,8 @@ CDevsimDevice::Answer CDevsimDevice::RespondRead(const DevsimFrame& request, Dev
     return answer;
   }
   if (!IsChannelType(request.Type())) {
-    Violation(transport, DevsimViolationKind::UnknownRequest, "read of type " + std::to_string(request.Type()), request);
+    Violation(transport, DevsimViolationKind::UnknownRequest, "read of type " + std::to_string(request.Type()),
+              request);
     return {};
   }
   const int type = request.Type();
@@ -342,7 +351,8 @@ CDevsimDevice::Answer CDevsimDevice::RespondRead(const DevsimFrame& request, Dev
 CDevsimDevice::Answer CDevsimDevice::RespondWrite(const DevsimFrame& request, DevsimTransport transport) {
   if (request.Type() == kDevsimTypeSystem) return RespondSystemWrite(request, transport);
   if (!IsChannelType(request.Type())) {
-    Violation(transport, DevsimViolationKind::UnknownRequest, "write of type " + std::to_string(request.Type()), request);
+    Violation(transport, DevsimViolationKind::UnknownRequest, "write of type " + std::to_string(request.Type()),
+              request);
     return {};
   }
   const int type = request.Type();
@@ -371,10 +381,12 @@ CDevsimDevice::Answer CDevsimDevice::RespondWrite(const DevsimFrame& request, De
     }
     std::memcpy(m_state.current.data() + CDevsimState::RecordOffset(type, channel) + item * 8, request.Data(), 8);
   } else if (request.DataLength() == blockSize) {
-    if (request.Flag() != 0) Violation(transport, DevsimViolationKind::BadField, "block write flag " + Hex2(request.Flag()), request);
+    if (request.Flag() != 0)
+      Violation(transport, DevsimViolationKind::BadField, "block write flag " + Hex2(request.Flag()), request);
     m_state.SetRecord(preset, type, channel, request.Data(), blockSize);
   } else {
-    Violation(transport, DevsimViolationKind::BadLength, "write of " + std::to_string(request.DataLength()) + " bytes", request);
+    Violation(transport, DevsimViolationKind::BadLength, "write of " + std::to_string(request.DataLength()) + " bytes",
+              request);
     return {};
   }
   answer.reply = Ack(request);
@@ -386,11 +398,13 @@ CDevsimDevice::Answer CDevsimDevice::RespondSystemWrite(const DevsimFrame& reque
   if (CDevsimFirmware::IsStep(sub)) return RespondStep(request, transport);
   const int preset = request.Preset();
   if (sub != kDevsimSubName && preset != 0)
-    Violation(transport, DevsimViolationKind::BadField, "preset " + std::to_string(preset) + " on a system write", request);
+    Violation(transport, DevsimViolationKind::BadField, "preset " + std::to_string(preset) + " on a system write",
+              request);
   auto expect = [&](std::size_t length) {
     if (request.DataLength() == length) return true;
     Violation(transport, DevsimViolationKind::BadLength,
-              "system write of " + std::to_string(request.DataLength()) + " bytes, expected " + std::to_string(length), request);
+              "system write of " + std::to_string(request.DataLength()) + " bytes, expected " + std::to_string(length),
+              request);
     return false;
   };
   const BYTE* data = request.Data();
@@ -418,7 +432,8 @@ CDevsimDevice::Answer CDevsimDevice::RespondSystemWrite(const DevsimFrame& reque
     case kDevsimSubRoles:
       if (!expect(8)) return {};
       for (std::size_t i = 0; i < 8; ++i)
-        if (data[i] > 24) Violation(transport, DevsimViolationKind::OutOfRange, "role " + std::to_string(data[i]), request);
+        if (data[i] > 24)
+          Violation(transport, DevsimViolationKind::OutOfRange, "role " + std::to_string(data[i]), request);
       std::memcpy(m_state.sys.data() + 16, data, 8);
       break;
     case kDevsimSubCurrentPreset:
@@ -458,7 +473,8 @@ CDevsimDevice::Answer CDevsimDevice::RespondSystemWrite(const DevsimFrame& reque
 }
 
 CDevsimDevice::Answer CDevsimDevice::RespondStep(const DevsimFrame& request, DevsimTransport transport) {
-  if (request.Address() != 1) Violation(transport, DevsimViolationKind::BadField, "step frame with address " + Hex2(request.Address()), request);
+  if (request.Address() != 1)
+    Violation(transport, DevsimViolationKind::BadField, "step frame with address " + Hex2(request.Address()), request);
   if (request.Flag() != 0 || request.Preset() != 0)
     Violation(transport, DevsimViolationKind::BadField, "step frame with preset or flag set", request);
   const auto result = m_firmware.Step(request);

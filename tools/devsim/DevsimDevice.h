@@ -22,21 +22,21 @@ struct DevsimAction {
   Kind kind = Kind::Send;
   int delayMs = 0;  // counted from the previous action (the first: from the request)
   std::vector<BYTE> bytes;
-  int splitBytes = 0;         // Send: 0 whole; TCP pieces of this size; HID: frame starts this many bytes before a report end
+  int splitBytes = 0;  // Send: 0 whole; TCP pieces of this size; HID: frame starts this many bytes before a report end
   bool noisyPadding = false;  // Send over HID: pad the last report with non-zero bytes
 };
 
 struct DevsimOptions {
-  BYTE address = 1;               // the device address the program should use
-  int ackDataLength = 0;          // 0 or 8 zero bytes in acknowledgements
-  bool restartAfterApply = true;  // HID: detach and re-attach after acknowledging step '6'
-  int detachDelayMs = 200;        // after the '6' acknowledgement
-  int reattachDelayMs = 500;      // after the detach
-  bool rebootAfterEnd = false;    // HID: detach and re-attach after a good end step
+  BYTE address = 1;                  // the device address the program should use
+  int ackDataLength = 0;             // 0 or 8 zero bytes in acknowledgements
+  bool restartAfterApply = true;     // HID: detach and re-attach after acknowledging step '6'
+  int detachDelayMs = 200;           // after the '6' acknowledgement
+  int reattachDelayMs = 500;         // after the detach
+  bool rebootAfterEnd = false;       // HID: detach and re-attach after a good end step
   bool silentOnBadChecksum = false;  // say nothing instead of 0x52 when the end checksum is wrong
   int factoryResetDelayMs = 100;
   bool factoryResetClosesTcp = true;  // TCP: close the connection after a factory reset instead of acknowledging
-  bool animateLamps = false;      // level lamps change with every status reply
+  bool animateLamps = false;          // level lamps change with every status reply
 };
 
 class CDevsimDevice {
@@ -50,7 +50,7 @@ public:
   // Feeds raw bytes through `scanner`; every frame goes to Handle (one group of
   // actions per request, each group timed from now), every bad frame to the recorder.
   std::vector<std::vector<DevsimAction>> HandleBytes(CDevsimFrameScanner& scanner, const BYTE* bytes, std::size_t count,
-                                        DevsimTransport transport);
+                                                     DevsimTransport transport);
 
   CDevsimRecorder& Recorder() { return m_recorder; }
   const CDevsimRecorder& Recorder() const { return m_recorder; }
@@ -78,7 +78,7 @@ public:
 
 private:
   struct Answer {
-    std::vector<BYTE> reply;        // empty: nothing to say
+    std::vector<BYTE> reply;  // empty: nothing to say
     bool isData = false;
     std::vector<DevsimAction> after;  // actions after the reply (restart, close)
     bool replaceReplyWithClose = false;
@@ -93,7 +93,8 @@ private:
   std::vector<BYTE> Ack(const DevsimFrame& request, BYTE command = kDevsimAck) const;
   std::vector<BYTE> DataReply(const DevsimFrame& request, const std::vector<BYTE>& data) const;
   std::vector<BYTE> StatusBlock();
-  void Violation(DevsimTransport transport, DevsimViolationKind kind, const std::string& detail, const DevsimFrame& frame);
+  void Violation(DevsimTransport transport, DevsimViolationKind kind, const std::string& detail,
+                 const DevsimFrame& frame);
   std::vector<DevsimAction> ApplyFault(const DevsimFaultRule& rule, const DevsimFrame& request, Answer answer,
                                        DevsimTransport transport);
 

@@ -36,8 +36,8 @@ const char* DevsimFaultName(DevsimFault fault);
 struct DevsimMatch {
   int command = -1;
   int type = -1;
-  int sub = -1;  // channel for types 1-4, sub-type or step character for type 9
-  int flag = -1; // item index of item writes
+  int sub = -1;   // channel for types 1-4, sub-type or step character for type 9
+  int flag = -1;  // item index of item writes
   int preset = -1;
 
   bool Matches(const DevsimFrame& frame) const;
@@ -49,8 +49,12 @@ struct DevsimMatch {
   static DevsimMatch ConnectTest() { return SystemRead(kDevsimSubConnectTest); }
   static DevsimMatch Version() { return SystemRead(kDevsimSubVersion); }
   static DevsimMatch Step(char step) { return SystemWrite(static_cast<BYTE>(step)); }
-  static DevsimMatch ItemWrite(int type, int channel = -1, int item = -1) { return {kDevsimWrite, type, channel, item, -1}; }
-  static DevsimMatch BlockRead(int type, int channel = -1, int preset = -1) { return {kDevsimRead, type, channel, -1, preset}; }
+  static DevsimMatch ItemWrite(int type, int channel = -1, int item = -1) {
+    return {kDevsimWrite, type, channel, item, -1};
+  }
+  static DevsimMatch BlockRead(int type, int channel = -1, int preset = -1) {
+    return {kDevsimRead, type, channel, -1, preset};
+  }
 };
 
 enum class DevsimTransportMask { Any, TcpOnly, HidOnly };

@@ -54,9 +54,7 @@ CDevsimFirmware::StepResult CDevsimFirmware::Step(const DevsimFrame& frame) {
   }
   const BYTE* data = frame.Data();
   switch (step) {
-    case kDevsimStepApply:
-      StartUpdate();
-      break;
+    case kDevsimStepApply: StartUpdate(); break;
     case kDevsimStepDspInfo:
       // A repeated request (after a resend) erases again.
       if (!m_applied) StartUpdate();
@@ -67,14 +65,17 @@ CDevsimFirmware::StepResult CDevsimFirmware::Step(const DevsimFrame& frame) {
       break;
     case kDevsimStepDspData: {
       const std::uint32_t offset = static_cast<std::uint32_t>(data[0]) | (static_cast<std::uint32_t>(data[1]) << 8) |
-                                   (static_cast<std::uint32_t>(data[2]) << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
+                                   (static_cast<std::uint32_t>(data[2]) << 16) |
+                                   (static_cast<std::uint32_t>(data[3]) << 24);
       if (!m_erased) {
         result.violation = "DSP data before the request-info step";
         return result;
       }
-      if (offset == m_nextDspOffset - kDevsimDspBlock && m_dspBlocks > 0) break;  // the same block again after a lost reply
+      if (offset == m_nextDspOffset - kDevsimDspBlock && m_dspBlocks > 0)
+        break;  // the same block again after a lost reply
       if (offset != m_nextDspOffset || offset >= kDevsimDspImageSize) {
-        result.violation = "DSP block at offset " + std::to_string(offset) + ", expected " + std::to_string(m_nextDspOffset);
+        result.violation =
+            "DSP block at offset " + std::to_string(offset) + ", expected " + std::to_string(m_nextDspOffset);
         return result;
       }
       const std::size_t count = std::min<std::size_t>(kDevsimDspBlock, kDevsimDspImageSize - offset);
@@ -112,8 +113,7 @@ CDevsimFirmware::StepResult CDevsimFirmware::Step(const DevsimFrame& frame) {
       else
         ++m_failed;
       break;
-    default:
-      break;
+    default: break;
   }
   return result;
 }

@@ -21,8 +21,8 @@ class CDevsimFirmware {
 public:
   enum class Verdict { Accepted, Rejected };
   struct StepResult {
-    bool ok = true;           // the step is acknowledged
-    std::string violation;    // set when the host broke the step order or a length
+    bool ok = true;         // the step is acknowledged
+    std::string violation;  // set when the host broke the step order or a length
   };
 
   // One step frame (type 9, byte 8 = step character).
@@ -33,8 +33,8 @@ public:
   void UndoLastMcuBlock();
 
   bool Applied() const { return m_applied; }
-  int Completed() const { return m_completed; }      // end steps with a good checksum
-  int Failed() const { return m_failed; }            // end steps with a bad checksum
+  int Completed() const { return m_completed; }  // end steps with a good checksum
+  int Failed() const { return m_failed; }        // end steps with a bad checksum
   bool HasDspImage() const { return m_dspBlocks > 0; }
   const std::vector<BYTE>& DspImage() const { return m_dsp; }  // 0x3FFFF bytes once a block came
   std::size_t DspBlocks() const { return m_dspBlocks; }

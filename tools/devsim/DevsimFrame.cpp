@@ -49,8 +49,10 @@ DevsimFrame DevsimMakeFrame(std::vector<BYTE> bytes) {
 
 bool DevsimIsWellFormed(const std::vector<BYTE>& bytes) {
   if (bytes.size() < kDevsimFrameOverhead) return false;
-  if (bytes[0] != kDevsimSync || bytes[1] != kDevsimSync || bytes[2] != kDevsimSync || bytes[3] != kDevsimSyncEnd) return false;
-  const std::size_t length = (static_cast<std::size_t>(bytes[12]) | (static_cast<std::size_t>(bytes[13]) << 8)) + kDevsimFrameOverhead;
+  if (bytes[0] != kDevsimSync || bytes[1] != kDevsimSync || bytes[2] != kDevsimSync || bytes[3] != kDevsimSyncEnd)
+    return false;
+  const std::size_t length =
+      (static_cast<std::size_t>(bytes[12]) | (static_cast<std::size_t>(bytes[13]) << 8)) + kDevsimFrameOverhead;
   if (length != bytes.size()) return false;
   return bytes[length - 1] == kDevsimTrailer && bytes[length - 2] == DevsimCheckByte(bytes.data(), length);
 }

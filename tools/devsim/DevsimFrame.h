@@ -77,7 +77,9 @@ struct DevsimFrame {
   BYTE Flag() const { return bytes[9]; }
   BYTE Link() const { return bytes[10]; }
   BYTE Spare() const { return bytes[11]; }
-  std::size_t DataLength() const { return static_cast<std::size_t>(bytes[12]) | (static_cast<std::size_t>(bytes[13]) << 8); }
+  std::size_t DataLength() const {
+    return static_cast<std::size_t>(bytes[12]) | (static_cast<std::size_t>(bytes[13]) << 8);
+  }
   const BYTE* Data() const { return bytes.data() + kDevsimHeaderSize; }
   std::vector<BYTE> DataBytes() const { return {Data(), Data() + DataLength()}; }
 };

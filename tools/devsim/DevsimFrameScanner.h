@@ -14,10 +14,10 @@
 
 struct DevsimScanned {
   bool ok = false;
-  DevsimFrame frame;                                      // when ok
+  DevsimFrame frame;                                          // when ok
   DevsimViolationKind kind = DevsimViolationKind::BadLength;  // when not ok
   std::string detail;
-  std::vector<BYTE> bytes;                                // the offending bytes
+  std::vector<BYTE> bytes;  // the offending bytes
 };
 
 class CDevsimFrameScanner {

@@ -101,8 +101,7 @@ void CDevsimHidDevice::Schedule(std::vector<DevsimAction> actions) {
         });
         break;
       case DevsimAction::Kind::CloseFin:
-      case DevsimAction::Kind::CloseRst:
-        break;  // no meaning over USB
+      case DevsimAction::Kind::CloseRst: break;  // no meaning over USB
     }
   }
 }

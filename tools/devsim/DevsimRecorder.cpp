@@ -92,7 +92,8 @@ std::size_t CDevsimRecorder::EventCount(DevsimEventKind kind) const {
   return count;
 }
 
-bool CDevsimRecorder::WaitUntil(const std::function<bool(const std::vector<DevsimRecord>&)>& done, int timeoutMs) const {
+bool CDevsimRecorder::WaitUntil(const std::function<bool(const std::vector<DevsimRecord>&)>& done,
+                                int timeoutMs) const {
   std::unique_lock lock(m_mutex);
   return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return done(m_frames); });
 }

@@ -28,7 +28,15 @@ enum class DevsimViolationKind {
 };
 const char* DevsimViolationName(DevsimViolationKind kind);
 
-enum class DevsimEventKind { TcpAccepted, TcpClosedByPeer, TcpClosedBySim, TcpReplaced, HidPlugged, HidUnplugged, Note };
+enum class DevsimEventKind {
+  TcpAccepted,
+  TcpClosedByPeer,
+  TcpClosedBySim,
+  TcpReplaced,
+  HidPlugged,
+  HidUnplugged,
+  Note
+};
 
 using DevsimClock = std::chrono::steady_clock;
 
@@ -55,7 +63,8 @@ struct DevsimEvent {
 class CDevsimRecorder {
 public:
   void AddFrame(DevsimTransport transport, const DevsimFrame& frame);
-  void AddViolation(DevsimTransport transport, DevsimViolationKind kind, std::string detail, std::vector<BYTE> bytes = {});
+  void AddViolation(DevsimTransport transport, DevsimViolationKind kind, std::string detail,
+                    std::vector<BYTE> bytes = {});
   void AddEvent(DevsimEventKind kind, std::string detail = {});
   void Clear();
 

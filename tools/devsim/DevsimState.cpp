@@ -16,8 +16,8 @@ constexpr std::size_t kMicSize = 112;
 constexpr std::size_t kMusicSize = 288;
 constexpr std::size_t kOutputSize = 296;
 
-constexpr std::array<BYTE, kDevsimSysSize> kDefaultSys = {1, 0, 3, 0, 255, 0, 0, 2, 60, 0, 0, 0, 0,
-                                                          0, 1, 0, 6, 12, 15, 18, 22, 23, 0, 0, 0};
+constexpr std::array<BYTE, kDevsimSysSize> kDefaultSys = {1, 0, 3, 0, 255, 0,  0,  2,  60, 0, 0, 0, 0,
+                                                          0, 1, 0, 6, 12,  15, 18, 22, 23, 0, 0, 0};
 
 void Put16(BYTE* at, int value) {
   at[0] = static_cast<BYTE>(value & 0xFF);
@@ -195,9 +195,11 @@ void CDevsimState::SeedNonDefault(std::uint32_t seed) {
   Sequence seq(seed);
   for (int preset = 0; preset <= 6; ++preset) {
     DevsimImage& image = Image(preset);
-    for (int channel = 0; channel < 6; ++channel) SeedMusic(image.data() + RecordOffset(3, channel), channel, preset, seq);
+    for (int channel = 0; channel < 6; ++channel)
+      SeedMusic(image.data() + RecordOffset(3, channel), channel, preset, seq);
     for (int channel = 0; channel < 8; ++channel)
-      SeedOutput(image.data() + RecordOffset(4, channel), channel, preset, sys[16 + static_cast<std::size_t>(channel)], seq);
+      SeedOutput(image.data() + RecordOffset(4, channel), channel, preset, sys[16 + static_cast<std::size_t>(channel)],
+                 seq);
     SetName(preset, preset == 0 ? "Sim Current" : "Sim Preset " + std::to_string(preset));
   }
   sys[0] = 2;

@@ -45,7 +45,9 @@ public:
 
   // 0 = current image, 1-6 = stored preset.
   DevsimImage& Image(int preset) { return preset == 0 ? current : stored[static_cast<std::size_t>(preset - 1)]; }
-  const DevsimImage& Image(int preset) const { return preset == 0 ? current : stored[static_cast<std::size_t>(preset - 1)]; }
+  const DevsimImage& Image(int preset) const {
+    return preset == 0 ? current : stored[static_cast<std::size_t>(preset - 1)];
+  }
   std::vector<BYTE> Record(int preset, int type, int channel) const;
   void SetRecord(int preset, int type, int channel, const BYTE* data, std::size_t size);
   std::vector<BYTE> Name(int preset) const;

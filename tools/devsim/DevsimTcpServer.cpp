@@ -177,7 +177,8 @@ void CDevsimTcpServer::RunCommands() {
       case Command::Kind::Accept:
         if (m_listenFd < 0) {
           std::string error;
-          if (!OpenListener(error)) m_device.Recorder().AddEvent(DevsimEventKind::Note, "tcp listen again failed: " + error);
+          if (!OpenListener(error))
+            m_device.Recorder().AddEvent(DevsimEventKind::Note, "tcp listen again failed: " + error);
         }
         break;
     }
@@ -244,8 +245,10 @@ void CDevsimTcpServer::CloseConnection(bool reset, const char* why) {
   {
     std::lock_guard lock(m_connMutex);
     if (m_connFd >= 0) {
-      if (reset) SetLinger0(m_connFd);
-      else ::shutdown(m_connFd, SHUT_WR);
+      if (reset)
+        SetLinger0(m_connFd);
+      else
+        ::shutdown(m_connFd, SHUT_WR);
       ::close(m_connFd);
       m_connFd = -1;
       closed = true;
@@ -263,8 +266,9 @@ void CDevsimTcpServer::Schedule(std::vector<DevsimAction> actions, std::uint64_t
         if (action.splitBytes > 0) {
           const std::size_t piece = static_cast<std::size_t>(action.splitBytes);
           for (std::size_t at = 0; at < action.bytes.size(); at += piece) {
-            std::vector<BYTE> part(action.bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                                   action.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at + piece, action.bytes.size())));
+            std::vector<BYTE> part(
+                action.bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                action.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at + piece, action.bytes.size())));
             m_responder.PostAt(due, [this, connection, part] { SendTo(connection, part); });
             due += std::chrono::milliseconds(5);
           }
@@ -279,8 +283,7 @@ void CDevsimTcpServer::Schedule(std::vector<DevsimAction> actions, std::uint64_t
         break;
       }
       case DevsimAction::Kind::Unplug:
-      case DevsimAction::Kind::Replug:
-        break;  // no meaning over TCP
+      case DevsimAction::Kind::Replug: break;  // no meaning over TCP
     }
   }
 }

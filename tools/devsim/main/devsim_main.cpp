@@ -26,13 +26,14 @@ struct Arguments {
 };
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: devsim --listen HOST:PORT [--version TEXT] [--seed FILE.qjaa] [--fill N] [--log] [--allow-remote]\n"
-               "  --listen        address to listen on (127.0.0.1 unless --allow-remote); port 0 picks a free one\n"
-               "  --version TEXT  version text the device reports (default DAZU-ZE2.00)\n"
-               "  --seed FILE     start from an all-presets (.qjaa) or single-preset (.qjas) file\n"
-               "  --fill N        start from non-default values made from the number N\n"
-               "  --log           print every frame received\n");
+  std::fprintf(
+      stderr,
+      "usage: devsim --listen HOST:PORT [--version TEXT] [--seed FILE.qjaa] [--fill N] [--log] [--allow-remote]\n"
+      "  --listen        address to listen on (127.0.0.1 unless --allow-remote); port 0 picks a free one\n"
+      "  --version TEXT  version text the device reports (default DAZU-ZE2.00)\n"
+      "  --seed FILE     start from an all-presets (.qjaa) or single-preset (.qjas) file\n"
+      "  --fill N        start from non-default values made from the number N\n"
+      "  --log           print every frame received\n");
 }
 
 bool ParseListen(const std::string& text, Arguments& args) {
