@@ -376,4 +376,4 @@ void CFilter::CalcHighPassResponse() { m_adResponse = HighPassResponse(m_nCutTyp
 
 void CFilter::CalcLowPassResponse() { m_adResponse = LowPassResponse(m_nCutType, m_nSlope, m_nFreq); }
 
-void CFilter::UpdatePolylineY() { DbToPointRows(m_adResponse, m_nGraphHeight, PLOT_TOP, m_aPolyline.data() + 1); }
+void CFilter::UpdatePolylineY() { m_geometry.SetResponseRows(m_adResponse); }

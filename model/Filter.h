@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "model/FilterGeometry.h"
 #include "model/GraphTypes.h"
 #include "model/ValueTables.h"
 #include "platform/WinTypes.h"
@@ -32,13 +33,13 @@ public:
   static constexpr int SLOPE_MAX = 8;  // cut filters: 8 = off
   static constexpr int SLOPE_OFF = 8;
   static constexpr int SHELF_SPLIT_HZ = 2000;  // low shelves stay below, high shelves above
-  static constexpr int POLYLINE_SIZE = FREQ_TABLE_SIZE + 2;
+  static constexpr int POLYLINE_SIZE = CFilterGeometry::POLYLINE_SIZE;
   // The plot area starts this far from the graph's client origin.
-  static constexpr int PLOT_LEFT = 40;
-  static constexpr int PLOT_TOP = 10;
+  static constexpr int PLOT_LEFT = CFilterGeometry::PLOT_LEFT;
+  static constexpr int PLOT_TOP = CFilterGeometry::PLOT_TOP;
 
-  using Response = std::array<double, FREQ_TABLE_SIZE>;
-  using Polyline = std::array<CPoint, POLYLINE_SIZE>;
+  using Response = CFilterGeometry::Response;
+  using Polyline = CFilterGeometry::Polyline;
 
   CFilter();
   CFilter(const CFilter&) = delete;
@@ -115,17 +116,21 @@ public:
   const Response& GetResponse() const { return m_adResponse; }
 
   // ---- Graph geometry and drags -------------------------------------------
+  // The pixels are kept in a CFilterGeometry value; these recompute it.
   void SetGraphSize(const CRect& plot);
-  int GetGraphWidth() const { return m_nGraphWidth; }
-  int GetGraphHeight() const { return m_nGraphHeight; }
+  int GetGraphWidth() const { return m_geometry.Width(); }
+  int GetGraphHeight() const { return m_geometry.Height(); }
   void CalcBandHandle();
   void CalcBandwidthHandles();
   void CalcCutHandle();
-  const Polyline& GetPolyline() const { return m_aPolyline; }
-  const CRect& GetCenterHandle() const { return m_rcCenter; }  // the marker of a cut filter
-  const CRect& GetLowEdgeHandle() const { return m_rcLowEdge; }
-  const CRect& GetHighEdgeHandle() const { return m_rcHighEdge; }
-  const CRect& GetLabelRect() const { return m_rcLabel; }
+  // The values the geometry is computed from.
+  FilterShape GetShape() const;
+  const CFilterGeometry& GetGeometry() const { return m_geometry; }
+  const Polyline& GetPolyline() const { return m_geometry.GetPolyline(); }
+  const CRect& GetCenterHandle() const { return m_geometry.Center(); }  // the marker of a cut filter
+  const CRect& GetLowEdgeHandle() const { return m_geometry.LowEdge(); }
+  const CRect& GetHighEdgeHandle() const { return m_geometry.HighEdge(); }
+  const CRect& GetLabelRect() const { return m_geometry.Label(); }
 
   BOOL IsHot(Handle h) const { return m_abHot[h]; }
   void SetHot(Handle h, BOOL flag) { m_abHot[h] = flag; }
@@ -139,7 +144,6 @@ public:
   BOOL DragCutFreq(CPoint point, int other);
 
 private:
-  BOOL IsShelf() const { return m_nType == TYPE_LOW_SHELF || m_nType == TYPE_HIGH_SHELF; }
   void Stamp();
   void CalcHandles();
   void ApplyDevFreqRule();
@@ -149,16 +153,13 @@ private:
   void CalcHighPassResponse();
   void CalcLowPassResponse();
   void UpdatePolylineY();
-  void CalcBandLabelRect();
   BOOL ApplyCutDragFreq(int f, int other);
 
   Response m_adResponse{};
   CPoint m_ptDragOffset;
   int m_nLowEdgeOffset = 0;
   int m_nHighEdgeOffset = 0;
-  CRect m_rcCenter;
-  CRect m_rcLowEdge;
-  CRect m_rcHighEdge;
+  CFilterGeometry m_geometry;
   BOOL m_abHot[3] = {FALSE, FALSE, FALSE};
   BOOL m_abDrag[3] = {FALSE, FALSE, FALSE};
   IFilterFader* m_pSlider = nullptr;
@@ -174,13 +175,9 @@ private:
   int m_nCutType = CUT_LINKWITZ_RILEY;
   int m_nSlope = 0;
   int m_nItemId = 0;
-  int m_nGraphWidth = 0;
-  int m_nGraphHeight = 0;
   BOOL m_bHandleKind = HANDLE_KIND_BAND;
   int m_nStamp = 0;
   int m_nSlopeListMode = 0;
   BOOL m_bFreqLocked = FALSE;
-  Polyline m_aPolyline{};
-  CRect m_rcLabel;
   std::string m_strLabel;
 };

@@ -1,14 +1,9 @@
-// Pixel geometry of one EQ element on the EQ graph (polyline, handles,
-// label) and the mouse drags that edit it. All positions are client
-// coordinates of the graph: the plot starts at (PLOT_LEFT, PLOT_TOP) and is
-// the element's graph width by graph height.
+#include "model/FilterGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "model/Filter.h"
-#include "model/DataDefine.h"
 #include "model/FilterResponse.h"
-#include "model/IFilterFader.h"
 #include "model/Units.h"
 
 namespace {
@@ -21,6 +16,10 @@ constexpr double kMaxDragDb = 12.0;
 constexpr double kMinOctaves = 0.05;
 constexpr double kMaxOctaves = 3.0;
 constexpr int kFirstRightAlignedItem = 9;  // bands from here on never stick out left
+constexpr int kTypePeak = 0;
+constexpr int kTypeHighShelf = 2;
+constexpr int kTypeHighPass = 3;
+constexpr int kTypeLowPass = 4;
 
 // Frequency used for pixel positions: inside the axis, whatever was loaded.
 double AxisHz(double hz) { return std::clamp(hz, double(FREQ_MIN_HZ), double(FREQ_MAX_HZ)); }
@@ -29,28 +28,43 @@ CRect HandleAround(int x, int y, int half) { return CRect(x - half, y - half, x 
 
 }  // namespace
 
-void CFilter::SetGraphSize(const CRect& plot) {
-  m_nGraphHeight = plot.Height();
-  m_nGraphWidth = plot.Width();
-  CalcHandles();
-  int zeroY = DbToY(0.0, m_nGraphHeight) + PLOT_TOP;
-  m_aPolyline[0] = CPoint(PLOT_LEFT, zeroY);
-  m_aPolyline[POLYLINE_SIZE - 1] = CPoint(m_nGraphWidth + PLOT_LEFT, zeroY);
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) m_aPolyline[i + 1].x = FreqToX(g_adFreqTable[i], m_nGraphWidth) + PLOT_LEFT;
-  CalcResponse();
+CFilterGeometry::CFilterGeometry(const FilterShape& shape, int width, int height, const Response& response) {
+  SetPlotSize(width, height);
+  PlaceHandles(shape);
+  SetResponseRows(response);
+}
+
+void CFilterGeometry::SetPlotSize(int width, int height) {
+  m_nWidth = width;
+  m_nHeight = height;
+  const int zeroRow = DbToY(0.0, height) + PLOT_TOP;
+  m_aPolyline[0] = CPoint(PLOT_LEFT, zeroRow);
+  m_aPolyline[POLYLINE_SIZE - 1] = CPoint(width + PLOT_LEFT, zeroRow);
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) m_aPolyline[i + 1].x = FreqToX(g_adFreqTable[i], width) + PLOT_LEFT;
+}
+
+void CFilterGeometry::SetResponseRows(const Response& dB) {
+  DbToPointRows(dB, m_nHeight, PLOT_TOP, m_aPolyline.data() + 1);
 }
 
 // ---- Handles -----------------------------------------------------------------
 
-void CFilter::CalcBandHandle() {
-  const int W = m_nGraphWidth, H = m_nGraphHeight;
-  double g = IsOff() ? 0.0 : m_dGain;
-  int x = FreqToX(AxisHz(m_nFreq), W) - kHandleHalf;
+void CFilterGeometry::PlaceHandles(const FilterShape& shape) {
+  if (shape.bandHandles)
+    PlaceBandHandle(shape);
+  else
+    PlaceCutMarker(shape);
+}
+
+void CFilterGeometry::PlaceBandHandle(const FilterShape& shape) {
+  const int W = m_nWidth, H = m_nHeight;
+  double g = shape.off ? 0.0 : shape.gain;
+  int x = FreqToX(AxisHz(shape.freq), W) - kHandleHalf;
   int y = DbToY(g, H) - kHandleHalf;
   if (x < -kHandleHalf) x = -kHandleHalf;
   if (y < -kHandleHalf) y = -kHandleHalf;
   if (y < 1) y = 0;
-  if (x < 1 && m_nItemId >= kFirstRightAlignedItem) x = 0;
+  if (x < 1 && shape.itemId >= kFirstRightAlignedItem) x = 0;
   int right = x + 2 * kHandleHalf, bottom = y + 2 * kHandleHalf;
   if (right > W) {
     right = W;
@@ -61,15 +75,16 @@ void CFilter::CalcBandHandle() {
     y = H - 2 * kHandleHalf;
   }
   m_rcCenter = CRect(x + PLOT_LEFT, y + PLOT_TOP, right + PLOT_LEFT, bottom + PLOT_TOP);
-  CalcBandLabelRect();
-  CalcBandwidthHandles();
+  m_bEdgeHandles = shape.type == kTypePeak && !shape.freqLocked;
+  PlaceBandLabel(shape);
+  PlaceBandwidthHandles(shape);
 }
 
-void CFilter::CalcBandLabelRect() {
-  const int W = m_nGraphWidth, H = m_nGraphHeight;
+void CFilterGeometry::PlaceBandLabel(const FilterShape& shape) {
+  const int W = m_nWidth, H = m_nHeight;
   const int L = m_rcCenter.left, R = m_rcCenter.right, T = m_rcCenter.top, B = m_rcCenter.bottom;
   CRect& lb = m_rcLabel;
-  if (m_nType == TYPE_PEAK && !m_bFreqLocked) {
+  if (shape.type == kTypePeak && !shape.freqLocked) {
     if (W + PLOT_LEFT < R + 80) {
       lb.right = W + PLOT_LEFT;
       lb.left = lb.right - 160;
@@ -80,7 +95,7 @@ void CFilter::CalcBandLabelRect() {
       lb.left = L - 80;
       lb.right = R + 80;
     }
-  } else if (m_nType == TYPE_PEAK) {
+  } else if (shape.type == kTypePeak) {
     if (W + PLOT_LEFT < R + 20) {
       lb.right = W + PLOT_LEFT;
       lb.left = lb.right - 50;
@@ -91,7 +106,7 @@ void CFilter::CalcBandLabelRect() {
       lb.left = L - 25;
       lb.right = R + 25;
     }
-  } else if (IsShelf()) {
+  } else if (shape.type > kTypePeak && shape.type <= kTypeHighShelf) {
     if (W + PLOT_LEFT < R + 170) {
       lb.right = W + PLOT_LEFT;
       lb.left = lb.right - 180;
@@ -108,12 +123,12 @@ void CFilter::CalcBandLabelRect() {
   lb.bottom = B + shift;
 }
 
-void CFilter::CalcBandwidthHandles() {
-  const int W = m_nGraphWidth;
+void CFilterGeometry::PlaceBandwidthHandles(const FilterShape& shape) {
+  const int W = m_nWidth;
   CPoint c = m_rcCenter.CenterPoint();
-  int y = m_dGain >= 0.0 ? c.y + kEdgeGap : c.y - kEdgeGap;
-  double half = std::pow(2.0, std::clamp(m_dBandwidth, kMinOctaves, kMaxOctaves) / 2.0);
-  double hz = AxisHz(m_nFreq);
+  int y = shape.gain >= 0.0 ? c.y + kEdgeGap : c.y - kEdgeGap;
+  double half = std::pow(2.0, std::clamp(shape.bandwidth, kMinOctaves, kMaxOctaves) / 2.0);
+  double hz = AxisHz(shape.freq);
   int fh = static_cast<int>(hz * half);
   int xh = FreqToX(fh, W) + PLOT_LEFT + kEdgeGap;
   m_rcHighEdge = HandleAround(xh, y, kEdgeHalf);
@@ -122,10 +137,10 @@ void CFilter::CalcBandwidthHandles() {
   m_rcLowEdge = HandleAround(xl, y, kEdgeHalf);
 }
 
-void CFilter::CalcCutHandle() {
-  const int W = m_nGraphWidth, H = m_nGraphHeight;
-  int x = FreqToX(AxisHz(m_nFreq), W) - kHandleHalf;
-  int y = DbToY(m_nType == TYPE_HIGH_PASS ? -7.0 : -10.0, H);
+void CFilterGeometry::PlaceCutMarker(const FilterShape& shape) {
+  const int W = m_nWidth, H = m_nHeight;
+  int x = FreqToX(AxisHz(shape.freq), W) - kHandleHalf;
+  int y = DbToY(shape.type == kTypeHighPass ? -7.0 : -10.0, H);
   if (x < -7) x = -kHandleHalf;
   int right = x + 2 * kHandleHalf, bottom = y + 2 * kHandleHalf;
   if (right > W + kHandleHalf) {
@@ -133,7 +148,8 @@ void CFilter::CalcCutHandle() {
     x = W - kHandleHalf;
   }
   m_rcCenter = CRect(x + PLOT_LEFT, y + PLOT_TOP, right + PLOT_LEFT, bottom + PLOT_TOP);
-  if (!IsCutFilter()) return;
+  m_bEdgeHandles = false;
+  if (shape.type != kTypeHighPass && shape.type != kTypeLowPass) return;
   m_rcLabel.top = m_rcCenter.top - 15;
   if (W + PLOT_LEFT < m_rcCenter.right + 50) {
     m_rcLabel.right = W + PLOT_LEFT;
@@ -142,107 +158,41 @@ void CFilter::CalcCutHandle() {
     m_rcLabel.left = m_rcCenter.left;
     m_rcLabel.right = m_rcCenter.right + 50;
   }
-  m_rcLabel.bottom = m_rcCenter.bottom + (m_nType == TYPE_HIGH_PASS ? 25 : 20);
+  m_rcLabel.bottom = m_rcCenter.bottom + (shape.type == kTypeHighPass ? 25 : 20);
+}
+
+CFilterGeometry::Hit CFilterGeometry::HitTest(CPoint p) const {
+  if (m_rcCenter.PtInRect(p)) return HIT_CENTER;
+  if (!m_bEdgeHandles) return HIT_NONE;
+  if (m_rcLowEdge.PtInRect(p)) return HIT_LOW_EDGE;
+  if (m_rcHighEdge.PtInRect(p)) return HIT_HIGH_EDGE;
+  return HIT_NONE;
 }
 
 // ---- Drags -------------------------------------------------------------------
 
-void CFilter::BeginDrag(CPoint point) { m_ptDragOffset = point - m_rcCenter.CenterPoint(); }
-
-void CFilter::BeginEdgeDrag(int x) {
-  if (m_abDrag[HANDLE_LOW_EDGE])
-    m_nLowEdgeOffset = x - m_rcLowEdge.right;
-  else if (m_abDrag[HANDLE_HIGH_EDGE])
-    m_nHighEdgeOffset = x - m_rcHighEdge.left;
-}
-
-// The band takes the frequency and the gain under the pointer; the gain is
-// the nearest 0.1 dB code of the pointer row, so the handle stays under it.
-BOOL CFilter::DragPoint(CPoint point) {
-  CCriticalSectionGuard lock(g_csModel);
-  if (IsCutFilter()) return FALSE;
-  const int W = m_nGraphWidth, H = m_nGraphHeight;
-  CPoint p = point - m_ptDragOffset;
+CFilterGeometry::PointValues CFilterGeometry::ValuesAt(CPoint p) const {
+  const int W = m_nWidth, H = m_nHeight;
   int x = std::clamp(p.x - PLOT_LEFT, 0, std::max(W, 0));
   int y = p.y - PLOT_TOP;
   if (y < 1) y = 0;
   if (y >= H) y = H;
-  const int oldFreq = GetFreq();
-  const int oldCode = GetGainCode();
-  if (!m_bFreqLocked) m_nFreq = XToFreq(x, W);
   double dB = H > 0 ? 12.0 - y * 24.0 / H : 0.0;
-  int code = EqDbToGainCode(std::clamp(dB, -kMaxDragDb, kMaxDragDb));
-  m_dGain = code * 0.1 - 20.0;
-  if (code == EQ_GAIN_CODE_ZERO_DB) {
-    m_bFlat = TRUE;
-  } else {
-    m_bFlat = FALSE;
-    m_bBypass = FALSE;
-  }
-  BOOL changed = m_nFreq != oldFreq || code != oldCode || y == 0;
-  if (changed) SetFreq(m_nFreq, TRUE);
-  if ((m_nType == TYPE_LOW_SHELF && m_nFreq > SHELF_SPLIT_HZ) ||
-      (m_nType == TYPE_HIGH_SHELF && m_nFreq < SHELF_SPLIT_HZ))
-    SetFreq(SHELF_SPLIT_HZ, TRUE);
-  if (m_pSlider) m_pSlider->SetValue(code);
-  CalcBandHandle();
-  CalcResponse();
-  return changed;
+  PointValues v;
+  v.freq = XToFreq(x, W);
+  v.gainCode = EqDbToGainCode(std::clamp(dB, -kMaxDragDb, kMaxDragDb));
+  v.onTopRow = y == 0;
+  return v;
 }
 
-BOOL CFilter::DragBandwidth(int x) {
-  CCriticalSectionGuard lock(g_csModel);
-  double fx = XToFreq(x - PLOT_LEFT, m_nGraphWidth);
-  double f = AxisHz(m_nFreq);
-  double octaves;
-  if (m_abDrag[HANDLE_LOW_EDGE])
-    octaves = 2.0 * (FilterLog10(f / fx) / FilterLog10(2.0));
-  else if (m_abDrag[HANDLE_HIGH_EDGE])
-    octaves = 2.0 * (FilterLog10(fx / f) / FilterLog10(2.0));
-  else
-    return TRUE;
-  m_dBandwidth = std::clamp(octaves, kMinOctaves, kMaxOctaves);
-  SetBwCode(GetBwCode());
-  return TRUE;
+double CFilterGeometry::EdgeOctaves(int x, double hz, Hit edge) const {
+  double fx = XToFreq(x - PLOT_LEFT, m_nWidth);
+  double f = AxisHz(hz);
+  double ratio = edge == HIT_LOW_EDGE ? f / fx : fx / f;
+  double octaves = 2.0 * (FilterLog10(ratio) / FilterLog10(2.0));
+  return std::clamp(octaves, kMinOctaves, kMaxOctaves);
 }
 
-BOOL CFilter::ApplyCutDragFreq(int f, int other) {
-  if (m_nType == TYPE_HIGH_PASS) {
-    SetFreq(std::min(f, other), TRUE);
-    return TRUE;
-  }
-  if (m_nType == TYPE_LOW_PASS) {
-    SetFreq(std::max(f, other), TRUE);
-    return TRUE;
-  }
-  return FALSE;
-}
-
-BOOL CFilter::DragCutFreq(CPoint point, int other) {
-  CCriticalSectionGuard lock(g_csModel);
-  constexpr int kTweeterLowHz = 1000;
-  CPoint p = point - m_ptDragOffset;
-  int x = p.x - PLOT_LEFT;
-  const bool leftSnap = m_nCutRange != 10 && m_nCutRange != 11;
-  if (x < 1) {
-    x = 0;
-    if (leftSnap && m_nType == TYPE_HIGH_PASS) {
-      SetFreq(FREQ_MIN_HZ, TRUE);  // far left: the high-pass is off
-      return TRUE;
-    }
-  }
-  int f = XToFreq(std::min(x, m_nGraphWidth), m_nGraphWidth);
-  if (f == m_nFreq) return FALSE;
-  if (m_nCutRange != 11) return ApplyCutDragFreq(ClampFreqHz(f), other);
-  // Tweeter outputs: the high-pass never goes below 1000 Hz.
-  f = std::clamp(f, kTweeterLowHz, FREQ_MAX_HZ);
-  if (m_nType == TYPE_HIGH_PASS) {
-    SetFreq(f > other && f != FREQ_MAX_HZ ? other : f, TRUE);
-    return TRUE;
-  }
-  if (m_nType == TYPE_LOW_PASS) {
-    SetFreq(std::max(f, other), TRUE);
-    return TRUE;
-  }
-  return FALSE;
+int CFilterGeometry::FreqAtColumn(int plotX) const {
+  return XToFreq(std::clamp(plotX, 0, std::max(m_nWidth, 0)), m_nWidth);
 }
