@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
 
 namespace {
 constexpr int kRightInset = 19;
@@ -218,11 +217,6 @@ void CBitButton::PaintCaption(QPainter& painter, const Face& face) {
 }
 
 void CBitButton::PaintSystemLook(QPainter& painter) {
-  QStyleOptionButton option;
-  option.initFrom(this);
-  option.text = QString::fromStdString(GetWindowText());
-  option.state |= m_checked ? QStyle::State_On : QStyle::State_Off;
-  if (m_hover.ShowsPressed()) option.state |= QStyle::State_Sunken;
-  const auto element = m_kind == BUTTON_KIND_RADIO ? QStyle::CE_RadioButton : QStyle::CE_CheckBox;
-  style()->drawControl(element, &option, &painter, this);
+  DrawSystemButtonLook(painter, *this, QString::fromStdString(GetWindowText()), m_checked, m_hover.ShowsPressed(),
+                       m_kind == BUTTON_KIND_RADIO);
 }

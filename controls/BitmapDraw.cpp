@@ -3,6 +3,8 @@
 #include "platform/qt/ImageStore.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 QPixmap StretchBitmap(const QPixmap& source, int width, int height) {
@@ -27,4 +29,14 @@ bool SizeToBitmap(QWidget& control, UINT id) {
   if (!size.isValid() || size.isEmpty()) return false;
   if (control.size() != size) control.resize(size);
   return true;
+}
+
+void DrawSystemButtonLook(QPainter& painter, QWidget& control, const QString& caption, bool checked, bool sunken,
+                          bool radio) {
+  QStyleOptionButton option;
+  option.initFrom(&control);
+  option.text = caption;
+  option.state |= checked ? QStyle::State_On : QStyle::State_Off;
+  if (sunken) option.state |= QStyle::State_Sunken;
+  control.style()->drawControl(radio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, &option, &painter, &control);
 }

@@ -22,5 +22,10 @@ bool DrawBitmapById(QPainter& painter, UINT id, const QSize& size);
 // Resizes `control` to the bitmap's size when it differs; false for an unknown id.
 bool SizeToBitmap(QWidget& control, UINT id);
 
+// The system look of a check box or radio button with the control's caption
+// (the button kinds that keep it).
+void DrawSystemButtonLook(QPainter& painter, QWidget& control, const QString& caption, bool checked, bool sunken,
+                          bool radio);
+
 // A COLORREF as a Qt colour.
 inline QColor ColorFromRef(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }

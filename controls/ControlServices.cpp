@@ -1,6 +1,11 @@
 #include "ControlServices.h"
 
 #include "BitButton.h"
+#include "BtnPng.h"
+#include "ButtonRadio.h"
+#include "ComBoxBtn.h"
+#include "XPButton.h"
+#include "xSkinButton.h"
 
 #include "model/ShellGlobals.h"
 #include "platform/qt/DialogWindow.h"
@@ -9,4 +14,9 @@
 void InstallControlServices() {
   CImageStore::Instance().SetLanguageSource([] { return g_bChinese != 0; });
   CDialogWindow::RegisterControlClass("CBitButton", [](QWidget* parent) { return new CBitButton(parent); });
+  CDialogWindow::RegisterControlClass("CBtnPng", [](QWidget* parent) { return new CBtnPng(parent); });
+  CDialogWindow::RegisterControlClass("CButtonRadio", [](QWidget* parent) { return new CButtonRadio(parent); });
+  CDialogWindow::RegisterControlClass("CXPButton", [](QWidget* parent) { return new CXPButton(parent); });
+  CDialogWindow::RegisterControlClass("CxSkinButton", [](QWidget* parent) { return new CxSkinButton(parent); });
+  CDialogWindow::RegisterControlClass("CComBoxBtn", [](QWidget* parent) { return new CComBoxBtn(parent); });
 }
