@@ -28,7 +28,7 @@ struct MessageBoxRequest {
   std::string text;
   std::string caption;
   UINT type = MB_OK;
-  int autoCloseMs = 0;  // > 0: the box closes itself after this time (answer IDOK or the default)
+  int autoCloseMs = 0;  // > 0: the box closes itself after this time (see TimedOutAnswer)
   QWidget* owner = nullptr;
 };
 
@@ -38,6 +38,11 @@ public:
   // Shows the box and returns the button pressed (IDOK, IDCANCEL, IDYES, IDNO).
   virtual int Show(const MessageBoxRequest& request) = 0;
 };
+
+// The answer of a box that closed itself because its time ran out: nobody
+// agreed to anything, so it is the negative one (No for Yes/No, Cancel where
+// there is a Cancel button); an OK box can only answer OK.
+int TimedOutAnswer(UINT type);
 
 // The presenter in use: the Qt one unless another was installed. The caller
 // keeps ownership of what it installs; null restores the Qt presenter.

@@ -49,12 +49,8 @@ int CQtMessageBoxPresenter::Show(const MessageBoxRequest& request) {
     default: ok = box.addButton(QMessageBox::Ok); break;
   }
   if (request.autoCloseMs > 0) {
-    QTimer::singleShot(request.autoCloseMs, &box, [&box] {
-      if (QAbstractButton* def = box.defaultButton())
-        def->click();
-      else
-        box.accept();
-    });
+    QAbstractButton* timedOut = cancel ? cancel : no ? no : ok;
+    QTimer::singleShot(request.autoCloseMs, &box, [timedOut] { timedOut->click(); });
   }
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
@@ -66,6 +62,15 @@ int CQtMessageBoxPresenter::Show(const MessageBoxRequest& request) {
   if (cancel) return IDCANCEL;
   if (no && !yes) return IDNO;
   return ok ? IDOK : IDNO;
+}
+
+int TimedOutAnswer(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_YESNO: return IDNO;
+    case MB_YESNOCANCEL:
+    case MB_OKCANCEL: return IDCANCEL;
+    default: return IDOK;
+  }
 }
 
 CMessageBoxPresenter& GetMessageBoxPresenter() {

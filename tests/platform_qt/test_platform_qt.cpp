@@ -245,9 +245,21 @@ TEST_F(PlatformQt, MessageBoxPresenterCanBeReplaced) {
 }
 
 TEST_F(PlatformQt, QtMessageBoxClosesItselfAfterItsTime) {
-  // The real presenter with an auto-close time must return without a user.
-  EXPECT_EQ(ShowMessageBox("Done", "Prompt", MB_OK, 50), IDOK);
-  EXPECT_EQ(ShowMessageBox("Keep?", "Prompt", MB_YESNO, 50), IDYES);
+  // The real presenter with an auto-close time returns without a user, and a
+  // box nobody answered never agrees to anything.
+  const struct {
+    UINT type;
+    int answer;
+  } cases[] = {
+      {MB_OK, IDOK},
+      {MB_YESNO | MB_ICONQUESTION, IDNO},
+      {MB_YESNOCANCEL, IDCANCEL},
+      {MB_OKCANCEL | MB_ICONWARNING, IDCANCEL},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TimedOutAnswer(c.type), c.answer) << c.type;
+    EXPECT_EQ(ShowMessageBox("Keep?", "Prompt", c.type, 50), c.answer) << c.type;
+  }
 }
 
 class CFixedFilePresenter : public CFileDialogPresenter {
