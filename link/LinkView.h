@@ -394,6 +394,7 @@ protected:
   // After a file load, holding g_csSendQueue: the transfer of what was loaded.
   void SendLoadedPresetData(int kind) override;
   void ShowCurrentPresetNameAfterLoad() override;
+  void RestoreSpeakerRolesAfterLoad() override;
   // The view's own progress bar: range 0..upper, position 0.
   virtual void SetViewProgressRange(int /*upper*/) {}
 

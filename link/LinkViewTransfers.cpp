@@ -76,6 +76,10 @@ LRESULT CLinkView::OnPresetCustom(WPARAM /*wParam*/, LPARAM /*lParam*/) {
 
 void CLinkView::ShowCurrentPresetNameAfterLoad() { ShowCurrentPresetName(); }
 
+// Before the loaded roles go to the device: the role states follow them and a
+// role held twice in the file is dropped, so the device never gets it twice.
+void CLinkView::RestoreSpeakerRolesAfterLoad() { RestoreSpeakerRoles(FALSE); }
+
 // ---- Batches ------------------------------------------------------------------------
 
 void CLinkView::QueueCounted(std::unique_ptr<CSendData> record) {

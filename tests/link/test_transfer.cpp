@@ -19,6 +19,7 @@
 #include "model/Music_InData.h"
 #include "model/PresetFileFormat.h"
 #include "model/ShellGlobals.h"
+#include "model/SpeakerRoles.h"
 #include "platform/Messages.h"
 #include "support/ConnectRig.h"
 #include "support/PlatformTempDir.h"
@@ -185,6 +186,40 @@ TEST_F(TransferTest, AllPresetsFileLoadDownloadsEverything) {
   }
   EXPECT_TRUE(SameRecords(state.current.data(), g_CurPreset.Bytes()));
   EXPECT_TRUE(rig->sim.Violations().empty()) << rig->sim.DescribeViolations();
+}
+
+// The roles of an all-presets file become the role states before they go to
+// the device, and a role that two outputs hold in the file goes out once.
+TEST_F(TransferTest, AllPresetsFileLoadRestoresTheRolesWithoutDuplicates) {
+  Start(89);
+  std::mt19937 rng(13);
+  AllPresetsContent file = PresetFileRandomAll(rng);
+  const BYTE fileRoles[OUT_CHANNEL_COUNT] = {1, 7, 1, 13, 0, 2, 0, 0};
+  const BYTE expectedRoles[OUT_CHANNEL_COUNT] = {1, 7, 0, 13, 0, 2, 0, 0};
+  std::memcpy(file.tail.data() + 15, fileRoles, OUT_CHANNEL_COUNT);
+  const std::string path = dir.File("roles.qjaa");
+  PresetFileWriteAll(path, EncodeAllPresetsFile(file));
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    for (int output = 0; output < OUT_CHANNEL_COUNT; ++output) SpkRoleSetOutput(output, SPK_ROLE_NONE);
+    SpkRoleSetOutput(4, 3);
+  }
+  ASSERT_TRUE(view->LoadAllPresetsFileFrom(path));
+  for (int output = 0; output < OUT_CHANNEL_COUNT; ++output) {
+    EXPECT_EQ(SpkRoleOf(output), expectedRoles[output]) << "role state of output " << output;
+    EXPECT_EQ(g_SysData[SYS_OUT_ROLES + output], expectedRoles[output]) << "role byte of output " << output;
+  }
+  EXPECT_EQ(g_SpkRoleState[1], SPK_TAKEN);
+  EXPECT_EQ(g_SpkRoleState[3], SPK_FREE) << "the role the outputs held before the load is free again";
+  ASSERT_TRUE(WaitRequests(108, 15000));
+  ASSERT_TRUE(WaitIdle());
+  const auto roleWrites = rig->sim.Requests(DevsimMatch::SystemWrite(SYS_SUB_ROLES));
+  ASSERT_FALSE(roleWrites.empty());
+  EXPECT_EQ(std::vector<BYTE>(roleWrites.back().Data(), roleWrites.back().Data() + OUT_CHANNEL_COUNT),
+            std::vector<BYTE>(std::begin(expectedRoles), std::end(expectedRoles)));
+  const CDevsimState state = rig->sim.Device().State();
+  EXPECT_EQ(std::vector<BYTE>(state.sys.begin() + 16, state.sys.begin() + 24),
+            std::vector<BYTE>(std::begin(expectedRoles), std::end(expectedRoles)));
 }
 
 // ---- Machine presets ------------------------------------------------------------------
