@@ -1,10 +1,9 @@
 #include "link/FirmwareFile.h"
 
 #include <cstring>
-#include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "model/PresetFileFormat.h"
 
 namespace {
 
@@ -34,6 +33,7 @@ bool CFirmwareFile::Parse(const std::vector<BYTE>& bytes) {
   m_mcu.clear();
   const std::size_t length = bytes.size();
   if (length == 0) return Refuse(FirmwareFileError::Empty);
+  if (length > MAX_FILE_SIZE) return Refuse(FirmwareFileError::TooLarge);
 
   // Length the progress formula counts from (the file less its marks).
   std::size_t counted = length;
@@ -75,14 +75,10 @@ bool CFirmwareFile::Parse(const std::vector<BYTE>& bytes) {
 bool CFirmwareFile::Read(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return Refuse(FirmwareFileError::Unreadable);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Refuse(FirmwareFileError::Unreadable);
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > MAX_FILE_SIZE) return Refuse(FirmwareFileError::TooLarge);
   std::vector<BYTE> bytes;
-  try {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::exception&) {
-    return Refuse(FirmwareFileError::Unreadable);
-  }
-  if (in.bad()) return Refuse(FirmwareFileError::Unreadable);
+  std::string readError;
+  if (!ReadPresetFileBytes(path, MAX_FILE_SIZE, bytes, readError)) return Refuse(FirmwareFileError::Unreadable);
   return Parse(bytes);
 }

@@ -9,6 +9,10 @@
 //
 // The MCU image starts with 4 header bytes; its checksum is 0x12 XOR every
 // byte after them (0x12 when there is no MCU image).
+//
+// The device's MCU (an STM32) holds at most 2 MiB of program, so no valid file
+// is longer than the DSP part and a 2 MiB MCU image; a longer file is refused
+// before it is read.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +28,7 @@ enum class FirmwareFileError {
   TooShort,     // "WDSP" but shorter than the DSP image it announces
   NoMark,       // neither "WDSP" nor "WMCU" where they belong
   McuTooShort,  // an MCU image without at least one byte after its header
+  TooLarge,     // longer than any firmware the device can hold
 };
 
 class CFirmwareFile {
@@ -34,13 +39,16 @@ public:
   static constexpr std::size_t MCU_MARK_OFFSET = 0x40004;
   static constexpr std::size_t MCU_IMAGE_OFFSET = 0x40008;
   static constexpr std::size_t MCU_HEADER_SIZE = 4;
+  static constexpr std::size_t MCU_IMAGE_MAX_SIZE = 0x200000;
+  static constexpr std::size_t MAX_FILE_SIZE = MCU_IMAGE_OFFSET + MCU_IMAGE_MAX_SIZE;
   static constexpr int DSP_FULL_BLOCKS = 5957;  // 0x3FFFF / 44
   static constexpr int PROGRESS_BLOCK = 48;
   static constexpr BYTE CHECKSUM_SEED = 0x12;
 
   // Parses `bytes`; false (and Error() set) when the file is refused.
   bool Parse(const std::vector<BYTE>& bytes);
-  // Reads the whole file at `path` and parses it.
+  // Reads the file at `path` and parses it; a file longer than MAX_FILE_SIZE
+  // is refused after reading at most one byte more than that.
   bool Read(const std::string& path);
 
   bool IsValid() const { return m_error == FirmwareFileError::None && (HasDsp() || HasMcu()); }

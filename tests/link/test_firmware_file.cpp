@@ -1,6 +1,7 @@
 // Firmware file reading and step generation, without any link.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -167,6 +168,36 @@ TEST(FirmwareFile, MalformedFilesAreRefused) {
   // The smallest MCU file that can be sent: header and one data byte.
   CFirmwareFile smallest;
   EXPECT_TRUE(smallest.Parse(McuFile(5)));
+}
+
+// The longest file the device can take is read; one byte more is refused.
+TEST(FirmwareFile, LongestFileIsTakenAndALongerOneRefused) {
+  CFirmwareFile longest;
+  ASSERT_TRUE(longest.Parse(DspFile(CFirmwareFile::MCU_IMAGE_MAX_SIZE)));
+  EXPECT_EQ(longest.McuImage().size(), CFirmwareFile::MCU_IMAGE_MAX_SIZE);
+  for (const Bytes& tooLong : {DspFile(CFirmwareFile::MCU_IMAGE_MAX_SIZE + 1), McuFile(CFirmwareFile::MAX_FILE_SIZE)}) {
+    CFirmwareFile file;
+    EXPECT_FALSE(file.Parse(tooLong));
+    EXPECT_EQ(file.Error(), FirmwareFileError::TooLarge);
+    EXPECT_TRUE(file.DspImage().empty() && file.McuImage().empty());
+  }
+}
+
+// A huge file with both marks is refused from its size, without reading it
+// into memory (the file is sparse: it takes no disk space).
+TEST(FirmwareFile, HugeFileOnDiskIsRefusedBeforeItIsRead) {
+  CPlatformTempDir dir;
+  const std::string path = dir.Path() + "/huge.bin";
+  {
+    Bytes head = DspFile(64);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  }
+  std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+  CFirmwareFile file;
+  EXPECT_FALSE(file.Read(path));
+  EXPECT_EQ(file.Error(), FirmwareFileError::TooLarge);
+  EXPECT_TRUE(file.DspImage().empty() && file.McuImage().empty());
 }
 
 TEST(FirmwareFile, ReadsFromDiskAndRefusesMissingFile) {
