@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,8 +23,10 @@ constexpr double kHalfLn2 = 0.34657359;
 constexpr double kZeroGuard = 1e-10;
 constexpr int kSections = 4;
 constexpr int kCutSlopes = 8;  // 0-7; 8 is off
-// No response goes below this or above its negative; keeps log(0) out of the curves.
+// What a ratio without a logarithm gives: zero, negative or NaN the floor,
+// infinity the ceiling. Finite ratios are not limited.
 constexpr double kFloorDb = -300.0;
+constexpr double kCeilingDb = 300.0;
 
 // Grid points are evaluated two at a time. GCC and Clang lower these vector
 // types to SSE2 on x86-64 (every x86-64 CPU has it) and to plain scalar code
@@ -289,7 +292,10 @@ struct Cascade {
 // the ratio into 2^e * m with m in [sqrt(1/2), sqrt(2)) and takes
 // ln m = 2 atanh(s), s = (m - 1) / (m + 1), |s| <= 0.172, from a short
 // polynomial good to a few 1e-14 dB.
-// Zero, NaN and anything beyond +-300 dB end at the floor or the ceiling.
+// Every finite positive ratio gives its own value, however small: the far
+// stop band of a steep cut filter lies near -500 dB, and a channel's curve
+// adds it to the other elements. Only a ratio without a logarithm is
+// guarded: zero, negative and NaN give the floor, infinity the ceiling.
 [[gnu::always_inline]] inline Pair PowerRatioToDb(Pair ratio) {
   constexpr double kDbPerOctaveOfPower = 3.0102999566398119521;  // 10 log10(2)
   constexpr double kDbPerNeperOfPower = 4.3429448190325182765;   // 10 / ln(10)
@@ -298,15 +304,20 @@ struct Cascade {
   constexpr unsigned long long kMantissaBits = 0x000FFFFFFFFFFFFFull;
   constexpr unsigned long long kTwoTo52Bits = 0x4330000000000000ull;
   constexpr double kTwoTo52PlusBias = 4503599627370496.0 + 1023.0;
+  constexpr double kSmallestNormal = std::numeric_limits<double>::min();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  constexpr double kSubnormalScale = 18446744073709551616.0;  // 2^64
+  constexpr double kSubnormalOctaves = 64.0;
 
-  // Zero, NaN and subnormals are lifted to a normal double far below the
-  // floor. An infinity passes: it reads as 2^1024, far above the ceiling.
-  const Pair r = AtLeast(ratio, Both(1e-300));
+  // Subnormals are scaled into the normal range and their octaves taken back below.
+  const auto subnormal = ratio < Both(kSmallestNormal);
+  const Pair r = subnormal ? ratio * kSubnormalScale : ratio;
 
   // Adding (1 - sqrt(1/2)) to the bits carries into the exponent exactly
   // when the mantissa is at least sqrt(2) / 2.
   const PairBits t = reinterpret_cast<PairBits>(r) + (kOneBits - kSqrtHalfBits);
-  const Pair e = reinterpret_cast<Pair>((t >> 52) | kTwoTo52Bits) - Both(kTwoTo52PlusBias);
+  const Pair e = reinterpret_cast<Pair>((t >> 52) | kTwoTo52Bits) - Both(kTwoTo52PlusBias) -
+                 (subnormal ? Both(kSubnormalOctaves) : Both(0.0));
   const Pair m = reinterpret_cast<Pair>((t & kMantissaBits) + kSqrtHalfBits);
 
   const Pair f = m - 1.0;
@@ -323,7 +334,9 @@ struct Cascade {
   const Pair seriesDb = (k0 + k1 * z) + z2 * ((k2 + k3 * z) + z2 * (k4 + k5 * z));
 
   const Pair dB = e * kDbPerOctaveOfPower + s * seriesDb;
-  return AtLeast(AtMost(dB, Both(-kFloorDb)), Both(kFloorDb));
+  const auto hasLog = (ratio > Both(0.0)) & (ratio < Both(kInfinity));
+  const Pair guarded = ratio == Both(kInfinity) ? Both(kCeilingDb) : Both(kFloorDb);
+  return hasLog ? dB : guarded;
 }
 
 // Power ratio of a cascade of `N` sections at every pair of grid points. The

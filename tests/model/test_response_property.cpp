@@ -1,5 +1,5 @@
 // Random inputs to the response code, hostile ones included: every value
-// stays finite and within +-300 dB, agrees with a plain per-point log10 of
+// stays finite and within the range the formulas reach, agrees with a plain per-point log10 of
 // the same sections, graph rows match DbToY one value at a time, and batched
 // sums match sums made one response at a time. Also built with ASan and UBSan.
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr double kLimitDb = 300.0;
+constexpr double kLimitDb = 300.0;     // no element lifts anything this much
+constexpr double kDeepestDb = 1000.0;  // no element cuts anything this much
 
 double PlainSectionDb(const BiquadSection& s, int i) {
   double w = g_adFreqTable[i] * 6.2831852 / 96000.0;
@@ -30,7 +31,8 @@ double PlainSectionDb(const BiquadSection& s, int i) {
 void ExpectBounded(const FilterResponseArray& r, const char* what) {
   for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
     ASSERT_TRUE(std::isfinite(r[i])) << what << " " << i;
-    ASSERT_LE(std::abs(r[i]), kLimitDb) << what << " " << i;
+    ASSERT_LE(r[i], kLimitDb) << what << " " << i;
+    ASSERT_GE(r[i], -kDeepestDb) << what << " " << i;
   }
 }
 
@@ -65,7 +67,7 @@ TEST(ResponseProperty, RandomSectionsAgreeWithThePlainEvaluation) {
     AddSectionResponse(s, fast);
     for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
       double plain = PlainSectionDb(s, i);
-      if (!(std::abs(plain) < kLimitDb)) continue;  // a zero on the unit circle
+      if (!std::isfinite(plain)) continue;  // a zero on the unit circle
       // Absolute for small values, relative for deep notches.
       ASSERT_NEAR(fast[i], plain, 1e-9 * std::max(1.0, std::abs(plain))) << n << " " << i;
     }

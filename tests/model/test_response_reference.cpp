@@ -19,7 +19,7 @@
 namespace {
 
 constexpr double kAgreeDb = 1e-6;
-constexpr double kLimitDb = 300.0;  // the responses never leave +-300 dB
+constexpr double kGuardDb = 300.0;  // what a ratio without a logarithm gives (zero: -300 dB)
 
 double SectionDbAt(const BiquadSection& s, int i) {
   double w = g_adFreqTable[i] * 6.2831852 / 96000.0;
@@ -35,7 +35,7 @@ FilterResponseArray ReferenceCascade(const std::vector<BiquadSection>& sections)
   for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
     double sum = 0.0;
     for (const BiquadSection& s : sections) sum += SectionDbAt(s, i);
-    r[i] = std::clamp(sum, -kLimitDb, kLimitDb);
+    r[i] = std::isfinite(sum) ? sum : std::clamp(sum, -kGuardDb, kGuardDb);
   }
   return r;
 }
@@ -125,7 +125,7 @@ TEST(ResponseReference, ShelvesAgree) {
 }
 
 // Every cut type and slope on both sides, from the off frequency through the
-// corners where the stop band reaches the -300 dB floor.
+// corners where the stop band lies hundreds of dB down.
 TEST(ResponseReference, CutFiltersAgree) {
   const int freqs[] = {20, 21, 40, 80, 315, 1000, 5000, 12000, 18000, 19999, 20000};
   for (int cut = 0; cut <= 2; ++cut)
@@ -137,15 +137,41 @@ TEST(ResponseReference, CutFiltersAgree) {
       }
 }
 
-TEST(ResponseReference, DeepStopBandsStopAtTheFloor) {
-  // A 48 dB/Oct high-pass near the top of the range is far below -300 dB
-  // at the bottom of the grid; the floor holds, no NaN or infinity.
+TEST(ResponseReference, DeepStopBandsKeepTheirValues) {
+  // A 48 dB/Oct high-pass near the top of the range is far below -300 dB at
+  // the bottom of the grid: the value is the formula's, finite, not a floor.
   FilterResponseArray r = HighPassResponse(2, 7, 19999);
-  EXPECT_EQ(r[0], -kLimitDb);
+  EXPECT_LT(r[0], -400.0);
+  ExpectAgrees(r, ReferenceCut(true, 2, 7, 19999), "48 dB/Oct high-pass at 19999 Hz");
   for (double v : r) {
-    EXPECT_GE(v, -kLimitDb);
+    EXPECT_TRUE(std::isfinite(v));
     EXPECT_LE(v, 0.5);
   }
+}
+
+// A steep high-pass at the top of the range and boosts at the bottom: the
+// channel's curve adds the stop band's true depth, so the boosts do not lift
+// it anywhere near 0 dB.
+TEST(ResponseReference, DeepStopBandsAddUpInTheChannelSum) {
+  CKTVEQ eq;
+  eq.BuildMusicBands(15, 32, 20000);
+  for (int i = 0; i < eq.GetBandCount(); ++i) {
+    eq.GetAt(i)->SetFreq(20, FALSE);
+    eq.GetAt(i)->SetGainCode(EQ_GAIN_CODE_MAX);
+  }
+  CFilter* highPass = eq.GetHighPass();
+  highPass->SetCutType(0, FALSE);  // Linkwitz-Riley
+  highPass->SetSlope(5, FALSE);    // 36 dB/Oct
+  highPass->SetFreq(20000, FALSE);
+  const FilterResponseArray reference = ReferenceCut(true, 0, 5, 20000);
+  ExpectAgrees(highPass->GetResponse(), reference, "36 dB/Oct Linkwitz-Riley high-pass at 20000 Hz");
+  ASSERT_LT(reference[0], -300.0);
+  double boosts = 0.0;
+  for (int i = 0; i < eq.GetBandCount(); ++i) boosts += eq.GetAt(i)->GetResponse()[0];
+  ASSERT_GT(boosts, 300.0);
+  const CFilter::Response sum = eq.SumResponse();
+  EXPECT_NEAR(sum[0], reference[0] + boosts, kAgreeDb);
+  EXPECT_LT(sum[0], -30.0) << "a stop band cut off at -300 dB would let the boosts through";
 }
 
 TEST(ResponseReference, SectionsAddOntoTheGivenResponse) {
@@ -180,15 +206,38 @@ TEST(ResponseReference, GainSectionsToTheLastDigits) {
   for (double g : gains) {
     FilterResponseArray r{};
     AddSectionResponse({g, 0, 0, 1.0, 0, 0}, r);
-    const double expected = std::clamp(20.0 * std::log10(g), -kLimitDb, kLimitDb);
+    const double expected = 20.0 * std::log10(g);
     for (int i = 0; i < FREQ_TABLE_SIZE; ++i) ASSERT_NEAR(r[i], expected, 1e-11) << g << " at " << i;
   }
 }
 
-TEST(ResponseReference, SectionOfZeroGainStopsAtTheFloor) {
-  FilterResponseArray r{};
-  AddSectionResponse({0.0, 0, 0, 1.0, 0, 0}, r);
-  for (double v : r) EXPECT_EQ(v, -kLimitDb);
+// Only a ratio without a logarithm is guarded: zero, negative or NaN gives
+// -300 dB, infinity +300 dB; the smallest and largest finite ratios, the
+// subnormal ones included, give their own values.
+TEST(ResponseReference, OnlyRatiosWithoutALogarithmAreGuarded) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const struct {
+    const char* name;
+    BiquadSection section;
+    double dB;
+  } cases[] = {
+      {"zero gain", {0.0, 0, 0, 1.0, 0, 0}, -kGuardDb},
+      {"NaN gain", {nan, 0, 0, 1.0, 0, 0}, -kGuardDb},
+      {"infinite gain", {inf, 0, 0, 1.0, 0, 0}, kGuardDb},
+      {"gain 1e-30", {1e-30, 0, 0, 1.0, 0, 0}, -600.0},
+      {"gain 1e-150", {1e-150, 0, 0, 1.0, 0, 0}, -3000.0},
+      {"gain 1e150", {1e150, 0, 0, 1.0, 0, 0}, 3000.0},
+      // 2^-1070, a subnormal power: only a few bits are left of it, so within 0.5 dB.
+      {"subnormal power", {std::sqrt(tiny) * 4.0, 0, 0, 1.0, 0, 0}, -1070.0 * 10.0 * std::log10(2.0)},
+  };
+  for (const auto& c : cases) {
+    FilterResponseArray r{};
+    AddSectionResponse(c.section, r);
+    const double within = std::abs(c.dB) > 3100.0 ? 0.5 : 1e-9 * std::max(1.0, std::abs(c.dB));
+    for (int i = 0; i < FREQ_TABLE_SIZE; ++i) ASSERT_NEAR(r[i], c.dB, within) << c.name;
+  }
 }
 
 // Graph rows around the int limits and the rounding half: height 24 makes
