@@ -93,60 +93,63 @@ TEST(DevsimTcp, FirstAttemptLostThenAnswered) {
 
 struct WireFaultCase {
   DevsimFault fault;
-  std::function<void(CDevsimTcpClient&)> check;
+  std::function<void(CDevsimTcpClient&, CDevsimHarness&)> check;
 };
 
 TEST(DevsimTcp, EachReplyFaultIsVisibleOnTheWire) {
   const auto normal = DevsimParseHex(kVersionReply);
   const std::vector<WireFaultCase> cases = {
       {DevsimFault::Resend,
-       [](CDevsimTcpClient& c) {
+       [](CDevsimTcpClient& c, CDevsimHarness&) {
          EXPECT_EQ(DevsimHex(c.Read(16)), "6B 6B 6B EE 52 01 00 09 04 00 00 00 00 00 5E AA");
        }},
       {DevsimFault::ResendThenAck,
-       [](CDevsimTcpClient& c) {
+       [](CDevsimTcpClient& c, CDevsimHarness&) {
          EXPECT_EQ(DevsimHex(c.Read(16 + kVersionReplySize)),
                    std::string("6B 6B 6B EE 52 01 00 09 04 00 00 00 00 00 5E AA ") + kVersionReply);
        }},
       {DevsimFault::BadCheckByte,
-       [](CDevsimTcpClient& c) {
+       [](CDevsimTcpClient& c, CDevsimHarness&) {
          const auto bytes = c.Read(kVersionReplySize);
          ASSERT_EQ(bytes.size(), kVersionReplySize);
          EXPECT_FALSE(DevsimIsWellFormed(bytes));
          EXPECT_EQ(bytes.back(), kDevsimTrailer);
        }},
       {DevsimFault::BadTrailer,
-       [](CDevsimTcpClient& c) {
+       [](CDevsimTcpClient& c, CDevsimHarness&) {
          const auto bytes = c.Read(kVersionReplySize);
          ASSERT_EQ(bytes.size(), kVersionReplySize);
          EXPECT_NE(bytes.back(), kDevsimTrailer);
        }},
       {DevsimFault::FourByteSync,
-       [](CDevsimTcpClient& c) {
+       [](CDevsimTcpClient& c, CDevsimHarness&) {
          EXPECT_EQ(DevsimHex(c.Read(kVersionReplySize + 1)), std::string("6B ") + kVersionReply);
        }},
       {DevsimFault::Split,
-       [&](CDevsimTcpClient& c) {
+       [&](CDevsimTcpClient& c, CDevsimHarness& sim) {
+         // The pieces go out as separate writes; a slow reader may still get them together.
          const auto pieces = c.ReadPieces(kVersionReplySize);
-         EXPECT_GE(pieces.size(), 3u);
          std::vector<BYTE> joined;
          for (const auto& piece : pieces) joined.insert(joined.end(), piece.begin(), piece.end());
          EXPECT_EQ(joined, normal);
+         std::vector<std::size_t> expected(kVersionReplySize / 4, 4);
+         expected.push_back(kVersionReplySize % 4);
+         EXPECT_EQ(sim.Tcp().WriteSizes(), expected);
        }},
       {DevsimFault::GarbageBeforeSync,
-       [&](CDevsimTcpClient& c) {
+       [&](CDevsimTcpClient& c, CDevsimHarness&) {
          const auto bytes = c.ReadFor(300);
          ASSERT_GT(bytes.size(), normal.size());
          EXPECT_EQ(std::vector<BYTE>(bytes.end() - static_cast<std::ptrdiff_t>(normal.size()), bytes.end()), normal);
        }},
       {DevsimFault::ZeroLengthData,
-       [](CDevsimTcpClient& c) {
+       [](CDevsimTcpClient& c, CDevsimHarness&) {
          EXPECT_EQ(DevsimHex(c.Read(16)), "6B 6B 6B EE 53 01 00 09 04 00 00 00 00 00 5F AA");
        }},
       {DevsimFault::DropFin,
-       [](CDevsimTcpClient& c) { EXPECT_EQ(c.WaitClosed(), CDevsimTcpClient::State::ClosedByPeer); }},
+       [](CDevsimTcpClient& c, CDevsimHarness&) { EXPECT_EQ(c.WaitClosed(), CDevsimTcpClient::State::ClosedByPeer); }},
       {DevsimFault::DropRst,
-       [](CDevsimTcpClient& c) { EXPECT_EQ(c.WaitClosed(), CDevsimTcpClient::State::ResetByPeer); }},
+       [](CDevsimTcpClient& c, CDevsimHarness&) { EXPECT_EQ(c.WaitClosed(), CDevsimTcpClient::State::ResetByPeer); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(DevsimFaultName(c.fault));
@@ -159,7 +162,7 @@ TEST(DevsimTcp, EachReplyFaultIsVisibleOnTheWire) {
     CDevsimTcpClient client;
     ASSERT_TRUE(client.Connect(sim.Port()));
     ASSERT_TRUE(client.Send(VersionRead()));
-    c.check(client);
+    c.check(client, sim);
   }
 }
 

@@ -49,9 +49,10 @@ TEST(HidInProcessConcurrency, UnplugDuringTrafficStopsEveryHandleCleanly) {
     ASSERT_TRUE(writerHandle && readerHandle);
 
     std::atomic<bool> writerFailed{false}, readerFailed{false};
+    // Writes until the unplug stops it, however late the unplug comes.
     std::thread writer([&] {
       std::array<std::uint8_t, kHidReportSize> report{};
-      for (int i = 0; i < 100000; ++i) {
+      for (int i = 0;; ++i) {
         report[1] = static_cast<std::uint8_t>(i);
         if (!writerHandle->Write(report.data())) {
           writerFailed = true;

@@ -18,6 +18,8 @@ bool LoopbackOnlyForced() {
   return value && std::strcmp(value, "1") == 0;
 }
 
+constexpr std::size_t kWriteSizesKept = 256;
+
 void SetLinger0(int fd) {
   linger option{};
   option.l_onoff = 1;
@@ -291,6 +293,8 @@ void CDevsimTcpServer::Schedule(std::vector<DevsimAction> actions, std::uint64_t
 void CDevsimTcpServer::SendTo(std::uint64_t connection, const std::vector<BYTE>& bytes) {
   std::lock_guard lock(m_connMutex);
   if (m_connFd < 0 || m_connId != connection) return;  // that connection is gone: the reply is lost with it
+  if (m_writeSizes.size() == kWriteSizesKept) m_writeSizes.pop_front();
+  m_writeSizes.push_back(bytes.size());
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = ::send(m_connFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
@@ -300,4 +304,9 @@ void CDevsimTcpServer::SendTo(std::uint64_t connection, const std::vector<BYTE>&
     }
     sent += static_cast<std::size_t>(n);
   }
+}
+
+std::vector<std::size_t> CDevsimTcpServer::WriteSizes() const {
+  std::lock_guard lock(m_connMutex);
+  return {m_writeSizes.begin(), m_writeSizes.end()};
 }

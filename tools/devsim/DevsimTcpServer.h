@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,6 +37,9 @@ public:
   void DropConnection(bool reset);
   bool HasConnection() const;
   int Accepted() const { return m_accepted.load(); }
+  // Sizes of the last writes to a connection, oldest first: how a reply went
+  // out, whatever a slow reader later receives coalesced.
+  std::vector<std::size_t> WriteSizes() const;
 
 private:
   struct Command {
@@ -70,6 +74,7 @@ private:
   int m_connFd = -1;
   std::uint64_t m_connId = 0;
   std::uint64_t m_nextConnId = 1;
+  std::deque<std::size_t> m_writeSizes;  // guarded by m_connMutex
 
   std::mutex m_commandMutex;
   std::vector<Command> m_commands;
