@@ -4,6 +4,9 @@
 #include "BtnPng.h"
 #include "ButtonRadio.h"
 #include "ComBoxBtn.h"
+#include "HyLink.h"
+#include "SxGroupBox.h"
+#include "TransparentStatic.h"
 #include "XPButton.h"
 #include "xSkinButton.h"
 
@@ -19,4 +22,8 @@ void InstallControlServices() {
   CDialogWindow::RegisterControlClass("CXPButton", [](QWidget* parent) { return new CXPButton(parent); });
   CDialogWindow::RegisterControlClass("CxSkinButton", [](QWidget* parent) { return new CxSkinButton(parent); });
   CDialogWindow::RegisterControlClass("CComBoxBtn", [](QWidget* parent) { return new CComBoxBtn(parent); });
+  CDialogWindow::RegisterControlClass("CSxGroupBox", [](QWidget* parent) { return new CSxGroupBox(parent); });
+  CDialogWindow::RegisterControlClass("CHyLink", [](QWidget* parent) { return new CHyLink(parent); });
+  CDialogWindow::RegisterControlClass("CTransparentStatic",
+                                      [](QWidget* parent) { return new CTransparentStatic(parent); });
 }

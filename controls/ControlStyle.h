@@ -20,6 +20,12 @@ constexpr UINT DT_CENTER = 0x1;
 constexpr UINT DT_RIGHT = 0x2;
 constexpr UINT DT_VCENTER = 0x4;
 constexpr UINT DT_SINGLELINE = 0x20;
+constexpr UINT DT_WORDBREAK = 0x10;
+constexpr UINT DT_NOCLIP = 0x100;
+constexpr UINT DT_NOPREFIX = 0x800;
+constexpr UINT DT_PATH_ELLIPSIS = 0x4000;
+constexpr UINT DT_END_ELLIPSIS = 0x8000;
+constexpr UINT DT_WORD_ELLIPSIS = 0x40000;
 
 // Kind from the button style: both low bits set -> check box (BS_OWNERDRAW
 // 0xB counts as one too); 0x9 bits -> radio; anything else -> push.

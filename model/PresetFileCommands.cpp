@@ -124,14 +124,18 @@ void CPresetFileCommands::ShowCurrentPresetNameAfterLoad() { g_bNameChanged = 1;
 
 std::string CPresetFileCommands::AddFileExtension(const std::string& path, int kind) {
   const KindTexts* texts = TextsOf(kind);
-  if (texts == nullptr || *texts->extension == '\0') return path;
+  return texts == nullptr ? path : AddExtension(path, texts->extension);
+}
+
+std::string CPresetFileCommands::AddExtension(const std::string& path, const std::string& extension) {
+  if (extension.empty()) return path;
   const auto nameStart = FileNameStart(path);
   const auto dot = path.find_last_of('.');
   if (dot != std::string::npos && dot >= nameStart) {
-    if (EqualNoCase(path.substr(dot + 1), texts->extension)) return path;
-    if (dot + 1 == path.size()) return path + texts->extension;  // "name." takes the extension after its dot
+    if (EqualNoCase(path.substr(dot + 1), extension)) return path;
+    if (dot + 1 == path.size()) return path + extension;  // "name." takes the extension after its dot
   }
-  return path + "." + texts->extension;
+  return path + "." + extension;
 }
 
 std::string CPresetFileCommands::FileTitle(const std::string& path) {

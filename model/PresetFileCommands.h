@@ -109,6 +109,8 @@ public:
   // The path with "." and the kind's extension added unless its extension
   // already is that one (compared without regard to case).
   static std::string AddFileExtension(const std::string& path, int kind);
+  // The same for any extension (without the dot; empty adds nothing).
+  static std::string AddExtension(const std::string& path, const std::string& extension);
   // The file name without folder and without its last extension.
   static std::string FileTitle(const std::string& path);
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -15,6 +16,7 @@ struct FileDialogRequest {
   std::string filter;      // classic form: "Data File (*.qjas)|*.qjas||"
   std::string defaultExt;  // without the dot
   QWidget* owner = nullptr;
+  bool multiple = false;  // open dialogs: several files may be chosen (ChooseMany)
 };
 
 class CFileDialogPresenter {
@@ -22,6 +24,16 @@ public:
   virtual ~CFileDialogPresenter() = default;
   // The chosen absolute path, or nothing when the user cancelled.
   virtual std::optional<std::string> Choose(const FileDialogRequest& request) = 0;
+  // Several files of one folder: their absolute paths, none when cancelled.
+  // A presenter that offers one file at a time answers with one.
+  virtual std::vector<std::string> ChooseMany(const FileDialogRequest& request) {
+    auto one = Choose(request);
+    return one ? std::vector<std::string>{*one} : std::vector<std::string>{};
+  }
+  // A folder (`request.folder` is where the browser starts): its absolute
+  // path, or nothing when the user cancelled. A presenter without a folder
+  // browser cancels.
+  virtual std::optional<std::string> ChooseFolder(const FileDialogRequest& /*request*/) { return std::nullopt; }
 };
 
 // The presenter in use: the Qt one unless another was installed (the caller

@@ -44,17 +44,51 @@ std::string ConvertFileFilter(const std::string& classicFilter) {
   return out;
 }
 
-std::optional<std::string> CQtFileDialogPresenter::Choose(const FileDialogRequest& request) {
-  QFileDialog dialog(request.owner, QString::fromStdString(request.title));
+namespace {
+
+// The dialog set up from a request; files are chosen by the mode given.
+void SetUp(QFileDialog& dialog, const FileDialogRequest& request, QFileDialog::FileMode mode) {
+  dialog.setWindowTitle(QString::fromStdString(request.title));
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setFileMode(mode);
   if (!request.folder.empty()) dialog.setDirectory(QString::fromStdString(request.folder));
   if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
   const std::string filter = ConvertFileFilter(request.filter);
   if (!filter.empty()) dialog.setNameFilter(QString::fromStdString(filter));
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return QDir::cleanPath(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath()).toStdString();
+}
+
+std::vector<std::string> Run(QFileDialog& dialog) {
+  std::vector<std::string> paths;
+  if (dialog.exec() != QDialog::Accepted) return paths;
+  for (const QString& file : dialog.selectedFiles())
+    paths.push_back(QDir::cleanPath(QFileInfo(file).absoluteFilePath()).toStdString());
+  return paths;
+}
+
+}  // namespace
+
+std::optional<std::string> CQtFileDialogPresenter::Choose(const FileDialogRequest& request) {
+  QFileDialog dialog(request.owner);
+  SetUp(dialog, request, request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  const auto paths = Run(dialog);
+  if (paths.empty()) return std::nullopt;
+  return paths.front();
+}
+
+std::vector<std::string> CQtFileDialogPresenter::ChooseMany(const FileDialogRequest& request) {
+  QFileDialog dialog(request.owner);
+  SetUp(dialog, request, request.open && request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  return Run(dialog);
+}
+
+std::optional<std::string> CQtFileDialogPresenter::ChooseFolder(const FileDialogRequest& request) {
+  QFileDialog dialog(request.owner);
+  SetUp(dialog, request, QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  const auto paths = Run(dialog);
+  if (paths.empty()) return std::nullopt;
+  return paths.front();
 }
 
 CFileDialogPresenter& GetFileDialogPresenter() {

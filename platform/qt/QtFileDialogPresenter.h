@@ -6,4 +6,6 @@
 class CQtFileDialogPresenter : public CFileDialogPresenter {
 public:
   std::optional<std::string> Choose(const FileDialogRequest& request) override;
+  std::vector<std::string> ChooseMany(const FileDialogRequest& request) override;
+  std::optional<std::string> ChooseFolder(const FileDialogRequest& request) override;
 };

@@ -20,12 +20,19 @@ constexpr UINT BS_LEFT = 0x100;
 constexpr UINT BS_RIGHT = 0x200;
 constexpr UINT BS_CENTER = 0x300;
 constexpr UINT BS_HALIGNMASK = 0xF00;
+constexpr UINT BS_ICON = 0x40;
+constexpr UINT BS_BITMAP = 0x80;
 
 // Static styles.
 constexpr UINT SS_LEFT = 0x0;
 constexpr UINT SS_CENTER = 0x1;
 constexpr UINT SS_RIGHT = 0x2;
 constexpr UINT SS_NOTIFY = 0x100;
+constexpr UINT SS_NOPREFIX = 0x80;
+constexpr UINT SS_CENTERIMAGE = 0x200;
+constexpr UINT SS_ENDELLIPSIS = 0x4000;
+constexpr UINT SS_PATHELLIPSIS = 0x8000;
+constexpr UINT SS_WORDELLIPSIS = 0xC000;
 
 // Edit styles.
 constexpr UINT ES_LEFT = 0x0;
