@@ -37,6 +37,10 @@ QImage CImageGenerator::Draw(const ImageRecipe& recipe, bool chinese) {
     DrawThumb(image, recipe);
   } else if (recipe.look == "led") {
     DrawLed(image, recipe);
+  } else if (recipe.look == "round") {
+    DrawRound(image, recipe, caption);
+  } else if (recipe.look == "dropdown") {
+    DrawDropDown(image, recipe);
   } else {
     DrawButton(image, recipe, caption);
   }
@@ -150,4 +154,70 @@ void CImageGenerator::DrawLed(QImage& image, const ImageRecipe& recipe) {
   p.setPen(QPen(c.darker(180), 1.0));
   p.setBrush(g);
   p.drawEllipse(r);
+}
+
+void CImageGenerator::DrawRound(QImage& image, const ImageRecipe& recipe, const QString& caption) {
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(image.rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+  if (StateHas(recipe, "mask")) {
+    // White is cut away, the shape stays.
+    image.fill(Qt::white);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(r);
+    return;
+  }
+  const QColor accent = RecipeColour(recipe, Accent());
+  const bool checked = StateHas(recipe, "checked");
+  const bool disabled = StateHas(recipe, "disabled");
+  QColor face = checked ? accent : QColor(0x34, 0x3b, 0x47);
+  QColor ring = checked ? accent.lighter(140) : QColor(0x55, 0x5f, 0x70);
+  QColor text = checked ? QColor(Qt::white) : Text();
+  if (StateHas(recipe, "hover")) {
+    face = face.lighter(125);
+    ring = accent.lighter(120);
+  }
+  if (StateHas(recipe, "pressed")) face = face.darker(130);
+  if (disabled) {
+    face = checked ? accent.darker(260) : QColor(0x2a, 0x2e, 0x35);
+    ring = QColor(0x3a, 0x3f, 0x48);
+    text = DisabledText();
+  }
+  QRadialGradient g(r.center() - QPointF(r.width() / 6, r.height() / 6), r.width() / 1.6);
+  g.setColorAt(0, face.lighter(130));
+  g.setColorAt(1, face.darker(115));
+  p.setPen(QPen(ring, 2.0));
+  p.setBrush(g);
+  p.drawEllipse(r);
+  if (caption.isEmpty()) return;
+  p.setFont(CaptionFont(caption, image.height() * 3 / 4));
+  p.setPen(text);
+  p.drawText(image.rect(), Qt::AlignCenter | Qt::TextSingleLine, caption);
+}
+
+void CImageGenerator::DrawDropDown(QImage& image, const ImageRecipe& recipe) {
+  // A button face without a caption (the control draws the item) and a
+  // small arrow in the right margin.
+  ImageRecipe face = recipe;
+  face.caption.clear();
+  face.captionZh.clear();
+  DrawButton(image, face, QString());
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const bool disabled = StateHas(recipe, "disabled");
+  const QColor arrow =
+      disabled ? DisabledText() : (StateHas(recipe, "hover") ? RecipeColour(recipe, Accent()) : Text());
+  const qreal cx = image.width() - 10.0, cy = image.height() / 2.0;
+  QPainterPath path;
+  path.moveTo(cx - 4, cy - 2);
+  path.lineTo(cx + 4, cy - 2);
+  path.lineTo(cx, cy + 3);
+  path.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(arrow);
+  p.drawPath(path);
+  p.setPen(QPen(QColor(0x4a, 0x53, 0x63), 1.0));
+  p.drawLine(QPointF(image.width() - 19.5, 4), QPointF(image.width() - 19.5, image.height() - 4));
 }

@@ -1,6 +1,7 @@
 // Draws the program's images from their recipes: buttons in each state,
-// panels with their group titles, fader thumbs, lamps and plain fills, in one
-// dark look.
+// panels with their group titles, fader thumbs, lamps, round image buttons
+// (with transparent corners, or their mask), drop-down faces with an arrow
+// and plain fills, in one dark look.
 #pragma once
 
 #include "ResourceTypes.h"
@@ -24,4 +25,6 @@ private:
   static void DrawPanel(QImage& image, const ImageRecipe& recipe, const QString& caption);
   static void DrawThumb(QImage& image, const ImageRecipe& recipe);
   static void DrawLed(QImage& image, const ImageRecipe& recipe);
+  static void DrawRound(QImage& image, const ImageRecipe& recipe, const QString& caption);
+  static void DrawDropDown(QImage& image, const ImageRecipe& recipe);
 };

@@ -5,12 +5,26 @@
 #include "controls/BtnPng.h"
 #include "controls/ButtonMessages.h"
 #include "controls/ButtonRadio.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/ControlServices.h"
+#include "controls/DropListBox.h"
+#include "controls/DropListWnd.h"
+#include "controls/HyLink.h"
+#include "controls/SxGroupBox.h"
+#include "controls/TransparentStatic.h"
+#include "controls/XPButton.h"
+#include "controls/xSkinButton.h"
+#include "platform/qt/DialogWindow.h"
+#include "platform/qt/FontMapping.h"
 #include "model/ShellGlobals.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/ResourceTypes.h"
 #include "platform/qt/WindowStyles.h"
 
+#include <QDir>
 #include <QPainter>
+
+#include <cstdlib>
 
 #include <vector>
 
@@ -383,3 +397,210 @@ TEST_F(RadioButton, CaptionInTheSetColourOverTheParentsBackground) {
 }
 
 }  // namespace
+
+// ---- The whole family from a dialog template, and a gallery to look at.
+
+namespace gallery {
+
+constexpr int kSampleDialog = 191;
+const QColor kSheet(0x1e, 0x22, 0x29);
+
+void Place(QPainter& painter, QWidget& w, int x, int y) {
+  w.render(&painter, QPoint(x, y), QRegion(), QWidget::DrawChildren);
+}
+
+void Label(QPainter& painter, int x, int y, const QString& text) {
+  painter.setPen(QColor(0x8a, 0x93, 0xa3));
+  painter.setFont(MakeFont("Arial", -11));
+  painter.drawText(QPoint(x, y), text);
+}
+
+struct Look {
+  bool checked, hovered, pressed, enabled;
+  const char* name;
+};
+const Look kLooks[] = {{false, false, false, true, "normal"},    {false, true, false, true, "hover"},
+                       {false, true, true, true, "pressed"},     {true, false, false, true, "checked"},
+                       {true, true, false, true, "chk hover"},   {true, true, true, true, "chk pressed"},
+                       {false, false, false, false, "disabled"}, {true, false, false, false, "chk disabled"}};
+
+}  // namespace gallery
+
+class ButtonFamily : public QtFixture {
+protected:
+  void TearDown() override {
+    CImageStore::Instance().SetLanguageSource(nullptr);
+    g_bChinese = 0;
+  }
+};
+
+TEST_F(ButtonFamily, TemplatesMakeEachControlByItsClassName) {
+  InstallControlServices();
+  CDialogWindow dialog;
+  ASSERT_TRUE(dialog.LoadTemplate(gallery::kSampleDialog));
+  dialog.CreateUnboundControls();
+  EXPECT_NE(dynamic_cast<CBtnPng*>(dialog.GetDlgItem(1911)), nullptr);
+  EXPECT_NE(dynamic_cast<CXPButton*>(dialog.GetDlgItem(1912)), nullptr);
+  EXPECT_NE(dynamic_cast<CxSkinButton*>(dialog.GetDlgItem(1913)), nullptr);
+  EXPECT_NE(dynamic_cast<CComBoxBtn*>(dialog.GetDlgItem(1914)), nullptr);
+  EXPECT_NE(dynamic_cast<CButtonRadio*>(dialog.GetDlgItem(1915)), nullptr);
+  EXPECT_NE(dynamic_cast<CSxGroupBox*>(dialog.GetDlgItem(1917)), nullptr);
+  EXPECT_NE(dynamic_cast<CHyLink*>(dialog.GetDlgItem(1918)), nullptr);
+  EXPECT_NE(dynamic_cast<CTransparentStatic*>(dialog.GetDlgItem(1919)), nullptr);
+  auto* group = dynamic_cast<CSxGroupBox*>(dialog.GetDlgItem(1917));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetAlignment(), CSxGroupBox::kAlignCenter);
+  auto* png = dynamic_cast<CBtnPng*>(dialog.GetDlgItem(1911));
+  png->SetImages(9940, 9941, 9942);
+  EXPECT_EQ(png->size(), QSize(44, 44)) << "the recipe's PNG gives the size";
+  EXPECT_EQ(qAlpha(png->LookPicture(CBtnPng::LOOK_NORMAL).toImage().pixel(0, 0)), 0)
+      << "the round image leaves its corners transparent";
+}
+
+// Saves every kind of button in every state, an open drop-down list and the
+// statics, in both languages, when KTV_SAVE_BUTTON_PNG names a folder.
+TEST_F(ButtonFamily, GalleryOfEveryKindWhenAsked) {
+  const char* folder = std::getenv("KTV_SAVE_BUTTON_PNG");
+  if (!folder) GTEST_SKIP() << "set KTV_SAVE_BUTTON_PNG to a folder to save the gallery";
+  using namespace gallery;
+  CImageStore::Instance().ClearRegistered();
+  InstallControlServices();
+  for (int language : {0, 1}) {
+    g_bChinese = language;
+    const bool zh = language != 0;
+    QImage sheet(960, 560, QImage::Format_ARGB32);
+    sheet.fill(kSheet);
+    QPainter painter(&sheet);
+    for (int i = 0; i < 8; ++i) Label(painter, 110 + i * 105, 16, kLooks[i].name);
+
+    // PNG buttons: each look, over the sheet's colour.
+    Label(painter, 8, 50, "CBtnPng");
+    for (int i = 0; i < 8; ++i) {
+      CBtnPng b;
+      b.SetImages(9940, 9941, 9942);
+      b.SetCheckedImages(9943, 9944, 9945);
+      b.SetDisabledImages(9946, 9947);
+      b.SetChineseImages(9948, 9949, 9950, 9951, 9952, 9953);
+      const Look& l = kLooks[i];
+      b.SetCheck(l.checked);
+      if (l.hovered) {
+        SendMouseMove(&b, QPoint(20, 20));
+        b.Send(WM_MOUSEHOVER, 0, 0);
+      }
+      if (l.pressed) SendMousePress(&b, QPoint(20, 20));
+      b.setEnabled(l.enabled);
+      Place(painter, b, 130 + i * 105, 26);
+    }
+    // XP buttons (override shown in the last two columns' places of the checked set).
+    Label(painter, 8, 100, "CXPButton");
+    for (int i = 0; i < 8; ++i) {
+      CXPButton b;
+      b.SetStyle(BS_OWNERDRAW);
+      b.SetBitmaps(9955, 9956, 9957, 9958, 9959, 9960);
+      b.SetDisabledBitmaps(9961, 9962);
+      const Look& l = kLooks[i];
+      b.SetCheck(l.checked);
+      if (l.hovered) SendMouseMove(&b, QPoint(5, 5));
+      if (l.pressed) SendMousePress(&b, QPoint(5, 5));
+      if (!l.enabled) b.SetDisabledLook(TRUE);
+      Place(painter, b, 110 + i * 105, 84);
+    }
+    // Skin buttons: radio kind so the checked looks exist; masked to a pill.
+    Label(painter, 8, 150, "CxSkinButton");
+    for (int i = 0; i < 8; ++i) {
+      CxSkinButton b;
+      b.SetStyle(BS_AUTORADIOBUTTON);
+      b.PreSubclassWindow();
+      b.resize(100, 32);
+      b.SetSkin(9965, 9966, 9967, 9968, 9969, 9970, CxSkinButton::DRAW_STRETCH, 0, 3);
+      b.SetTextColor(RGB(216, 222, 233));
+      b.SetHoverTextColor(RGB(255, 255, 255));
+      b.SetWindowText(zh ? "开始" : "Start");
+      const Look& l = kLooks[i];
+      b.Send(BM_SETCHECK, l.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+      if (l.hovered && !l.pressed) SendMouseMove(&b, QPoint(50, 16));
+      if (l.pressed) SendMousePress(&b, QPoint(50, 16));
+      b.setEnabled(l.enabled);
+      Place(painter, b, 106 + i * 105, 132);
+    }
+    // Drop-down buttons: normal, hover, highlighted, disabled showing NULL.
+    Label(painter, 8, 198, "CComBoxBtn");
+    CWindow page;
+    page.resize(300, 60);
+    for (int i = 0; i < 4; ++i) {
+      CComBoxBtn b(&page, 1010 + i);
+      b.SetBitmaps(9975, 9976);
+      b.SetDisabledBitmap(9977);
+      b.SetTextColors(RGB(216, 222, 233), RGB(255, 255, 255));
+      b.SetHighlightLook(0, RGB(255, 176, 32));
+      b.SetSyncTextOnEnable(TRUE);
+      b.CreateDropList(&page, 1014);
+      b.AddItem("24dB/Oct");
+      b.AddItem("12dB/Oct");
+      b.SetCurSel(0);
+      if (i == 1) SendMouseMove(&b, QPoint(5, 5));
+      if (i == 2) b.SetHighlight(TRUE);
+      if (i == 3) b.EnableWindow(FALSE);
+      Place(painter, b, 110 + i * 130, 186);
+    }
+    // An open list with two groups, the mouse over a row.
+    page.move(0, 0);
+    page.show();
+    CComBoxBtn open(&page, 1020);
+    open.move(10, 10);
+    open.SetBitmaps(9975, 9976);
+    open.SetTextColors(RGB(216, 222, 233), RGB(255, 255, 255));
+    open.CreateDropList(&page, 1015);
+    CDropListBox* list = open.GetListBox();
+    list->AddGroupItem(1, zh ? "类型" : "Type", RGB(130, 200, 255), RGB(130, 200, 255));
+    list->AddGroupItem(1, "Linkwitz-Riley", RGB(255, 255, 255), RGB(255, 255, 255));
+    list->AddGroupItem(1, "Bessel", RGB(255, 255, 255), RGB(255, 255, 255));
+    list->AddGroupItem(1, "Butterworth", RGB(255, 255, 255), RGB(255, 255, 255));
+    list->AddGroupItem(2, zh ? "斜率" : "Slope", RGB(130, 200, 255), RGB(130, 200, 255));
+    for (const char* s : {"6dB/Oct", "12dB/Oct", "18dB/Oct", "24dB/Oct"})
+      list->AddGroupItem(2, s, RGB(255, 255, 255), RGB(255, 255, 255));
+    open.SetCurSel(1);
+    open.OpenDropList();
+    SendMouseMove(list, list->GetItemRect(3).center());
+    Label(painter, 640, 198, zh ? "打开的列表" : "open list");
+    Place(painter, open, 640, 210);
+    Place(painter, *open.GetDropList(), 640, 210 + open.height() - 1);
+    open.GetDropList()->Dismiss();
+
+    // The sample dialog: radios, group boxes, link, label.
+    Label(painter, 8, 268, zh ? "示例对话框" : "sample dialog");
+    CDialogWindow dialog;
+    ASSERT_TRUE(dialog.LoadTemplate(kSampleDialog, zh));
+    FillBackground(&dialog, kSheet.lighter(115));
+    dialog.CreateUnboundControls();
+    auto* png = dynamic_cast<CBtnPng*>(dialog.GetDlgItem(1911));
+    png->SetImages(9940, 9941, 9942);
+    png->SetChineseImages(9948, 9949, 9950, 9951, 9952, 9953);
+    auto* xp = dynamic_cast<CXPButton*>(dialog.GetDlgItem(1912));
+    xp->SetBitmaps(9955, 9956, 9957, 9958, 9959, 9960);
+    auto* skin = dynamic_cast<CxSkinButton*>(dialog.GetDlgItem(1913));
+    skin->SetSkin(9965, 9966, 9967, 9968, 9969, 9970);
+    skin->SetTextColor(RGB(216, 222, 233));
+    auto* combo = dynamic_cast<CComBoxBtn*>(dialog.GetDlgItem(1914));
+    combo->SetBitmaps(9975, 9976);
+    combo->CreateDropList(&dialog, 1014);
+    combo->AddItem(zh ? "巴特沃斯" : "Butterworth");
+    combo->AddItem("Bessel");
+    combo->SetCurSel(0);
+    for (int id : {1915, 1916}) dynamic_cast<CButtonRadio*>(dialog.GetDlgItem(id))->SetTextColor(RGB(216, 222, 233));
+    dynamic_cast<CButtonRadio*>(dialog.GetDlgItem(1915))->SetCheck(TRUE);
+    dynamic_cast<CTransparentStatic*>(dialog.GetDlgItem(1919))->SetTextColor(RGB(216, 222, 233));
+    auto* disabledGroup = new CSxGroupBox(&dialog, 1920);
+    disabledGroup->setGeometry(360, 64, 150, 80);
+    disabledGroup->SetText(zh ? "通讯接口" : "Communication interface");
+    disabledGroup->setEnabled(false);
+    auto* hovered = new CHyLink(&dialog, 1921);
+    hovered->setGeometry(180, 160, 160, 16);
+    hovered->SetWindowText("mailto:service@example.com");
+    SendMouseMove(hovered, QPoint(4, 4));
+    Place(painter, dialog, 110, 280);
+    painter.end();
+    const QString path = QDir(folder).filePath(zh ? "button_family_zh.png" : "button_family_en.png");
+    EXPECT_TRUE(sheet.save(path)) << path.toStdString();
+  }
+}
