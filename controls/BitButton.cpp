@@ -19,6 +19,9 @@ CBitButton::CBitButton(QWidget* parent, int id) : CWindow(parent, id) {
   setCursor(LoadProgramCursor(IDC_HAND_CURSOR));
   setMouseTracking(true);
   setAttribute(Qt::WA_Hover, false);
+  // A button takes the focus when pressed, so a field that had it commits
+  // its value before the click reaches the owner.
+  SetTakesFocusOnPress(true);
 }
 
 void CBitButton::PreSubclassWindow() {

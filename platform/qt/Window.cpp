@@ -2,11 +2,14 @@
 
 #include "ResourceTypes.h"
 #include "WindowHandle.h"
+#include "WindowHooks.h"
 
 #include "platform/Messages.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <QThread>
 #include <QTimerEvent>
 
@@ -28,7 +31,9 @@ public:
 
 }  // namespace
 
-CWindow::CWindow(QWidget* parent, int id) : QWidget(parent), m_id(id), m_handle(new CWindowHandle(this)) {}
+CWindow::CWindow(QWidget* parent, int id) : QWidget(parent), m_id(id), m_handle(new CWindowHandle(this)) {
+  CWindowHooks::Install();
+}
 
 CWindow::~CWindow() {
   // Posts from other threads must stop reaching this object before it goes.
@@ -82,8 +87,20 @@ BOOL CWindow::PostToParent(UINT msg, WPARAM wParam, LPARAM lParam) {
   return PostMessage(NotifyTarget(), msg, wParam, lParam);
 }
 
+namespace {
+bool g_timersManual = false;
+}
+
+void CWindow::SetTimersManual(bool manual) { g_timersManual = manual; }
+
+bool CWindow::TimersManual() { return g_timersManual; }
+
 void CWindow::SetTimer(UINT id, int ms) {
   KillTimer(id);
+  if (g_timersManual) {
+    m_timers[id] = 0;
+    return;
+  }
   int qtId = startTimer(ms < 1 ? 1 : ms);
   if (qtId != 0) m_timers[id] = qtId;
 }
@@ -91,7 +108,7 @@ void CWindow::SetTimer(UINT id, int ms) {
 void CWindow::KillTimer(UINT id) {
   auto it = m_timers.find(id);
   if (it == m_timers.end()) return;
-  killTimer(it->second);
+  if (it->second != 0) killTimer(it->second);
   m_timers.erase(it);
 }
 
@@ -108,6 +125,9 @@ void CWindow::timerEvent(QTimerEvent* event) {
 }
 
 bool CWindow::event(QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    TakeFocusForPress(static_cast<QMouseEvent*>(event));
+  }
   if (event->type() == CPostedMessageEvent::Type()) {
     auto* m = static_cast<CPostedMessageEvent*>(event);
     OnMessage(m->m_msg, m->m_wParam, m->m_lParam);
@@ -125,6 +145,38 @@ void CWindow::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   OnMouseLeave();
 }
+
+void CWindow::TakeFocusForPress(QMouseEvent* event) {
+  if (m_takesFocusOnPress && event->button() == Qt::LeftButton && isEnabled() && !hasFocus()) {
+    setFocus(Qt::MouseFocusReason);
+  }
+}
+
+void CWindow::SetTakesFocusOnPress(bool on) {
+  m_takesFocusOnPress = on;
+  // The press itself gives the focus (as above); Qt's own click focus would
+  // come before the pre-translation of the press, so it stays off.
+  if (on) setFocusPolicy(Qt::TabFocus);
+}
+
+QWidget* CWindow::GetFocus() { return QApplication::focusWidget(); }
+
+bool CWindow::focusNextPrevChild(bool /*next*/) { return false; }
+
+void CWindow::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  OnSetFocus(CWindowHooks::FocusBefore());
+}
+
+void CWindow::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  // Qt has already moved the focus when the old owner hears of it.
+  OnKillFocus(QApplication::focusWidget());
+}
+
+void CWindow::OnSetFocus(QWidget* /*oldFocus*/) {}
+
+void CWindow::OnKillFocus(QWidget* /*newFocus*/) {}
 
 void CWindow::SetWindowText(const std::string& text) {
   if (text == m_text) return;
@@ -146,9 +198,11 @@ BOOL CWindow::EnableWindow(BOOL enable) {
 void CWindow::ShowWindow(int cmdShow) { setVisible(cmdShow != 0); }
 
 CWindow* CWindow::GetDlgItem(int id) const {
-  const auto children = findChildren<CWindow*>();
-  for (CWindow* child : children) {
-    if (child->GetDlgCtrlID() == id) return child;
+  for (QObject* child : children()) {
+    // dynamic_cast, not qobject_cast: the window classes carry no meta-object
+    // of their own, so qobject_cast would take any QWidget for a CWindow.
+    auto* window = dynamic_cast<CWindow*>(child);
+    if (window && window->GetDlgCtrlID() == id) return window;
   }
   return nullptr;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CWindowHandle;
+class QMouseEvent;
 struct ControlTemplate;
 
 class CWindow : public QWidget, public CMessageTarget {
@@ -38,6 +39,19 @@ public:
   virtual void OnTimer(UINT id);
   virtual void OnMouseEnter() {}
   virtual void OnMouseLeave() {}
+  // The keyboard focus came to this window (from `oldFocus`, null when
+  // unknown) or left it (for `newFocus`, null when it left the program).
+  virtual void OnSetFocus(QWidget* oldFocus);
+  virtual void OnKillFocus(QWidget* newFocus);
+
+  // Buttons, fields and faders take the keyboard focus on a left-button
+  // press before their own press handling runs, so the field that had it
+  // commits its text before the click is handled.
+  void SetTakesFocusOnPress(bool on);
+  bool TakesFocusOnPress() const { return m_takesFocusOnPress; }
+  void SetFocus() { setFocus(Qt::OtherFocusReason); }
+  // The widget holding the keyboard focus (null when the program has none).
+  static QWidget* GetFocus();
 
   // Who hears this window's notices: an explicit target, else the nearest
   // CWindow among the ancestors.
@@ -52,6 +66,10 @@ public:
   void SetTimer(UINT id, int ms);
   void KillTimer(UINT id);
   bool IsTimerRunning(UINT id) const;
+  // Tests deliver the ticks themselves: while set, SetTimer only marks the id
+  // running and no real timer fires (UI thread only).
+  static void SetTimersManual(bool manual);
+  static bool TimersManual();
 
   // Style word of the template (BS_, SS_, ES_ and WS_ bits).
   UINT GetStyle() const { return m_style; }
@@ -74,7 +92,9 @@ public:
   BOOL IsWindowEnabled() const { return isEnabled(); }
   virtual void ShowWindow(int cmdShow);
 
-  // The child with the given control id (nearest match in the subtree).
+  // The direct child window with the given control id: ids are per parent,
+  // so a page never finds a control of a strip it holds; plain Qt widgets
+  // are never taken for windows.
   CWindow* GetDlgItem(int id) const;
 
   // Applies a template entry: id, geometry, style, caption, hidden, disabled;
@@ -86,12 +106,21 @@ protected:
   void timerEvent(QTimerEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // Tab never moves the focus by itself: it reaches the pre-translation
+  // hooks and the control like any key; a dialog moves the focus in its
+  // template order.
+  bool focusNextPrevChild(bool next) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
+  void TakeFocusForPress(QMouseEvent* event);
+
   int m_id;
   UINT m_style = 0;
   std::string m_text;
+  bool m_takesFocusOnPress = false;
   CMessageTarget* m_notifyTarget = nullptr;
-  std::map<UINT, int> m_timers;  // our id -> Qt timer id
+  std::map<UINT, int> m_timers;  // our id -> Qt timer id (0: delivered by a test)
   std::shared_ptr<CWindowHandle> m_handle;
 };

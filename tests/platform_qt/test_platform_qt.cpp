@@ -206,7 +206,8 @@ TEST_F(PlatformQt, GetDlgItemFindsChildrenById) {
   auto* a = new CWindow(&parent, 10);
   auto* b = new CWindow(a, 20);
   EXPECT_EQ(parent.GetDlgItem(10), a);
-  EXPECT_EQ(parent.GetDlgItem(20), b);
+  EXPECT_EQ(parent.GetDlgItem(20), nullptr) << "ids are per parent";
+  EXPECT_EQ(a->GetDlgItem(20), b);
   EXPECT_EQ(parent.GetDlgItem(30), nullptr);
 }
 

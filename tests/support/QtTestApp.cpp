@@ -1,14 +1,21 @@
-// Built only where the window layer is (the sanitizer builds have no Qt).
+// Built only where the window layer is.
 #if __has_include(<QApplication>)
 #include "QtTestApp.h"
+
+#include "platform/Messages.h"
+#include "platform/qt/Window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 
 void EnsureQApplication() {
   if (QApplication::instance()) return;
@@ -29,24 +36,85 @@ void PumpEvents(int ms) {
   } while (timer.elapsed() < ms);
 }
 
+bool PumpUntil(const std::function<bool()>& done, int boundMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > boundMs) return done();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
+
+bool ShowActive(QWidget* top) {
+  top->show();
+  top->raise();
+  top->activateWindow();
+  QApplication::setActiveWindow(top);
+  return PumpUntil([top] { return QApplication::activeWindow() == top->window(); });
+}
+
+bool GiveFocus(QWidget* w) {
+  w->setFocus(Qt::OtherFocusReason);
+  return PumpUntil([w] { return QApplication::focusWidget() == w; });
+}
+
 namespace {
-void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers) {
   const QPointF local(pos);
-  QMouseEvent e(type, local, QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+  QMouseEvent e(type, local, QPointF(w->mapToGlobal(pos)), button, buttons, modifiers);
   QCoreApplication::sendEvent(w, &e);
 }
+
+QString DefaultText(int qtKey, Qt::KeyboardModifiers modifiers, QString text) {
+  if (!text.isEmpty() || (modifiers & Qt::ControlModifier)) return text;
+  if (qtKey >= Qt::Key_Space && qtKey <= Qt::Key_AsciiTilde) {
+    QChar c(qtKey);
+    return (modifiers & Qt::ShiftModifier) ? QString(c) : QString(c.toLower());
+  }
+  if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) return QStringLiteral("\r");
+  if (qtKey == Qt::Key_Tab) return QStringLiteral("\t");
+  if (qtKey == Qt::Key_Escape) return QString(QChar(0x1B));
+  return text;
+}
+
+void SendKeyEvent(QWidget* w, QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, QString text) {
+  // Shift+Tab arrives as Backtab, as from a real keyboard.
+  if (qtKey == Qt::Key_Tab && (modifiers & Qt::ShiftModifier)) qtKey = Qt::Key_Backtab;
+  QKeyEvent e(type, qtKey, modifiers, DefaultText(qtKey, modifiers, std::move(text)));
+  QCoreApplication::sendEvent(w, &e);
+}
+
 }  // namespace
 
 void SendMouseMove(QWidget* w, QPoint pos, Qt::MouseButtons buttons) {
-  SendMouse(w, QEvent::MouseMove, pos, Qt::NoButton, buttons);
+  SendMouse(w, QEvent::MouseMove, pos, Qt::NoButton, buttons, Qt::NoModifier);
 }
 
-void SendMousePress(QWidget* w, QPoint pos) {
-  SendMouse(w, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton);
+void SendMousePress(QWidget* w, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  SendMouse(w, QEvent::MouseButtonPress, pos, button, button, modifiers);
 }
 
-void SendMouseRelease(QWidget* w, QPoint pos) {
-  SendMouse(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton);
+void SendMouseRelease(QWidget* w, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  SendMouse(w, QEvent::MouseButtonRelease, pos, button, Qt::NoButton, modifiers);
+}
+
+void SendClick(QWidget* w, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  SendMousePress(w, pos, button, modifiers);
+  SendMouseRelease(w, pos, button, modifiers);
+}
+
+void SendDoubleClick(QWidget* w, QPoint pos, Qt::MouseButton button) {
+  SendMouse(w, QEvent::MouseButtonDblClick, pos, button, button, Qt::NoModifier);
+}
+
+void SendWheel(QWidget* w, QPoint pos, int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+  QWheelEvent e(QPointF(pos), QPointF(w->mapToGlobal(pos)), QPoint(), QPoint(0, delta), buttons, modifiers,
+                Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(w, &e);
 }
 
 void SendEnter(QWidget* w, QPoint pos) {
@@ -58,6 +126,44 @@ void SendEnter(QWidget* w, QPoint pos) {
 void SendLeave(QWidget* w) {
   QEvent e(QEvent::Leave);
   QCoreApplication::sendEvent(w, &e);
+}
+
+void SendFocusOut(QWidget* w) {
+  QFocusEvent e(QEvent::FocusOut, Qt::OtherFocusReason);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+void SendKey(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers, QString text) {
+  SendKeyEvent(w, QEvent::KeyPress, qtKey, modifiers, std::move(text));
+}
+
+void SendKeyRelease(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers, QString text) {
+  SendKeyEvent(w, QEvent::KeyRelease, qtKey, modifiers, std::move(text));
+}
+
+void SendKeyStroke(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers) {
+  SendKey(w, qtKey, modifiers);
+  SendKeyRelease(w, qtKey, modifiers);
+}
+
+bool TypeKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) return false;
+  SendKey(focus, qtKey, modifiers);
+  // The press may move the focus; the release goes where it is now, as a
+  // real key's release does.
+  if (QWidget* now = QApplication::focusWidget()) SendKeyRelease(now, qtKey, modifiers);
+  return true;
+}
+
+ManualTimers::ManualTimers() { CWindow::SetTimersManual(true); }
+
+ManualTimers::~ManualTimers() { CWindow::SetTimersManual(false); }
+
+bool DeliverTimer(CWindow& window, unsigned id) {
+  if (!window.IsTimerRunning(id)) return false;
+  window.Send(WM_TIMER, id, 0);
+  return true;
 }
 
 QImage RenderWidget(QWidget* w) {

@@ -1,25 +1,77 @@
 // One QApplication for a GUI test binary, created at first use (offscreen
 // when no platform was chosen), and helpers that feed widgets synthetic
-// input without a real pointer.
+// input without a real pointer or keyboard. Every helper delivers its event
+// at once through the application, so the window layer's pre-translation
+// sees it exactly as it sees real input.
 #pragma once
 
-#include <QPoint>
 #include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
 class QWidget;
+class CWindow;
 
 void EnsureQApplication();
 // Runs the event loop until `ms` have passed (posted events and timers run).
 void PumpEvents(int ms = 0);
+// Runs the event loop until `done` holds or `boundMs` passed (a bound for a
+// hang, never a pace); returns `done()`.
+bool PumpUntil(const std::function<bool()>& done, int boundMs = 20000);
+
+// Shows a top-level window and makes it the active one, so focus changes
+// deliver their focus events; false when it did not become active in time.
+bool ShowActive(QWidget* top);
+// Gives `w` the keyboard focus (its window must be active); false when the
+// focus did not arrive.
+bool GiveFocus(QWidget* w);
 
 // Synthetic mouse input, delivered at once.
 void SendMouseMove(QWidget* w, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton);
-void SendMousePress(QWidget* w, QPoint pos);
-void SendMouseRelease(QWidget* w, QPoint pos);
+void SendMousePress(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void SendMouseRelease(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Press and release at one point.
+void SendClick(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The second press of a double click, the event Qt delivers between the
+// first click's release and the second release.
+void SendDoubleClick(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+// One wheel step is a delta of 120 (positive away from the user).
+void SendWheel(QWidget* w, QPoint pos, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+               Qt::MouseButtons buttons = Qt::NoButton);
 void SendEnter(QWidget* w, QPoint pos = QPoint(1, 1));
 void SendLeave(QWidget* w);
+// A focus-out event alone, as when the window loses the activation.
+void SendFocusOut(QWidget* w);
+
+// Synthetic keys to a widget: the key going down, the key coming up, and
+// both. `text` defaults to the key's character for printable keys without
+// Ctrl; Tab with Shift arrives as Backtab, as from a keyboard.
+void SendKey(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QString text = {});
+void SendKeyRelease(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QString text = {});
+void SendKeyStroke(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Press and release to the widget that holds the focus, as typing does;
+// false when nothing has the focus.
+bool TypeKey(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Timers that tests deliver: while one of these lives, SetTimer starts no
+// real timer (so pumping events never fires one) and DeliverTimer runs the
+// window's tick for an id it has running.
+class ManualTimers {
+public:
+  ManualTimers();
+  ~ManualTimers();
+  ManualTimers(const ManualTimers&) = delete;
+  ManualTimers& operator=(const ManualTimers&) = delete;
+};
+// One tick of timer `id`; false (and no tick) when the window has no such timer running.
+bool DeliverTimer(CWindow& window, unsigned id);
 
 // The widget as painted, at one pixel per unit.
 QImage RenderWidget(QWidget* w);
