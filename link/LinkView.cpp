@@ -16,6 +16,8 @@ CEvent g_hIoEvents[IO_EVENT_COUNT] = {CEvent(true), CEvent(true), CEvent(true), 
 namespace {
 constexpr int kIoSliceMs = 20;  // longest blocking call between looks at the end event
 constexpr int kMaxNetAttempts = 3;
+// The link whose I/O thread this is (0 on every other thread).
+thread_local WPARAM t_ioLinkId = 0;
 }  // namespace
 
 CLinkView::CLinkView() {
@@ -35,7 +37,12 @@ void CLinkView::CreateIoThread() {
   m_resumeGate.Reset();
   m_bIoAlive = 1;
   m_bIoRunning = 0;
-  m_ioThread = std::thread([this] { IoThreadProc(); });
+  const WPARAM linkId = ++m_nLinkCount;
+  m_nLinkId = linkId;
+  m_ioThread = std::thread([this, linkId] {
+    t_ioLinkId = linkId;
+    IoThreadProc();
+  });
   m_ioThreadId = m_ioThread.get_id();
 }
 
@@ -72,6 +79,7 @@ void CLinkView::StopIoThread(BOOL discard) {
     }
   }
   m_bIoAlive = 0;
+  m_nLinkId = 0;  // notices of the ended link are stale from now on
   if (!discard) return;
   m_bIoRunning = 1;
   for (CEvent& event : g_hIoEvents) event.Reset();
@@ -161,10 +169,14 @@ bool CLinkView::IoSleep(int ms) {
 
 std::int64_t CLinkView::ElapsedMs() const { return GetClock().NowMs() - m_nExchangeStart; }
 
-void CLinkView::PostToView(UINT msg, LPARAM lParam) {
+void CLinkView::PostToView(UINT msg, LPARAM lParam, WPARAM wParam) {
   CMessageTarget* target = m_pLinkTarget.load();
-  PostMessage(target ? target : g_pMainView, msg, 0, lParam);
+  PostMessage(target ? target : g_pMainView, msg, wParam, lParam);
 }
+
+void CLinkView::PostLinkLost(LPARAM reason) { PostToView(WM_LINK_LOST, reason, t_ioLinkId); }
+
+bool CLinkView::IsStaleLinkNotice(WPARAM linkId) const { return linkId != 0 && linkId != m_nLinkId.load(); }
 
 void CLinkView::QueueNextChange() {
   std::unique_ptr<CSendData> record =
@@ -241,7 +253,7 @@ BOOL CLinkView::UsbWrite() {
     if (OpenUsb()) {
       m_KTVCommand.ResetHeadCursor();
     } else {
-      PostToView(WM_LINK_LOST, LINK_LOST_NO_REPLY);
+      PostLinkLost(LINK_LOST_NO_REPLY);
     }
     return FALSE;
   }
@@ -282,13 +294,13 @@ void CLinkView::UsbRead() {
     const HidReadResult result = ReadUsbReport(*device, g_abyUsbIn, reportTimeout);
     if (IsEnding()) return;
     if (result != HidReadResult::Ok) {
-      if (g_bUsbOpen || result == HidReadResult::Error) PostToView(WM_LINK_LOST, LINK_LOST_NO_REPLY);
+      if (g_bUsbOpen || result == HidReadResult::Error) PostLinkLost(LINK_LOST_NO_REPLY);
       return;
     }
     if (m_KTVCommand.OnUsbReport(HID_REPORT_SIZE)) return;
     if (ElapsedMs() > exchangeLimit) {
       if (IoSleep(t.usbLostSleepMs)) return;
-      if (g_bUsbOpen) PostToView(WM_LINK_LOST, LINK_LOST_NO_REPLY);
+      if (g_bUsbOpen) PostLinkLost(LINK_LOST_NO_REPLY);
       return;
     }
   }
@@ -387,5 +399,5 @@ void CLinkView::NetReconnect() {
 
 void CLinkView::NetLinkLost(LPARAM reason) {
   g_bNetOpen = 0;
-  PostToView(WM_LINK_LOST, reason);
+  PostLinkLost(reason);
 }

@@ -41,7 +41,8 @@ constexpr int IO_EVENT_PARAMETER = 3;
 constexpr int IO_EVENT_COUNT = 4;
 extern CEvent g_hIoEvents[IO_EVENT_COUNT];
 
-// lParam of WM_LINK_LOST.
+// lParam of WM_LINK_LOST. Its wParam names the link whose I/O thread posted
+// it (0: whichever link is open); the notice of a link closed since is ignored.
 constexpr LPARAM LINK_LOST_NO_REPLY = 0;
 constexpr LPARAM LINK_LOST_OFF_SUBNET = 2;
 
@@ -174,7 +175,7 @@ public:
   void CloseNet();
   void OnNetFound();
   void OnStopPing();
-  void OnLinkLost();
+  void OnLinkLost(WPARAM linkId = 0);
   void OnNeedFirmware();
   void OnUpdateDone(LPARAM step);
   void OnUpdateFailed();
@@ -272,7 +273,11 @@ private:
   // Sleeps; true when the end event cut it short.
   bool IoSleep(int ms);
   std::int64_t ElapsedMs() const;
-  void PostToView(UINT msg, LPARAM lParam);
+  void PostToView(UINT msg, LPARAM lParam, WPARAM wParam = 0);
+  // WM_LINK_LOST naming the link of the calling I/O thread.
+  void PostLinkLost(LPARAM reason);
+  // A notice of a link that has been closed since it was posted.
+  bool IsStaleLinkNotice(WPARAM linkId) const;
   void QueueNextChange();
 
   BOOL UsbWrite();
@@ -289,6 +294,9 @@ private:
   std::thread::id m_ioThreadId;
   std::atomic<int> m_bIoAlive{0};
   std::atomic<int> m_bIoRunning{0};
+  // Each I/O thread serves one link; the id of the open one (0: none).
+  std::atomic<WPARAM> m_nLinkCount{0};
+  std::atomic<WPARAM> m_nLinkId{0};
   CEvent m_resumeGate{true};
   std::int64_t m_nExchangeStart = 0;
 

@@ -59,7 +59,7 @@ BOOL CLinkView::OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_FIRST_CONNECT: OnFirstConnect(); return TRUE;
     case WM_NET_FOUND: OnNetFound(); return TRUE;
     case WM_STOP_PING: OnStopPing(); return TRUE;
-    case WM_LINK_LOST: OnLinkLost(); return TRUE;
+    case WM_LINK_LOST: OnLinkLost(wParam); return TRUE;
     case WM_NEED_FIRMWARE: OnNeedFirmware(); return TRUE;
     case WM_UPDATE_DONE: OnUpdateDone(lParam); return TRUE;
     case WM_UPDATE_FAILED: OnUpdateFailed(); return TRUE;
@@ -308,8 +308,11 @@ void CLinkView::OnNetFound() {
 
 void CLinkView::OnStopPing() { m_NetSocket.StopPing(TRUE); }
 
-void CLinkView::OnLinkLost() {
+void CLinkView::OnLinkLost(WPARAM linkId) {
   if (!m_bConnected.load()) return;  // the link was closed already
+  // A quick unplug and re-plug: the old link's thread reported its dead
+  // device after the new link had opened. That notice is not this link's.
+  if (IsStaleLinkNotice(linkId)) return;
   StopIoThread(TRUE);
   if (g_bUpdating.load()) {
     g_bUpdating = 0;

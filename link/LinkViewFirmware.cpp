@@ -173,7 +173,7 @@ void CLinkView::SetUpdateTip(const char* chinese, const char* english) {
 
 void CLinkView::FailUpdate(bool suspend) {
   if (suspend) g_hIoEvents[IO_EVENT_SUSPEND].Set();
-  PostToView(WM_LINK_LOST, LINK_LOST_NO_REPLY);
+  PostLinkLost(LINK_LOST_NO_REPLY);
 }
 
 // ---- USB -------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The connection commands: the connect button's choices, the menu and
 // network connects, the link-state notices and the close routines, against
 // simulated devices over the in-process HID backend and TCP on 127.0.0.1.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/InProcessHidBackend.h"
 #include "platform/Messages.h"
+#include "platform/RecordingTarget.h"
 #include "support/ConnectRig.h"
 #include "tools/devsim/DevsimHidDevice.h"
 
@@ -159,6 +161,42 @@ TEST_F(ConnectTest, FirstDisplayConnectsThePluggedDeviceAndFollowsArrivals) {
   ASSERT_TRUE(rig.view->PumpUntil([&] { return rig.view->CurrentLoads() == 2; }));
   EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
   g_pKTVCommand = nullptr;
+}
+
+// A quick unplug and re-plug while the UI thread is busy: the old link's
+// thread reports its dead device, but the view handles the removal and the
+// arrival first and opens the new link. The old notice, handled last, must
+// leave the new link open and working.
+TEST_F(ConnectTest, QuickReplugKeepsTheNewLinkWhenTheOldLinksNoticeComesLate) {
+  CConnectRig rig;
+  rig.sim.InstallHidBackend();
+  rig.view->RegisterHidNotification();
+  rig.sim.PlugHid();
+  ASSERT_TRUE(rig.WaitLoaded());
+  // The busy UI thread: the old I/O thread's notices wait while the plug
+  // notices are handled.
+  CRecordingTarget late;
+  rig.view->SetLinkNotifyTarget(&late);
+  rig.sim.UnplugHid();
+  ASSERT_TRUE(late.WaitFor(WM_LINK_LOST, 1, std::chrono::seconds(20)));
+  rig.view->SetLinkNotifyTarget(&rig.view->Queue());
+  ASSERT_TRUE(rig.WaitClosed());
+  rig.sim.PlugHid();
+  ASSERT_TRUE(rig.view->PumpUntil([&] { return rig.view->CurrentLoads() == 2; }, 20000));
+  const size_t boxes = rig.view->MsgBoxes().size();
+  const size_t polls = rig.sim.Requests(DevsimMatch::IdlePoll()).size();
+
+  for (const auto& notice : late.MessagesOf(WM_LINK_LOST)) {
+    PostMessage(&rig.view->Queue(), WM_LINK_LOST, notice.wParam, notice.lParam);
+  }
+  rig.view->Pump();
+  EXPECT_EQ(1, rig.view->m_bConnected.load());
+  EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
+  EXPECT_EQ(boxes, rig.view->MsgBoxes().size()) << "no failure is shown for the old link";
+  EXPECT_TRUE(rig.sim.WaitForRequest(DevsimMatch::IdlePoll(), polls + 3, 20000)) << "the new link goes on polling";
+  // The new link's own loss still closes it.
+  rig.sim.UnplugHid();
+  ASSERT_TRUE(rig.WaitClosed(20000));
 }
 
 TEST_F(ConnectTest, FirstDisplayWithoutADeviceStaysDisconnectedQuietly) {
