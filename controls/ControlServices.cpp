@@ -9,6 +9,7 @@
 #include "TransparentStatic.h"
 #include "XPButton.h"
 #include "xSkinButton.h"
+#include "BitmapSlider.h"
 
 #include "model/ShellGlobals.h"
 #include "platform/qt/DialogWindow.h"
@@ -26,4 +27,5 @@ void InstallControlServices() {
   CDialogWindow::RegisterControlClass("CHyLink", [](QWidget* parent) { return new CHyLink(parent); });
   CDialogWindow::RegisterControlClass("CTransparentStatic",
                                       [](QWidget* parent) { return new CTransparentStatic(parent); });
+  CDialogWindow::RegisterControlClass("CBitmapSlider", [](QWidget* parent) { return new CBitmapSlider(parent); });
 }

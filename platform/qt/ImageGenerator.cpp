@@ -41,6 +41,8 @@ QImage CImageGenerator::Draw(const ImageRecipe& recipe, bool chinese) {
     DrawRound(image, recipe, caption);
   } else if (recipe.look == "dropdown") {
     DrawDropDown(image, recipe);
+  } else if (recipe.look == "channel") {
+    DrawChannel(image, recipe);
   } else {
     DrawButton(image, recipe, caption);
   }
@@ -220,4 +222,34 @@ void CImageGenerator::DrawDropDown(QImage& image, const ImageRecipe& recipe) {
   p.drawPath(path);
   p.setPen(QPen(QColor(0x4a, 0x53, 0x63), 1.0));
   p.drawLine(QPointF(image.width() - 19.5, 4), QPointF(image.width() - 19.5, image.height() - 4));
+}
+
+void CImageGenerator::DrawChannel(QImage& image, const ImageRecipe& recipe) {
+  // A fader's channel: an opaque strip with a recessed slot and a scale of
+  // ticks left of it; the "active" state lights the slot.
+  image.fill(RecipeColour(recipe, Panel()));
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const int w = image.width();
+  const int h = image.height();
+  const qreal slotX = recipe.slot >= 0 ? recipe.slot : w / 2.0;
+  const qreal inset = std::min<qreal>(8.0, h / 8.0);
+  const QRectF slot(slotX - 2.5, inset, 5.0, std::max<qreal>(0.0, h - 2 * inset));
+  const bool active = StateHas(recipe, "active") || StateHas(recipe, "hover");
+  p.setPen(QPen(QColor(0x12, 0x15, 0x1a), 1.0));
+  p.setBrush(active ? Accent().darker(110) : QColor(0x15, 0x18, 0x1e));
+  p.drawRoundedRect(slot, 2.5, 2.5);
+  p.setPen(QPen(QColor(0x3a, 0x41, 0x4d), 1.0));
+  p.drawLine(QPointF(slot.left() + 1, slot.bottom() + 0.5), QPointF(slot.right() - 1, slot.bottom() + 0.5));
+  // Eleven ticks from top to bottom; the ends and the middle are longer.
+  const qreal tickRight = slot.left() - 3.0;
+  if (tickRight < 4.0) return;
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (int i = 0; i <= 10; ++i) {
+    const int y = static_cast<int>(slot.top() + (slot.height() - 1) * i / 10.0);
+    const bool major = i == 0 || i == 5 || i == 10;
+    const qreal length = std::min(tickRight - 1.0, major ? 9.0 : 5.0);
+    p.setPen(major ? Text().darker(140) : QColor(0x55, 0x5d, 0x6b));
+    p.drawLine(QPointF(tickRight - length, y), QPointF(tickRight, y));
+  }
 }

@@ -1,7 +1,7 @@
 // Draws the program's images from their recipes: buttons in each state,
-// panels with their group titles, fader thumbs, lamps, round image buttons
-// (with transparent corners, or their mask), drop-down faces with an arrow
-// and plain fills, in one dark look.
+// panels with their group titles, fader thumbs and channels, lamps, round
+// image buttons (with transparent corners, or their mask), drop-down faces
+// with an arrow and plain fills, in one dark look.
 #pragma once
 
 #include "ResourceTypes.h"
@@ -27,4 +27,5 @@ private:
   static void DrawLed(QImage& image, const ImageRecipe& recipe);
   static void DrawRound(QImage& image, const ImageRecipe& recipe, const QString& caption);
   static void DrawDropDown(QImage& image, const ImageRecipe& recipe);
+  static void DrawChannel(QImage& image, const ImageRecipe& recipe);
 };

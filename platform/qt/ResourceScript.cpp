@@ -209,6 +209,7 @@ bool CResourceScript::MergeJson(const QByteArray& json, std::string* error) {
     base.colour = Str(o, "colour");
     base.format = o.contains("format") ? Str(o, "format") : "BITMAP";
     base.state = o.contains("state") ? Str(o, "state") : "normal";
+    base.slot = o.value("slot").toInt(-1);
     if (!ReadSize(o.value("size"), &base.size) || base.look.empty()) return fail("image: bad size or look");
     // One entry may describe a set: "ids" with one state each from "states".
     if (o.contains("ids")) {

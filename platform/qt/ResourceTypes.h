@@ -53,10 +53,11 @@ struct MenuTemplate {
 struct ImageRecipe {
   int id = 0;
   QSize size;
-  std::string look;   // "button", "solid", "panel", "thumb", "led"
+  std::string look;   // "button", "solid", "panel", "thumb", "led", "channel"
   std::string state;  // "normal", "hover", "pressed", "checked", "checked-hover", "disabled", ...
   std::string caption;
   std::string captionZh;
   std::string colour;  // "#rrggbb" accent or fill colour; empty for the look's default
   std::string format;  // "BITMAP" or "PNG"
+  int slot = -1;       // "channel": x of the fader slot's centre line (-1: the middle)
 };
