@@ -62,6 +62,17 @@ bool CBitmapSlider::LoadLayer(UINT id, BOOL transparent, COLORREF key, int x, in
   return true;
 }
 
+bool CBitmapSlider::LoadPair(UINT id, UINT activeId, BOOL transparent, COLORREF key, int x, int y, Layer* image,
+                             Layer* active) {
+  Layer loaded;
+  Layer loadedActive;
+  if (!LoadLayer(id, transparent, key, x, y, &loaded)) return false;
+  if (activeId != 0 && !LoadLayer(activeId, transparent, key, x, y, &loadedActive)) return false;
+  *image = loaded;
+  *active = loadedActive;
+  return true;
+}
+
 BOOL CBitmapSlider::SetChannelBitmaps(UINT channel, UINT activeChannel, BOOL transparent, COLORREF key, int x, int y) {
   if (channel == 0) {
     m_channel = Layer();
@@ -70,12 +81,7 @@ BOOL CBitmapSlider::SetChannelBitmaps(UINT channel, UINT activeChannel, BOOL tra
     UpdateGeometry();
     return TRUE;
   }
-  Layer loaded;
-  Layer active;
-  if (!LoadLayer(channel, transparent, key, x, y, &loaded)) return FALSE;
-  if (activeChannel != 0 && !LoadLayer(activeChannel, transparent, key, x, y, &active)) return FALSE;
-  m_channel = loaded;
-  m_activeChannel = active;
+  if (!LoadPair(channel, activeChannel, transparent, key, x, y, &m_channel, &m_activeChannel)) return FALSE;
   m_channelTransparent = transparent != FALSE;
   resize(m_channel.image.size());
   RebuildChannelPixmaps();
@@ -94,12 +100,7 @@ BOOL CBitmapSlider::SetThumbBitmaps(UINT thumb, UINT activeThumb, BOOL transpare
     UpdateGeometry();
     return TRUE;
   }
-  Layer loaded;
-  Layer active;
-  if (!LoadLayer(thumb, transparent, key, x, y, &loaded)) return FALSE;
-  if (activeThumb != 0 && !LoadLayer(activeThumb, transparent, key, x, y, &active)) return FALSE;
-  m_thumb = loaded;
-  m_activeThumb = active;
+  if (!LoadPair(thumb, activeThumb, transparent, key, x, y, &m_thumb, &m_activeThumb)) return FALSE;
   m_thumbTransparent = transparent != FALSE;
   m_thumbId = thumb;
   RebuildThumbPixmaps();

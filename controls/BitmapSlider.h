@@ -112,6 +112,9 @@ private:
     bool IsLoaded() const { return !image.isNull(); }
   };
   static bool LoadLayer(UINT id, BOOL transparent, COLORREF key, int x, int y, Layer* out);
+  // An image and its optional active variant; nothing changes unless both load.
+  static bool LoadPair(UINT id, UINT activeId, BOOL transparent, COLORREF key, int x, int y, Layer* image,
+                       Layer* active);
   void RebuildChannelPixmaps();
   void RebuildThumbPixmaps();
   void UpdateGeometry();

@@ -1,4 +1,6 @@
+#include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
+#include "support/RecordingWindow.h"
 
 #include "controls/BitmapSlider.h"
 #include "model/DataDefine.h"
@@ -9,13 +11,8 @@
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/ResourceScript.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <cstdlib>
 #include <vector>
@@ -42,27 +39,14 @@ constexpr QRgb kActiveThumbColour = 0xff30a0ff;
 constexpr QRgb kDisabledThumbColour = 0xff606060;
 constexpr QRgb kKey = 0xffff00ff;
 
-// A page that records what its fader posts and sends, in order.
-class CFaderPage : public CWindow {
+// A page that records what its fader posts and sends, and applies a band
+// fader's notice to its band as the EQ pages do.
+class CFaderPage : public CRecordingWindow {
 public:
-  struct Msg {
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-  };
-  std::vector<Msg> messages;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    messages.push_back({msg, wParam, lParam});
     if (band && msg == WM_SLIDER_MOVED) band->SetGainCode(fader->GetValue());
-    return CWindow::OnMessage(msg, wParam, lParam);
+    return CRecordingWindow::OnMessage(msg, wParam, lParam);
   }
-  std::vector<Msg> Of(UINT msg) const {
-    std::vector<Msg> out;
-    for (const Msg& m : messages)
-      if (m.msg == msg) out.push_back(m);
-    return out;
-  }
-  // What an EQ page does with a band fader's notice.
   CFilter* band = nullptr;
   CBitmapSlider* fader = nullptr;
 };
@@ -78,22 +62,6 @@ QImage KeyedSolid(int width, int height, QRgb colour) {
   QImage image = SolidImage(width, height, colour);
   image.setPixel(0, 0, kKey);
   return image;
-}
-
-void SendWheel(QWidget* w, int delta, QPoint pos = QPoint(5, 5)) {
-  QWheelEvent e(QPointF(pos), QPointF(w->mapToGlobal(pos)), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(w, &e);
-}
-
-void SendKey(QWidget* w, int key) {
-  QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &e);
-}
-
-void SendFocus(QWidget* w, bool in) {
-  QFocusEvent e(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::OtherFocusReason);
-  QCoreApplication::sendEvent(w, &e);
 }
 
 class Fader : public QtFixture {
@@ -228,10 +196,7 @@ TEST_F(Fader, TheMoveTimerRunsByItself) {
   const int centre = ThumbCentre();
   SendMousePress(fader, QPoint(15, centre));
   SendMouseMove(fader, QPoint(15, centre + 20), Qt::LeftButton);
-  QElapsedTimer waited;
-  waited.start();
-  while (page.Of(WM_SLIDER_MOVING).empty() && waited.elapsed() < 30000) PumpEvents(10);
-  ASSERT_FALSE(page.Of(WM_SLIDER_MOVING).empty());
+  ASSERT_TRUE(PumpUntil([&] { return !page.Of(WM_SLIDER_MOVING).empty(); }));
   SendMouseRelease(fader, QPoint(15, centre + 20));
 }
 
@@ -305,7 +270,7 @@ TEST_F(Fader, WheelStepsOneNotchAtATime) {
   for (const auto& c : cases) {
     fader->SetPos(c.from);
     page.messages.clear();
-    SendWheel(fader, c.delta);
+    SendWheel(fader, QPoint(5, 5), c.delta);
     PumpEvents();
     EXPECT_EQ(fader->GetPos(), c.expected) << "delta " << c.delta;
     ASSERT_EQ(page.Of(WM_SLIDER_MOVED).size(), 1u) << "every wheel message is reported";
@@ -323,8 +288,8 @@ TEST_F(Fader, ADisabledFaderIgnoresPressKeysAndWheel) {
   SendMouseMove(fader, QPoint(15, ThumbCentre() + 60), Qt::LeftButton);
   SendMouseRelease(fader, QPoint(15, ThumbCentre() + 60));
   SendKey(fader, Qt::Key_Down);
-  SendWheel(fader, -120);
-  SendWheel(fader, 120);
+  SendWheel(fader, QPoint(5, 5), -120);
+  SendWheel(fader, QPoint(5, 5), 120);
   PumpEvents();
   EXPECT_EQ(fader->GetPos(), 100);
   EXPECT_FALSE(fader->IsDragging());
@@ -334,7 +299,7 @@ TEST_F(Fader, ADisabledFaderIgnoresPressKeysAndWheel) {
     EXPECT_NE(m.msg, WM_SLIDER_MOVING);
   }
   fader->Enable(TRUE);
-  SendWheel(fader, -120);
+  SendWheel(fader, QPoint(5, 5), -120);
   EXPECT_EQ(fader->GetPos(), 101) << "enabled again, it moves";
 }
 
@@ -355,7 +320,7 @@ TEST_F(Fader, FocusSharesTheLookWithTheBuddyAndReportsThePosition) {
   CBuddyField buddy;
   fader->SetBuddyEdit(&buddy);
   fader->SetPos(42);
-  SendFocus(fader, true);
+  SendFocusIn(fader);
   PumpEvents();
   EXPECT_EQ(buddy.calls, std::vector<BOOL>{TRUE});
   EXPECT_TRUE(fader->GetFocusLook());
@@ -364,7 +329,7 @@ TEST_F(Fader, FocusSharesTheLookWithTheBuddyAndReportsThePosition) {
   EXPECT_EQ(moving[0].wParam, static_cast<WPARAM>(kId));
   EXPECT_EQ(moving[0].lParam, 42);
   EXPECT_EQ(fader->CurrentThumb(), CBitmapSlider::ThumbShown::Active);
-  SendFocus(fader, false);
+  SendFocusOut(fader);
   EXPECT_EQ(buddy.calls, (std::vector<BOOL>{TRUE, FALSE}));
   EXPECT_FALSE(fader->GetFocusLook());
   EXPECT_EQ(fader->CurrentThumb(), CBitmapSlider::ThumbShown::Normal);
