@@ -5,7 +5,6 @@
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/KeyMapping.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -228,16 +227,14 @@ void CBitmapSlider::OnTimer(UINT id) {
   m_moved = false;
 }
 
-void CBitmapSlider::focusInEvent(QFocusEvent* event) {
-  CWindow::focusInEvent(event);
+void CBitmapSlider::OnSetFocus(QWidget* /*oldFocus*/) {
   if (m_buddy) m_buddy->SetActive(TRUE);
   m_focusLook = true;
   PostToOwner(WM_SLIDER_MOVING);
   update();
 }
 
-void CBitmapSlider::focusOutEvent(QFocusEvent* event) {
-  CWindow::focusOutEvent(event);
+void CBitmapSlider::OnKillFocus(QWidget* /*newFocus*/) {
   m_focusLook = false;
   if (m_buddy) m_buddy->SetActive(FALSE);
   update();

@@ -93,6 +93,8 @@ public:
 
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void OnTimer(UINT id) override;
+  void OnSetFocus(QWidget* oldFocus) override;
+  void OnKillFocus(QWidget* newFocus) override;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -101,8 +103,6 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,4 +1,3 @@
-#include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
 #include "support/RecordingWindow.h"
 
@@ -320,7 +319,8 @@ TEST_F(Fader, FocusSharesTheLookWithTheBuddyAndReportsThePosition) {
   CBuddyField buddy;
   fader->SetBuddyEdit(&buddy);
   fader->SetPos(42);
-  SendFocusIn(fader);
+  ASSERT_TRUE(ShowActive(&page));
+  ASSERT_TRUE(GiveFocus(fader));
   PumpEvents();
   EXPECT_EQ(buddy.calls, std::vector<BOOL>{TRUE});
   EXPECT_TRUE(fader->GetFocusLook());
@@ -329,14 +329,31 @@ TEST_F(Fader, FocusSharesTheLookWithTheBuddyAndReportsThePosition) {
   EXPECT_EQ(moving[0].wParam, static_cast<WPARAM>(kId));
   EXPECT_EQ(moving[0].lParam, 42);
   EXPECT_EQ(fader->CurrentThumb(), CBitmapSlider::ThumbShown::Active);
-  SendFocusOut(fader);
+  page.setFocus();
+  ASSERT_TRUE(PumpUntil([&] { return !fader->hasFocus(); }));
   EXPECT_EQ(buddy.calls, (std::vector<BOOL>{TRUE, FALSE}));
   EXPECT_FALSE(fader->GetFocusLook());
   EXPECT_EQ(fader->CurrentThumb(), CBitmapSlider::ThumbShown::Normal);
 }
 
+TEST_F(Fader, APressTakesTheFocusOnlyWhileEnabled) {
+  ASSERT_TRUE(ShowActive(&page));
+  page.setFocus();
+  fader->Enable(FALSE);
+  SendMousePress(fader, QPoint(15, ThumbCentre()));
+  SendMouseRelease(fader, QPoint(15, ThumbCentre()));
+  PumpEvents();
+  EXPECT_FALSE(fader->hasFocus());
+  fader->Enable(TRUE);
+  SendMousePress(fader, QPoint(15, ThumbCentre()));
+  EXPECT_TRUE(PumpUntil([&] { return fader->hasFocus(); }));
+  SendMouseRelease(fader, QPoint(15, ThumbCentre()));
+}
+
 TEST_F(Fader, TheTakeFocusMessageShowsTheFocusLook) {
+  ASSERT_TRUE(ShowActive(&page));
   fader->Send(WM_FADER_TAKE_FOCUS, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return fader->hasFocus(); }));
   EXPECT_TRUE(fader->GetFocusLook());
   fader->SetFocusLook(FALSE);
   EXPECT_FALSE(fader->GetFocusLook());
