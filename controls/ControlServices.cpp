@@ -10,6 +10,7 @@
 #include "XPButton.h"
 #include "xSkinButton.h"
 #include "BitmapSlider.h"
+#include "CFStatic.h"
 
 #include "model/ShellGlobals.h"
 #include "platform/qt/DialogWindow.h"
@@ -28,4 +29,5 @@ void InstallControlServices() {
   CDialogWindow::RegisterControlClass("CTransparentStatic",
                                       [](QWidget* parent) { return new CTransparentStatic(parent); });
   CDialogWindow::RegisterControlClass("CBitmapSlider", [](QWidget* parent) { return new CBitmapSlider(parent); });
+  CDialogWindow::RegisterControlClass("CFStatic", [](QWidget* parent) { return new CFStatic(parent); });
 }

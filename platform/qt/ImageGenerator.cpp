@@ -43,6 +43,8 @@ QImage CImageGenerator::Draw(const ImageRecipe& recipe, bool chinese) {
     DrawDropDown(image, recipe);
   } else if (recipe.look == "channel") {
     DrawChannel(image, recipe);
+  } else if (recipe.look == "link") {
+    DrawLinkMark(image, recipe);
   } else {
     DrawButton(image, recipe, caption);
   }
@@ -252,4 +254,20 @@ void CImageGenerator::DrawChannel(QImage& image, const ImageRecipe& recipe) {
     p.setPen(major ? Text().darker(140) : QColor(0x55, 0x5d, 0x6b));
     p.drawLine(QPointF(tickRight - length, y), QPointF(tickRight, y));
   }
+}
+
+void CImageGenerator::DrawLinkMark(QImage& image, const ImageRecipe& recipe) {
+  // Two interlocked chain links across the image, on a transparent ground.
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor accent = RecipeColour(recipe, Accent());
+  const qreal w = image.width(), h = image.height();
+  const qreal pen = std::max<qreal>(1.5, h / 6.5);
+  const QRectF left(pen, pen, w * 0.58 - pen, h - 2 * pen);
+  const QRectF right(w * 0.42, pen, w * 0.58 - pen, h - 2 * pen);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(accent, pen));
+  p.drawRoundedRect(left, left.height() / 2, left.height() / 2);
+  p.setPen(QPen(accent.lighter(135), pen));
+  p.drawRoundedRect(right, right.height() / 2, right.height() / 2);
 }

@@ -28,4 +28,5 @@ private:
   static void DrawRound(QImage& image, const ImageRecipe& recipe, const QString& caption);
   static void DrawDropDown(QImage& image, const ImageRecipe& recipe);
   static void DrawChannel(QImage& image, const ImageRecipe& recipe);
+  static void DrawLinkMark(QImage& image, const ImageRecipe& recipe);
 };

@@ -53,7 +53,7 @@ struct MenuTemplate {
 struct ImageRecipe {
   int id = 0;
   QSize size;
-  std::string look;   // "button", "solid", "panel", "thumb", "led", "channel"
+  std::string look;   // "button", "solid", "panel", "thumb", "led", "channel", "link"
   std::string state;  // "normal", "hover", "pressed", "checked", "checked-hover", "disabled", ...
   std::string caption;
   std::string captionZh;

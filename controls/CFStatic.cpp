@@ -1,0 +1,202 @@
+// Binding, scene and painting of the EQ graph; the mouse editing is in
+// CFStaticMouse.cpp.
+#include "CFStatic.h"
+
+#include "model/DataDefine.h"
+#include "model/Filter.h"
+#include "model/KTVEQ.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/Music_InData.h"
+#include "model/ShellGlobals.h"
+#include "model/SpeakerRoles.h"
+#include "platform/qt/Cursors.h"
+#include "platform/qt/ImageStore.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+namespace {
+
+constexpr int kOutputCodeBase = 3 * 256;  // channel kind 3 (outputs) x 256
+
+std::vector<QPointF> ToQPoints(const std::array<PointF, FREQ_TABLE_SIZE>& points) {
+  std::vector<QPointF> out;
+  out.reserve(points.size());
+  for (const PointF& p : points) out.emplace_back(p.X, p.Y);
+  return out;
+}
+
+bool AppModeDrawsGraph() { return g_nAppMode == 1 || g_nAppMode == 2; }
+
+QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+}  // namespace
+
+CFStatic::CFStatic(QWidget* parent, int id)
+    : CWindow(parent, id),
+      m_moveCursor(LoadStandardCursor(IDC_SIZEALL)),
+      m_horzCursor(LoadStandardCursor(IDC_SIZEWE)),
+      m_vertCursor(LoadStandardCursor(IDC_SIZENS)) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CFStatic::~CFStatic() { m_pNotify = nullptr; }
+
+BOOL CFStatic::SetLinkBitmap(UINT id, UINT /*unused*/) {
+  m_linkMark = CImageStore::Instance().Bitmap(static_cast<int>(id));
+  return TRUE;
+}
+
+void CFStatic::Attach(CKTV_Data* data, int type) {
+  m_pData = data;
+  m_layout = CEqGraphLayout(CRect(0, 0, width(), height()));
+  SetTimer(TIMER_NOTICE, NOTICE_PERIOD_MS);
+  if (!data) return;
+  if (type == CEqGraphLayout::DRAW_MODE_MUSIC)
+    data->SetMusicCurveRect(m_layout.Plot());
+  else if (type == CEqGraphLayout::DRAW_MODE_OUTPUT)
+    data->SetOutCurveRect(m_layout.Plot());
+}
+
+void CFStatic::ShowMusicChannel(int i) {
+  CMusic_InData* music = m_pData ? m_pData->GetMusicData(i) : nullptr;
+  if (!music) return;
+  m_pMusic = music;
+  m_pEq = &music->GetEQ();
+  m_nChannelKind = CHANNEL_KIND_MUSIC;
+  m_pSelected = nullptr;
+  m_nDrawMode = CEqGraphLayout::DRAW_MODE_MUSIC;
+  m_nChannelCode = i;
+  Redraw(-1);
+}
+
+void CFStatic::ShowOutputChannel(int i) {
+  CKTV_OutData* out = m_pData ? m_pData->GetOutData(i) : nullptr;
+  if (!out) return;
+  m_pOut = out;
+  m_pEq = &out->GetEQ();
+  m_pSelected = nullptr;
+  m_nChannelKind = CHANNEL_KIND_OUTPUT;
+  m_nDrawMode = CEqGraphLayout::DRAW_MODE_OUTPUT;
+  m_nChannelCode = kOutputCodeBase + i;
+  m_nOutIndex = i;
+  Redraw(-1);
+}
+
+void CFStatic::SetDrawMode(int mode) {
+  m_nDrawMode = mode;
+  Redraw(-1);
+}
+
+// ---- Drawing -------------------------------------------------------------------
+
+void CFStatic::Redraw(int highlight) {
+  // A highlight outside the current EQ is ignored rather than indexing past it.
+  if (m_pEq && highlight >= 0 && highlight < m_pEq->GetSize()) {
+    m_nHighlight = highlight;
+    m_pSelected = m_pEq->GetAt(highlight);
+    m_nBandIndex = highlight;
+  } else {
+    m_nHighlight = -1;
+  }
+  RedrawPlot();
+}
+
+void CFStatic::RedrawPlot() {
+  PrepareScene();
+  repaint(ToQRect(m_layout.Plot()));
+}
+
+void CFStatic::Enable(BOOL enable) {
+  m_pSelected = nullptr;
+  EnablePlot(enable);
+  PrepareScene();
+  repaint();
+}
+
+void CFStatic::EnablePlot(BOOL enable) {
+  update();
+  setEnabled(enable != FALSE);
+}
+
+void CFStatic::ClearSelection() {
+  m_pSelected = nullptr;
+  m_nHighlight = -1;
+  RedrawPlot();
+}
+
+bool CFStatic::IsLinked() const { return g_bLinkLR && IsOutputLinked(m_nOutIndex); }
+
+void CFStatic::PrepareMusicCurves() {
+  m_pMusic->RecalcCurve();
+  m_scene.curve = ToQPoints(m_pMusic->GetCurvePointsF());
+  m_scene.curveAsBeziers = true;
+  m_scene.banner = m_pMusic->UpdateAllBypass() != FALSE;
+}
+
+void CFStatic::PrepareOutputCurves() {
+  if (g_bShowOtherCurves && m_pData) {
+    for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
+      CKTV_OutData* other = m_pData->GetOutData(i);
+      if (i == m_nOutIndex || !other || !SpkRoleIsSameGroup(m_nOutIndex, i)) continue;
+      other->RecalcCurve();
+      m_scene.others.push_back(ToQPoints(other->GetCurvePointsF()));
+    }
+  }
+  m_pOut->RecalcCurve();
+  m_scene.curve = ToQPoints(m_pOut->GetCurvePointsF());
+  m_scene.banner = m_pOut->UpdateAllBypass() != FALSE;
+  m_scene.linkMark = IsLinked();
+}
+
+// Everything a frame shows is gathered here, before painting: the channel
+// curves are recomputed and the labels built, so a paint only draws.
+void CFStatic::PrepareScene() {
+  CCriticalSectionGuard lock(g_csModel);
+  m_scene = EqGraphScene();
+  m_scene.chinese = g_bChinese != 0;
+  if (m_nDrawMode == CEqGraphLayout::DRAW_MODE_MUSIC && m_pMusic && m_pEq) {
+    m_scene.drawPlot = true;
+    PrepareMusicCurves();
+  } else if (m_nDrawMode == CEqGraphLayout::DRAW_MODE_OUTPUT && m_pOut && m_pEq && AppModeDrawsGraph()) {
+    m_scene.drawPlot = true;
+    PrepareOutputCurves();
+  }
+  if (!m_scene.drawPlot) return;
+  if (m_pSelected) {
+    const CFilter::Polyline& area = m_pSelected->GetPolyline();
+    m_scene.hasSelection = true;
+    m_scene.selectedArea.reserve(area.size());
+    for (const CPoint& p : area) m_scene.selectedArea.emplace_back(p.x, p.y);
+    const CFilterGeometry& g = m_pSelected->GetGeometry();
+    m_scene.edgeHandles = g.HasEdgeHandles();
+    m_scene.lowEdge = g.LowEdge();
+    m_scene.highEdge = g.HighEdge();
+  }
+  for (int index : CEqGraphLayout::NumberedElements(m_nDrawMode, g_nAppMode, m_nOutIndex, m_pEq->GetSize())) {
+    CFilter* f = m_pEq->GetAt(index);
+    EqGraphNumber n;
+    n.text = CEqGraphLayout::NumberText(index, f->GetType());
+    n.handle = f->GetCenterHandle();
+    n.align = m_layout.NumberAlign(n.handle, f->GetFreq());
+    n.highlighted = m_nHighlight >= 0 ? index == m_nHighlight : f == m_pSelected;
+    m_scene.numbers.push_back(n);
+  }
+  CFilter* labelled = m_nHighlight >= 0 ? m_pEq->GetAt(m_nHighlight) : m_pSelected;
+  if (labelled) {
+    m_scene.label = labelled->GetInfoText();
+    m_scene.labelRect = labelled->GetLabelRect();
+  }
+}
+
+void CFStatic::paintEvent(QPaintEvent* /*event*/) {
+  QPainter p(this);
+  if (m_layout.Client().Width() <= 0) {
+    p.fillRect(rect(), Qt::black);
+    return;
+  }
+  m_painter.Paint(p, m_layout, m_scene, m_linkMark);
+}

@@ -1,0 +1,128 @@
+// The EQ response graph of the input and output pages: the summed response
+// of the current music input (draw mode 3) or output (draw mode 4) on a
+// 20 Hz - 20 kHz, +-12 dB grid, a numbered handle for each editable band,
+// the selected band's area and label, the curves of the outputs in the same
+// speaker group, an "All Bypass" banner and a link mark.
+//
+// The mouse edits the bands: a press on a handle starts a drag, the drag goes
+// into the model through the filter's own drag operations (which stamp it, so
+// the sync pass sends it), and the page hears of it by WM_EQGRAPH_CHANGED on
+// the 200 ms timer 3, repeated after a release until it clears m_bReleased.
+// Losing the focus posts WM_EQGRAPH_KILLFOCUS. Nothing is sent to the device
+// from here.
+//
+// Every change of state happens before painting (Redraw, the mouse
+// handlers); painting only draws, and keeps what a drag does not change
+// (frame, labels, grid, the other outputs' curves) in cached images.
+#pragma once
+
+#include "EqGraphLayout.h"
+#include "EqGraphPainter.h"
+
+#include "platform/qt/Window.h"
+
+#include <QCursor>
+#include <QPixmap>
+
+class CFilter;
+class CKTVEQ;
+class CKTV_Data;
+class CKTV_OutData;
+class CMusic_InData;
+
+class CFStatic : public CWindow {
+public:
+  static constexpr UINT TIMER_NOTICE = 3;
+  static constexpr int NOTICE_PERIOD_MS = 200;
+  static constexpr int CHANNEL_KIND_MUSIC = 2;
+  static constexpr int CHANNEL_KIND_OUTPUT = 3;
+
+  explicit CFStatic(QWidget* parent = nullptr, int id = 0);
+  ~CFStatic() override;
+
+  // ---- Binding ---------------------------------------------------------------
+  void SetNotifyWnd(CMessageTarget* wnd) { m_pNotify = wnd; }
+  // The link mark drawn while the current output is linked; the second id is unused.
+  BOOL SetLinkBitmap(UINT id, UINT unused);
+  // Binds the model root, lays the graph out from the client area, starts
+  // timer 3 and sizes the channels' curves (type 3 music, 4 outputs) to the plot.
+  void Attach(CKTV_Data* data, int type);
+  void ShowMusicChannel(int i);
+  void ShowOutputChannel(int i);
+  void SetDrawMode(int mode);
+
+  // ---- Drawing ----------------------------------------------------------------
+  // Highlights element `highlight` (it becomes the selection; -1 keeps the
+  // mouse's selection) and redraws the plot at once.
+  void Redraw(int highlight);
+  // Clears the selection, enables or disables, repaints at once.
+  void Enable(BOOL enable);
+  virtual void EnablePlot(BOOL enable);
+  // Drops the band selection (the pages' all-bypass actions) and redraws.
+  void ClearSelection();
+
+  // Set at button release, cleared at button press and by the host page.
+  BOOL m_bReleased = FALSE;
+
+  // ---- State the pages and tests read --------------------------------------------
+  CFilter* GetSelectedFilter() const { return m_pSelected; }
+  int GetBandIndex() const { return m_nBandIndex; }
+  int GetHighlight() const { return m_nHighlight; }
+  int GetDrawMode() const { return m_nDrawMode; }
+  int GetChannelCode() const { return m_nChannelCode; }
+  BOOL IsOverHandle() const { return m_bOverHandle; }
+  const CEqGraphLayout& Layout() const { return m_layout; }
+  // What a frame shows, as the last Redraw prepared it.
+  const EqGraphScene& Scene() const { return m_scene; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void OnTimer(UINT id) override;
+
+private:
+  // Mouse editing.
+  bool TracksMouse() const { return m_nDrawMode >= 1 && m_nDrawMode <= 4; }
+  void BeginDrag(CPoint point);
+  void TrackPointer(CPoint point);
+  bool TrackSelectedBand(CPoint point);
+  void TrackCutFilter(CPoint point);
+  bool DragEdge(CPoint point);
+  void HitTest(CPoint point);
+  void EndDrag();
+  int OtherCutFreq() const;
+  void UpdateCursor();
+  QCursor CurrentCursor() const;
+  // Drawing.
+  void PrepareScene();
+  void PrepareMusicCurves();
+  void PrepareOutputCurves();
+  void RedrawPlot();
+  bool IsLinked() const;
+
+  CMessageTarget* m_pNotify = nullptr;
+  CKTV_Data* m_pData = nullptr;
+  CMusic_InData* m_pMusic = nullptr;
+  CKTV_OutData* m_pOut = nullptr;
+  CKTVEQ* m_pEq = nullptr;
+  CFilter* m_pSelected = nullptr;
+  QCursor m_moveCursor;
+  QCursor m_horzCursor;
+  QCursor m_vertCursor;
+  CEqGraphLayout m_layout;
+  BOOL m_bOverHandle = FALSE;
+  BOOL m_bLastResult = FALSE;
+  BOOL m_bChanged = FALSE;
+  int m_nBandIndex = 0;
+  int m_nHighlight = -1;
+  int m_nDrawMode = 0;
+  int m_nChannelKind = 0;
+  int m_nChannelCode = 0;
+  int m_nOutIndex = 0;
+  QPixmap m_linkMark;
+  EqGraphScene m_scene;
+  CEqGraphPainter m_painter;
+};

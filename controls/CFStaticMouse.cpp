@@ -1,0 +1,226 @@
+// Mouse editing of the EQ graph: hit-testing, the drag of a band's centre,
+// of a peaking band's bandwidth edges and of a cut filter's marker, the
+// cursors, and the notices to the page.
+//
+// The hot and drag flags live in each CFilter: the pointer over a handle
+// makes it hot, a press on a hot handle starts its drag, and the release
+// ends it. A drag keeps going wherever the pointer goes until the release.
+#include "CFStatic.h"
+
+#include "model/Filter.h"
+#include "model/KTVEQ.h"
+#include "model/KTV_OutData.h"
+#include "model/Music_InData.h"
+#include "model/ShellGlobals.h"
+#include "platform/Messages.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+
+namespace {
+
+CPoint PointOf(const QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  return CPoint(p.x(), p.y());
+}
+
+bool AppModeTracksMouse() { return g_nAppMode == 1 || g_nAppMode == 2; }
+
+}  // namespace
+
+void CFStatic::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  setFocus(Qt::MouseFocusReason);
+  if (TracksMouse()) BeginDrag(PointOf(event));
+  m_bReleased = FALSE;
+  UpdateCursor();
+}
+
+void CFStatic::mouseMoveEvent(QMouseEvent* event) {
+  if (TracksMouse() && AppModeTracksMouse()) TrackPointer(PointOf(event));
+  UpdateCursor();
+}
+
+void CFStatic::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  m_bReleased = TRUE;
+  if (TracksMouse()) EndDrag();
+  UpdateCursor();
+}
+
+void CFStatic::focusOutEvent(QFocusEvent* event) {
+  CWindow::focusOutEvent(event);
+  PostMessage(m_pNotify, WM_EQGRAPH_KILLFOCUS, 0, 0);
+}
+
+// One notice a tick after a changed drag step; after a release, one every
+// tick until the page clears m_bReleased or the next press does.
+void CFStatic::OnTimer(UINT id) {
+  if (id != TIMER_NOTICE || !m_pNotify) return;
+  if (m_bChanged) {
+    m_bChanged = FALSE;
+  } else if (!m_bReleased) {
+    return;
+  }
+  PostMessage(m_pNotify, WM_EQGRAPH_CHANGED, static_cast<WPARAM>(m_nBandIndex), static_cast<LPARAM>(m_nChannelCode));
+}
+
+// ---- Drag state ------------------------------------------------------------------
+
+void CFStatic::BeginDrag(CPoint point) {
+  CFilter* f = m_pSelected;
+  if (!f || !m_bOverHandle) return;
+  if (f->IsHot(CFilter::HANDLE_CENTER)) {
+    f->SetDragging(CFilter::HANDLE_CENTER, TRUE);
+    f->BeginDrag(point);
+    return;
+  }
+  if (f->GetType() != CFilter::TYPE_PEAK) return;
+  if (f->IsHot(CFilter::HANDLE_LOW_EDGE))
+    f->SetDragging(CFilter::HANDLE_LOW_EDGE, TRUE);
+  else if (f->IsHot(CFilter::HANDLE_HIGH_EDGE))
+    f->SetDragging(CFilter::HANDLE_HIGH_EDGE, TRUE);
+  f->BeginEdgeDrag(point.x);
+}
+
+void CFStatic::EndDrag() {
+  CFilter* f = m_pSelected;
+  if (!f) return;
+  if (f->IsHot(CFilter::HANDLE_CENTER)) {
+    for (CFilter::Handle h : {CFilter::HANDLE_CENTER, CFilter::HANDLE_LOW_EDGE, CFilter::HANDLE_HIGH_EDGE}) {
+      f->SetDragging(h, FALSE);
+      f->SetHot(h, FALSE);
+    }
+    m_bOverHandle = FALSE;
+    return;
+  }
+  for (CFilter::Handle h : {CFilter::HANDLE_LOW_EDGE, CFilter::HANDLE_HIGH_EDGE}) {
+    if (!f->IsHot(h)) continue;
+    f->SetDragging(h, FALSE);
+    f->SetHot(h, FALSE);
+    m_bOverHandle = FALSE;
+  }
+}
+
+void CFStatic::TrackPointer(CPoint point) {
+  m_bOverHandle = FALSE;
+  if (!m_pEq) return;
+  if (m_pSelected && m_pSelected->IsCutFilter()) {
+    TrackCutFilter(point);
+    return;
+  }
+  if (m_pSelected && TrackSelectedBand(point)) return;
+  HitTest(point);
+}
+
+namespace {
+
+void SetHotHandle(CFilter& f, CFilter::Handle hot) {
+  for (CFilter::Handle h : {CFilter::HANDLE_CENTER, CFilter::HANDLE_LOW_EDGE, CFilter::HANDLE_HIGH_EDGE})
+    f.SetHot(h, h == hot);
+}
+
+}  // namespace
+
+// The selected band under or dragged by the pointer; false when the pointer
+// is on none of its handles and drags none of them (then the hit-test runs).
+bool CFStatic::TrackSelectedBand(CPoint point) {
+  CFilter& f = *m_pSelected;
+  const CFilterGeometry& g = f.GetGeometry();
+  const bool inCentre = g.Center().PtInRect(point);
+  if (inCentre || f.IsDragging(CFilter::HANDLE_CENTER)) {
+    if (inCentre) SetHotHandle(f, CFilter::HANDLE_CENTER);
+    if (f.IsDragging(CFilter::HANDLE_CENTER)) {
+      m_bLastResult = f.DragPoint(point);
+      if (m_bLastResult) m_bChanged = TRUE;
+      if (m_bLastResult || !inCentre) Redraw(-1);
+    }
+    m_bOverHandle = inCentre ? TRUE : FALSE;
+    return true;
+  }
+  // Only the edges an unlocked peaking band shows respond.
+  if (!g.HasEdgeHandles()) return false;
+  const struct {
+    CFilter::Handle handle, other;
+    const CRect& rect;
+  } edges[] = {{CFilter::HANDLE_LOW_EDGE, CFilter::HANDLE_HIGH_EDGE, g.LowEdge()},
+               {CFilter::HANDLE_HIGH_EDGE, CFilter::HANDLE_LOW_EDGE, g.HighEdge()}};
+  for (const auto& e : edges) {
+    const bool inside = e.rect.PtInRect(point);
+    if (!inside && !f.IsDragging(e.handle)) continue;
+    if (inside) {
+      SetHotHandle(f, e.handle);
+      f.SetDragging(e.other, FALSE);
+    }
+    if (f.IsDragging(e.handle)) DragEdge(point);
+    m_bOverHandle = inside ? TRUE : FALSE;
+    return true;
+  }
+  return false;
+}
+
+bool CFStatic::DragEdge(CPoint point) {
+  m_bLastResult = m_pSelected->DragBandwidth(point.x);
+  if (m_bLastResult) {
+    m_bChanged = TRUE;
+    Redraw(-1);
+  }
+  return m_bLastResult != FALSE;
+}
+
+void CFStatic::TrackCutFilter(CPoint point) {
+  CFilter& f = *m_pSelected;
+  const bool inside = f.GetCenterHandle().PtInRect(point);
+  if (!inside && !f.IsDragging(CFilter::HANDLE_CENTER)) {
+    m_pSelected = nullptr;  // the pointer left a marker it was not dragging
+    m_bOverHandle = FALSE;
+    return;
+  }
+  if (f.IsDragging(CFilter::HANDLE_CENTER)) {
+    m_bLastResult = f.DragCutFreq(point, OtherCutFreq());
+    if (m_bLastResult) m_bChanged = TRUE;
+    if (m_bLastResult || !inside) Redraw(-1);
+  }
+  m_bOverHandle = TRUE;
+}
+
+int CFStatic::OtherCutFreq() const {
+  CFilter* other = nullptr;
+  const bool highPass = m_pSelected->GetType() == CFilter::TYPE_HIGH_PASS;
+  if (m_nChannelKind == CHANNEL_KIND_MUSIC && m_pMusic)
+    other = highPass ? m_pMusic->GetLowPass() : m_pMusic->GetHighPass();
+  else if (m_nChannelKind == CHANNEL_KIND_OUTPUT && m_pOut)
+    other = highPass ? m_pOut->GetLowPass() : m_pOut->GetHighPass();
+  if (other) return other->GetFreq();
+  return highPass ? FREQ_MAX_HZ : FREQ_MIN_HZ;
+}
+
+void CFStatic::HitTest(CPoint point) {
+  const int n = CEqGraphLayout::PickCount(m_nDrawMode, m_pEq->GetSize());
+  for (int i = 0; i < n; ++i) {
+    if (!CEqGraphLayout::IsPickable(m_nDrawMode, m_nOutIndex, i)) continue;
+    CFilter* f = m_pEq->GetAt(i);
+    if (!f || !f->GetCenterHandle().PtInRect(point)) continue;
+    m_pSelected = f;
+    f->SetHot(CFilter::HANDLE_CENTER, TRUE);
+    m_nBandIndex = i;
+    Redraw(-1);
+    m_bOverHandle = TRUE;
+    return;
+  }
+  m_bOverHandle = FALSE;
+}
+
+// ---- Cursor -------------------------------------------------------------------------
+
+QCursor CFStatic::CurrentCursor() const {
+  if (m_pSelected && m_bOverHandle) {
+    if (m_pSelected->IsHot(CFilter::HANDLE_LOW_EDGE) || m_pSelected->IsHot(CFilter::HANDLE_HIGH_EDGE) ||
+        m_pSelected->IsCutFilter())
+      return m_horzCursor;
+    if (m_pSelected->IsFreqLocked()) return m_vertCursor;
+  }
+  return m_bOverHandle ? m_moveCursor : QCursor(Qt::ArrowCursor);
+}
+
+void CFStatic::UpdateCursor() { setCursor(CurrentCursor()); }

@@ -1,0 +1,203 @@
+#include "EqGraphPainter.h"
+
+#include "BitmapDraw.h"
+#include "ControlStyle.h"
+
+#include "model/ShellGlobals.h"
+#include "platform/qt/FontMapping.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+
+namespace {
+
+constexpr int kLabelPixels = 11;
+constexpr int kBannerPixels = 48;
+constexpr int kBannerStrokes = 7;
+
+QColor FromArgb(ARGB c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF); }
+
+QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+const QFont& LabelFont() {
+  static const QFont font = MakeFont("Arial", -kLabelPixels);
+  return font;
+}
+
+const QFont& NumberFont() {
+  static const QFont font = MakeFont("Arial", -kLabelPixels, 700);
+  return font;
+}
+
+// A text with its top-left corner at the label's point, as a classic TextOut draws it.
+void DrawLabel(QPainter& p, const GraphLabel& label) {
+  p.drawText(QRect(label.x, label.y, 200, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+             QString::fromStdString(label.text));
+}
+
+// A rectangle with a one-pixel outline inside it, as a classic Rectangle draws it.
+void DrawBox(QPainter& p, const QRect& r) { p.drawRect(r.adjusted(0, 0, -1, -1)); }
+
+}  // namespace
+
+QColor CEqGraphPainter::CurveColour() { return FromArgb(g_clrEqCurve); }
+QColor CEqGraphPainter::OtherCurveColour() { return FromArgb(g_clrEqOther); }
+
+void CEqGraphPainter::DropCaches() {
+  m_background = QImage();
+  m_others = QImage();
+  m_othersDrawn.clear();
+  m_bannerValid = false;
+}
+
+void CEqGraphPainter::Paint(QPainter& p, const CEqGraphLayout& layout, const EqGraphScene& scene,
+                            const QPixmap& linkMark) {
+  const QImage& background = Background(layout);
+  p.drawImage(layout.Client().left, layout.Client().top, background);
+  PaintPlot(p, layout, scene, linkMark);
+}
+
+void CEqGraphPainter::PaintFrame(QPainter& p, const CEqGraphLayout& layout) {
+  const QRect client = ToQRect(layout.Client());
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(FrameColour(), 1));
+  p.setBrush(Qt::black);
+  DrawBox(p, client);
+  p.setFont(LabelFont());
+  p.setPen(LevelTextColour());
+  for (const GraphLabel& label : layout.LevelLabels()) DrawLabel(p, label);
+  p.setPen(FreqTextColour());
+  for (const GraphLabel& label : layout.FreqLabels()) DrawLabel(p, label);
+  p.restore();
+}
+
+const QImage& CEqGraphPainter::Background(const CEqGraphLayout& layout) {
+  if (!m_background.isNull() && m_backgroundClient == layout.Client()) return m_background;
+  m_backgroundClient = layout.Client();
+  m_background = QImage(layout.Client().Width(), layout.Client().Height(), QImage::Format_RGB32);
+  m_background.fill(Qt::black);
+  QPainter p(&m_background);
+  p.translate(-layout.Client().left, -layout.Client().top);
+  PaintFrame(p, layout);
+  // The empty plot: black inside its border.
+  p.setPen(QPen(PlotBorderColour(), 1));
+  p.setBrush(Qt::black);
+  DrawBox(p, ToQRect(layout.Plot()));
+  return m_background;
+}
+
+void CEqGraphPainter::PaintPlot(QPainter& p, const CEqGraphLayout& layout, const EqGraphScene& scene,
+                                const QPixmap& linkMark) {
+  if (!scene.drawPlot) return;
+  const QRect plot = ToQRect(layout.Plot());
+  p.save();
+  p.setClipRect(plot);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  if (scene.hasSelection) {
+    p.setPen(QPen(SelectionColour(), 1));
+    p.setBrush(SelectionColour());
+    p.drawPolygon(scene.selectedArea.data(), static_cast<int>(scene.selectedArea.size()));
+  }
+  PaintGrid(p, layout);
+  if (!scene.others.empty()) p.drawImage(plot.topLeft(), OtherCurves(layout, scene));
+  PaintCurve(p, scene);
+  if (scene.banner) PaintBanner(p, layout, scene.chinese);
+  PaintNumbers(p, scene);
+  if (scene.edgeHandles) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(HighlightColour(), 1));
+    p.setBrush(SelectionColour());
+    DrawBox(p, ToQRect(scene.lowEdge));
+    DrawBox(p, ToQRect(scene.highEdge));
+  }
+  if (!scene.label.empty()) {
+    p.setFont(LabelFont());
+    p.setPen(HighlightColour());
+    p.drawText(ToQRect(scene.labelRect), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip,
+               QString::fromStdString(scene.label));
+  }
+  p.restore();
+  if (scene.linkMark && !linkMark.isNull()) {
+    const CPoint at = layout.LinkMarkOrigin();
+    p.drawPixmap(at.x, at.y, linkMark);
+  }
+}
+
+void CEqGraphPainter::PaintGrid(QPainter& p, const CEqGraphLayout& layout) const {
+  const CRect& plot = layout.Plot();
+  p.setPen(QPen(GridColour(), 1));
+  for (int i = 1; i < CEqGraphLayout::GRID_COUNT; ++i) {
+    const int x = layout.GridX(i);
+    p.drawLine(x, plot.top, x, plot.bottom - 1);
+  }
+  for (int k = 1; k <= CEqGraphLayout::ROW_COUNT; ++k) {
+    const int y = layout.GridRowY(k);
+    p.drawLine(plot.left, y, plot.right - 1, y);
+  }
+}
+
+const QImage& CEqGraphPainter::OtherCurves(const CEqGraphLayout& layout, const EqGraphScene& scene) {
+  if (!m_others.isNull() && m_othersPlot == layout.Plot() && m_othersDrawn == scene.others) return m_others;
+  m_othersPlot = layout.Plot();
+  m_othersDrawn = scene.others;
+  m_others = QImage(layout.Plot().Width(), layout.Plot().Height(), QImage::Format_ARGB32_Premultiplied);
+  m_others.fill(Qt::transparent);
+  QPainter p(&m_others);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.translate(-layout.Plot().left, -layout.Plot().top);
+  p.setPen(QPen(OtherCurveColour(), 3));
+  for (const auto& curve : scene.others) p.drawPolyline(curve.data(), static_cast<int>(curve.size()));
+  return m_others;
+}
+
+void CEqGraphPainter::PaintCurve(QPainter& p, const EqGraphScene& scene) const {
+  if (scene.curve.empty()) return;
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(CurveColour(), 2));
+  p.setBrush(Qt::NoBrush);
+  if (!scene.curveAsBeziers) {
+    p.drawPolyline(scene.curve.data(), static_cast<int>(scene.curve.size()));
+    return;
+  }
+  // Every third point lies on the curve; the two between steer it.
+  QPainterPath path(scene.curve[0]);
+  for (size_t i = 1; i + 2 < scene.curve.size(); i += 3)
+    path.cubicTo(scene.curve[i], scene.curve[i + 1], scene.curve[i + 2]);
+  p.drawPath(path);
+}
+
+const QPainterPath& CEqGraphPainter::BannerPath(const CEqGraphLayout& layout, bool chinese) {
+  if (m_bannerValid && m_bannerChinese == chinese && m_bannerPlot == layout.Plot()) return m_banner;
+  const QString text = chinese ? QString::fromUtf8("直通") : QStringLiteral("All Bypass");
+  const QFont font = MakeFont("Arial", -kBannerPixels);
+  const QFontMetricsF metrics(font);
+  const CPoint centre = layout.BannerCentre();
+  m_banner = QPainterPath();
+  m_banner.addText(centre.x - metrics.horizontalAdvance(text) / 2.0, centre.y + metrics.ascent(), font, text);
+  m_bannerChinese = chinese;
+  m_bannerPlot = layout.Plot();
+  m_bannerValid = true;
+  return m_banner;
+}
+
+void CEqGraphPainter::PaintBanner(QPainter& p, const CEqGraphLayout& layout, bool chinese) {
+  const QPainterPath& path = BannerPath(layout, chinese);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(Qt::NoBrush);
+  for (int width = 1; width <= kBannerStrokes; ++width) {
+    p.setPen(QPen(QColor(94, 104, 116, 32), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(path);
+  }
+  p.fillPath(path, BannerFillColour());
+}
+
+void CEqGraphPainter::PaintNumbers(QPainter& p, const EqGraphScene& scene) const {
+  p.setFont(NumberFont());
+  for (const EqGraphNumber& n : scene.numbers) {
+    p.setPen(n.highlighted ? HighlightColour() : QColor(Qt::white));
+    p.drawText(ToQRect(n.handle), DrawTextFlagsToQt(n.align | DT_SINGLELINE | DT_VCENTER) | Qt::TextDontClip,
+               QString::fromStdString(n.text));
+  }
+}

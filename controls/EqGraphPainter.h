@@ -1,0 +1,88 @@
+// Draws an EQ graph frame from a scene: what the graph shows, gathered from
+// the model before painting. The painter keeps what a drag does not change
+// in cached images: the frame with its labels and the empty plot (per size),
+// the curves of the other outputs (per curve data) and the banner's outline
+// (per language and size). Painting reads the scene and changes nothing else.
+#pragma once
+
+#include "EqGraphLayout.h"
+
+#include "model/GraphTypes.h"
+
+#include <QImage>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointF>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QPainter;
+
+struct EqGraphNumber {
+  std::string text;
+  CRect handle;
+  UINT align = 0;  // DT_LEFT, DT_CENTER or DT_RIGHT
+  bool highlighted = false;
+};
+
+struct EqGraphScene {
+  bool drawPlot = false;  // false: the plot stays empty (output mode outside modes 1 and 2)
+  bool hasSelection = false;
+  std::vector<QPoint> selectedArea;          // the selected element's polyline, filled
+  std::vector<std::vector<QPointF>> others;  // outputs of the same group, behind
+  std::vector<QPointF> curve;                // the channel's summed response
+  bool curveAsBeziers = false;               // music inputs: a chain of cubic segments
+  bool banner = false;                       // every band is off
+  bool chinese = false;
+  std::vector<EqGraphNumber> numbers;
+  bool edgeHandles = false;
+  CRect lowEdge;
+  CRect highEdge;
+  std::string label;
+  CRect labelRect;
+  bool linkMark = false;
+};
+
+class CEqGraphPainter {
+public:
+  // Colours of the graph.
+  static QColor FrameColour() { return QColor(100, 100, 100); }
+  static QColor PlotBorderColour() { return QColor(149, 149, 149); }
+  static QColor GridColour() { return QColor(100, 100, 100); }
+  static QColor LevelTextColour() { return QColor(100, 100, 100); }
+  static QColor FreqTextColour() { return QColor(224, 224, 224); }
+  static QColor SelectionColour() { return QColor(68, 86, 98); }
+  static QColor HighlightColour() { return QColor(255, 0, 0); }
+  static QColor BannerFillColour() { return QColor(155, 155, 155); }
+  static QColor CurveColour();
+  static QColor OtherCurveColour();
+
+  // The whole client: frame, labels and plot.
+  void Paint(QPainter& p, const CEqGraphLayout& layout, const EqGraphScene& scene, const QPixmap& linkMark);
+  // The frame and labels alone (what the frame pass draws).
+  void PaintFrame(QPainter& p, const CEqGraphLayout& layout);
+  // Forgets every cached image (tests and benchmarks measure a cold paint).
+  void DropCaches();
+
+private:
+  void PaintPlot(QPainter& p, const CEqGraphLayout& layout, const EqGraphScene& scene, const QPixmap& linkMark);
+  const QImage& Background(const CEqGraphLayout& layout);
+  const QImage& OtherCurves(const CEqGraphLayout& layout, const EqGraphScene& scene);
+  const QPainterPath& BannerPath(const CEqGraphLayout& layout, bool chinese);
+  void PaintGrid(QPainter& p, const CEqGraphLayout& layout) const;
+  void PaintCurve(QPainter& p, const EqGraphScene& scene) const;
+  void PaintBanner(QPainter& p, const CEqGraphLayout& layout, bool chinese);
+  void PaintNumbers(QPainter& p, const EqGraphScene& scene) const;
+
+  QImage m_background;
+  CRect m_backgroundClient;
+  QImage m_others;
+  std::vector<std::vector<QPointF>> m_othersDrawn;
+  CRect m_othersPlot;
+  QPainterPath m_banner;
+  bool m_bannerChinese = false;
+  CRect m_bannerPlot;
+  bool m_bannerValid = false;
+};
