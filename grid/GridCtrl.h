@@ -285,7 +285,6 @@ protected:
   COLORREF GetSysColor(int index) const;
 
   // Qt events.
-  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -45,22 +45,6 @@ LRESULT CGridCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-bool CGridCtrl::event(QEvent* event) {
-  // Tab reaches the grid's key handler while the grid asks for it
-  // (instead of moving the focus to the next control).
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-      const CInputModifierScope scope(key->modifiers());
-      if (OnGetDlgCode() & DLGC_WANTTAB) {
-        keyPressEvent(key);
-        return true;
-      }
-    }
-  }
-  return CWindow::event(event);
-}
-
 void CGridCtrl::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect client = GetClientRect();
@@ -83,23 +67,39 @@ void CGridCtrl::resizeEvent(QResizeEvent* event) {
   OnSize();
 }
 
+namespace {
+
+// The character a key types, as a translated key message carries it:
+// Backspace, Tab, Return and Escape by their keys, others by their text
+// (control characters such as Delete's excepted). 0 for none.
+UINT TypedCharacter(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    default: break;
+  }
+  const QList<uint> text = event.text().toUcs4();
+  if (text.size() != 1 || text[0] < 0x20 || text[0] == 0x7F) return 0;
+  return text[0];
+}
+
+}  // namespace
+
 void CGridCtrl::keyPressEvent(QKeyEvent* event) {
   const CInputModifierScope scope(event->modifiers());
+  const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+  // Tab the grid does not want goes on to the dialog.
+  if (tab && !(OnGetDlgCode() & DLGC_WANTTAB)) {
+    event->ignore();
+    return;
+  }
   const UINT key = VirtualKeyFromQt(event->key());
   if (key != 0) OnKeyDown(key, static_cast<UINT>(event->count()), 0);
-  // The character the key types, as a translated key message would carry
-  // it: printable text, and Backspace, Tab, Return and Escape.
-  const QString text = event->text();
-  if (text.size() == 1) {
-    const UINT ch = text.at(0).unicode();
-    const bool control = ch < 0x20 || ch == 0x7F;
-    if (!control || ch == VK_BACK || ch == VK_TAB || ch == VK_RETURN || ch == VK_ESCAPE) {
-      OnChar(ch, static_cast<UINT>(event->count()), 0);
-    }
-  } else if (text.size() > 1 && !text.at(0).isNull()) {
-    // A character outside the basic plane arrives as a pair.
-    OnChar(text.toUcs4().value(0), 1, 0);
-  }
+  if (const UINT ch = TypedCharacter(*event)) OnChar(ch, static_cast<UINT>(event->count()), 0);
   event->accept();
 }
 

@@ -14,11 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -122,70 +118,22 @@ public:
   ~CPopupPresenterScope() { SetPopupMenuPresenter(nullptr); }
 };
 
-// ---- Real input events
+// ---- Input beyond the shared helpers
 
-inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
-  QKeyEvent press(QEvent::KeyPress, key, mods, text);
-  QCoreApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-  QCoreApplication::sendEvent(w, &release);
-}
-
-// A typed character (press and release with its text).
-inline void Type(QWidget* w, QChar c) {
-  const int key = c.isLetter() ? (Qt::Key_A + (c.toUpper().unicode() - 'A')) : c.unicode();
-  Key(w, key, Qt::NoModifier, QString(c));
-}
-
+// Typed characters, each a key press and release with its text (capitals
+// with Shift).
 inline void TypeText(QWidget* w, const QString& text) {
-  for (QChar c : text) Type(w, c);
-}
-
-inline void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-                  Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-  QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, mods);
-  QCoreApplication::sendEvent(w, &e);
-}
-
-inline void Click(QWidget* w, QPoint pos, Qt::KeyboardModifiers mods = Qt::NoModifier,
-                  Qt::MouseButton button = Qt::LeftButton) {
-  Mouse(w, QEvent::MouseButtonPress, pos, button, mods);
-  Mouse(w, QEvent::MouseButtonRelease, pos, button, mods);
-}
-
-// The sequence a double click delivers: press, release, double click, release.
-inline void DoubleClick(QWidget* w, QPoint pos) {
-  Click(w, pos);
-  Mouse(w, QEvent::MouseButtonDblClick, pos, Qt::LeftButton);
-  Mouse(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton);
-}
-
-inline void Wheel(QWidget* w, QPoint pos, int delta) {
-  QWheelEvent e(QPointF(pos), QPointF(w->mapToGlobal(pos)), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(w, &e);
-}
-
-// Runs posted events until `done` holds, or fails after a generous bound.
-inline bool PumpUntil(const std::function<bool()>& done, int boundMs = 20000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > boundMs) return false;
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  for (QChar c : text) {
+    const bool capital = c.isUpper();
+    SendKeyStroke(w, c.toUpper().unicode(), capital ? Qt::ShiftModifier : Qt::NoModifier);
   }
-  return true;
 }
 
-// A shown, active window, so focus changes are delivered as they are to a
-// user's window.
-inline void ShowActive(QWidget* window) {
-  window->show();
-  window->activateWindow();
-  QApplication::setActiveWindow(window);
-  PumpUntil([window] { return QApplication::activeWindow() == window; });
+// What a double click delivers: press, release, the double click, release.
+inline void DoubleClick(QWidget* w, QPoint pos) {
+  SendClick(w, pos);
+  SendDoubleClick(w, pos);
+  SendMouseRelease(w, pos);
 }
 
 // The newest open editor of the kind on the grid (an ended one closes only
@@ -247,7 +195,7 @@ struct GridHost {
     owner.resize(size.width() + 20, size.height() + 20);
     grid = new CComboGridCtrl();
     grid->Create(QRect(10, 10, size.width(), size.height()), &owner, 2724);
-    ShowActive(&owner);
+    EXPECT_TRUE(ShowActive(&owner));
   }
 };
 

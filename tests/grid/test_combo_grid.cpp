@@ -112,9 +112,9 @@ TEST_F(ComboGrid, AComboCellEditsWithAListOfOnlyItsChoices) {
   EXPECT_GE(list->view()->minimumWidth(), QFontMetrics(grid.GetFont()).horizontalAdvance("Surround wide"));
 
   // Down picks the next choice; Return (released) ends the edit.
-  Key(list->EditField(), Qt::Key_Down);
+  SendKeyStroke(list->EditField(), Qt::Key_Down);
   EXPECT_EQ(list->currentText(), "Surround wide");
-  Key(list->EditField(), Qt::Key_Return);
+  SendKeyStroke(list->EditField(), Qt::Key_Return);
   EXPECT_EQ(grid.GetItemText(2, 2), "Surround wide");
   EXPECT_EQ(host.owner.NotifyCodes().back(), Notify(LVN_ENDLABELEDIT, 2, 2));
   ASSERT_TRUE(PumpUntil([&] { return list.isNull(); }));
@@ -125,14 +125,14 @@ TEST_F(ComboGrid, ATypedTextOutsideTheChoicesLeavesTheCell) {
   CComboGridCtrl& grid = *host.grid;
   SetUpModeGrid(grid);
   grid.SetFocusCell(3, 2);
-  Key(&grid, Qt::Key_J, Qt::NoModifier, "J");
+  SendKeyStroke(&grid, Qt::Key_J);
   CInPlaceList* list = OpenEditorOf<CInPlaceList>(grid);
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(list->HasEditField());
-  EXPECT_EQ(list->currentText(), "J") << "the typed key replaces the text";
+  EXPECT_EQ(list->currentText(), "j") << "the typed key replaces the text";
   TypeText(list->EditField(), "azz");
   host.owner.Clear();
-  Key(list->EditField(), Qt::Key_Tab);
+  SendKeyStroke(list->EditField(), Qt::Key_Tab);
   EXPECT_EQ(grid.GetItemText(3, 2), "Mono");
   EXPECT_EQ(host.owner.NotifyCodes().front(), Notify(LVN_ENDLABELEDIT, 3, 2)) << "the end is still reported";
 }
@@ -145,19 +145,19 @@ TEST_F(ComboGrid, ListEditsEndedByEscapeAndCtrlDown) {
   DoubleClick(&grid, CellCentre(grid, 2, 2));
   CInPlaceList* list = OpenEditorOf<CInPlaceList>(grid);
   ASSERT_NE(list, nullptr);
-  Key(list->EditField(), Qt::Key_Up);
+  SendKeyStroke(list->EditField(), Qt::Key_Up);
   EXPECT_EQ(list->currentText(), "Stereo");
-  Key(list->EditField(), Qt::Key_Escape);
+  SendKeyStroke(list->EditField(), Qt::Key_Escape);
   EXPECT_EQ(grid.GetItemText(2, 2), "Mono") << "Escape restores the text";
 
   grid.SetFocusCell(2, 2);
   DoubleClick(&grid, CellCentre(grid, 2, 2));
   list = OpenEditorOf<CInPlaceList>(grid);
   ASSERT_NE(list, nullptr);
-  Key(list->EditField(), Qt::Key_Up);
+  SendKeyStroke(list->EditField(), Qt::Key_Up);
   host.owner.Clear();
   // Ctrl+Down always ends the edit and moves on, opening the next list.
-  Key(list->EditField(), Qt::Key_Down, Qt::ControlModifier);
+  SendKeyStroke(list->EditField(), Qt::Key_Down, Qt::ControlModifier);
   EXPECT_EQ(grid.GetItemText(2, 2), "Stereo");
   EXPECT_EQ(grid.GetFocusCell(), CCellID(3, 2));
   CInPlaceList* next = OpenEditorOf<CInPlaceList>(grid);
@@ -177,8 +177,8 @@ TEST_F(ComboGrid, TheDropDownListStyleOffersNoEditField) {
   ASSERT_NE(list, nullptr);
   EXPECT_FALSE(list->HasEditField());
   EXPECT_FALSE(list->isEditable());
-  Key(list, Qt::Key_Down);
-  Key(list, Qt::Key_Return);
+  SendKeyStroke(list, Qt::Key_Down);
+  SendKeyStroke(list, Qt::Key_Return);
   EXPECT_EQ(grid.GetItemText(4, 2), "Mono");
 }
 
@@ -190,15 +190,15 @@ TEST_F(ComboGrid, TypingIsLimitedToEightOneByteCharacters) {
   SetUpModeGrid(grid);
   grid.SetItemText(1, 1, "Short");
   grid.SetFocusCell(1, 1);
-  Key(&grid, Qt::Key_A, Qt::NoModifier, "A");
+  SendKeyStroke(&grid, Qt::Key_A, Qt::ShiftModifier);
   CInPlaceEdit* edit = OpenEditorOf<CInPlaceEdit>(grid);
   ASSERT_NE(edit, nullptr);
   TypeText(edit, "BCDEFGHIJ");
   EXPECT_EQ(edit->text(), "ABCDEFGH") << "a ninth character is refused";
-  Key(edit, Qt::Key_Backspace);
-  Key(edit, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("名"));
+  SendKeyStroke(edit, Qt::Key_Backspace);
+  SendKey(edit, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("名"));
   EXPECT_EQ(edit->text(), "ABCDEFG") << "a double-byte character is dropped";
-  Type(edit, 'z');
+  TypeText(edit, "z");
   EXPECT_EQ(edit->text(), "ABCDEFGz");
 }
 
@@ -212,11 +212,11 @@ TEST_F(ComboGrid, ALongCellTextIsShownWholeAndCanBeShortened) {
   CInPlaceEdit* edit = OpenEditorOf<CInPlaceEdit>(grid);
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->text(), "A name of twenty chr");
-  Key(edit, Qt::Key_Backspace);
+  SendKeyStroke(edit, Qt::Key_Backspace);
   EXPECT_EQ(edit->text(), "A name of twenty ch");
-  Type(edit, 'x');
+  TypeText(edit, "x");
   EXPECT_EQ(edit->text(), "A name of twenty ch") << "no growing past the limit";
-  Key(edit, Qt::Key_Return);
+  SendKeyStroke(edit, Qt::Key_Return);
   EXPECT_EQ(grid.GetItemText(1, 1), "A name of twenty ch");
 }
 
@@ -235,7 +235,7 @@ TEST_F(ComboGrid, TheEditGrowsWithItsTextUpToTheGridsEdge) {
   TypeText(edit, "WWW");
   EXPECT_GT(edit->width(), start);
   const int grown = edit->width();
-  Key(edit, Qt::Key_Backspace);
+  SendKeyStroke(edit, Qt::Key_Backspace);
   EXPECT_EQ(edit->width(), grown) << "it never shrinks";
   TypeText(edit, "WWWWW");
   EXPECT_EQ(edit->geometry().right() + 1, grid.GetClientRect().width()) << "stops at the grid's right edge";
@@ -261,12 +261,12 @@ TEST_F(ComboGrid, ArrowsMoveTheCaretOrEndTheEditByHowItStarted) {
     if (c.byMouse) {
       DoubleClick(&grid, CellCentre(grid, 2, 1));
     } else {
-      Key(&grid, Qt::Key_Q, Qt::NoModifier, "q");
+      SendKeyStroke(&grid, Qt::Key_Q);
     }
     QPointer<CInPlaceEdit> edit = OpenEditorOf<CInPlaceEdit>(grid);
     ASSERT_TRUE(edit);
     const int caret = edit->cursorPosition();
-    Key(edit, Qt::Key_Left, c.mods);
+    SendKeyStroke(edit, Qt::Key_Left, c.mods);
     if (!c.ends) {
       EXPECT_EQ(edit->cursorPosition(), caret - 1);
       EXPECT_TRUE(edit->isVisible());
@@ -283,12 +283,12 @@ TEST_F(ComboGrid, EscapeReportsTheInitialTextWithItsKey) {
   CComboGridCtrl& grid = *host.grid;
   SetUpModeGrid(grid);
   grid.SetFocusCell(3, 1);
-  Key(&grid, Qt::Key_K, Qt::NoModifier, "k");
+  SendKeyStroke(&grid, Qt::Key_K);
   CInPlaceEdit* edit = OpenEditorOf<CInPlaceEdit>(grid);
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->text(), "k");
   host.owner.Clear();
-  Key(edit, Qt::Key_Escape);
+  SendKeyStroke(edit, Qt::Key_Escape);
   EXPECT_EQ(edit->GetLastKey(), VK_ESCAPE);
   EXPECT_EQ(edit->text(), "Name 3");
   EXPECT_EQ(grid.GetItemText(3, 1), "Name 3");

@@ -244,14 +244,14 @@ TEST_F(GridDraw, WheelNotchesPostLineOrPageSteps) {
   const int bottom = grid.GetScrollPos32(SB_VERT);
 
   grid.SetWheelLines(3);
-  Wheel(&grid, QPoint(50, 50), 120);
+  SendWheel(&grid, QPoint(50, 50), 120);
   ASSERT_TRUE(PumpUntil([&] { return grid.GetScrollPos32(SB_VERT) == bottom - 60; })) << grid.GetScrollPos32(SB_VERT);
   // Parts of a notch add up: three thirds make three lines.
-  for (int i = 0; i < 3; ++i) Wheel(&grid, QPoint(50, 50), 40);
+  for (int i = 0; i < 3; ++i) SendWheel(&grid, QPoint(50, 50), 40);
   ASSERT_TRUE(PumpUntil([&] { return grid.GetScrollPos32(SB_VERT) == bottom - 120; })) << grid.GetScrollPos32(SB_VERT);
 
   grid.SetWheelLines(kWheelPageMode);
-  Wheel(&grid, QPoint(50, 50), -120);
+  SendWheel(&grid, QPoint(50, 50), -120);
   const int page = grid.ScrollBar(SB_VERT).Page();
   ASSERT_TRUE(PumpUntil([&] { return grid.GetScrollPos32(SB_VERT) == std::min(bottom, bottom - 120 + page); }))
       << grid.GetScrollPos32(SB_VERT);
@@ -304,7 +304,7 @@ TEST_F(GridDraw, KeysMoveTheFocusAroundThePresetGrid) {
     SetUpPresetGrid(grid);
     grid.SetFocusCell(c.from.row, c.from.col);
     host.owner.Clear();
-    Key(&grid, c.key, c.mods);
+    SendKeyStroke(&grid, c.key, c.mods);
     EXPECT_EQ(grid.GetFocusCell(), c.to);
     if (c.to == c.from) {
       EXPECT_TRUE(host.owner.notices.empty());
@@ -322,7 +322,7 @@ TEST_F(GridDraw, KeysDoNothingWithoutAFocusCell) {
   SetUpPresetGrid(*host.grid);
   host.grid->SetFocusCell(-1, -1);
   host.owner.Clear();
-  for (int key : {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Delete, Qt::Key_End}) Key(host.grid, key);
+  for (int key : {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Delete, Qt::Key_End}) SendKeyStroke(host.grid, key);
   EXPECT_EQ(host.grid->GetFocusCell(), CCellID());
   EXPECT_TRUE(host.owner.notices.empty());
   EXPECT_EQ(host.grid->GetItemText(1, 1), "Preset 1");
@@ -350,7 +350,7 @@ TEST_F(GridDraw, DeleteKeyByCellAndEditableFlag) {
     grid.SetFocusCell(3, 1);
     grid.SetItemState(3, 1, grid.GetItemState(3, 1) | c.state);
     host.owner.Clear();
-    Key(&grid, Qt::Key_Delete);
+    SendKeyStroke(&grid, Qt::Key_Delete);
     EXPECT_EQ(grid.GetItemText(3, 1), c.emptied ? "" : "Preset 3");
     EXPECT_EQ(grid.GetModified(3, 1), c.emptied ? TRUE : FALSE);
     const std::vector<Notice> expected =
@@ -365,23 +365,23 @@ TEST_F(GridDraw, KeyMovesScrollTheFocusIntoView) {
   CGridCtrl& grid = *host.grid;
   SetUpTallGrid(grid, 40);
   grid.SetFocusCell(1, 1);
-  for (int i = 0; i < 10; ++i) Key(&grid, Qt::Key_Down);
+  for (int i = 0; i < 10; ++i) SendKeyStroke(&grid, Qt::Key_Down);
   EXPECT_EQ(grid.GetFocusCell(), CCellID(11, 1));
   GridRect rect;
   ASSERT_TRUE(grid.IsCellVisible(11, 1));
   ASSERT_TRUE(grid.GetCellRect(11, 1, &rect));
   EXPECT_LE(rect.bottom, grid.GetClientRect().height());
 
-  Key(&grid, Qt::Key_End);
+  SendKeyStroke(&grid, Qt::Key_End);
   EXPECT_EQ(grid.GetFocusCell(), CCellID(40, 1));
   EXPECT_TRUE(grid.IsCellVisible(40, 1));
   // Down on the last row wraps to the first, which is then shown.
-  Key(&grid, Qt::Key_Down);
+  SendKeyStroke(&grid, Qt::Key_Down);
   EXPECT_EQ(grid.GetFocusCell(), CCellID(1, 1));
   EXPECT_TRUE(grid.IsCellVisible(1, 1));
   EXPECT_EQ(grid.GetTopLeftScrollCell().row, 1);
   // Page Down moves the focus by the rows the page moved.
-  Key(&grid, Qt::Key_PageDown);
+  SendKeyStroke(&grid, Qt::Key_PageDown);
   const int shownAfterPage = grid.GetTopLeftScrollCell().row;
   EXPECT_EQ(grid.GetFocusCell().row, 1 + (shownAfterPage - 1));
 }
@@ -395,7 +395,7 @@ TEST_F(GridDraw, TabIsTheGridsWhileItHandlesTab) {
   EXPECT_EQ(grid.OnGetDlgCode(), DLGC_WANTARROWS | DLGC_WANTCHARS);
   grid.SetHandleTabKey(TRUE);
   grid.SetFocusCell(2, 1);
-  Key(&grid, Qt::Key_Tab);
+  SendKeyStroke(&grid, Qt::Key_Tab);
   EXPECT_EQ(grid.GetFocusCell(), CCellID(3, 1));
 }
 

@@ -74,12 +74,12 @@ TEST_F(GridInvariants, HoldAfterEveryRandomOperation) {
         case 7: grid.SetItemText(pick(-1, 30), pick(-1, 9), pick(0, 1) ? "a" : "text"); break;
         case 8: {
           const auto mods = pick(0, 2) == 0 ? Qt::ShiftModifier : (pick(0, 1) ? Qt::ControlModifier : Qt::NoModifier);
-          Click(&grid, QPoint(pick(-5, 270), pick(-5, 160)), mods, pick(0, 3) ? Qt::LeftButton : Qt::RightButton);
+          SendClick(&grid, QPoint(pick(-5, 270), pick(-5, 160)), pick(0, 3) ? Qt::LeftButton : Qt::RightButton, mods);
           break;
         }
-        case 9: Key(&grid, keys[pick(0, 9)], pick(0, 3) ? Qt::NoModifier : Qt::ShiftModifier); break;
+        case 9: SendKeyStroke(&grid, keys[pick(0, 9)], pick(0, 3) ? Qt::NoModifier : Qt::ShiftModifier); break;
         case 10: grid.Send(pick(0, 1) ? WM_VSCROLL : WM_HSCROLL, static_cast<WPARAM>(pick(0, 7)), 0); break;
-        case 11: Wheel(&grid, QPoint(20, 20), pick(-360, 360)); break;
+        case 11: SendWheel(&grid, QPoint(20, 20), pick(-360, 360)); break;
         case 12: grid.InsertRow("r", pick(-1, grid.GetRowCount())); break;
         case 13: grid.InsertColumn("c", DT_CENTER, pick(-1, grid.GetColumnCount())); break;
         case 14: grid.DeleteRow(pick(-1, grid.GetRowCount())); break;

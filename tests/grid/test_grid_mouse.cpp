@@ -21,7 +21,7 @@ TEST_F(GridMouse, AClickOnANumberFocusesAndSelectsTheName) {
   CGridCtrl& grid = *host.grid;
   SetUpPresetGrid(grid);
   host.owner.Clear();
-  Click(&grid, CellCentre(grid, 4, 0));
+  SendClick(&grid, CellCentre(grid, 4, 0));
   EXPECT_EQ(grid.GetFocusCell(), CCellID(4, 1));
   EXPECT_EQ(grid.GetItemState(4, 1), GVIS_SELECTED);
   EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(4, 1, 4, 1));
@@ -48,7 +48,7 @@ TEST_F(GridMouse, PressesOutsideTheDataRowsChangeNothing) {
     CGridCtrl& grid = *host.grid;
     SetUpPresetGrid(grid);
     host.owner.Clear();
-    Click(&grid, c.point);
+    SendClick(&grid, c.point);
     EXPECT_EQ(grid.GetFocusCell(), CCellID(1, 1));
     EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(1, 0, 1, 1));
     PumpEvents(0);
@@ -75,8 +75,8 @@ TEST_F(GridMouse, ShiftAndCtrlClicksExtendTheSelection) {
     CGridCtrl& grid = *host.grid;
     SetUpPresetGrid(grid);
     grid.SetSingleRowSelection(c.singleRow);
-    Click(&grid, CellCentre(grid, 2, 1));
-    Click(&grid, CellCentre(grid, 5, 1), c.mods);
+    SendClick(&grid, CellCentre(grid, 2, 1));
+    SendClick(&grid, CellCentre(grid, 5, 1), Qt::LeftButton, c.mods);
     EXPECT_EQ(grid.GetFocusCell(), CCellID(5, 1));
     EXPECT_EQ(grid.GetSelectedCellRange(), c.expected);
     EXPECT_EQ(grid.GetSelectedCount(), c.count);
@@ -88,9 +88,9 @@ TEST_F(GridMouse, AClickKeepsTheCellsOtherStateBits) {
   CGridCtrl& grid = *host.grid;
   SetUpPresetGrid(grid);
   grid.SetItemState(3, 1, GVIS_READONLY | GVIS_MODIFIED);
-  Click(&grid, CellCentre(grid, 3, 1));
+  SendClick(&grid, CellCentre(grid, 3, 1));
   EXPECT_EQ(grid.GetItemState(3, 1), GVIS_SELECTED | GVIS_READONLY | GVIS_MODIFIED);
-  Key(&grid, Qt::Key_Delete);
+  SendKeyStroke(&grid, Qt::Key_Delete);
   EXPECT_EQ(grid.GetItemText(3, 1), "Preset 3") << "still read-only";
 }
 
@@ -143,13 +143,13 @@ TEST_F(GridMouse, RightClicksShowThePopupAndSendItsCommandToTheParent) {
     GridHost host;
     CGridCtrl& grid = *host.grid;
     SetUpPresetGrid(grid);
-    Click(&grid, CellCentre(grid, 2, 1));
+    SendClick(&grid, CellCentre(grid, 2, 1));
     PumpEvents(0);
     host.owner.Clear();
     popup.shown = 0;
     popup.answer = ID_GRID_DELETE_PRESET;
-    Mouse(&grid, QEvent::MouseButtonPress, c.point(grid), Qt::RightButton);
-    Mouse(&grid, QEvent::MouseButtonRelease, c.point(grid), Qt::RightButton);
+    SendMousePress(&grid, c.point(grid), Qt::RightButton);
+    SendMouseRelease(&grid, c.point(grid), Qt::RightButton);
     EXPECT_EQ(popup.shown, c.menu ? 1 : 0);
     EXPECT_EQ(grid.GetRightClickedCell(), c.rightClicked);
     EXPECT_EQ(grid.GetFocusCell(), c.focus);
@@ -166,7 +166,7 @@ TEST_F(GridMouse, RightClicksShowThePopupAndSendItsCommandToTheParent) {
     }
     // The keys work at once after the menu (no lingering gesture).
     grid.SetFocusCell(3, 1);
-    Key(&grid, Qt::Key_Down);
+    SendKeyStroke(&grid, Qt::Key_Down);
     EXPECT_EQ(grid.GetFocusCell(), CCellID(4, 1));
   }
 }
@@ -180,7 +180,7 @@ TEST_F(GridMouse, PopupTextsFollowTheLanguageAndAClosedMenuSendsNothing) {
   SetUpPresetGrid(grid);
   host.owner.Clear();
   popup.answer = 0;
-  Mouse(&grid, QEvent::MouseButtonPress, CellCentre(grid, 3, 1), Qt::RightButton);
+  SendMousePress(&grid, CellCentre(grid, 3, 1), Qt::RightButton);
   EXPECT_EQ(popup.texts,
             (std::vector<std::string>{"加载 机器预置场景(&E)", "另存为 机器预置场景(&I)", "删除 机器预置场景(&D)"}));
   PumpEvents(0);
@@ -203,10 +203,10 @@ TEST_F(GridMouse, ADoubleClickOpensTheEditorOnTheReleaseThatFollows) {
   SetUpEditableGrid(grid);
   host.owner.Clear();
   const QPoint at = CellCentre(grid, 3, 1);
-  Click(&grid, at);
-  Mouse(&grid, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+  SendClick(&grid, at);
+  SendDoubleClick(&grid, at, Qt::LeftButton);
   EXPECT_EQ(OpenEditor(grid), nullptr);
-  Mouse(&grid, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+  SendMouseRelease(&grid, at, Qt::LeftButton);
   CInPlaceEdit* editor = OpenEditor(grid);
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->text(), "Preset 3");
@@ -223,10 +223,18 @@ TEST_F(GridMouse, EditsEndedByReturnEscapeAndAClickElsewhere) {
     bool modified;
     CCellID focusAfter;
   } cases[] = {
-      {"Return stores the text", [](CGridCtrl&, QWidget* e) { Key(e, Qt::Key_Return); }, "Preset x", true, {3, 1}},
-      {"Escape restores it", [](CGridCtrl&, QWidget* e) { Key(e, Qt::Key_Escape); }, "Preset 3", false, {3, 1}},
+      {"Return stores the text",
+       [](CGridCtrl&, QWidget* e) { SendKeyStroke(e, Qt::Key_Return); },
+       "Preset x",
+       true,
+       {3, 1}},
+      {"Escape restores it",
+       [](CGridCtrl&, QWidget* e) { SendKeyStroke(e, Qt::Key_Escape); },
+       "Preset 3",
+       false,
+       {3, 1}},
       {"a click elsewhere stores it",
-       [](CGridCtrl& g, QWidget*) { Click(&g, CellCentre(g, 5, 1)); },
+       [](CGridCtrl& g, QWidget*) { SendClick(&g, CellCentre(g, 5, 1)); },
        "Preset x",
        true,
        {5, 1}},
@@ -240,8 +248,8 @@ TEST_F(GridMouse, EditsEndedByReturnEscapeAndAClickElsewhere) {
     DoubleClick(&grid, CellCentre(grid, 3, 1));
     QPointer<CInPlaceEdit> editor = OpenEditor(grid);
     ASSERT_TRUE(editor);
-    Key(editor, Qt::Key_Backspace);
-    Type(editor, 'x');
+    SendKeyStroke(editor, Qt::Key_Backspace);
+    TypeText(editor, "x");
     host.owner.Clear();
     c.end(grid, editor);
     EXPECT_EQ(grid.GetItemText(3, 1), c.text);
@@ -262,12 +270,12 @@ TEST_F(GridMouse, EndingWithDownMovesOnAndOpensTheNextEditor) {
   SetUpEditableGrid(grid);
   grid.SetFocusCell(6, 1);
   // Started by typing: arrows end the edit.
-  Key(&grid, Qt::Key_Z, Qt::NoModifier, "z");
+  SendKeyStroke(&grid, Qt::Key_Z);
   QPointer<CInPlaceEdit> first = OpenEditor(grid);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->text(), "z") << "a typed key replaces the text";
   host.owner.Clear();
-  Key(first, Qt::Key_Down);
+  SendKeyStroke(first, Qt::Key_Down);
   EXPECT_EQ(grid.GetItemText(6, 1), "z");
   EXPECT_EQ(grid.GetFocusCell(), CCellID(1, 1)) << "Down after the last row goes to the first";
   CInPlaceEdit* second = OpenEditor(grid);
@@ -285,12 +293,12 @@ TEST_F(GridMouse, AnUnchangedTextIsNotModifiedButStillReported) {
   GridHost host;
   CGridCtrl& grid = *host.grid;
   SetUpEditableGrid(grid);
-  Key(&grid, Qt::Key_Return, Qt::NoModifier, "\r");
+  SendKeyStroke(&grid, Qt::Key_Return);
   CInPlaceEdit* editor = OpenEditor(grid);
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->cursorPosition(), 8) << "Return starts with the caret at the end";
   host.owner.Clear();
-  Key(editor, Qt::Key_Tab);
+  SendKeyStroke(editor, Qt::Key_Tab);
   EXPECT_FALSE(grid.GetModified(2, 1));
   EXPECT_EQ(host.owner.NotifyCodes().front(), Notify(LVN_ENDLABELEDIT, 2, 1));
   EXPECT_EQ(grid.GetFocusCell(), CCellID(3, 1)) << "Tab moves on";
@@ -314,9 +322,9 @@ TEST_F(GridMouse, WithDragAndDropAPressInTheFocusedGridLeavesNothingSelected) {
   grid.EnableDragAndDrop(TRUE);
   grid.setFocus();
   ASSERT_TRUE(PumpUntil([&] { return grid.hasFocus(); }));
-  Mouse(&grid, QEvent::MouseButtonPress, CellCentre(grid, 3, 1), Qt::LeftButton);
+  SendMousePress(&grid, CellCentre(grid, 3, 1), Qt::LeftButton);
   EXPECT_EQ(grid.GetMouseMode(), MOUSE_PREPARE_DRAG);
-  Mouse(&grid, QEvent::MouseButtonRelease, CellCentre(grid, 3, 1), Qt::LeftButton);
+  SendMouseRelease(&grid, CellCentre(grid, 3, 1), Qt::LeftButton);
   EXPECT_EQ(grid.GetSelectedCount(), 0);
   EXPECT_EQ(grid.GetFocusCell(), CCellID());
 }
