@@ -74,6 +74,8 @@ public:
   const CEqGraphLayout& Layout() const { return m_layout; }
   // What a frame shows, as the last Redraw prepared it.
   const EqGraphScene& Scene() const { return m_scene; }
+  // Forgets the cached frame, grid and curve images (a benchmark's cold paint).
+  void DropPaintCaches() { m_painter.DropCaches(); }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
