@@ -1,5 +1,7 @@
 #include "ControlServices.h"
 
+#include "Adv_ComBox.h"
+#include "AlnumEdit.h"
 #include "BitButton.h"
 #include "BtnPng.h"
 #include "ButtonRadio.h"
@@ -11,6 +13,9 @@
 #include "xSkinButton.h"
 #include "BitmapSlider.h"
 #include "CFStatic.h"
+#include "ChEnEdit.h"
+#include "NumEdit.h"
+#include "NumSpin.h"
 
 #include "model/ShellGlobals.h"
 #include "platform/qt/DialogWindow.h"
@@ -30,4 +35,9 @@ void InstallControlServices() {
                                       [](QWidget* parent) { return new CTransparentStatic(parent); });
   CDialogWindow::RegisterControlClass("CBitmapSlider", [](QWidget* parent) { return new CBitmapSlider(parent); });
   CDialogWindow::RegisterControlClass("CFStatic", [](QWidget* parent) { return new CFStatic(parent); });
+  CDialogWindow::RegisterControlClass("CNumEdit", [](QWidget* parent) { return new CNumEdit(parent); });
+  CDialogWindow::RegisterControlClass("CNumSpin", [](QWidget* parent) { return new CNumSpin(parent); });
+  CDialogWindow::RegisterControlClass("CChEnEdit", [](QWidget* parent) { return new CChEnEdit(parent); });
+  CDialogWindow::RegisterControlClass("CAlnumEdit", [](QWidget* parent) { return new CAlnumEdit(parent); });
+  CDialogWindow::RegisterControlClass("CAdv_ComBox", [](QWidget* parent) { return new CAdv_ComBox(parent); });
 }

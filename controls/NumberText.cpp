@@ -1,14 +1,15 @@
 #include "NumberText.h"
 
+#include "model/Units.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 std::string FormatFixed(double value, int decimals) {
-  char buf[128];
-  auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  if (result.ec != std::errc()) return "0";
-  return std::string(buf, result.ptr);
+  // The model's rounding: an exact half goes away from zero, so a field
+  // shows the whole centimetre or inch the delay steps are counted in.
+  return FormatDecimal(value, decimals);
 }
 
 std::string FormatInt(long long value) { return std::to_string(value); }

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-// Fixed notation with `decimals` places, like "%0.<decimals>f" in the C locale.
+// Fixed notation with `decimals` places, like "%0.<decimals>f" in the C
+// locale, an exact half rounded away from zero.
 std::string FormatFixed(double value, int decimals);
 // Whole number, like "%d".
 std::string FormatInt(long long value);

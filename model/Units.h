@@ -61,8 +61,7 @@ int RatioIndexFromDrag(int index);
 // The decimal point is always '.', whatever LC_NUMERIC says.
 
 // Fixed notation with the given decimals, exact halves rounded away from
-// zero ("%0.1f" of 0.25 gives "0.3"). Called FormatDecimal because the
-// controls library has its own FormatFixed (halves to even).
+// zero ("%0.1f" of 0.25 gives "0.3"). The numeric fields format through it.
 std::string FormatDecimal(double value, int decimals);
 // Nearest whole number of a value as "%0.0f" would give it, halves away from zero.
 long RoundHalfAway(double value);

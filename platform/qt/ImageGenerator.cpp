@@ -45,6 +45,8 @@ QImage CImageGenerator::Draw(const ImageRecipe& recipe, bool chinese) {
     DrawChannel(image, recipe);
   } else if (recipe.look == "link") {
     DrawLinkMark(image, recipe);
+  } else if (recipe.look == "spin") {
+    DrawSpinArrows(image, recipe);
   } else {
     DrawButton(image, recipe, caption);
   }
@@ -270,4 +272,43 @@ void CImageGenerator::DrawLinkMark(QImage& image, const ImageRecipe& recipe) {
   p.drawRoundedRect(left, left.height() / 2, left.height() / 2);
   p.setPen(QPen(accent.lighter(135), pen));
   p.drawRoundedRect(right, right.height() / 2, right.height() / 2);
+}
+
+void CImageGenerator::DrawSpinArrows(QImage& image, const ImageRecipe& recipe) {
+  // A field-sized strip with a left and a right arrow in its end zones (a
+  // 5.5th of the width each); states "normal", "active" (the field has the
+  // focus), "left" and "right" (that arrow lit). The field's text goes between.
+  image.fill(Background());
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor accent = RecipeColour(recipe, Accent());
+  const bool left = StateHas(recipe, "left");
+  const bool right = StateHas(recipe, "right");
+  const bool active = left || right || StateHas(recipe, "active");
+  const QRectF r = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  p.setPen(QPen(active ? accent : QColor(0x4a, 0x53, 0x63), 1.0));
+  p.setBrush(active ? QColor(0x33, 0x3a, 0x46) : QColor(0x2c, 0x32, 0x3b));
+  p.drawRoundedRect(r, 3, 3);
+  const qreal zone = image.width() / 5.5;
+  const qreal h = image.height();
+  for (int side = 0; side < 2; ++side) {
+    const bool lit = side == 0 ? left : right;
+    const QRectF z = side == 0 ? QRectF(1, 1, zone - 1, h - 2) : QRectF(image.width() - zone, 1, zone - 1, h - 2);
+    if (lit) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(accent.darker(120));
+      p.drawRoundedRect(z, 2, 2);
+    }
+    const QPointF c = z.center();
+    const qreal a = std::min(z.width(), h) * 0.28;
+    QPainterPath arrow;
+    const qreal dir = side == 0 ? -1 : 1;
+    arrow.moveTo(c.x() + dir * a * 0.8, c.y());
+    arrow.lineTo(c.x() - dir * a * 0.6, c.y() - a);
+    arrow.lineTo(c.x() - dir * a * 0.6, c.y() + a);
+    arrow.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(lit ? QColor(Qt::white) : (active ? Text() : DisabledText().lighter(130)));
+    p.drawPath(arrow);
+  }
 }

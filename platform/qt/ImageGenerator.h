@@ -1,7 +1,8 @@
 // Draws the program's images from their recipes: buttons in each state,
 // panels with their group titles, fader thumbs and channels, lamps, round
 // image buttons (with transparent corners, or their mask), drop-down faces
-// with an arrow and plain fills, in one dark look.
+// with an arrow, the arrow strip of a numeric field and plain fills, in one
+// dark look.
 #pragma once
 
 #include "ResourceTypes.h"
@@ -29,4 +30,5 @@ private:
   static void DrawDropDown(QImage& image, const ImageRecipe& recipe);
   static void DrawChannel(QImage& image, const ImageRecipe& recipe);
   static void DrawLinkMark(QImage& image, const ImageRecipe& recipe);
+  static void DrawSpinArrows(QImage& image, const ImageRecipe& recipe);
 };

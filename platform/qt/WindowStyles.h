@@ -22,6 +22,7 @@ constexpr UINT BS_CENTER = 0x300;
 constexpr UINT BS_HALIGNMASK = 0xF00;
 constexpr UINT BS_ICON = 0x40;
 constexpr UINT BS_BITMAP = 0x80;
+constexpr UINT BS_TOP = 0x400;
 
 // Static styles.
 constexpr UINT SS_LEFT = 0x0;
@@ -38,7 +39,16 @@ constexpr UINT SS_WORDELLIPSIS = 0xC000;
 constexpr UINT ES_LEFT = 0x0;
 constexpr UINT ES_CENTER = 0x1;
 constexpr UINT ES_RIGHT = 0x2;
+constexpr UINT ES_AUTOHSCROLL = 0x80;
+constexpr UINT ES_READONLY = 0x800;
 constexpr UINT ES_NUMBER = 0x2000;
+
+// Up-down (spin) styles.
+constexpr UINT UDS_SETBUDDYINT = 0x2;
+constexpr UINT UDS_ALIGNRIGHT = 0x4;
+constexpr UINT UDS_ALIGNLEFT = 0x8;
+constexpr UINT UDS_AUTOBUDDY = 0x10;
+constexpr UINT UDS_ARROWKEYS = 0x20;
 
 // General window styles.
 constexpr UINT WS_TABSTOP = 0x00010000;

@@ -367,6 +367,8 @@ TEST(KeyMapping, QtKeysBecomeVirtualKeys) {
       {Qt::Key_Space, 0x20},
       {Qt::Key_5, '5'},
       {Qt::Key_A, 'A'},
+      {Qt::Key_Minus, VK_OEM_MINUS},
+      {Qt::Key_Period, VK_OEM_PERIOD},
       {Qt::Key_F1, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromQt(c.qt), c.vk) << c.qt;

@@ -1,0 +1,417 @@
+// The numeric field as a window: focus, keys, mouse, colours, visibility and
+// the notices its page receives, driven by real Qt events on a shown page.
+#include "NumFieldTestKit.h"
+
+#include "controls/BitmapSlider.h"
+#include "controls/NumEdit.h"
+#include "controls/NumValue.h"
+#include "model/ShellGlobals.h"
+#include "platform/qt/FontMapping.h"
+#include "platform/qt/ImageGenerator.h"
+#include "platform/qt/ImageStore.h"
+#include "platform/qt/WindowStyles.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <cstdlib>
+
+#include <memory>
+
+using namespace numkit;
+
+namespace {
+
+constexpr int kFieldA = 3701;
+constexpr int kFieldB = 3702;
+
+// The band-gain set-up of the pages: 80..320 shown as -12.0 .. 12.0 dB.
+void MakeGainField(CNumEdit& f) {
+  f.SetRange(80, 320);
+  f.SetScale(0.1);
+  f.SetOffset(20);
+  f.SetMode(CNumValue::kGain, "");
+  f.SetValue(200);
+}
+
+class NumEdit : public QtFixture {
+protected:
+  void SetUp() override {
+    g_bChinese = 0;
+    page = std::make_unique<CWindow>();
+    page->resize(240, 120);
+    a = new CNumEdit(page.get(), kFieldA);
+    b = new CNumEdit(page.get(), kFieldB);
+    a->setGeometry(10, 10, 90, 22);
+    b->setGeometry(10, 50, 90, 22);
+    for (CNumEdit* f : {a, b}) {
+      f->SetNotifyTarget(&notices);
+      MakeGainField(*f);
+    }
+    ASSERT_TRUE(ShowActive(page.get()));
+    // The page itself holds the focus at first, so every field starts unfocused.
+    page->setFocus();
+    ASSERT_TRUE(PumpUntil([this] { return QApplication::focusWidget() == page.get(); }));
+    notices.Clear();
+  }
+  void TearDown() override {
+    page.reset();
+    g_bChinese = 0;
+  }
+
+  // Focus into a field as the page would give it, then forget what that sent.
+  void FocusInto(CNumEdit* f) {
+    f->SetFocus();
+    ASSERT_TRUE(PumpUntil([f] { return f->HasFocus() != FALSE; }));
+    notices.Clear();
+  }
+  // The page moves the focus on (as it does for Tab): field a loses it.
+  void MoveFocusOn() { ASSERT_TRUE(GiveFocus(b->LineEdit())); }
+  std::string Text(CNumEdit* f) const { return f->GetWindowText(); }
+  QImage Render() { return RenderWidget(page.get()); }
+
+  std::unique_ptr<CWindow> page;
+  CNumEdit* a = nullptr;
+  CNumEdit* b = nullptr;
+  CRecordingTarget notices;
+};
+
+TEST_F(NumEdit, TypingThenLeavingCommitsReformatsAndNotifiesOnce) {
+  FocusInto(a);
+  EXPECT_EQ(a->LineEdit()->selectedText().toStdString(), "0.0") << "focus selects the whole text";
+  TypeText("-6.30");
+  EXPECT_EQ(Text(a), "-6.30");
+  MoveFocusOn();
+  ASSERT_TRUE(b->HasFocus());
+  EXPECT_EQ(Text(a), "-6.3");
+  EXPECT_EQ(a->GetValue(), 137) << "one decimal typed keeps its own code";
+  const std::vector<Notice> expected = {
+      EditMove(kFieldA, VK_OEM_MINUS), EditMove(kFieldA, '6'), EditMove(kFieldA, VK_OEM_PERIOD),
+      EditMove(kFieldA, '3'),          EditMove(kFieldA, '0'), ChangeNoticeOf(*a, kFieldA),
+  };
+  EXPECT_EQ(NoticesOf(notices), expected);
+}
+
+TEST_F(NumEdit, TypedTextIsClampedOrRefused) {
+  const struct {
+    const char* typed;
+    const char* shown;
+    int code;
+    bool notified;
+  } cases[] = {
+      {"15", "12.0", 320, true},  {"-12.3", "-12.0", 80, true}, {"3.2dB", "3.2", 232, true}, {"nan", "0.0", 200, false},
+      {"inf", "0.0", 200, false}, {"abc", "0.0", 200, false},   {"1e3", "1.0", 210, true},
+  };
+  for (const auto& c : cases) {
+    a->SetValue(200);
+    FocusInto(a);
+    TypeText(c.typed);
+    MoveFocusOn();
+    EXPECT_EQ(Text(a), c.shown) << c.typed;
+    EXPECT_EQ(a->GetValue(), c.code) << c.typed;
+    EXPECT_EQ(notices.Count(WM_COMMAND), c.notified ? 1u : 0u) << c.typed;
+  }
+}
+
+TEST_F(NumEdit, LeavingAnUnchangedFieldSendsNothingButAClickSendsOneNoticeFirst) {
+  FocusInto(a);
+  MoveFocusOn();
+  EXPECT_EQ(notices.Count(WM_COMMAND), 0u) << "nothing was typed";
+  notices.Clear();
+  // A click into a field that does not have the focus: the page hears first,
+  // then the field takes the focus and selects its text.
+  SendClick(a->LineEdit(), QPoint(20, 10));
+  EXPECT_TRUE(a->HasFocus());
+  EXPECT_EQ(NoticesOf(notices), (std::vector<Notice>{ChangeNoticeOf(*a, kFieldA)}));
+  EXPECT_EQ(a->LineEdit()->selectedText().toStdString(), "0.0");
+}
+
+TEST_F(NumEdit, AReadValueIsNotCommittedAgain) {
+  FocusInto(a);
+  TypeText("2");
+  MoveFocusOn();
+  EXPECT_EQ(notices.Count(WM_COMMAND), 1u);
+  // Until the page reads the value, every focus loss commits it again.
+  FocusInto(a);
+  MoveFocusOn();
+  EXPECT_EQ(notices.Count(WM_COMMAND), 1u);
+  EXPECT_EQ(a->GetValue(), 220);
+  EXPECT_FALSE(a->IsModified());
+  FocusInto(a);
+  MoveFocusOn();
+  EXPECT_EQ(notices.Count(WM_COMMAND), 0u);
+}
+
+TEST_F(NumEdit, KeysPostEditMoveUnlessCtrlOrShiftIsHeld) {
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool posted;
+    UINT vk;
+    int caretAfter;  // from the caret at 2 in "0.0" (-1: not checked)
+  } cases[] = {
+      {Qt::Key_Left, Qt::NoModifier, true, VK_LEFT, 1},     {Qt::Key_Right, Qt::NoModifier, true, VK_RIGHT, 3},
+      {Qt::Key_Home, Qt::NoModifier, true, VK_HOME, 0},     {Qt::Key_End, Qt::NoModifier, true, VK_END, 3},
+      {Qt::Key_Left, Qt::ShiftModifier, false, 0, 1},       {Qt::Key_Left, Qt::ControlModifier, false, 0, -1},
+      {Qt::Key_Escape, Qt::NoModifier, true, VK_ESCAPE, 2}, {Qt::Key_Return, Qt::NoModifier, true, VK_RETURN, 2},
+  };
+  for (const auto& c : cases) {
+    FocusInto(a);
+    a->SetSel(2, 2);
+    TypeKey(c.key, c.modifiers);
+    const std::vector<Notice> expected =
+        c.posted ? std::vector<Notice>{EditMove(kFieldA, c.vk)} : std::vector<Notice>{};
+    EXPECT_EQ(NoticesOf(notices), expected) << "key " << c.key << " modifiers " << c.modifiers;
+    if (c.caretAfter >= 0) {
+      EXPECT_EQ(a->LineEdit()->cursorPosition(), c.caretAfter) << "key " << c.key;
+    }
+    EXPECT_TRUE(a->HasFocus());
+  }
+}
+
+TEST_F(NumEdit, DoubleByteCharactersAreNotTyped) {
+  FocusInto(a);
+  TypeText("5");
+  SendKey(QApplication::focusWidget(), Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("中"));
+  EXPECT_EQ(Text(a), "5");
+}
+
+TEST_F(NumEdit, DoubleClickSelectsTheWholeText) {
+  a->SetValue(137);  // "-6.3": a word click would select part of it
+  FocusInto(a);
+  SendClick(a->LineEdit(), QPoint(30, 10));
+  EXPECT_TRUE(a->LineEdit()->selectedText().isEmpty()) << "a click in the focused field places the caret";
+  DoubleClick(a->LineEdit(), QPoint(30, 10));
+  EXPECT_EQ(a->LineEdit()->selectedText().toStdString(), "-6.3");
+}
+
+TEST_F(NumEdit, FocusLookFollowsTheFocusAndTheBuddyFader) {
+  auto* fader = new CBitmapSlider(page.get(), 3850);
+  fader->setGeometry(150, 10, 20, 100);
+  fader->show();
+  a->SetBuddySlider(fader);
+  fader->SetBuddyEdit(a);
+  FocusInto(a);
+  EXPECT_TRUE(a->IsActive());
+  EXPECT_TRUE(fader->GetFocusLook());
+  QImage image = Render();
+  EXPECT_EQ(QColor(image.pixel(a->x() + 1, a->y() + 1)), CNumEdit::ActiveColour());
+  EXPECT_EQ(a->LineEdit()->palette().color(QPalette::Text), QColor(Qt::black));
+  MoveFocusOn();
+  EXPECT_FALSE(a->IsActive());
+  EXPECT_FALSE(fader->GetFocusLook()) << "both lose the look together";
+  image = Render();
+  EXPECT_EQ(QColor(image.pixel(a->x() + 1, a->y() + 1)), QColor(Qt::black)) << "the page shows through";
+  // The fader with the focus gives its field the look; so may the page.
+  ASSERT_TRUE(GiveFocus(fader));
+  EXPECT_TRUE(a->IsActive());
+  EXPECT_EQ(QColor(Render().pixel(a->x() + 1, a->y() + 1)), CNumEdit::ActiveColour());
+  a->SetActive(FALSE);
+  EXPECT_FALSE(a->IsActive());
+}
+
+// The brightest pixel of a field's text on the black page.
+QColor BrightestIn(const QImage& image, const QRect& r) {
+  QColor best(Qt::black);
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QColor c(image.pixel(x, y));
+      if (c.lightness() > best.lightness()) best = c;
+    }
+  }
+  return best;
+}
+
+TEST_F(NumEdit, DisabledFieldIsGreyReadOnlyAndDoesNotKeepTheFocus) {
+  a->SetValue(88);
+  EXPECT_EQ(BrightestIn(Render(), a->geometry()), QColor(255, 255, 255)) << "white text";
+  a->EnableEdit(FALSE);
+  EXPECT_EQ(BrightestIn(Render(), a->geometry()), QColor(200, 200, 200)) << "grey text";
+  EXPECT_TRUE(a->IsReadOnly());
+  SendClick(a->LineEdit(), QPoint(20, 10));
+  EXPECT_FALSE(a->IsActive()) << "the focus look goes at once";
+  EXPECT_EQ(notices.Count(WM_COMMAND), 0u);
+  TypeText("5");
+  EXPECT_EQ(Text(a), "-11.2") << "nothing can be typed";
+  DoubleClick(a->LineEdit(), QPoint(20, 10));
+  EXPECT_FALSE(a->IsActive());
+  a->EnableEdit(TRUE);
+  EXPECT_FALSE(a->IsReadOnly());
+}
+
+TEST_F(NumEdit, ReadOnlyFieldIgnoresShiftedKeysAndShowsNoCaret) {
+  a->CreateSpinButton(5980);
+  a->SetSpinMode(TRUE);
+  EXPECT_TRUE(a->IsReadOnly());
+  FocusInto(a);
+  TypeKey(Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_TRUE(NoticesOf(notices).empty());
+  EXPECT_TRUE(a->LineEdit()->selectedText().isEmpty()) << "no selection by Shift+arrow";
+  TypeKey(Qt::Key_Left);
+  EXPECT_EQ(NoticesOf(notices), (std::vector<Notice>{EditMove(kFieldA, VK_LEFT)}));
+  EXPECT_TRUE(a->SpinButton().IsActive()) << "the arrow button shows the focus look";
+  MoveFocusOn();
+  EXPECT_FALSE(a->SpinButton().IsActive());
+}
+
+TEST_F(NumEdit, SpinModeShowsTheArrowButtonOverTheFieldWithItsText) {
+  a->CreateSpinButton(5980);
+  EXPECT_TRUE(a->SpinButton().isHidden()) << "created hidden";
+  EXPECT_EQ(a->SpinButton().geometry(), a->rect());
+  a->SetValue(120);
+  EXPECT_EQ(a->SpinButton().GetWindowText(), "-8.0");
+  a->SetSpinMode(TRUE);
+  EXPECT_FALSE(a->SpinButton().isHidden());
+  a->SetSpinMode(FALSE);
+  EXPECT_TRUE(a->SpinButton().isHidden());
+  EXPECT_FALSE(a->IsReadOnly());
+}
+
+TEST_F(NumEdit, ShowEditKeepsTheRequestedVisibility) {
+  const struct {
+    bool shownBefore, visibleBefore;
+    int command;
+    bool shownAfter, visibleAfter;
+    int result;
+  } cases[] = {
+      {true, true, SW_HIDE, false, false, TRUE},  {true, true, SW_SHOW, true, true, TRUE},
+      {false, false, SW_SHOW, true, true, FALSE}, {false, false, SW_HIDE, false, false, FALSE},
+      {true, false, SW_SHOW, true, true, FALSE},  {false, true, SW_HIDE, false, false, TRUE},
+      {false, true, SW_SHOW, true, true, TRUE},   {true, true, 3, true, true, TRUE},
+  };
+  for (const auto& c : cases) {
+    CNumEdit f(page.get(), 1);
+    if (!c.shownBefore) f.ShowEdit(SW_HIDE);
+    f.setVisible(c.visibleBefore);
+    EXPECT_EQ(f.ShowEdit(c.command), c.result);
+    EXPECT_EQ(f.IsShown() != FALSE, c.shownAfter);
+    EXPECT_EQ(!f.isHidden(), c.visibleAfter);
+  }
+}
+
+TEST_F(NumEdit, ValueOutsideTheRangeChangesNothingAndRangeKeepsTheText) {
+  a->SetValue(321);
+  EXPECT_EQ(a->GetValue(), 200);
+  EXPECT_EQ(Text(a), "0.0");
+  a->SetRange(100, 300);
+  EXPECT_EQ(a->GetValue(), 100);
+  EXPECT_EQ(Text(a), "0.0") << "the text waits for the next formatting";
+}
+
+TEST_F(NumEdit, RefreshTextFollowsTheLanguage) {
+  a->SetRange(0, 100);
+  a->SetScale(1);
+  a->SetOffset(120);
+  a->SetMode(CNumValue::kLevel, "dBu");
+  a->SetValue(0);
+  b->SetRange(0, 259);
+  b->SetMode(CNumValue::kDelayMs, "MS");
+  b->SetValue(96);
+  EXPECT_EQ(Text(a), "OFF");
+  EXPECT_EQ(Text(b), "2.000MS");
+  g_bChinese = 1;
+  a->RefreshText();
+  b->RefreshText();
+  EXPECT_EQ(Text(a), "关闭");
+  EXPECT_EQ(Text(b), "2.000毫秒");
+  // Committing the Chinese OFF word reads it as the OFF level.
+  FocusInto(a);
+  TypeText("5");
+  MoveFocusOn();
+  EXPECT_EQ(a->GetValue(), 100);
+  a->SetWindowText("关闭");
+  EXPECT_EQ(a->GetValue(), 100) << "text set by the program is not a typed text";
+}
+
+TEST_F(NumEdit, ArrowButtonClickTakesTheFocusBackAndNotifies) {
+  a->CreateSpinButton(5980);
+  a->SetSpinMode(TRUE);
+  FocusInto(b);
+  SendMousePress(&a->SpinButton(), QPoint(30, 10));
+  SendMouseRelease(&a->SpinButton(), QPoint(30, 10));
+  ASSERT_TRUE(PumpUntil([this] { return a->HasFocus() != FALSE; }));
+  EXPECT_EQ(NoticesOf(notices), (std::vector<Notice>{ChangeNoticeOf(*a, kFieldA)}));
+  EXPECT_TRUE(a->IsActive());
+  EXPECT_EQ(a->SpinButton().GetState(), CSpinBtn::STATE_ACTIVE);
+}
+
+}  // namespace
+
+namespace {
+
+// A page background with a caption over each column of the gallery.
+class CGalleryPage : public CWindow {
+public:
+  std::vector<std::pair<QPoint, QString>> captions;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), CImageGenerator::Background());
+    p.setPen(CImageGenerator::Text());
+    p.setFont(MakeFont("Arial", -11));
+    for (const auto& [at, text] : captions) p.drawText(at, text);
+  }
+};
+
+TEST(NumEditGallery, EveryColourStateWithItsArrowButtonWhenAsked) {
+  const char* folder = std::getenv("KTV_SAVE_NUM_PNG");
+  if (!folder) GTEST_SKIP() << "set KTV_SAVE_NUM_PNG to a folder to save the gallery";
+  EnsureQApplication();
+  CImageStore::Instance().ClearRegistered();
+  const char* states[] = {"normal", "focused", "disabled", "arrows", "arrows focused", "left lit", "right lit"};
+  const struct {
+    int mode, min, max;
+    double scale, offset;
+    const char* unit;
+    int value;
+  } rows[] = {
+      {CNumValue::kGain, 80, 320, 0.1, 20, "", 137},  {CNumValue::kCutFreq, 20, 20000, 0, 0, "", 1030},
+      {CNumValue::kLevel, 0, 100, 1, 120, "dBu", 0},  {CNumValue::kDelayMs, 0, 259, 0, 0, "MS", 96},
+      {CNumValue::kDelayCm, 0, 259, 0, 0, "CM", 120}, {CNumValue::kRatio, 1, 191, 0, 0, "", 16},
+  };
+  for (int chinese : {0, 1}) {
+    g_bChinese = chinese;
+    CImageStore::Instance().SetLanguageSource([chinese] { return chinese != 0; });
+    const QFont font = chinese ? MakeFont("微软雅黑", -12) : MakeFont("Arial", -12);
+    CGalleryPage page;
+    page.resize(20 + 7 * 96, 30 + 6 * 30);
+    std::vector<CNumEdit*> fields;
+    for (int col = 0; col < 7; ++col) page.captions.push_back({QPoint(12 + col * 96, 16), states[col]});
+    for (int row = 0; row < 6; ++row) {
+      for (int col = 0; col < 7; ++col) {
+        auto* f = new CNumEdit(&page, 6000 + row * 7 + col);
+        f->setFont(font);
+        f->setGeometry(12 + col * 96, 26 + row * 30, 84, 20);
+        f->SetScale(rows[row].scale);
+        f->SetOffset(rows[row].offset);
+        f->SetMode(rows[row].mode, rows[row].unit);
+        f->SetRange(rows[row].min, rows[row].max);
+        f->SetValue(rows[row].value);
+        if (col >= 3) {
+          f->CreateSpinButton(5980);
+          f->SpinButton().SetBitmaps(800, 801, 802, 803);
+          f->UpdateText();
+          f->SetSpinMode(TRUE);
+        }
+        if (col == 1) f->SetActive(TRUE);
+        if (col == 2) f->EnableEdit(FALSE);
+        if (col >= 4) f->SpinButton().SetActiveLook(TRUE);
+        if (col == 5) SendMouseMove(&f->SpinButton(), QPoint(3, 10));
+        if (col == 6) SendMouseMove(&f->SpinButton(), QPoint(80, 10));
+        fields.push_back(f);
+      }
+    }
+    page.show();
+    page.setFocus();
+    PumpEvents();
+    const QImage sheet = page.grab().toImage();
+    const QString path = QDir(folder).filePath(chinese ? "num_fields_zh.png" : "num_fields_en.png");
+    EXPECT_TRUE(sheet.save(path)) << path.toStdString();
+  }
+  g_bChinese = 0;
+  CImageStore::Instance().SetLanguageSource(nullptr);
+}
+
+}  // namespace
