@@ -165,6 +165,27 @@ TEST_F(ComboGrid, ListEditsEndedByEscapeAndCtrlDown) {
   EXPECT_EQ(next->GetRow(), 3);
 }
 
+TEST_F(ComboGrid, AClickElsewhereEndsAListEditOfEitherStyle) {
+  for (UINT style : {CBS_DROPDOWN, CBS_DROPDOWNLIST}) {
+    SCOPED_TRACE(style);
+    GridHost host;
+    CComboGridCtrl& grid = *host.grid;
+    SetUpModeGrid(grid);
+    grid.SetComboStyle(style);
+    grid.SetFocusCell(2, 2);
+    DoubleClick(&grid, CellCentre(grid, 2, 2));
+    QPointer<CInPlaceList> list = OpenEditorOf<CInPlaceList>(grid);
+    ASSERT_TRUE(list);
+    SendKeyStroke(list->HasEditField() ? static_cast<QWidget*>(list->EditField()) : list.data(), Qt::Key_Up);
+    host.owner.Clear();
+    SendClick(&grid, CellCentre(grid, 4, 1));
+    EXPECT_EQ(grid.GetItemText(2, 2), "Stereo");
+    EXPECT_EQ(host.owner.NotifyCodes().front(), Notify(LVN_ENDLABELEDIT, 2, 2));
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(4, 1));
+    ASSERT_TRUE(PumpUntil([&] { return list.isNull(); }));
+  }
+}
+
 TEST_F(ComboGrid, TheDropDownListStyleOffersNoEditField) {
   GridHost host;
   CComboGridCtrl& grid = *host.grid;

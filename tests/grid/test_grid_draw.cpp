@@ -399,6 +399,69 @@ TEST_F(GridDraw, TabIsTheGridsWhileItHandlesTab) {
   EXPECT_EQ(grid.GetFocusCell(), CCellID(3, 1));
 }
 
+TEST_F(GridDraw, CtrlASelectsEveryDataCellAndKeepsTheFocus) {
+  GridHost host;
+  CGridCtrl& grid = *host.grid;
+  SetUpPresetGrid(grid);
+  grid.SetFocusCell(3, 1);
+  SendKeyStroke(&grid, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(1, 1, 6, 1));
+  EXPECT_EQ(grid.GetSelectedCount(), 6);
+  EXPECT_EQ(grid.GetFocusCell(), CCellID(3, 1));
+}
+
+TEST_F(GridDraw, TabAcrossAWideGridScrollsColumnsAndBackToTheStartOfTheNextLine) {
+  GridHost host(QSize(200, 150));
+  CGridCtrl& grid = *host.grid;
+  grid.SetRowCount(5);
+  grid.SetColumnCount(8);
+  grid.SetFixedRowCount(1);
+  grid.SetFixedColumnCount(1);
+  for (int c = 0; c < 8; ++c) grid.SetColumnWidth(c, 60);
+  for (int r = 0; r < 5; ++r) grid.SetRowHeight(r, 20);
+  grid.UpdateScrollBars();
+  ASSERT_TRUE(grid.ScrollBar(SB_HORZ).IsShown());
+  grid.SetFocusCell(1, 1);
+  for (int i = 0; i < 6; ++i) SendKeyStroke(&grid, Qt::Key_Tab);
+  EXPECT_EQ(grid.GetFocusCell(), CCellID(1, 7));
+  EXPECT_TRUE(grid.IsCellVisible(1, 7));
+  EXPECT_GT(grid.GetScrollPos32(SB_HORZ), 0);
+  SendKeyStroke(&grid, Qt::Key_Tab);
+  EXPECT_EQ(grid.GetFocusCell(), CCellID(2, 1));
+  EXPECT_EQ(grid.GetScrollPos32(SB_HORZ), 0) << "the next line starts at the left";
+  EXPECT_TRUE(grid.IsCellVisible(2, 1));
+  SendKeyStroke(&grid, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(grid.GetFocusCell(), CCellID(1, 7));
+  EXPECT_TRUE(grid.IsCellVisible(1, 7));
+}
+
+TEST_F(GridDraw, SizingToContentsAndToTheWindow) {
+  GridHost host(QSize(300, 150));
+  CGridCtrl& grid = *host.grid;
+  grid.SetRowCount(3);
+  grid.SetColumnCount(3);
+  grid.SetFixedRowCount(1);
+  grid.SetItemText(1, 1, "a much longer text than the others");
+  grid.SetItemText(2, 1, "short");
+  EXPECT_TRUE(grid.AutoSizeColumn(1));
+  EXPECT_EQ(grid.GetColumnWidth(1), grid.MeasureCell(1, 1).width());
+  EXPECT_GT(grid.MeasureCell(1, 1).width(), grid.MeasureCell(2, 1).width());
+  EXPECT_FALSE(grid.AutoSizeColumn(3));
+  EXPECT_FALSE(grid.AutoSizeRow(-1));
+
+  grid.SetColumnWidth(0, 50);
+  grid.SetColumnWidth(1, 50);
+  grid.SetColumnWidth(2, 51);
+  grid.ExpandColumnsToFit();
+  EXPECT_EQ(grid.GetVirtualWidth(), grid.GetClientRect().width());
+  const int first = grid.GetColumnWidth(0);
+  EXPECT_LE(std::abs(first - grid.GetColumnWidth(1)), 1) << "the difference is shared out";
+  // Shrinking the same way.
+  grid.SetColumnWidth(1, 300);
+  grid.ExpandColumnsToFit();
+  EXPECT_EQ(grid.GetVirtualWidth(), grid.GetClientRect().width());
+}
+
 // ---- Font and colours
 
 TEST_F(GridDraw, FontSetsTheMarginAndDefaultsForNewRowsOnly) {
@@ -507,6 +570,17 @@ TEST_F(GridDraw, PresetGridShowsItsSelectionHeadersAndGridLines) {
   EXPECT_EQ(Pixel(image, header.left, header.top + 3), light) << "number of another row";
   // Outside the cells: the background colour.
   EXPECT_EQ(Pixel(image, 415, 195), ColorFromRef(grid.GetBkColor()));
+}
+
+TEST_F(GridDraw, DoubleBufferingChangesNothingThatShows) {
+  GridHost host;
+  CGridCtrl& grid = *host.grid;
+  SetUpPresetGrid(grid);
+  grid.SetFocusCell(4, 1);
+  ASSERT_TRUE(grid.GetDoubleBuffering());
+  const QImage buffered = RenderWidget(&grid);
+  grid.SetDoubleBuffering(FALSE);
+  EXPECT_EQ(RenderWidget(&grid), buffered);
 }
 
 TEST_F(GridDraw, EditableFocusCellIsOutlined) {

@@ -3,6 +3,8 @@
 // inserted and deleted, and hostile input.
 #include "GridTestSupport.h"
 
+#include "platform/qt/DialogWindow.h"
+
 #include <climits>
 
 using namespace gridtest;
@@ -338,9 +340,33 @@ TEST_F(GridModel, AGridWithoutOwnerSendsItsNoticesToNobody) {
   EXPECT_EQ(grid.GetFocusCell(), CCellID(3, 1));
 }
 
-TEST_F(GridModel, TheWindowClassMakesGridsForTemplateItems) {
+TEST_F(GridModel, DialogItemsBecomeGridsAttachedByDataExchangeOrMadeByClass) {
   EXPECT_TRUE(CGridCtrl::RegisterWindowClass());
   EXPECT_TRUE(CGridCtrl::RegisterWindowClass()) << "registering twice is harmless";
+  // The dialog first: its member grid goes before it.
+  CDialogWindow dialog;
+  CComboGridCtrl member;
+  ASSERT_TRUE(dialog.LoadTemplate(2500));
+  EXPECT_FALSE(member.IsAttached());
+  EXPECT_EQ(member.GetMargin(), 0);
+  ASSERT_TRUE(DDX_GridControl(dialog, 2724, member));
+  EXPECT_TRUE(member.IsAttached());
+  EXPECT_EQ(member.GetDlgCtrlID(), 2724);
+  EXPECT_EQ(member.geometry(), QRect(8, 8, 344, 120));
+  EXPECT_EQ(member.parentWidget(), &dialog);
+  // Attaching measured the font: a margin and default sizes from it.
+  EXPECT_GT(member.GetMargin(), 0);
+  EXPECT_GT(member.GetDefaultRowHeight(), 10);
+  // A second exchange leaves the attached grid alone.
+  member.SetDlgCtrlID(1);
+  EXPECT_TRUE(DDX_GridControl(dialog, 2725, member));
+  EXPECT_EQ(member.GetDlgCtrlID(), 1);
+  // The item nobody binds is made a grid by its class name.
+  const std::vector<CWindow*> made = dialog.CreateUnboundControls();
+  ASSERT_EQ(made.size(), 1u);
+  auto* other = dynamic_cast<CGridCtrl*>(made[0]);
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(other->IsAttached());
 }
 
 }  // namespace
