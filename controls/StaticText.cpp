@@ -26,7 +26,8 @@ namespace {
 int QtFlags(UINT dt) {
   int qt = (dt & DT_CENTER) ? Qt::AlignHCenter : ((dt & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
   if (dt & DT_SINGLELINE) {
-    qt |= Qt::TextSingleLine | ((dt & DT_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop);
+    qt |= Qt::TextSingleLine |
+          ((dt & DT_VCENTER) ? Qt::AlignVCenter : ((dt & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop));
   } else {
     qt |= Qt::AlignTop;
     if (dt & DT_WORDBREAK) qt |= Qt::TextWordWrap;

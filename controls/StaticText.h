@@ -15,7 +15,7 @@ class QPainter;
 UINT StaticTextFlags(UINT style);
 
 // Draws `text` in `rect` with the painter's font and pen as the DrawText
-// flags say: DT_LEFT/CENTER/RIGHT, DT_VCENTER (single line only),
+// flags say: DT_LEFT/CENTER/RIGHT, DT_VCENTER and DT_BOTTOM (single line only),
 // DT_SINGLELINE, DT_WORDBREAK, DT_NOPREFIX ('&' marks a mnemonic otherwise),
 // DT_END/PATH/WORD_ELLIPSIS and DT_NOCLIP.
 void DrawStaticText(QPainter& painter, const QRect& rect, const QString& text, UINT dtFlags);

@@ -13,10 +13,10 @@
 #include "GridCell.h"
 #include "GridGeometry.h"
 #include "GridItem.h"
-#include "GridText.h"
 #include "LogFont.h"
 #include "ScrollBarState.h"
 
+#include "controls/ControlStyle.h"
 #include "platform/qt/Window.h"
 
 #include <QFont>

@@ -3,10 +3,10 @@
 #include "GridCtrl.h"
 
 #include "GridLook.h"
-#include "GridText.h"
 
 #include "controls/BitmapDraw.h"
 #include "controls/MemDC.h"
+#include "controls/StaticText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -298,7 +298,8 @@ void CGridCtrl::DrawCellContents(QPainter& painter, int /*row*/, int /*col*/, Gr
     painter.drawPixmap(rect.left, rect.top, image);
     rect.left += image.width() + m_nMargin;
   }
-  DrawGridText(painter, rect.FillArea(), QString::fromStdString(item.szText), item.nFormat);
+  // Cell text is drawn as it is: an "&" shows as itself.
+  DrawStaticText(painter, rect.FillArea(), QString::fromStdString(item.szText), item.nFormat | DT_NOPREFIX);
 }
 
 // ---- Font and colours
