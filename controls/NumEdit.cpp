@@ -147,6 +147,8 @@ void CNumEdit::ApplyLook() {
   QColor text = m_enabled ? QColor(255, 255, 255) : QColor(200, 200, 200);
   if (m_active) text = Qt::black;
   palette.setColor(QPalette::Text, text);
+  // A window the page disabled outright looks like a disabled field.
+  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(200, 200, 200));
   box->setPalette(palette);
   update();
 }

@@ -114,6 +114,59 @@ TEST_F(NumEdit, TypedTextIsClampedOrRefused) {
   }
 }
 
+TEST_F(NumEdit, NoTypedTextLeavesTheRangeOrTheFieldsOwnText) {
+  const struct {
+    int mode, min, max;
+    double scale, offset;
+    const char* unit;
+  } setups[] = {
+      {CNumValue::kGain, 80, 320, 0.1, 20, ""},      {CNumValue::kCutFreq, 20, 20000, 0, 0, ""},
+      {CNumValue::kDelayMs, 0, 259, 0, 0, "MS"},     {CNumValue::kDelayCm, 0, 259, 0, 0, "CM"},
+      {CNumValue::kLevel, 0, 600, 0.1, 60, ""},      {CNumValue::kQ, 0, 295, 0, 0, ""},
+      {CNumValue::kVoltage, 0, 420, 0.1, 30, ""},    {CNumValue::kAttack, 0, 206, 0, 0, ""},
+      {CNumValue::kWholeUnit, 50, 5000, 0, 0, "ms"}, {CNumValue::kThresholdOffAtMax, 0, 420, 0.1, 30, ""},
+  };
+  const char* hostile[] = {"99999999999999999999999",
+                           "-99999999999999999999",
+                           "1e308",
+                           "-1e308",
+                           "--5",
+                           "5..5",
+                           "0x10",
+                           " 12 ",
+                           "+3",
+                           "nan",
+                           "-nan",
+                           "inf",
+                           "-inf",
+                           ".",
+                           "-",
+                           "1,5",
+                           "OFF",
+                           "-0",
+                           "0.00000000000000000001",
+                           "2147483648",
+                           "-2147483649"};
+  for (const auto& setup : setups) {
+    a->SetScale(setup.scale);
+    a->SetOffset(setup.offset);
+    a->SetMode(setup.mode, setup.unit);
+    a->SetRange(setup.min, setup.max);
+    for (const char* text : hostile) {
+      a->SetValue(setup.min);
+      FocusInto(a);
+      TypeText(QString::fromLatin1(text));
+      MoveFocusOn();
+      const int code = a->GetValue();
+      EXPECT_GE(code, setup.min) << "mode " << setup.mode << " typed " << text;
+      EXPECT_LE(code, setup.max) << "mode " << setup.mode << " typed " << text;
+      // A frequency field keeps a typed "OFF" as it stands (a cut filter shown off).
+      const bool keptOff = setup.mode == CNumValue::kCutFreq && std::string(text) == "OFF";
+      EXPECT_EQ(Text(a), keptOff ? "OFF" : a->FormatValue()) << "mode " << setup.mode << " typed " << text;
+    }
+  }
+}
+
 TEST_F(NumEdit, LeavingAnUnchangedFieldSendsNothingButAClickSendsOneNoticeFirst) {
   FocusInto(a);
   MoveFocusOn();
