@@ -1,10 +1,59 @@
 # Helpers that turn the folder layout into targets, so adding a source or a
 # test file never needs an edit here.
+#
+# Layers: every folder library exports only its own folder's headers, through
+# a directory of its own under build/include/<target>/ that holds links to
+# them. A file therefore finds the headers of exactly the libraries its
+# target links, and an include that reaches a layer above fails to compile.
+# The `layering` test checks the same rule over every file, tests included
+# (cmake/CheckLayers.cmake), from the table this file writes at configure
+# time (build/ktv_layers.txt).
+
+include(${CMAKE_CURRENT_LIST_DIR}/KtvPairs.cmake)
 
 set(KTV_EMPTY_SOURCE ${CMAKE_BINARY_DIR}/ktv_empty.cpp)
 file(WRITE ${KTV_EMPTY_SOURCE} "// placeholder for a folder with no sources yet\n")
+set(KTV_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
+set(KTV_LAYERS_FILE ${CMAKE_BINARY_DIR}/ktv_layers.txt)
 
-# ktv_folder_library(<target> <folder> <deps...>): every .cpp directly in the folder.
+# Which libraries the suites of a folder tests/<folder>/ may link, and so
+# include. Folders not named here (shell, pages, end-to-end suites) may use
+# every layer.
+set(KTV_TEST_FOLDER_LIBS
+    "platform:platform"
+    "protocol:protocol"
+    "model:model"
+    "devsim:devsim_lib"
+    "link:link,devsim_lib"
+    "platform_qt:platform_qt"
+    "controls:controls"
+    "grid:grid")
+
+# Which test folder's layer a test-support file belongs to, by the start of
+# its name. It is built into that folder's support library
+# (ktv_support_<folder>), which the suites of that folder and of the folders
+# above it link.
+set(KTV_SUPPORT_PREFIXES
+    "Platform:platform"
+    "Model:model" "Channels:model" "PresetFile:model"
+    "Devsim:devsim"
+    "Link:link" "Connect:link" "HeadlessLinkView:link" "Bench:link"
+    "Qt:platform_qt" "Recording:platform_qt")
+
+# Links every header directly in `folder` into `dir`/`folder`/, removing
+# links of headers that are gone.
+function(ktv_export_headers dir folder)
+  file(REMOVE_RECURSE ${dir})
+  file(MAKE_DIRECTORY ${dir}/${folder})
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+  foreach(header ${headers})
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${header} ${dir}/${folder}/${name} SYMBOLIC)
+  endforeach()
+endfunction()
+
+# ktv_folder_library(<target> <folder> <deps...>): every .cpp directly in the
+# folder; the deps are the libraries of the layers below that it may use.
 function(ktv_folder_library target folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
@@ -12,8 +61,44 @@ function(ktv_folder_library target folder)
     set(sources ${KTV_EMPTY_SOURCE})
   endif()
   add_library(${target} STATIC ${sources} ${headers})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${folder})
+  ktv_export_headers(${KTV_INCLUDE_ROOT}/${target} ${folder})
+  target_include_directories(${target} PUBLIC ${KTV_INCLUDE_ROOT}/${target})
   target_link_libraries(${target} PUBLIC ${ARGN})
+  set_property(TARGET ${target} PROPERTY KTV_FOLDER ${folder})
+  set_property(TARGET ${target} PROPERTY KTV_DEPS ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY KTV_FOLDER_LIBRARIES ${target})
+endfunction()
+
+# ktv_program(<target> <folder> <source> <libs...>): a program whose main
+# source lives in <folder> (e.g. shell/main); it may use the given libraries.
+function(ktv_program target folder source)
+  add_executable(${target} ${CMAKE_SOURCE_DIR}/${folder}/${source})
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  set_property(TARGET ${target} PROPERTY KTV_DEPS ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY KTV_PROGRAMS "${target}:${folder}")
+endfunction()
+
+# The folder libraries `target` may use, itself included.
+function(ktv_layer_closure target out)
+  set(result ${target})
+  get_property(deps TARGET ${target} PROPERTY KTV_DEPS)
+  foreach(dep ${deps})
+    if(TARGET ${dep})
+      get_property(folder TARGET ${dep} PROPERTY KTV_FOLDER)
+      if(folder)
+        ktv_layer_closure(${dep} sub)
+        list(APPEND result ${sub})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES result)
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The folder libraries of the current build.
+function(ktv_all_folder_libraries out)
+  get_property(libs GLOBAL PROPERTY KTV_FOLDER_LIBRARIES)
+  set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
 # The Qt resource file of res/ (our own resource script), when present.
@@ -27,9 +112,10 @@ function(ktv_resources)
   endif()
 endfunction()
 
-# Which libraries a test binary may link in the current build.
+# Every library of the current build (benchmarks, fuzzers, the suites of the
+# top layers).
 function(ktv_test_libraries out)
-  set(libs devsim_lib link model platform)
+  set(libs devsim_lib link model protocol platform)
   if(KTV_GUI)
     list(PREPEND libs shell pages grid controls platform_qt)
     list(APPEND libs ktv_res)
@@ -37,24 +123,131 @@ function(ktv_test_libraries out)
   set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
+# The libraries named for tests/<folder>/ (empty for a folder that may use
+# everything).
+function(ktv_test_folder_named_libs folder out)
+  set(libs "")
+  foreach(entry ${KTV_TEST_FOLDER_LIBS})
+    ktv_pair(${entry} name names)
+    if(name STREQUAL folder)
+      string(REPLACE "," ";" libs ${names})
+    endif()
+  endforeach()
+  set(${out} "${libs}" PARENT_SCOPE)
+endfunction()
+
+# Every folder library the suites of tests/<folder>/ may use.
+function(ktv_test_folder_closure folder out)
+  ktv_test_folder_named_libs(${folder} libs)
+  set(result "")
+  foreach(lib ${libs})
+    if(TARGET ${lib})
+      ktv_layer_closure(${lib} closure)
+      list(APPEND result ${closure})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES result)
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# True when every library of tests/<folder>/ exists in this build.
+function(ktv_test_folder_built folder out)
+  ktv_test_folder_named_libs(${folder} libs)
+  set(built TRUE)
+  foreach(lib ${libs})
+    if(NOT TARGET ${lib})
+      set(built FALSE)
+    endif()
+  endforeach()
+  set(${out} ${built} PARENT_SCOPE)
+endfunction()
+
+# The test folder whose layer a support file belongs to; empty when no
+# prefix matches.
+function(ktv_support_folder name out)
+  ktv_prefix_value(${name} result ${KTV_SUPPORT_PREFIXES})
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# The test folders named in KTV_TEST_FOLDER_LIBS whose libraries are built.
+function(ktv_built_test_folders out)
+  set(result "")
+  foreach(entry ${KTV_TEST_FOLDER_LIBS})
+    ktv_pair(${entry} folder libs)
+    ktv_test_folder_built(${folder} built)
+    if(built)
+      list(APPEND result ${folder})
+    endif()
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# One support library per test folder (ktv_support_<folder>) with the
+# support files of its layer, linking the folder's libraries and the support
+# libraries of every folder below it; ktv_support_all has everything.
+function(ktv_support_libraries)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+  ktv_built_test_folders(folders)
+  set(other "")
+  foreach(file ${support})
+    get_filename_component(name ${file} NAME_WE)
+    ktv_support_folder(${name} folder)
+    if(folder AND folder IN_LIST folders)
+      list(APPEND sources_${folder} ${file})
+    elseif(NOT folder)
+      message(WARNING "tests/support/${name}: its name starts with no layer prefix (KTV_SUPPORT_PREFIXES in "
+                      "cmake/KtvTargets.cmake), so only the suites that may use every layer get it")
+      list(APPEND other ${file})
+    endif()
+  endforeach()
+  foreach(folder ${folders})
+    ktv_test_folder_named_libs(${folder} libs)
+    add_library(ktv_support_${folder} STATIC ${KTV_EMPTY_SOURCE} ${sources_${folder}})
+    target_include_directories(ktv_support_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(ktv_support_${folder} PUBLIC ${libs} GTest::gtest GTest::gmock)
+  endforeach()
+  foreach(folder ${folders})
+    ktv_test_folder_closure(${folder} mine)
+    foreach(below ${folders})
+      if(below STREQUAL folder)
+        continue()
+      endif()
+      ktv_test_folder_named_libs(${below} theirs)
+      set(inside TRUE)
+      foreach(lib ${theirs})
+        if(NOT lib IN_LIST mine)
+          set(inside FALSE)
+        endif()
+      endforeach()
+      if(inside)
+        target_link_libraries(ktv_support_${folder} PUBLIC ktv_support_${below})
+      endif()
+    endforeach()
+  endforeach()
+  ktv_test_libraries(all)
+  add_library(ktv_support_all STATIC ${KTV_EMPTY_SOURCE} ${other})
+  target_include_directories(ktv_support_all PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(ktv_support_all PUBLIC ${all} GTest::gtest GTest::gmock)
+  foreach(folder ${folders})
+    target_link_libraries(ktv_support_all PUBLIC ktv_support_${folder})
+  endforeach()
+endfunction()
+
 # Tests: tests/<folder>/test_<name>.cpp becomes the executable test_<name> and
 # the ctest test <name>. Names ending in _fuzz, _property or _concurrency are
 # the suites that the ASan+UBSan build runs; _concurrency ones also run under
-# TSan. Suites in tests/gui/ need the window layer.
+# TSan. Suites in the window folders need the window layer.
 function(ktv_tests)
   find_package(GTest REQUIRED)
-  ktv_test_libraries(libs)
+  ktv_support_libraries()
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/test_*.cpp)
-  file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-  add_library(ktv_test_support STATIC ${KTV_EMPTY_SOURCE} ${support})
-  target_include_directories(ktv_test_support PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(ktv_test_support PUBLIC ${libs} GTest::gtest GTest::gmock)
   foreach(file ${tests})
     get_filename_component(stem ${file} NAME_WE)
     string(REGEX REPLACE "^test_" "" name ${stem})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${file})
+    string(REGEX REPLACE "/.*" "" folder ${rel})
     set(is_gui FALSE)
-    if(rel MATCHES "^(gui|controls|grid|shell|pages|platform_qt)/")
+    if(folder MATCHES "^(gui|controls|grid|shell|pages|platform_qt)$")
       set(is_gui TRUE)
     endif()
     set(wanted TRUE)
@@ -68,12 +261,20 @@ function(ktv_tests)
       set(wanted FALSE)
     endif()
     if(wanted)
+      ktv_built_test_folders(layered)
+      if(folder IN_LIST layered)
+        set(libs ktv_support_${folder})
+      else()
+        set(libs ktv_support_all)
+      endif()
       add_executable(${stem} ${file})
-      target_link_libraries(${stem} PRIVATE ktv_test_support GTest::gtest_main)
-      if(KTV_GUI)
+      target_link_libraries(${stem} PRIVATE ${libs} GTest::gtest_main)
+      if(is_gui OR libs STREQUAL "ktv_support_all")
         # The embedded resources register themselves from a static
         # initialiser, so their objects go straight into each executable.
-        target_link_libraries(${stem} PRIVATE ktv_res)
+        if(TARGET ktv_res)
+          target_link_libraries(${stem} PRIVATE ktv_res)
+        endif()
       endif()
       add_test(NAME ${name} COMMAND ${stem})
       set_tests_properties(${name} PROPERTIES
@@ -81,6 +282,59 @@ function(ktv_tests)
         TIMEOUT 600)
     endif()
   endforeach()
+  if(NOT KTV_SANITIZE AND NOT KTV_TSAN AND NOT FUZZ)
+    ktv_layering_test()
+  endif()
+endfunction()
+
+# Writes the layer table and adds the `layering` test, which fails when any
+# file includes from a layer it may not use, and `layering_planted`, which
+# proves the check finds a planted upward include.
+function(ktv_layering_test)
+  ktv_all_folder_libraries(libs)
+  set(table "# written by cmake/KtvTargets.cmake: what each layer may include\n")
+  foreach(lib ${libs})
+    get_property(folder TARGET ${lib} PROPERTY KTV_FOLDER)
+    ktv_layer_closure(${lib} allowed)
+    string(REPLACE ";" "," allowed "${allowed}")
+    string(APPEND table "library ${lib} ${folder} ${allowed}\n")
+  endforeach()
+  ktv_built_test_folders(folders)
+  foreach(folder ${folders})
+    ktv_test_folder_named_libs(${folder} names)
+    ktv_test_folder_closure(${folder} allowed)
+    string(REPLACE ";" "," names "${names}")
+    string(REPLACE ";" "," allowed "${allowed}")
+    string(APPEND table "tests ${folder} ${names} ${allowed}\n")
+  endforeach()
+  foreach(entry ${KTV_SUPPORT_PREFIXES})
+    ktv_pair(${entry} prefix folder)
+    string(APPEND table "support ${prefix} ${folder}\n")
+  endforeach()
+  get_property(programs GLOBAL PROPERTY KTV_PROGRAMS)
+  foreach(program ${programs})
+    ktv_pair(${program} target folder)
+    get_property(deps TARGET ${target} PROPERTY KTV_DEPS)
+    set(allowed "")
+    foreach(dep ${deps})
+      ktv_layer_closure(${dep} closure)
+      list(APPEND allowed ${closure})
+    endforeach()
+    list(REMOVE_DUPLICATES allowed)
+    string(REPLACE ";" "," allowed "${allowed}")
+    string(APPEND table "program ${target} ${folder} ${allowed}\n")
+  endforeach()
+  file(WRITE ${KTV_LAYERS_FILE} "${table}")
+  add_test(NAME layering
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DLAYERS=${KTV_LAYERS_FILE}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
+  add_test(NAME layering_planted
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/tests/layering/planted -DLAYERS=${KTV_LAYERS_FILE}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
+  # The planted tree holds one upward include in each kind of file; the
+  # check must name each and fail.
+  set_tests_properties(layering_planted PROPERTIES
+    PASS_REGULAR_EXPRESSION "model/Planted.cpp: includes \"link/LinkView.h\" of link.*tests/model/Planted.cpp: includes \"support/LinkTestUtil.h\" of tests/link.*layering: 2 upward includes")
 endfunction()
 
 # Benchmarks: bench/bench_<name>.cpp, each an executable; ctest runs each once
@@ -92,7 +346,7 @@ function(ktv_benchmarks)
   foreach(file ${benches})
     get_filename_component(stem ${file} NAME_WE)
     add_executable(${stem} ${file})
-    target_include_directories(${stem} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    target_include_directories(${stem} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${stem} PRIVATE ${libs} benchmark::benchmark)
     add_test(NAME ${stem} COMMAND ${stem} --benchmark_min_time=0.01)
     set_tests_properties(${stem} PROPERTIES LABELS bench
@@ -106,7 +360,7 @@ function(ktv_fuzzers)
   foreach(file ${fuzzers})
     get_filename_component(stem ${file} NAME_WE)
     add_executable(${stem} ${file})
-    target_link_libraries(${stem} PRIVATE link model platform devsim_lib)
+    target_link_libraries(${stem} PRIVATE link model protocol platform devsim_lib)
     target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
   endforeach()
 endfunction()

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "link/FrameBuilders.h"
-#include "link/WireFrame.h"
+#include "protocol/SendData.h"
+#include "protocol/WireFrame.h"
 
 std::string g_strUpdateFile;
 std::string g_strUpdateFolder;

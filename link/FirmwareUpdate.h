@@ -20,7 +20,7 @@
 #include "platform/WinTypes.h"
 
 #include "link/FirmwareFile.h"
-#include "link/SendData.h"
+#include "protocol/SendData.h"
 
 // Step characters (byte 8 of a step frame).
 constexpr int HEXApply = '6';

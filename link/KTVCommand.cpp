@@ -11,7 +11,7 @@
 #include "link/LinkGlobals.h"
 #include "link/ProgressSink.h"
 #include "link/StatusTextSink.h"
-#include "link/WireFrame.h"
+#include "protocol/WireFrame.h"
 
 namespace {
 
@@ -333,8 +333,8 @@ void CKTVCommand::OnUpdateStep() {
     return;
   }
   if (IProgressSink* bar = g_pProgressCtrl.load()) bar->SetPos(head->GetProgressPos());
-  if (head->IsStepNotify()) Notify(WM_QUEUE_PROGRESS, 0, 1);
-  if (head->IsLastInBatch()) Notify(WM_QUEUE_PROGRESS, 0, 0);
+  if (head->IsStepNotify(g_nLinkMode)) Notify(WM_QUEUE_PROGRESS, 0, 1);
+  if (head->IsLastInBatch(g_nLinkMode)) Notify(WM_QUEUE_PROGRESS, 0, 0);
 }
 
 void CKTVCommand::OnFirmwareStep(CSendData& head) {

@@ -15,7 +15,7 @@
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 
-#include "link/SendData.h"
+#include "protocol/SendData.h"
 #include "link/SendDataQueue.h"
 
 class CKTVCommand {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "link/FrameBuilders.h"
+#include "model/FrameBuilders.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "model/DataDefine.h"

@@ -23,6 +23,7 @@
 #include "link/FirmwareUpdate.h"
 #include "link/HidNotification.h"
 #include "link/KTVCommand.h"
+#include "link/LinkGlobals.h"
 #include "link/Net_Socket.h"
 #include "link/SerialCommandReceiver.h"
 #include "link/SerialPort.h"
@@ -45,12 +46,6 @@ extern CEvent g_hIoEvents[IO_EVENT_COUNT];
 // it (0: whichever link is open); the notice of a link closed since is ignored.
 constexpr LPARAM LINK_LOST_NO_REPLY = 0;
 constexpr LPARAM LINK_LOST_OFF_SUBNET = 2;
-
-// Link modes of g_nLinkMode.
-constexpr int LINK_MODE_NONE = 0;
-constexpr int LINK_MODE_USB = 1;
-constexpr int LINK_MODE_NET = 2;
-constexpr int LINK_MODE_COM = 3;
 
 // ---- Connection commands (link/LinkViewConnect.cpp, link/LinkViewUsb.cpp,
 // link/LinkViewStartup.cpp).

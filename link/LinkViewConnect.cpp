@@ -9,7 +9,7 @@
 
 #include "link/ConnectGlobals.h"
 #include "link/FirmwareUpdate.h"
-#include "link/FrameBuilders.h"
+#include "model/FrameBuilders.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "link/FrameBuilders.h"
+#include "model/FrameBuilders.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
 #include "link/ProgressSink.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "link/FrameBuilders.h"
+#include "model/FrameBuilders.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "link/ConnectGlobals.h"

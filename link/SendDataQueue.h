@@ -6,7 +6,7 @@
 #include <deque>
 #include <memory>
 
-#include "link/SendData.h"
+#include "protocol/SendData.h"
 
 class CSendDataQueue {
 public:

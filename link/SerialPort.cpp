@@ -13,7 +13,7 @@
 
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
-#include "link/SendData.h"
+#include "protocol/SendData.h"
 #include "model/ShellGlobals.h"
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
@@ -270,7 +270,7 @@ void CSerialPort::CommPass(CSendData* record) {
   int waitMs = t.serialWaitMs;
   if (g_bUpdating.load()) {
     waitMs = t.serialWaitUpdatingMs;
-  } else if (record->IsStepNotify() || record->IsLastInBatch()) {
+  } else if (record->IsStepNotify(g_nLinkMode) || record->IsLastInBatch(g_nLinkMode)) {
     waitMs = t.serialWaitBatchMs;
   }
   switch (WaitPortOrEvent(waitMs)) {

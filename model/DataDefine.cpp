@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/PresetFileCommands.h"
+
 PresetImage g_CurPreset;
 PresetImage g_Presets[STORED_PRESET_COUNT];
 BYTE g_SysData[SYS_DATA_SIZE];
@@ -22,15 +24,7 @@ std::string g_strComPort = "NULL";
 std::string g_strPresetName;
 std::string g_strDefaultPresetName = "Custom";
 
-int g_nCurPage = 0;
-int g_nCurInCh = 0;
-int g_nInMode = 0;
-int g_nCurOutCh = 0;
-
 std::atomic<int> g_bOnlineEdit{0};
-std::atomic<int> g_nLinkMode{0};
-std::atomic<int> g_bUsbOpen{0};
-std::atomic<int> g_bNetOpen{0};
 
 std::atomic<int> g_bMasterPending{0};
 std::atomic<int> g_bModePending{0};
@@ -39,94 +33,6 @@ std::atomic<int> g_bPresetDirty{0};
 
 CCriticalSection g_csSendQueue;
 CCriticalSection g_csModel;
-
-// ---- Layout ---------------------------------------------------------------
-
-int RecordOffset(int type, int channel) {
-  switch (type) {
-    case RECORD_TYPE_MIC: return channel == 0 ? MIC_RECORD_OFFSET : -1;
-    case RECORD_TYPE_EFFECT: return EFFECT_RECORD_OFFSET;  // one effect block; the channel is not used
-    case RECORD_TYPE_MUSIC:
-      return (channel >= 0 && channel < MUSIC_CHANNEL_COUNT) ? MUSIC_RECORD_OFFSET + channel * MUSIC_RECORD_SIZE : -1;
-    case RECORD_TYPE_OUTPUT:
-      return (channel >= 0 && channel < OUT_CHANNEL_COUNT) ? OUT_RECORD_OFFSET + channel * OUT_RECORD_SIZE : -1;
-    default: return -1;
-  }
-}
-
-int RecordSize(int type) {
-  switch (type) {
-    case RECORD_TYPE_MIC: return MIC_RECORD_SIZE;
-    case RECORD_TYPE_EFFECT: return EFFECT_RECORD_SIZE;
-    case RECORD_TYPE_MUSIC: return MUSIC_RECORD_SIZE;
-    case RECORD_TYPE_OUTPUT: return OUT_RECORD_SIZE;
-    default: return 0;
-  }
-}
-
-int RecordItemCount(int type) { return RecordSize(type) / ITEM_SIZE; }
-
-BYTE* PresetImage::Record(int type, int channel) {
-  int offset = RecordOffset(type, channel);
-  return offset < 0 ? nullptr : Bytes() + offset;
-}
-
-const BYTE* PresetImage::Record(int type, int channel) const {
-  int offset = RecordOffset(type, channel);
-  return offset < 0 ? nullptr : Bytes() + offset;
-}
-
-BYTE* PresetImage::Item(int type, int channel, int item) {
-  BYTE* record = Record(type, channel);
-  if (!record || item < 0 || item >= RecordItemCount(type)) return nullptr;
-  return record + item * ITEM_SIZE;
-}
-
-const BYTE* PresetImage::Item(int type, int channel, int item) const {
-  const BYTE* record = Record(type, channel);
-  if (!record || item < 0 || item >= RecordItemCount(type)) return nullptr;
-  return record + item * ITEM_SIZE;
-}
-
-void PresetImage::Clear() { std::memset(Bytes(), 0, PRESET_IMAGE_SIZE); }
-
-CrossoverRecord CrossoverRecord::FromBytes(const BYTE* p) {
-  CrossoverRecord r;
-  r.wHighFreq = ReadU16(p);
-  r.byHighType = p[2];
-  r.byHighSlope = p[3];
-  r.wLowFreq = ReadU16(p + 4);
-  r.byLowType = p[6];
-  r.byLowSlope = p[7];
-  return r;
-}
-
-void CrossoverRecord::ToBytes(BYTE* p) const {
-  WriteU16(p, wHighFreq);
-  p[2] = byHighType;
-  p[3] = byHighSlope;
-  WriteU16(p + 4, wLowFreq);
-  p[6] = byLowType;
-  p[7] = byLowSlope;
-}
-
-BandRecord BandRecord::FromBytes(const BYTE* p) {
-  BandRecord r;
-  r.wFreq = ReadU16(p);
-  r.wGain = ReadU16(p + 2);
-  r.wBandwidth = ReadU16(p + 4);
-  r.bySlope = p[6];
-  r.byType = p[7];
-  return r;
-}
-
-void BandRecord::ToBytes(BYTE* p) const {
-  WriteU16(p, wFreq);
-  WriteU16(p + 2, wGain);
-  WriteU16(p + 4, wBandwidth);
-  p[6] = bySlope;
-  p[7] = byType;
-}
 
 // ---- System byte views ------------------------------------------------------
 
@@ -229,10 +135,7 @@ void InitDeviceData() {
   std::memset(g_ModeData, 0, MODE_DATA_SIZE);
   InitSysData();
 
-  g_nCurPage = 0;  // the input page shows first
-  g_nCurOutCh = 0;
-  g_nCurInCh = 0;
-  g_nInMode = 0;
+  ResetPageSelections();  // the input page shows first
 
   std::fill(std::begin(g_anDeviceStatus), std::end(g_anDeviceStatus), 0);
   static const int kSysItemCodes[SYS_ITEM_CODE_COUNT] = {0, 52, 2, 5, 6, 4};
@@ -242,10 +145,34 @@ void InitDeviceData() {
   for (auto& pair : g_SpkLRPairs) pair.used = 0;
   g_bLinkLR = 0;
   g_bMapLock = 1;
-  g_bNetOpen = 0;
 
   g_InputSourceTable.Init();
   g_OutCopySource.Reset();
+}
+
+void ResetModelGlobals() {
+  g_CurPreset.Clear();
+  for (auto& preset : g_Presets) preset.Clear();
+  std::memset(g_SysData, 0, sizeof g_SysData);
+  std::memset(g_DevVersion, 0, sizeof g_DevVersion);
+  for (auto& xo : g_OutXover) xo = CrossoverRecord();
+  // The channel registry first: the defaults apply the roles to registered outputs.
+  for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
+    g_nOutLinkGroup[i] = i;
+    g_pOutChannel[i] = nullptr;
+    g_strChName[i] = "CH" + std::to_string(i + 1);
+  }
+  InitDeviceData();
+  g_strDeviceName = "MQ-T3";
+  g_strComPort = "NULL";
+  g_strPresetName.clear();
+  g_strDefaultPresetName = "Custom";
+  g_strAllPresetsPath.clear();
+  g_bOnlineEdit = 0;
+  g_bMasterPending = 0;
+  g_bModePending = 0;
+  g_bNameChanged = 0;
+  g_bPresetDirty = 0;
 }
 
 // ---- Tweeter protection -------------------------------------------------------
@@ -271,5 +198,3 @@ unsigned FixTweeterCrossover() {
   }
   return changed;
 }
-
-void ClearNetLinkFlags() { g_bNetOpen = 0; }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "link/FrameBuilders.h"
-#include "link/WireFrame.h"
+#include "model/FrameBuilders.h"
+#include "protocol/WireFrame.h"
 #include "model/Filter.h"
 #include "model/FixedText.h"
 #include "model/KTVEQ.h"

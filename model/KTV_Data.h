@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "link/SendData.h"
+#include "protocol/SendData.h"
 #include "model/DataDefine.h"
 #include "model/Effect_Data.h"
 #include "model/GraphTypes.h"

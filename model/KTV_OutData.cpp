@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "link/FrameBuilders.h"
-#include "link/SendData.h"
+#include "model/FrameBuilders.h"
+#include "protocol/SendData.h"
 #include "model/ChannelCurveState.h"
 #include "model/ChannelTexts.h"
 #include "model/CutCrossover.h"

@@ -1,7 +1,7 @@
 #include "model/MIC_InData.h"
 
-#include "link/FrameBuilders.h"
-#include "link/SendData.h"
+#include "model/FrameBuilders.h"
+#include "protocol/SendData.h"
 #include "model/ChannelCurveState.h"
 #include "model/ChannelTexts.h"
 #include "model/CutCrossover.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "link/SendData.h"
+#include "protocol/SendData.h"
 #include "model/ChannelCurveState.h"
 #include "model/ChannelName.h"
 #include "model/DataDefine.h"

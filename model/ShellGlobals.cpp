@@ -6,3 +6,25 @@ int g_nAppMode = 1;
 BOOL g_bShowOtherCurves = 1;
 BOOL g_abShowOutCurve[8] = {};
 CMessageTarget* g_pMainView = nullptr;
+
+int g_nCurPage = 0;
+int g_nCurInCh = 0;
+int g_nInMode = 0;
+int g_nCurOutCh = 0;
+
+void ResetPageSelections() {
+  g_nCurPage = 0;
+  g_nCurInCh = 0;
+  g_nInMode = 0;
+  g_nCurOutCh = 0;
+}
+
+void ResetShellGlobals() {
+  g_bChinese = 0;
+  g_bBusy = 0;
+  g_nAppMode = 1;
+  g_bShowOtherCurves = 1;
+  for (BOOL& show : g_abShowOutCurve) show = 0;
+  g_pMainView = nullptr;
+  ResetPageSelections();
+}

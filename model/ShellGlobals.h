@@ -1,6 +1,7 @@
 // Application-wide state that the model and the link read but the shell
 // owns: the language flag, the busy flag, the main view's message target,
-// the curve colours copied into channel objects, and the drawing switches.
+// the pages' current selections, the curve colours copied into channel
+// objects, and the drawing switches.
 #pragma once
 
 #include <atomic>
@@ -20,6 +21,17 @@ extern std::atomic<int> g_bBusy;  // 1 while a transfer or a Wi-Fi factory reset
 extern int g_nAppMode;            // 1 at start; the EQ graph works only in modes 1 and 2
 extern BOOL g_bShowOtherCurves;
 extern BOOL g_abShowOutCurve[8];
+
+// Current selections of the pages.
+extern int g_nCurPage;  // 0 input page, 1 output page
+extern int g_nCurInCh;
+extern int g_nInMode;
+extern int g_nCurOutCh;
+// The input page first, input 1 and output 1 (the device defaults set them too).
+void ResetPageSelections();
+
+// Every global above as at program start (the main view's target null).
+void ResetShellGlobals();
 
 // The main view, target of WM_PRESET_CUSTOM, WM_LINK_LOST and the reply
 // notices. Null until the view is shown; posts to null are dropped.

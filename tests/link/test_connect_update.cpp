@@ -26,11 +26,7 @@ public:
 
 class ConnectUpdateTest : public ::testing::Test {
 protected:
-  void TearDown() override {
-    g_bUpdating = 0;
-    g_pCurHexUpTip = nullptr;
-  }
-  CConnectGlobalsScope scope;
+  CConnectGlobalsScope scope;  // every layer's globals reset before and after
 };
 
 TEST_F(ConnectUpdateTest, QuietUsbAttemptWithoutDeviceOnlyUpdatesTheStatus) {

@@ -10,7 +10,7 @@
 
 #include "link/FirmwareFile.h"
 #include "link/FirmwareUpdate.h"
-#include "link/WireFrame.h"
+#include "protocol/WireFrame.h"
 #include "support/LinkTestUtil.h"
 #include "support/PlatformTempDir.h"
 

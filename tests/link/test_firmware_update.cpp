@@ -118,8 +118,6 @@ protected:
     LinkResetGlobals();
     saved = GetLinkTimings();
     GetLinkTimings() = FirmwareTimings();
-    g_nLastStepCmd = 0;
-    g_bUpdating = 0;
     DevsimHarnessOptions options;
     options.hid = true;
     sim = std::make_unique<CDevsimHarness>(options);
@@ -139,13 +137,7 @@ protected:
     view->StopIoThread(TRUE);
     view.reset();
     sim.reset();
-    g_pUpdateProgress = nullptr;
-    g_pCurHexUpTip = nullptr;
-    g_nLinkMode = 0;
-    g_bUsbOpen = 0;
-    g_bNetOpen = 0;
-    g_bUpdating = 0;
-    g_strUpdateFile.clear();
+    LinkResetGlobals();
     GetLinkTimings() = saved;
   }
 

@@ -5,7 +5,7 @@
 
 #include "model/DataDefine.h"
 
-#include "link/FrameBuilders.h"
+#include "model/FrameBuilders.h"
 #include "link/LinkGlobals.h"
 #include "support/LinkTestUtil.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/FrameBuilders.h"
+#include "model/FrameBuilders.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
@@ -140,9 +140,6 @@ protected:
     GetLinkTimings() = ShrunkTimings();
     savedIp = GetDeviceIP();
     savedPort = GetDevicePort();
-    g_bNetOpen = 0;
-    g_bUpdating = 0;
-    g_bBusy = 0;
   }
   void TearDown() override {
     GetLinkTimings() = saved;

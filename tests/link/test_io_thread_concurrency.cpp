@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/FrameBuilders.h"
+#include "model/FrameBuilders.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"

@@ -10,7 +10,7 @@
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
 
-#include "link/FrameBuilders.h"
+#include "model/FrameBuilders.h"
 #include "link/KTVCommand.h"
 #include "link/LinkGlobals.h"
 #include "link/ProgressState.h"
@@ -190,7 +190,7 @@ TEST_F(Parser, AcknowledgeOfLongWaitHeadReportsSuccess) {
 
 TEST_F(Parser, ResendRewindsAndMarksTheHead) {
   CSendData* head = QueueHead();
-  head->NextUsbChunk();
+  head->NextUsbChunk(g_abyUsbOut);
   EXPECT_FALSE(Feed(LinkReply(0x52, 0, 9, 3, 0, {})));
   ASSERT_EQ(cmd.GetHeadSendData(), head);
   EXPECT_EQ(head->GetCursor(), 0);

@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/ProcessRunner.h"
 #include "platform/RecordingTarget.h"
+#include "support/LinkTestUtil.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
     savedIp = GetDeviceIP();
     savedPort = GetDevicePort();
     SetDeviceAddress("127.0.0.1", 8899);
-    g_bUpdateDone = 0;
+    LinkResetGlobals();
     net = std::make_unique<CNet_Socket>();
     net->SetNotifyTarget(&view);
     net->SetPingCommand({"/bin/true", "%s"});
@@ -49,7 +50,7 @@ protected:
     net.reset();
     SetDeviceAddress(savedIp, savedPort);
     GetLinkTimings() = saved;
-    g_bUpdateDone = 0;
+    LinkResetGlobals();
   }
 
   LinkTimings saved;

@@ -7,7 +7,7 @@
 
 #include "model/DataDefine.h"
 
-#include "link/FrameBuilders.h"
+#include "model/FrameBuilders.h"
 #include "link/KTVCommand.h"
 #include "link/LinkGlobals.h"
 #include "support/LinkTestUtil.h"
@@ -82,12 +82,12 @@ TEST(SendData, ReportCountsByFrameLength) {
 
 TEST(SendData, FifthReportOf312ByteFrameCarriesTheTail) {
   auto r = RecordOf(312);
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(r->NextUsbChunk());
-  ASSERT_TRUE(r->NextUsbChunk());  // into the shared report
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(r->NextUsbChunk(g_abyUsbOut));
+  ASSERT_TRUE(r->NextUsbChunk(g_abyUsbOut));  // into the shared report
   LinkBytes all = Pattern(312);
   EXPECT_EQ(LinkBytes(g_abyUsbOut + 1, g_abyUsbOut + 57), LinkBytes(all.begin() + 256, all.end()));
   EXPECT_EQ(LinkBytes(g_abyUsbOut + 57, g_abyUsbOut + 65), LinkBytes(8, 0));
-  EXPECT_FALSE(r->NextUsbChunk());
+  EXPECT_FALSE(r->NextUsbChunk(g_abyUsbOut));
 }
 
 TEST(SendData, ResetCursorRestartsAtFrameByteZero) {
@@ -128,13 +128,13 @@ TEST(SendData, BatchFlagsDependOnLinkModeAndCursor) {
     auto r = RecordOf(24);
     r->SetLastInBatch(TRUE);
     r->SetStepNotify(TRUE);
-    if (c.cutWhole) r->NextUsbChunk();
-    EXPECT_EQ(r->IsLastInBatch(), c.expected);
-    EXPECT_EQ(r->IsStepNotify(), c.expected);
+    if (c.cutWhole) r->NextUsbChunk(g_abyUsbOut);
+    EXPECT_EQ(r->IsLastInBatch(g_nLinkMode), c.expected);
+    EXPECT_EQ(r->IsStepNotify(g_nLinkMode), c.expected);
     auto plain = RecordOf(24);
-    plain->NextUsbChunk();
-    EXPECT_FALSE(plain->IsLastInBatch());
-    EXPECT_FALSE(plain->IsStepNotify());
+    plain->NextUsbChunk(g_abyUsbOut);
+    EXPECT_FALSE(plain->IsLastInBatch(g_nLinkMode));
+    EXPECT_FALSE(plain->IsStepNotify(g_nLinkMode));
   }
   g_nLinkMode = 0;
 }
@@ -173,7 +173,7 @@ TEST_F(SendQueue, HeadCursorAndResendMark) {
   cmd.AddSendData(RecordOf(100));
   cmd.AddSendData(RecordOf(24));
   CSendData* head = cmd.GetHeadSendData();
-  head->NextUsbChunk();
+  head->NextUsbChunk(g_abyUsbOut);
   ASSERT_EQ(head->GetCursor(), 64);
   cmd.ResetHeadCursor();
   cmd.MarkHeadResend();

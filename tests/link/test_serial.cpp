@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "link/FrameBuilders.h"
+#include "model/FrameBuilders.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkView.h"
 #include "link/LinkGlobals.h"
-#include "link/SendData.h"
+#include "protocol/SendData.h"
 #include "link/SerialPort.h"
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
@@ -104,9 +104,7 @@ protected:
     GetLinkTimings().serialWaitMs = 60;
     GetLinkTimings().serialWaitBatchMs = 60;
     GetLinkTimings().serialApplyStepSleepMs = 300;
-    ClearLinkFlags();
-    g_hSerialFrameDone.Reset();
-    g_bUpdating = 0;
+    LinkResetGlobals();
     record.SetBuffer(kRequest);
     g_pCurSendData = &record;
     port.SetErrorReporter([this](const std::string&, const std::string& text) { errors.push_back(text); });
@@ -114,9 +112,8 @@ protected:
   }
   void TearDown() override {
     port.ClosePort();
-    g_pCurSendData = nullptr;
     GetLinkTimings() = saved;
-    ClearLinkFlags();
+    LinkResetGlobals();
   }
   BOOL Open() { return port.InitPort(&owner, pty.slavePath); }
 

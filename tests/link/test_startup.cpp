@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "link/LinkView.h"
-#include "link/WireFrame.h"
+#include "protocol/WireFrame.h"
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"

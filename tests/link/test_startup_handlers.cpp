@@ -9,7 +9,7 @@
 
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
-#include "link/WireFrame.h"
+#include "protocol/WireFrame.h"
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
@@ -35,7 +35,7 @@ std::vector<Queued> DrainQueue(CLinkView& view) {
     std::snprintf(text, sizeof text, "%02X %X/%02X p%d f%02X", f[FRAME_POS_COMMAND], f[FRAME_POS_TYPE],
                   f[FRAME_POS_CHANNEL], f[FRAME_POS_PRESET], f[FRAME_POS_ITEM]);
     const int length = f[FRAME_POS_LENGTH] | (f[FRAME_POS_LENGTH + 1] << 8);
-    out.push_back({text, head->GetProgressPos(), head->IsLastInBatch() != 0,
+    out.push_back({text, head->GetProgressPos(), head->IsLastInBatch(g_nLinkMode) != 0,
                    std::vector<BYTE>(f.begin() + FRAME_POS_PAYLOAD, f.begin() + FRAME_POS_PAYLOAD + length)});
     view.m_KTVCommand.RemoveHead();
   }

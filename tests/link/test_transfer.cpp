@@ -11,7 +11,7 @@
 
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
-#include "link/WireFrame.h"
+#include "protocol/WireFrame.h"
 #include "model/DataDefine.h"
 #include "model/FixedText.h"
 #include "model/KTV_Data.h"
@@ -460,7 +460,8 @@ std::vector<QueuedRecord> TakeQueue(CLinkView& view) {
     char text[32];
     std::snprintf(text, sizeof text, "%02X %X/%02X p%d", f[FRAME_POS_COMMAND], f[FRAME_POS_TYPE], f[FRAME_POS_CHANNEL],
                   f[FRAME_POS_PRESET]);
-    out.push_back({text, head->GetProgressPos(), head->IsStepNotify() != FALSE, head->IsLastInBatch() != FALSE});
+    out.push_back({text, head->GetProgressPos(), head->IsStepNotify(g_nLinkMode) != FALSE,
+                   head->IsLastInBatch(g_nLinkMode) != FALSE});
     view.m_KTVCommand.RemoveHead();
   }
   return out;

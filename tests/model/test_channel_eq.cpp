@@ -9,6 +9,7 @@
 #include "model/DataDefine.h"
 #include "model/KTVEQ.h"
 #include "model/Units.h"
+#include "support/ModelEditGlobalsTest.h"
 
 namespace {
 
@@ -22,11 +23,8 @@ Bytes Pack(const BandRecord& r) {
 
 BandRecord Record(const Bytes& b) { return BandRecord::FromBytes(b.data()); }
 
-class ChannelEqTest : public ::testing::Test {
+class ChannelEqTest : public ModelEditGlobalsTest {
 protected:
-  void SetUp() override { g_bOnlineEdit = 0; }
-  void TearDown() override { g_bOnlineEdit = 0; }
-
   static std::vector<int> BandFreqs(const CKTVEQ& eq) {
     std::vector<int> hz;
     for (int i = 0; i < eq.GetBandCount(); ++i) hz.push_back(eq.GetAt(i)->GetFreq());

@@ -7,13 +7,12 @@
 #include "model/CutPairRecord.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"
+#include "support/ModelEditGlobalsTest.h"
 
 namespace {
 
-class CutPairRecordTest : public ::testing::Test {
+class CutPairRecordTest : public ModelEditGlobalsTest {
 protected:
-  void SetUp() override { g_bOnlineEdit = 0; }
-  void TearDown() override { g_bOnlineEdit = 0; }
   static void MakeCut(CFilter& f) { f.SetHandleKind(CFilter::HANDLE_KIND_CUT); }
 };
 

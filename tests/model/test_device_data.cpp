@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "model/DataDefine.h"
+#include "model/PresetFileCommands.h"
+#include "model/ShellGlobals.h"
+#include "platform/RecordingTarget.h"
 
 namespace {
 
@@ -31,7 +34,6 @@ void DirtyEverything() {
   g_nInMode = 2;
   g_bLinkLR = 1;
   g_bMapLock = 0;
-  g_bNetOpen = 1;
   for (auto& pair : g_SpkLRPairs) pair.used = 1;
   g_InputSourceTable.SetCurrentSource(3);
   g_OutCopySource.SetSource(2);
@@ -102,7 +104,6 @@ TEST_F(DeviceDataTest, OtherBlocksAndSelectionsTakeTheirStartValues) {
   EXPECT_EQ(g_nInMode, 0);
   EXPECT_EQ(g_bLinkLR, 0);
   EXPECT_EQ(g_bMapLock, 1);
-  EXPECT_EQ(g_bNetOpen, 0);
   for (const auto& pair : g_SpkLRPairs) EXPECT_EQ(pair.used, 0);
   EXPECT_EQ(g_InputSourceTable.GetCurrentSource(), INPUT_SOURCE_NONE);
   EXPECT_EQ(std::vector<int>(g_InputSourceTable.Availability(), g_InputSourceTable.Availability() + 7),
@@ -219,6 +220,82 @@ TEST(SystemByteViews, NamedValuesLiveInTheSystemBytes) {
   EXPECT_EQ(GetOutputRole(-1), 0);
 }
 
+// ---- Resets of the model and the shell's globals -----------------------------------
+
+// What the defaults routine leaves alone, and the program starts with, comes
+// back too: no test sees another's names, link groups, channels or flags.
+TEST(ModelGlobals, ResetReturnsWhatTheDefaultsLeaveAloneToItsStartValue) {
+  DirtyEverything();
+  std::memset(g_CurPreset.abyReserved, 0x77, PRESET_RESERVED_SIZE);
+  std::memset(g_Presets[2].abyMusic[1], 0x66, MUSIC_RECORD_SIZE);
+  std::memset(g_DevVersion, 'Z', sizeof g_DevVersion);
+  g_OutXover[3] = CrossoverRecord{500, 1, 2, 800, 1, 2};
+  for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
+    g_nOutLinkGroup[i] = 0;
+    g_pOutChannel[i] = reinterpret_cast<CKTV_OutData*>(&g_nOutLinkGroup[i]);
+    g_strChName[i] = "X";
+  }
+  g_strDeviceName = "other";
+  g_strComPort = "/dev/ttyS9";
+  g_strPresetName = "Mine";
+  g_strDefaultPresetName = "Kept";
+  g_strAllPresetsPath = "/somewhere.qjaa";
+  for (auto* flag : {&g_bOnlineEdit, &g_bMasterPending, &g_bModePending, &g_bNameChanged, &g_bPresetDirty}) *flag = 1;
+
+  ResetModelGlobals();
+
+  PresetImage defaults = g_CurPreset;
+  InitDeviceData();  // a second run of the defaults changes nothing more
+  EXPECT_EQ(std::memcmp(defaults.Bytes(), g_CurPreset.Bytes(), PRESET_IMAGE_SIZE), 0);
+  EXPECT_EQ(std::vector<BYTE>(g_CurPreset.abyReserved, g_CurPreset.abyReserved + PRESET_RESERVED_SIZE),
+            std::vector<BYTE>(PRESET_RESERVED_SIZE, 0));
+  EXPECT_EQ(std::vector<BYTE>(g_Presets[2].abyMusic[1], g_Presets[2].abyMusic[1] + MUSIC_RECORD_SIZE),
+            std::vector<BYTE>(MUSIC_RECORD_SIZE, 0));
+  EXPECT_EQ(std::vector<BYTE>(g_DevVersion, g_DevVersion + DEV_VERSION_SIZE), std::vector<BYTE>(DEV_VERSION_SIZE, 0));
+  EXPECT_EQ(g_OutXover[3], CrossoverRecord());
+  for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
+    EXPECT_EQ(g_nOutLinkGroup[i], i);
+    EXPECT_EQ(g_pOutChannel[i], nullptr);
+    EXPECT_EQ(g_strChName[i], "CH" + std::to_string(i + 1));
+  }
+  EXPECT_EQ(g_strDeviceName, "MQ-T3");
+  EXPECT_EQ(g_strComPort, "NULL");
+  EXPECT_EQ(g_strPresetName, "");
+  EXPECT_EQ(g_strDefaultPresetName, "Custom");
+  EXPECT_EQ(g_strAllPresetsPath, "");
+  for (auto* flag : {&g_bOnlineEdit, &g_bMasterPending, &g_bModePending, &g_bNameChanged, &g_bPresetDirty})
+    EXPECT_EQ(flag->load(), 0);
+  EXPECT_EQ(g_nCurPage, 0);
+  EXPECT_EQ(g_bMapLock, 1);
+}
+
+TEST(ShellGlobals, ResetReturnsLanguageFlagsSelectionsAndTheViewToTheirStartValues) {
+  CRecordingTarget view;
+  g_bChinese = 1;
+  g_bBusy = 1;
+  g_nAppMode = 3;
+  g_bShowOtherCurves = 0;
+  for (BOOL& show : g_abShowOutCurve) show = 1;
+  g_pMainView = &view;
+  g_nCurPage = 1;
+  g_nCurInCh = 5;
+  g_nInMode = 2;
+  g_nCurOutCh = 7;
+
+  ResetShellGlobals();
+
+  EXPECT_EQ(g_bChinese, 0);
+  EXPECT_EQ(g_bBusy, 0);
+  EXPECT_EQ(g_nAppMode, 1);
+  EXPECT_EQ(g_bShowOtherCurves, 1);
+  for (BOOL show : g_abShowOutCurve) EXPECT_EQ(show, 0);
+  EXPECT_EQ(g_pMainView, nullptr);
+  EXPECT_EQ(g_nCurPage, 0);
+  EXPECT_EQ(g_nCurInCh, 0);
+  EXPECT_EQ(g_nInMode, 0);
+  EXPECT_EQ(g_nCurOutCh, 0);
+}
+
 // ---- Tweeter crossover -------------------------------------------------------
 
 struct XoverCase {
@@ -229,7 +306,7 @@ struct XoverCase {
 
 class TweeterFixTest : public ::testing::Test {
 protected:
-  void SetUp() override { InitDeviceData(); }
+  void SetUp() override { ResetModelGlobals(); }
   BYTE* Xover(int out) { return g_CurPreset.Item(RECORD_TYPE_OUTPUT, out, ITEM_CROSSOVER); }
 };
 
@@ -279,12 +356,6 @@ TEST_F(TweeterFixTest, OnlyTheCrossoverItemOfTheTweeterOutputChanges) {
       ASSERT_EQ(before[i], after[i]) << "byte " << i;
     }
   }
-}
-
-TEST(NetLinkFlags, ClearNetLinkFlagsClearsTheNetworkFlag) {
-  g_bNetOpen = 1;
-  ClearNetLinkFlags();
-  EXPECT_EQ(g_bNetOpen, 0);
 }
 
 }  // namespace

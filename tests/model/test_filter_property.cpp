@@ -10,13 +10,11 @@
 #include "model/DataDefine.h"
 #include "model/KTVEQ.h"
 #include "model/Units.h"
+#include "support/ModelEditGlobalsTest.h"
 
 namespace {
 
-class FilterProperty : public ::testing::Test {
-protected:
-  void TearDown() override { g_bOnlineEdit = 0; }
-};
+class FilterProperty : public ModelEditGlobalsTest {};
 
 // One random edit of the kinds a page, the graph or a load makes.
 void RandomEdit(CFilter& f, std::mt19937& rng) {

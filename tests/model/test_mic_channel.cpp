@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/SendData.h"
+#include "protocol/SendData.h"
 #include "model/Filter.h"
 #include "support/ChannelsFixtures.h"
 

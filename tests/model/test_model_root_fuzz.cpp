@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "link/WireFrame.h"
+#include "protocol/WireFrame.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "support/ChannelsFixtures.h"

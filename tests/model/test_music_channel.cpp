@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/SendData.h"
+#include "protocol/SendData.h"
 #include "model/Filter.h"
 #include "model/Units.h"
 #include "support/ChannelsFixtures.h"

@@ -123,6 +123,9 @@ TEST(PresetFileRoundTrip, SaveThenLoadRestoresEveryFieldOfTheModel) {
   PresetFileWorld world;
   std::mt19937 rng(5);
   PresetImage original = PresetFileRandomImage(rng);
+  // The image as a load of file "a" leaves it: the name field takes the title.
+  WriteTextField(original.abyName, PRESET_NAME_SIZE, "a");
+  g_CurPreset = original;
   world.Data().LoadImage(&original, CKTV_Data::PRESET_NONE);
   const std::string a = world.File("a.qjas");
   ASSERT_TRUE(world.View().SavePresetFileTo(a, "a"));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/DataDefine.h"
+#include "support/ChannelsFixtures.h"
 
 namespace {
 
@@ -33,11 +34,8 @@ void AllFree() {
 
 class SpeakerRolesTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    InitDeviceData();
-    g_bChinese = 0;
-  }
-  void TearDown() override { g_bChinese = 0; }
+  void SetUp() override { ChannelsResetGlobals(); }
+  void TearDown() override { ChannelsResetGlobals(); }
 };
 
 TEST_F(SpeakerRolesTest, DefaultRolesGiveTheDefaultStates) {

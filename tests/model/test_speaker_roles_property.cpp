@@ -75,7 +75,7 @@ std::vector<int> OfferedRoles() {
   return result;
 }
 
-void StartFromDefaults() { InitDeviceData(); }
+void StartFromDefaults() { ResetModelGlobals(); }
 
 // The output page: pick an output and one of the roles its menu offers.
 void UserPicksRole(std::mt19937& rng) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "link/WireFrame.h"
+#include "protocol/WireFrame.h"
 #include "model/Filter.h"
 #include "model/FixedText.h"
 #include "model/KTV_Data.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "link/WireFrame.h"
+#include "protocol/WireFrame.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "support/ModelRootFrames.h"

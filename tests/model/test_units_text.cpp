@@ -9,6 +9,7 @@
 
 #include "model/DataDefine.h"
 #include "model/FixedText.h"
+#include "model/ShellGlobals.h"
 #include "support/ModelShellRecorder.h"
 
 namespace {
@@ -18,10 +19,10 @@ std::vector<BYTE> Field(const BYTE* p, int n) { return std::vector<BYTE>(p, p + 
 class FixedTextTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    g_bChinese = 0;
+    ResetShellGlobals();
     std::memset(m_field, 0xA5, sizeof m_field);
   }
-  void TearDown() override { g_bChinese = 0; }
+  void TearDown() override { ResetShellGlobals(); }
 
   CModelShellRecorder m_shell;
   BYTE m_field[20];

@@ -1,6 +1,8 @@
 #include "support/ChannelsFixtures.h"
 
+#include "model/ShellGlobals.h"
 #include "model/Units.h"
+#include "protocol/FrameHeader.h"
 
 namespace {
 constexpr int OUT_HP_RANGE[OUT_CHANNEL_COUNT] = {11, 10, 9, 11, 10, 9, 9, 9};
@@ -8,13 +10,9 @@ const char* const OUT_NAMES[OUT_CHANNEL_COUNT] = {"FL", "FR", "SL", "SR", "Cente
 }  // namespace
 
 void ChannelsResetGlobals() {
-  InitDeviceData();
-  g_bOnlineEdit = 0;
-  g_bChinese = 0;
-  for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
-    g_nOutLinkGroup[i] = i;
-    g_pOutChannel[i] = nullptr;
-  }
+  ResetProtocolGlobals();
+  ResetShellGlobals();
+  ResetModelGlobals();
 }
 
 ChannelsOutputSet::ChannelsOutputSet() {

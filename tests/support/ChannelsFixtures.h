@@ -30,7 +30,7 @@ private:
 std::unique_ptr<CMusic_InData> ChannelsMakeMusic(int index);
 std::unique_ptr<CMIC_InData> ChannelsMakeMic();
 
-// Resets the device data and the online flag before a test.
+// The globals of the protocol, the shell and the model at their start values.
 void ChannelsResetGlobals();
 
 // Random records. Valid ones hold values the device sends (in-range bands,

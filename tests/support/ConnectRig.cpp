@@ -29,17 +29,7 @@ LinkTimings ConnectRigTimings() {
 
 static void ClearConnectFlags() {
   LinkResetGlobals();
-  g_bNetOpen = 0;
-  g_bUpdating = 0;
-  g_bUpdatePolling = 0;
-  g_nLastStepCmd = 0;
-  g_bBusy = 0;
-  g_bOnlineEdit = 0;
-  g_bMapLock = 0;
-  g_nCurInCh = 0;
-  g_nInMode = 0;
-  g_astrUsbPaths.clear();
-  g_astrDeviceMenu.clear();
+  g_bMapLock = 0;  // the rigs start with the output map unlocked
 }
 
 CConnectGlobalsScope::CConnectGlobalsScope() {

@@ -5,11 +5,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "link/LinkGlobals.h"
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
-
-#include "link/FrameBuilders.h"
-#include "link/LinkGlobals.h"
+#include "protocol/FrameHeader.h"
 
 LinkBytes LinkHex(const std::string& text) {
   LinkBytes out;
@@ -66,28 +65,10 @@ LinkBytes LinkReply(BYTE command, BYTE preset, BYTE type, BYTE channel, BYTE fla
 }
 
 void LinkResetGlobals() {
-  g_CurPreset.Clear();
-  for (auto& p : g_Presets) p.Clear();
-  std::memset(g_SysData, 0, sizeof g_SysData);
-  std::memset(g_DevVersion, 0, sizeof g_DevVersion);
-  InitDeviceData();
-  for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) g_nOutLinkGroup[i] = i;
-  g_bPresetDirty = 0;
-  g_nDeviceAddr = 1;
-  g_nLinkMode = 0;
-  g_bUsbOpen = 0;
-  g_bChinese = 0;
-  g_bConnectTest = 0;
-  g_bNeedFirmware = 0;
-  g_bUpdateCancel = 0;
-  g_bUpdateDone = 0;
-  g_pProgressCtrl = nullptr;
-  g_pUpdateProgress = nullptr;
-  g_pCurHexUpTip = nullptr;
-  ClearLinkFlags();
-  std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
-  std::memset(g_abyUsbOut, 0, sizeof g_abyUsbOut);
-  std::memset(g_abyNetIn, 0, sizeof g_abyNetIn);
+  ResetProtocolGlobals();
+  ResetShellGlobals();
+  ResetModelGlobals();
+  ResetLinkGlobals();
 }
 
 LinkBytes LinkSnapshotImages() {

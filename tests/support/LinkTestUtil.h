@@ -19,7 +19,7 @@ LinkBytes LinkReply(BYTE command, BYTE preset, BYTE type, BYTE channel, BYTE fla
 // XOR of bytes 4 .. size-3 (what the check byte must be).
 BYTE LinkCheckOf(const LinkBytes& frame);
 
-// Device globals at their start values, link state cleared, outputs unlinked.
+// Every layer's globals at their start values (protocol, shell, model, link).
 void LinkResetGlobals();
 
 // Every image and block the dispatcher can write, as one byte string, so a

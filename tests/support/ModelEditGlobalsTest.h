@@ -14,7 +14,7 @@ protected:
 
 private:
   static void Reset() {
-    g_bOnlineEdit = 0;
-    g_bChinese = 0;
+    ResetShellGlobals();
+    ResetModelGlobals();
   }
 };

@@ -2,9 +2,10 @@
 
 #include <sstream>
 
-#include "link/WireFrame.h"
+#include "protocol/WireFrame.h"
 #include "model/FixedText.h"
 #include "model/ShellGlobals.h"
+#include "support/ChannelsFixtures.h"
 
 bool ModelRootFrame::IsIdlePoll() const {
   return command == CMD_READ && type == FRAME_TYPE_SYSTEM && channel == SYS_SUB_STATUS;
@@ -51,18 +52,8 @@ ModelRootFrame ModelRootDecode(const CSendData* data) {
 }
 
 void ModelRootResetGlobals() {
-  InitDeviceData();
-  g_bOnlineEdit = 0;
-  g_bChinese = 0;
-  g_bMasterPending = 0;
-  g_bModePending = 0;
-  g_bNameChanged = 0;
-  g_bPresetDirty = 0;
+  ChannelsResetGlobals();
   g_strPresetName = g_strDefaultPresetName;
-  for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
-    g_nOutLinkGroup[i] = i;
-    g_pOutChannel[i] = nullptr;
-  }
 }
 
 ModelRootWorld::ModelRootWorld() {

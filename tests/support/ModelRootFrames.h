@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "link/SendData.h"
+#include "protocol/SendData.h"
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
 #include "platform/RecordingTarget.h"

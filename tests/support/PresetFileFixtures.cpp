@@ -57,17 +57,7 @@ bool PresetFileImages::operator==(const PresetFileImages& o) const {
   return sys == o.sys && xover == o.xover && mode == o.mode;
 }
 
-void PresetFileResetGlobals() {
-  ChannelsResetGlobals();
-  g_bMasterPending = 0;
-  g_bModePending = 0;
-  g_bNameChanged = 0;
-  g_bPresetDirty = 0;
-  g_strPresetName.clear();
-  g_strAllPresetsPath.clear();
-  g_InputSourceTable.Init();
-  g_OutCopySource.Reset();
-}
+void PresetFileResetGlobals() { ChannelsResetGlobals(); }
 
 PresetFileWorld::PresetFileWorld()
     : m_settings("KTV_SETTINGS_FILE", (m_dir.Path() + "/settings.ini").c_str()),

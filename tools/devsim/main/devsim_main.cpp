@@ -2,8 +2,8 @@
 // until Ctrl-C (SIGINT) or SIGTERM.
 //
 //   devsim --listen 127.0.0.1:8899 [--version TEXT] [--seed FILE] [--fill N] [--log] [--allow-remote]
-#include "DevsimDevice.h"
-#include "DevsimTcpServer.h"
+#include "tools/devsim/DevsimDevice.h"
+#include "tools/devsim/DevsimTcpServer.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,11 +1,7 @@
-#include "link/SendData.h"
+#include "protocol/SendData.h"
 
 #include <algorithm>
 #include <cstring>
-
-#include "model/DataDefine.h"
-
-#include "link/LinkGlobals.h"
 
 void CSendData::SetBuffer(std::vector<BYTE> frame) {
   m_frame = std::move(frame);
@@ -16,13 +12,13 @@ void CSendData::SetBuffer(std::vector<BYTE> frame) {
 void CSendData::SetLength(int length) { m_nLength = std::clamp(length, 0, static_cast<int>(m_frame.size())); }
 
 // Without a link the flags only count once the frame has been cut whole.
-BOOL CSendData::IsLastInBatch() const {
-  if (g_nLinkMode == 0) return m_bLastInBatch && IsFullyCut();
+BOOL CSendData::IsLastInBatch(int linkMode) const {
+  if (linkMode == 0) return m_bLastInBatch && IsFullyCut();
   return m_bLastInBatch;
 }
 
-BOOL CSendData::IsStepNotify() const {
-  if (g_nLinkMode == 0) return m_bStepNotify && IsFullyCut();
+BOOL CSendData::IsStepNotify(int linkMode) const {
+  if (linkMode == 0) return m_bStepNotify && IsFullyCut();
   return m_bStepNotify;
 }
 
@@ -35,4 +31,10 @@ BOOL CSendData::NextUsbChunk(BYTE* report) {
   return TRUE;
 }
 
-BOOL CSendData::NextUsbChunk() { return NextUsbChunk(g_abyUsbOut); }
+std::unique_ptr<CSendData> MakeSendData(const FrameHeader& header, const BYTE* payload, int payloadLength) {
+  std::vector<BYTE> frame = MakeFrame(header, payload, payloadLength);
+  if (frame.empty()) return nullptr;
+  auto record = std::make_unique<CSendData>();
+  record->SetBuffer(std::move(frame));
+  return record;
+}

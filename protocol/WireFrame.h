@@ -33,7 +33,7 @@ constexpr BYTE CMD_ACK = 0x51;
 constexpr BYTE CMD_RESEND = 0x52;
 constexpr BYTE CMD_DATA = 0x53;
 
-// Frame types (1-4 are the record types of model/DataDefine.h).
+// Frame types (1-4 are the record types of protocol/PresetImage.h).
 constexpr BYTE FRAME_TYPE_MIC = 1;
 constexpr BYTE FRAME_TYPE_EFFECT = 2;
 constexpr BYTE FRAME_TYPE_MUSIC = 3;

@@ -11,7 +11,7 @@
 
 #include "link/LinkView.h"
 #include "link/Net_Socket.h"
-#include "link/WireFrame.h"
+#include "protocol/WireFrame.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "platform/RecordingTarget.h"
@@ -42,8 +42,6 @@ protected:
   void TearDown() override {
     view.reset();
     SetDeviceAddress(savedIp, savedPort);
-    g_nLinkMode = 0;
-    g_bNetOpen = 0;
     LinkResetGlobals();
   }
 

@@ -3,9 +3,12 @@
 // to report when its answer arrives.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/WinTypes.h"
+
+#include "protocol/FrameHeader.h"
 
 class CSendData {
 public:
@@ -32,12 +35,12 @@ public:
   int GetProgressPos() const { return m_nProgressPos; }
 
   // Its reply ends a transfer (WM_QUEUE_PROGRESS lParam 0). While no link
-  // mode is set the flag shows only once the whole frame has been cut.
+  // is open (`linkMode` 0) the flag shows only once the whole frame has been cut.
   void SetLastInBatch(BOOL last) { m_bLastInBatch = last; }
-  BOOL IsLastInBatch() const;
+  BOOL IsLastInBatch(int linkMode) const;
   // Its reply is one step of a transfer (WM_QUEUE_PROGRESS lParam 1); same rule.
   void SetStepNotify(BOOL notify) { m_bStepNotify = notify; }
-  BOOL IsStepNotify() const;
+  BOOL IsStepNotify(int linkMode) const;
 
   // The device answers late (Wi-Fi factory reset).
   void SetLongWait(BOOL longWait) { m_bLongWait = longWait; }
@@ -55,8 +58,6 @@ public:
   // `report` (report id 0, up to 64 frame bytes, zero padded) and returns TRUE;
   // returns FALSE and leaves the report alone once the whole frame is cut.
   BOOL NextUsbChunk(BYTE* report);
-  // The same into the shared output report g_abyUsbOut.
-  BOOL NextUsbChunk();
   void ResetCursor() { m_nCursor = 0; }
   int GetCursor() const { return m_nCursor; }
   BOOL IsFullyCut() const { return m_nCursor >= m_nLength; }
@@ -73,3 +74,7 @@ private:
   BOOL m_bLongWait = FALSE;
   BOOL m_bResendRequested = FALSE;
 };
+
+// A send record owning the finished frame of `header` and `payload`; null when
+// the payload does not fit a frame.
+std::unique_ptr<CSendData> MakeSendData(const FrameHeader& header, const BYTE* payload, int payloadLength);

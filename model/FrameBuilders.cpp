@@ -1,28 +1,15 @@
-#include "link/FrameBuilders.h"
+#include "model/FrameBuilders.h"
 
-#include <cassert>
 #include <cstring>
 
 #include "model/DataDefine.h"
 #include "model/SpeakerRoles.h"
-
-int g_nDeviceAddr = 1;
 
 namespace {
 
 bool FitsByte(int v) { return v >= 0 && v <= 0xFF; }
 bool IsStoredPreset(int preset) { return preset >= 1 && preset <= STORED_PRESET_COUNT; }
 bool IsPresetNumber(int preset) { return preset >= 0 && preset <= STORED_PRESET_COUNT; }
-
-FrameHeader RequestHeader(BYTE command, int preset, int type, int channel) {
-  FrameHeader h;
-  h.command = command;
-  h.address = static_cast<BYTE>(g_nDeviceAddr);
-  h.preset = static_cast<BYTE>(preset);
-  h.type = static_cast<BYTE>(type);
-  h.channel = static_cast<BYTE>(channel);
-  return h;
-}
 
 // Bytes a block write carries: the effect sends only the first 96 of its 152.
 int BlockPayloadSize(int type) { return type == RECORD_TYPE_EFFECT ? EFFECT_BLOCK_PAYLOAD : RecordSize(type); }
@@ -31,11 +18,6 @@ const PresetImage* ImageOf(int preset) {
   if (preset == 0) return &g_CurPreset;
   if (IsStoredPreset(preset)) return &g_Presets[preset - 1];
   return nullptr;
-}
-
-std::unique_ptr<CSendData> BuildIdlePoll() {
-  const BYTE zeros[READ_REQUEST_PAYLOAD] = {};
-  return MakeSendData(RequestHeader(CMD_READ, 0, FRAME_TYPE_SYSTEM, SYS_SUB_STATUS), zeros, READ_REQUEST_PAYLOAD);
 }
 
 std::unique_ptr<CSendData> BuildNameWrite(int preset) {
@@ -49,49 +31,13 @@ std::unique_ptr<CSendData> BuildNameWrite(int preset) {
 
 }  // namespace
 
-BYTE FinishFrame(BYTE* frame, int length) {
-  assert(frame != nullptr);
-  if (!frame || length < FRAME_OVERHEAD) return 0;
-  frame[0] = frame[1] = frame[2] = FRAME_SYNC;
-  frame[3] = FRAME_START;
-  BYTE check = 0;
-  for (int i = FRAME_CHECK_FIRST; i <= length - 3; ++i) check ^= frame[i];
-  frame[length - 2] = check;
-  frame[length - 1] = FRAME_TRAILER;
-  return check;
-}
-
-std::vector<BYTE> MakeFrame(const FrameHeader& header, const BYTE* payload, int payloadLength) {
-  if (payloadLength < 0 || payloadLength > 0xFFFF) return {};
-  std::vector<BYTE> frame(static_cast<size_t>(payloadLength) + FRAME_OVERHEAD, 0);
-  frame[FRAME_POS_COMMAND] = header.command;
-  frame[FRAME_POS_ADDRESS] = header.address;
-  frame[FRAME_POS_PRESET] = header.preset;
-  frame[FRAME_POS_TYPE] = header.type;
-  frame[FRAME_POS_CHANNEL] = header.channel;
-  frame[FRAME_POS_ITEM] = header.item;
-  frame[FRAME_POS_LINK] = header.linkFlag;
-  WriteU16(&frame[FRAME_POS_LENGTH], static_cast<unsigned>(payloadLength));
-  if (payload && payloadLength > 0) std::memcpy(&frame[FRAME_POS_PAYLOAD], payload, static_cast<size_t>(payloadLength));
-  FinishFrame(frame.data(), static_cast<int>(frame.size()));
-  return frame;
-}
-
-std::unique_ptr<CSendData> MakeSendData(const FrameHeader& header, const BYTE* payload, int payloadLength) {
-  std::vector<BYTE> frame = MakeFrame(header, payload, payloadLength);
-  if (frame.empty()) return nullptr;
-  auto record = std::make_unique<CSendData>();
-  record->SetBuffer(std::move(frame));
-  return record;
-}
-
 BYTE OutputItemLinkFlag(int channel, int item) {
   bool carriesLink = (item >= 0 && item < EQ_BAND_COUNT) || item == ITEM_CROSSOVER || item == OUT_ITEM_RESERVED;
   return carriesLink && IsOutputLinked(channel) ? 1 : 0;
 }
 
 std::unique_ptr<CSendData> BuildItemWriteFrame(int type, int channel, int item) {
-  if (type == FRAME_TYPE_IDLE_POLL) return BuildIdlePoll();
+  if (type == FRAME_TYPE_IDLE_POLL) return BuildIdlePollFrame();
   if (!FitsByte(channel)) return nullptr;
   const BYTE* slot = g_CurPreset.Item(type, channel, item);
   if (!slot) return nullptr;
@@ -117,20 +63,6 @@ std::unique_ptr<CSendData> BuildBlockWriteFrame(int preset, int type, int channe
   auto frame = MakeSendData(h, record, BlockPayloadSize(type));
   if (frame && fromCurrent && (type == RECORD_TYPE_MUSIC || type == RECORD_TYPE_OUTPUT)) g_bPresetDirty = 1;
   return frame;
-}
-
-std::unique_ptr<CSendData> BuildBlockReadFrame(int preset, int type, int channel, BOOL intoCurrent, BOOL /*stored*/) {
-  if (!IsPresetNumber(preset) || RecordOffset(type, channel) < 0 || !FitsByte(channel)) return nullptr;
-  FrameHeader h = RequestHeader(CMD_READ, preset, type, channel);
-  h.item = (intoCurrent && IsStoredPreset(preset)) ? 0 : FRAME_FLAG_STORED;
-  const BYTE zeros[READ_REQUEST_PAYLOAD] = {};
-  return MakeSendData(h, zeros, READ_REQUEST_PAYLOAD);
-}
-
-std::unique_ptr<CSendData> BuildSystemReadFrame(int subType, int preset) {
-  if (!FitsByte(subType) || !FitsByte(preset)) return nullptr;
-  const BYTE zeros[READ_REQUEST_PAYLOAD] = {};
-  return MakeSendData(RequestHeader(CMD_READ, preset, FRAME_TYPE_SYSTEM, subType), zeros, READ_REQUEST_PAYLOAD);
 }
 
 std::unique_ptr<CSendData> BuildSystemWriteFrame(int subType, int preset) {
