@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, then the fuzz,
-# property and concurrency suites under ASan+UBSan, then the concurrency
-# suites under ThreadSanitizer. Exits non-zero on any failure.
+# Builds everything and runs every test: the normal build (warnings are
+# errors), then the fuzz, property and concurrency suites under ASan+UBSan,
+# then the concurrency suites under ThreadSanitizer, then a short run of each
+# libFuzzer target when clang is there. Exits non-zero on any failure.
+#
+# KTV_FUZZ_SECONDS (default 120) is the whole fuzzing budget: each target
+# gets an equal share, at most 20 s and at least 5 s.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh || exit 1
@@ -43,9 +47,51 @@ run_stage() {
   fi
 }
 
-run_stage normal build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Each libFuzzer target runs from an empty corpus (seeded from fuzz/corpus/<name>
+# when that folder exists) for its share of the budget; a crash, leak or
+# time-out fails the stage and leaves the input in the log folder.
+run_fuzz_stage() {
+  if ! command -v clang++ >/dev/null 2>&1; then
+    echo "== fuzz: no clang++, skipped"; return
+  fi
+  echo "== fuzz build (build-fuzz)"
+  if ! CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON \
+      -DCMAKE_CXX_COMPILER=clang++ >"$logdir/fuzz.configure.log" 2>&1; then
+    cat "$logdir/fuzz.configure.log"; failed=1; return
+  fi
+  if ! cmake --build build-fuzz -j "$jobs" >"$logdir/fuzz.build.log" 2>&1; then
+    tail -n 80 "$logdir/fuzz.build.log"; echo "build failed: fuzz"; failed=1; return
+  fi
+  local targets=(build-fuzz/fuzz_*)
+  [ -x "${targets[0]}" ] || { echo "no fuzz targets"; return; }
+  local budget=${KTV_FUZZ_SECONDS:-120}
+  local each=$((budget / ${#targets[@]}))
+  [ "$each" -gt 20 ] && each=20
+  [ "$each" -lt 5 ] && each=5
+  echo "== fuzz: ${#targets[@]} targets, ${each} s each"
+  local target name corpus
+  for target in "${targets[@]}"; do
+    name=$(basename "$target")
+    corpus="$logdir/corpus-$name"
+    mkdir -p "$corpus"
+    [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
+    if (cd "$logdir" && "$OLDPWD/$target" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=0 "$corpus") >"$logdir/$name.log" 2>&1; then
+      echo "   $name: passed"
+      total_passed=$((total_passed + 1))
+    else
+      tail -n 40 "$logdir/$name.log"
+      echo "   $name: FAILED (input and log in $logdir)"
+      total_failed=$((total_failed + 1))
+      failed=1
+    fi
+  done
+}
+
+run_stage normal build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_WERROR=ON
 run_stage asan build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_SANITIZE=ON
 run_stage tsan build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_TSAN=ON
+run_fuzz_stage
 
 echo
 echo "Tests: $total_passed passed, $total_failed failed"
