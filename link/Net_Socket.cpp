@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <thread>
 
 #include "link/LinkGlobals.h"
@@ -15,6 +14,7 @@
 #include "platform/LoopbackGuard.h"
 #include "platform/Messages.h"
 #include "platform/ProcessRunner.h"
+#include "platform/Trace.h"
 
 std::string g_strDeviceIP = "10.10.100.254";
 int g_nDevicePort = 8899;
@@ -192,19 +192,19 @@ std::string CNet_Socket::GetPingOutput() const {
 BOOL CNet_Socket::Ping() {
   const std::string address = GetDeviceIP();
   if (address.empty()) {
-    std::cerr << "Target Is NULL\n";
+    Trace(TraceLevel::Warning, "net", "Target Is NULL");
     return FALSE;
   }
   if (address.size() > kMaxPingCommandLength) {
-    std::cerr << "Target Is Too Long\n";
+    Trace(TraceLevel::Warning, "net", "Target Is Too Long");
     return FALSE;
   }
   if (!ParseDottedIpv4(address)) {
-    std::cerr << "Target Is Not A Dotted IPv4 Address\n";
+    Trace(TraceLevel::Warning, "net", "Target Is Not A Dotted IPv4 Address");
     return FALSE;
   }
   if (!LoopbackGuard::Allows(address)) {
-    std::cerr << LoopbackGuard::RefusalText(address) << "\n";
+    Trace(TraceLevel::Warning, "net", LoopbackGuard::RefusalText(address));
     return FALSE;
   }
   const std::vector<std::string> argv = PingArgv(address);

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
@@ -17,6 +16,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
+#include "platform/Trace.h"
 
 std::atomic<CSendData*> g_pCurSendData{nullptr};
 CEvent g_hSerialFrameDone{true};
@@ -60,7 +60,9 @@ bool IsAcceptablePortName(const std::string& name) {
 }  // namespace
 
 CSerialPort::CSerialPort() {
-  m_reportError = [](const std::string& caption, const std::string& text) { std::cerr << caption << ": " << text; };
+  m_reportError = [](const std::string& caption, const std::string& text) {
+    Trace(TraceLevel::Error, "serial", caption + ": " + text);
+  };
   if (pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     m_wakePipe[0] = m_wakePipe[1] = -1;
   }

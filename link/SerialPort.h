@@ -50,7 +50,7 @@ public:
 
 class CSerialPort {
 public:
-  // Shows a port-setting failure: caption and text. Defaults to stderr.
+  // Shows a port-setting failure: caption and text. Defaults to the trace.
   using ErrorReporter = std::function<void(const std::string& caption, const std::string& text)>;
 
   CSerialPort();
