@@ -16,6 +16,7 @@
 #include "ChEnEdit.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "GradientProgressCtrl.h"
 
 #include "model/ShellGlobals.h"
 #include "platform/qt/DialogWindow.h"
@@ -40,4 +41,6 @@ void InstallControlServices() {
   CDialogWindow::RegisterControlClass("CChEnEdit", [](QWidget* parent) { return new CChEnEdit(parent); });
   CDialogWindow::RegisterControlClass("CAlnumEdit", [](QWidget* parent) { return new CAlnumEdit(parent); });
   CDialogWindow::RegisterControlClass("CAdv_ComBox", [](QWidget* parent) { return new CAdv_ComBox(parent); });
+  CDialogWindow::RegisterControlClass("CGradientProgressCtrl",
+                                      [](QWidget* parent) { return new CGradientProgressCtrl(parent); });
 }
