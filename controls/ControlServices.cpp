@@ -16,7 +16,11 @@
 #include "ChEnEdit.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "FontStatic.h"
 #include "GradientProgressCtrl.h"
+#include "MuteStatic.h"
+#include "SLamp.h"
+#include "Show_Link.h"
 
 #include "model/ShellGlobals.h"
 #include "platform/qt/DialogWindow.h"
@@ -43,4 +47,8 @@ void InstallControlServices() {
   CDialogWindow::RegisterControlClass("CAdv_ComBox", [](QWidget* parent) { return new CAdv_ComBox(parent); });
   CDialogWindow::RegisterControlClass("CGradientProgressCtrl",
                                       [](QWidget* parent) { return new CGradientProgressCtrl(parent); });
+  CDialogWindow::RegisterControlClass("CFontStatic", [](QWidget* parent) { return new CFontStatic(parent); });
+  CDialogWindow::RegisterControlClass("CShow_Link", [](QWidget* parent) { return new CShow_Link(parent); });
+  CDialogWindow::RegisterControlClass("CSLamp", [](QWidget* parent) { return new CSLamp(parent); });
+  CDialogWindow::RegisterControlClass("CMuteStatic", [](QWidget* parent) { return new CMuteStatic(parent); });
 }

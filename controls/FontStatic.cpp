@@ -1,0 +1,78 @@
+#include "FontStatic.h"
+
+#include "BitmapDraw.h"
+#include "StaticClick.h"
+#include "ControlStyle.h"
+
+#include "platform/qt/FontMapping.h"
+#include "platform/qt/WindowStyles.h"
+
+#include <QPainter>
+
+CFontStatic::CFontStatic(QWidget* parent, int id) : CWindow(parent, id) {}
+
+void CFontStatic::PreSubclassWindow() { ModifyStyle(0, SS_NOTIFY); }
+
+void CFontStatic::SetTextParams(const std::string& /*text*/, int size, COLORREF colour, UINT flags) {
+  m_fontSize = size;
+  if (colour == m_textColor) return;
+  m_textColor = colour;
+  m_center = (flags & FONT_STATIC_CENTER) != 0;
+  m_right = !m_center && (flags & FONT_STATIC_RIGHT) != 0;
+  m_left = !m_center && !m_right && (flags & FONT_STATIC_LEFT) != 0;
+  RepaintParent();
+}
+
+void CFontStatic::SetBackColor(COLORREF colour) {
+  m_backColor = colour;
+  m_backgroundSet = true;
+  repaint();
+}
+
+void CFontStatic::SetTextColor(COLORREF colour) {
+  m_textColor = colour;
+  repaint();
+  RepaintParent();
+}
+
+void CFontStatic::SetText(const std::string& text) {
+  SetWindowText(text);
+  RepaintParent();
+}
+
+void CFontStatic::SetFontSize(int size) {
+  m_fontSize = size;
+  RepaintParent();
+}
+
+void CFontStatic::SetWordWrap(BOOL on) {
+  m_wordWrap = on != FALSE;
+  update();
+}
+
+void CFontStatic::RepaintParent() {
+  ++m_parentRepaints;
+  InvalidateParentRect();
+  update();
+}
+
+UINT CFontStatic::AlignmentFlags() const {
+  if (m_left) return DT_LEFT;
+  if (m_right) return DT_RIGHT;
+  return DT_CENTER;
+}
+
+void CFontStatic::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (m_backgroundSet) painter.fillRect(rect(), ColorFromRef(m_backColor));
+  painter.setFont(MakeFont("Arial", m_fontSize, 400));
+  painter.setPen(ColorFromRef(m_textColor));
+  // One vertically centred line, or lines wrapped at words from the top.
+  const int flags = DrawTextFlagsToQt(AlignmentFlags() | DT_VCENTER | (m_wordWrap ? 0 : DT_SINGLELINE));
+  painter.drawText(rect(), flags, QString::fromStdString(GetWindowText()));
+}
+
+void CFontStatic::mouseReleaseEvent(QMouseEvent* event) {
+  NotifyStaticClick(*this, event);
+  CWindow::mouseReleaseEvent(event);
+}
