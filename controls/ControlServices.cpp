@@ -16,6 +16,7 @@
 #include "ChEnEdit.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "EnTabCtrl.h"
 #include "FontStatic.h"
 #include "GradientProgressCtrl.h"
 #include "MuteStatic.h"
@@ -51,4 +52,6 @@ void InstallControlServices() {
   CDialogWindow::RegisterControlClass("CShow_Link", [](QWidget* parent) { return new CShow_Link(parent); });
   CDialogWindow::RegisterControlClass("CSLamp", [](QWidget* parent) { return new CSLamp(parent); });
   CDialogWindow::RegisterControlClass("CMuteStatic", [](QWidget* parent) { return new CMuteStatic(parent); });
+  CDialogWindow::RegisterControlClass("CBaseTabCtrl", [](QWidget* parent) { return new CBaseTabCtrl(0, parent); });
+  CDialogWindow::RegisterControlClass("CEnTabCtrl", [](QWidget* parent) { return new CEnTabCtrl(parent); });
 }
