@@ -1,5 +1,7 @@
 #include "BitmapSlider.h"
 
+#include "NumEdit.h"
+
 #include "platform/qt/Cursors.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
@@ -45,6 +47,10 @@ void CBitmapSlider::SetMargin(int left, int top, int right, int bottom) {
   m_geometry.marginTop = top;
   m_geometry.marginBottom = bottom;
 }
+
+void CBitmapSlider::SetBuddyEdit(CNumEdit* buddy) { m_buddy = buddy; }
+
+CNumEdit* CBitmapSlider::GetBuddyEdit() const { return m_buddy; }
 
 void CBitmapSlider::SetMarginLeft(int m) { m_marginLeft = m; }
 void CBitmapSlider::SetMarginTop(int m) { m_geometry.marginTop = m; }

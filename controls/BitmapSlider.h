@@ -14,7 +14,6 @@
 // into filter edits. A buddy field shares the focus look.
 #pragma once
 
-#include "FaderBuddy.h"
 #include "FaderGeometry.h"
 #include "KeyColourMask.h"
 #include "MoveNotifier.h"
@@ -25,6 +24,9 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
+
+class CNumEdit;
 
 // Sent or posted to a fader: it takes the focus and shows the focus look.
 constexpr UINT WM_FADER_TAKE_FOCUS = WM_USER + 201;
@@ -49,9 +51,9 @@ public:
   void SetValueKind(int kind) { m_valueKind = kind; }
   int GetValueKind() const { return m_valueKind; }
   void EnableMoveNotify(BOOL on) { m_moveNotice.Enable(on != FALSE); }
-  // Not owned: the page keeps the field alive as long as the fader.
-  void SetBuddyEdit(IFaderBuddy* buddy) { m_buddy = buddy; }
-  IFaderBuddy* GetBuddyEdit() const { return m_buddy; }
+  // The field that shares the focus look (not owned; forgotten when it goes).
+  void SetBuddyEdit(CNumEdit* buddy);
+  CNumEdit* GetBuddyEdit() const;
   void SetPageSize(int step) { m_pageStep = step; }
   int GetPageSize() const { return m_pageStep; }
   // The dotted focus frame, drawn only over a transparent or missing channel.
@@ -126,7 +128,7 @@ private:
   void PaintThumb(QPainter& painter);
   void TakeFocus();
 
-  IFaderBuddy* m_buddy = nullptr;
+  QPointer<CNumEdit> m_buddy;
   int m_valueKind = FADER_KIND_PLAIN;
   CMoveNotifier m_moveNotice;
   bool m_useHand = true;

@@ -9,7 +9,6 @@
 // operation an arrow button (CSpinBtn) covers the field and steps it.
 #pragma once
 
-#include "FaderBuddy.h"
 #include "NumValue.h"
 #include "SpinBtn.h"
 
@@ -23,7 +22,7 @@
 class CBitmapSlider;
 class CNumSpin;
 
-class CNumEdit : public CEdit, public IFaderBuddy {
+class CNumEdit : public CEdit {
 public:
   explicit CNumEdit(QWidget* parent = nullptr, int id = 0);
   ~CNumEdit() override;
@@ -58,7 +57,7 @@ public:
   virtual void EnableEdit(BOOL enable);
   // Arrow-button operation: the arrow button shows and the field is read-only.
   virtual void SetSpinMode(BOOL on);
-  void SetActive(BOOL active) override;
+  void SetActive(BOOL active);
   BOOL IsActive() const { return m_active ? TRUE : FALSE; }
   BOOL IsShown() const { return m_shown ? TRUE : FALSE; }
   BOOL IsEditEnabled() const { return m_enabled ? TRUE : FALSE; }

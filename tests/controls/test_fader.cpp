@@ -2,6 +2,7 @@
 #include "support/RecordingWindow.h"
 
 #include "controls/BitmapSlider.h"
+#include "controls/NumEdit.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"
 #include "model/ShellGlobals.h"
@@ -11,6 +12,7 @@
 #include "platform/qt/ResourceScript.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPainter>
 
 #include <cstdlib>
@@ -48,12 +50,6 @@ public:
   }
   CFilter* band = nullptr;
   CBitmapSlider* fader = nullptr;
-};
-
-class CBuddyField : public IFaderBuddy {
-public:
-  void SetActive(BOOL active) override { calls.push_back(active); }
-  std::vector<BOOL> calls;
 };
 
 // A thumb image as the pages' thumbs are: its top-left pixel is the key colour.
@@ -315,25 +311,45 @@ TEST_F(Fader, DisablingDuringADragEndsIt) {
   EXPECT_EQ(fader->GetPos(), 100) << "the drag does not come back";
 }
 
-TEST_F(Fader, FocusSharesTheLookWithTheBuddyAndReportsThePosition) {
-  CBuddyField buddy;
-  fader->SetBuddyEdit(&buddy);
+// The gain field and its fader show the focus look together, whichever of
+// the two has the focus; the fader tells the page where it stands when it
+// gains it.
+TEST_F(Fader, FocusSharesTheLookWithTheBuddyFieldAndReportsThePosition) {
+  CNumEdit field(&page, 3650);
+  field.setGeometry(100, 10, 60, 20);
+  fader->SetBuddyEdit(&field);
+  field.SetBuddySlider(fader);
   fader->SetPos(42);
   ASSERT_TRUE(ShowActive(&page));
   ASSERT_TRUE(GiveFocus(fader));
   PumpEvents();
-  EXPECT_EQ(buddy.calls, std::vector<BOOL>{TRUE});
+  EXPECT_TRUE(field.IsActive());
   EXPECT_TRUE(fader->GetFocusLook());
   const auto moving = page.Of(WM_SLIDER_MOVING);
   ASSERT_EQ(moving.size(), 1u);
   EXPECT_EQ(moving[0].wParam, static_cast<WPARAM>(kId));
   EXPECT_EQ(moving[0].lParam, 42);
   EXPECT_EQ(fader->CurrentThumb(), CBitmapSlider::ThumbShown::Active);
+
+  ASSERT_TRUE(GiveFocus(field.LineEdit()));
+  EXPECT_TRUE(field.IsActive());
+  EXPECT_TRUE(fader->GetFocusLook()) << "the field's focus lights the fader";
   page.setFocus();
-  ASSERT_TRUE(PumpUntil([&] { return !fader->hasFocus(); }));
-  EXPECT_EQ(buddy.calls, (std::vector<BOOL>{TRUE, FALSE}));
+  ASSERT_TRUE(PumpUntil([&] { return !field.LineEdit()->hasFocus(); }));
+  EXPECT_FALSE(field.IsActive());
   EXPECT_FALSE(fader->GetFocusLook());
   EXPECT_EQ(fader->CurrentThumb(), CBitmapSlider::ThumbShown::Normal);
+}
+
+TEST_F(Fader, AFieldThatGoesAwayIsForgotten) {
+  auto* field = new CNumEdit(&page, 3650);
+  fader->SetBuddyEdit(field);
+  delete field;
+  EXPECT_EQ(fader->GetBuddyEdit(), nullptr);
+  ASSERT_TRUE(ShowActive(&page));
+  ASSERT_TRUE(GiveFocus(fader));
+  page.setFocus();
+  EXPECT_TRUE(PumpUntil([&] { return !fader->GetFocusLook(); }));
 }
 
 TEST_F(Fader, APressTakesTheFocusOnlyWhileEnabled) {
