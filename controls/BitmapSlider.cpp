@@ -31,7 +31,6 @@ CBitmapSlider::CBitmapSlider(QWidget* parent, int id) : CWindow(parent, id) {
   if (m_useHand) setCursor(LoadProgramCursor(IDC_HAND_CURSOR));
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
-  UpdateGeometry();
 }
 
 // ---- Set-up -----------------------------------------------------------------
@@ -83,14 +82,12 @@ BOOL CBitmapSlider::SetChannelBitmaps(UINT channel, UINT activeChannel, BOOL tra
     m_channel = Layer();
     m_activeChannel = Layer();
     RebuildChannelPixmaps();
-    UpdateGeometry();
     return TRUE;
   }
   if (!LoadPair(channel, activeChannel, transparent, key, x, y, &m_channel, &m_activeChannel)) return FALSE;
   m_channelTransparent = transparent != FALSE;
   resize(m_channel.image.size());
   RebuildChannelPixmaps();
-  UpdateGeometry();
   InvalidateParentRect();
   return TRUE;
 }
@@ -102,14 +99,12 @@ BOOL CBitmapSlider::SetThumbBitmaps(UINT thumb, UINT activeThumb, BOOL transpare
     m_activeThumb = Layer();
     m_thumbId = 0;
     RebuildThumbPixmaps();
-    UpdateGeometry();
     return TRUE;
   }
   if (!LoadPair(thumb, activeThumb, transparent, key, x, y, &m_thumb, &m_activeThumb)) return FALSE;
   m_thumbTransparent = transparent != FALSE;
   m_thumbId = thumb;
   RebuildThumbPixmaps();
-  UpdateGeometry();
   InvalidateParentRect();
   return TRUE;
 }
@@ -126,7 +121,6 @@ BOOL CBitmapSlider::SetDisabledThumbBitmap(UINT id) {
   // The thumb is drawn through the disabled image's mask from now on.
   m_thumb.mask = loaded.mask;
   RebuildThumbPixmaps();
-  UpdateGeometry();
   update();
   return TRUE;
 }
@@ -149,16 +143,13 @@ void CBitmapSlider::RebuildThumbPixmaps() {
   update();
 }
 
-void CBitmapSlider::UpdateGeometry() {
+CFaderGeometry CBitmapSlider::Geometry() const {
+  CFaderGeometry g = m_geometry;
   // Without a channel image the client area is the channel.
-  m_geometry.channelHeight = m_channel.IsLoaded() ? m_channel.image.height() : height();
+  g.channelHeight = m_channel.IsLoaded() ? m_channel.image.height() : height();
   const QImage& thumb = m_thumb.IsLoaded() ? m_thumb.image : m_disabledThumb.image;
-  m_geometry.thumbHeight = thumb.isNull() ? 0 : thumb.height();
-}
-
-void CBitmapSlider::resizeEvent(QResizeEvent* event) {
-  CWindow::resizeEvent(event);
-  UpdateGeometry();
+  g.thumbHeight = thumb.isNull() ? 0 : thumb.height();
+  return g;
 }
 
 // ---- Position and value -------------------------------------------------------
@@ -173,7 +164,7 @@ int CBitmapSlider::GetValue() const { return FaderValueFromPos(m_valueKind, m_po
 void CBitmapSlider::SetFreq(int hz) {
   if (m_valueKind == FADER_KIND_FREQ || m_valueKind == FADER_KIND_FREQ_FROM_192)
     m_pos = FaderPosFromValue(m_valueKind, hz, m_geometry.maximum);
-  m_pos = m_geometry.ClampPos(m_pos);
+  m_pos = Geometry().ClampPos(m_pos);
   update();
 }
 
@@ -183,7 +174,7 @@ void CBitmapSlider::SetPos(int pos) { MovePos(pos); }
 
 bool CBitmapSlider::MovePos(int pos) {
   const int old = m_pos;
-  m_pos = m_geometry.ClampPos(pos);
+  m_pos = Geometry().ClampPos(pos);
   update();
   return m_pos != old;
 }
@@ -256,13 +247,14 @@ void CBitmapSlider::mousePressEvent(QMouseEvent* event) {
   TakeFocus();
   m_dragging = true;
   const int y = event->position().toPoint().y();
-  const int thumbCentre = m_geometry.Pos2Pixel(m_pos);
+  const CFaderGeometry g = Geometry();
+  const int thumbCentre = g.Pos2Pixel(m_pos);
   const int offset = y - thumbCentre;
-  m_grabOffset = std::abs(offset) <= m_geometry.thumbHeight / 2 ? offset : 0;
+  m_grabOffset = std::abs(offset) <= g.thumbHeight / 2 ? offset : 0;
   const int row = PointerRow(y);
   if (row != thumbCentre) {
     // A press beside the thumb moves one step toward it and starts no drag.
-    const int step = m_geometry.Pixel2Pos(row) < m_pos ? -1 : 1;
+    const int step = g.Pixel2Pos(row) < m_pos ? -1 : 1;
     if (MovePos(m_pos + step)) m_moved = true;
     m_dragging = false;
   }
@@ -273,8 +265,9 @@ void CBitmapSlider::mousePressEvent(QMouseEvent* event) {
 void CBitmapSlider::mouseMoveEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
   if (m_dragging && IsEnabled()) {
+    const CFaderGeometry g = Geometry();
     const int row = PointerRow(point.y());
-    if (row != m_geometry.Pos2Pixel(m_pos) && MovePos(m_geometry.Pixel2Pos(row))) m_moved = true;
+    if (row != g.Pos2Pixel(m_pos) && MovePos(g.Pixel2Pos(row))) m_moved = true;
     return;
   }
   m_moveNotice.OnMouseMove(*this, point, MouseKeyFlags(event));
@@ -345,7 +338,7 @@ void CBitmapSlider::paintEvent(QPaintEvent*) {
 void CBitmapSlider::PaintChannel(QPainter& painter) {
   if (!m_channel.IsLoaded()) return;
   if (m_activeChannel.IsLoaded() && IsEnabled()) {
-    const int centre = std::clamp(m_geometry.Pos2Pixel(m_pos), 0, height());
+    const int centre = std::clamp(Geometry().Pos2Pixel(m_pos), 0, height());
     painter.save();
     painter.setClipRect(QRect(0, centre, width(), height() - centre));
     painter.drawPixmap(0, 0, m_channelBelowThumbPix);
@@ -358,7 +351,7 @@ void CBitmapSlider::PaintChannel(QPainter& painter) {
 }
 
 void CBitmapSlider::PaintThumb(QPainter& painter) {
-  const QPoint at(m_marginLeft, m_geometry.ThumbTop(m_pos));
+  const QPoint at(m_marginLeft, Geometry().ThumbTop(m_pos));
   switch (CurrentThumb()) {
     case ThumbShown::Normal: painter.drawPixmap(at, m_thumbPix); break;
     case ThumbShown::Active: painter.drawPixmap(at, m_activeThumbPix); break;

@@ -88,7 +88,8 @@ public:
   bool GetFocusLook() const { return m_focusLook; }
   bool IsDragging() const { return m_dragging; }
 
-  const CFaderGeometry& Geometry() const { return m_geometry; }
+  // The track at the control's present images and size.
+  CFaderGeometry Geometry() const;
   // Which thumb image a paint shows now.
   enum class ThumbShown { None, Normal, Active, Disabled, Dimmed };
   ThumbShown CurrentThumb() const;
@@ -105,7 +106,6 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
 private:
   struct Layer {
@@ -119,11 +119,10 @@ private:
                        Layer* active);
   void RebuildChannelPixmaps();
   void RebuildThumbPixmaps();
-  void UpdateGeometry();
   bool MovePos(int pos);  // true when the position changed
   void PostToOwner(UINT msg);
   void EndDrag();
-  int PointerRow(int y) const { return m_geometry.ClampPointer(y - m_grabOffset); }
+  int PointerRow(int y) const { return Geometry().ClampPointer(y - m_grabOffset); }
   void PaintChannel(QPainter& painter);
   void PaintThumb(QPainter& painter);
   void TakeFocus();
@@ -132,7 +131,7 @@ private:
   int m_valueKind = FADER_KIND_PLAIN;
   CMoveNotifier m_moveNotice;
   bool m_useHand = true;
-  CFaderGeometry m_geometry;
+  CFaderGeometry m_geometry;  // range and margins; the heights come from the images
   int m_pos = 0;
   int m_pageStep = 13;
   int m_marginLeft = 0;

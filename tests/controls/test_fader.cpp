@@ -114,6 +114,12 @@ TEST_F(Fader, TakesTheChannelSizeAndItsGeometry) {
   EXPECT_EQ(fader->size(), QSize(30, 160));
   EXPECT_EQ(fader->Geometry().Track(), 160 - 2 - 20);
   EXPECT_EQ(ThumbCentre(), 11);
+  // Without a channel image the client area is the channel, at any size.
+  fader->SetChannelBitmaps(0, 0, FALSE, CLR_KEY_FROM_PIXEL, 0, 0);
+  fader->resize(30, 100);
+  EXPECT_EQ(fader->Geometry().Track(), 100 - 2 - 20);
+  fader->SetPos(240);
+  EXPECT_EQ(fader->Geometry().ThumbTop(240), 100 - 1 - 20);
 }
 
 // A drag from one end to the other and back: every notice carries the
