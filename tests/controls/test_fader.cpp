@@ -16,6 +16,7 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -100,12 +101,15 @@ protected:
     while (y != to) {
       y += step;
       SendMouseMove(fader, QPoint(15, y), Qt::LeftButton);
-      fader->Send(WM_TIMER, CBitmapSlider::kMoveTimer, 0);
+      ASSERT_TRUE(DeliverTimer(*fader, CBitmapSlider::kMoveTimer));
     }
     SendMouseRelease(fader, QPoint(15, y));
     PumpEvents();
   }
 
+  // The 50 ms ticks come from the suite, never from the clock (but in
+  // the one case that proves the real timer).
+  std::unique_ptr<ManualTimers> manualTimers = std::make_unique<ManualTimers>();
   CFaderPage page;
   CBitmapSlider* fader = nullptr;
 };
@@ -177,8 +181,8 @@ TEST_F(Fader, MovingNoticeComesOnlyOnTheTimerAfterAMove) {
   SendMouseMove(fader, QPoint(15, centre + 30), Qt::LeftButton);
   PumpEvents();
   EXPECT_TRUE(page.Of(WM_SLIDER_MOVING).empty()) << "not before the timer";
-  fader->Send(WM_TIMER, CBitmapSlider::kMoveTimer, 0);
-  fader->Send(WM_TIMER, CBitmapSlider::kMoveTimer, 0);
+  ASSERT_TRUE(DeliverTimer(*fader, CBitmapSlider::kMoveTimer));
+  ASSERT_TRUE(DeliverTimer(*fader, CBitmapSlider::kMoveTimer));
   PumpEvents();
   const auto moving = page.Of(WM_SLIDER_MOVING);
   ASSERT_EQ(moving.size(), 1u) << "a second tick without a move says nothing";
@@ -193,6 +197,7 @@ TEST_F(Fader, MovingNoticeComesOnlyOnTheTimerAfterAMove) {
 
 // The real 50 ms timer delivers the moving notice without a tick from the test.
 TEST_F(Fader, TheMoveTimerRunsByItself) {
+  manualTimers.reset();
   fader->SetPos(100);
   const int centre = ThumbCentre();
   SendMousePress(fader, QPoint(15, centre));
