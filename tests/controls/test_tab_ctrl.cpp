@@ -10,6 +10,8 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -197,6 +199,42 @@ TEST_F(TabCtrl, TabsStandInOneRowAboveThePageArea) {
   EXPECT_EQ(page, QRect(0, 0, 500, 200));
   EXPECT_EQ(tabs.HitTest(b.center()), 1);
   EXPECT_EQ(tabs.HitTest(QPoint(250, 150)), -1);
+}
+
+// A tab control that records its drawing steps.
+class CRecordingTabs : public CBaseTabCtrl {
+public:
+  using CBaseTabCtrl::CBaseTabCtrl;
+  std::vector<std::string> steps;
+
+protected:
+  void DrawItem(QPainter&, const DrawItemInfo& item) override {
+    steps.push_back("tab " + std::to_string(item.index) + (item.selected ? " selected" : ""));
+  }
+  void PaintPageFrame(QPainter&, const DrawItemInfo&) override { steps.push_back("frame"); }
+  void PaintTabEdges(QPainter&, const DrawItemInfo& item) override {
+    steps.push_back("edges " + std::to_string(item.index));
+  }
+};
+
+// Drawn by the program (mode 2): the frame, the other tabs from the last to
+// the first, the selected tab last, each followed by its edges; with mode 1
+// only the tabs are the program's; with mode 0 nothing is.
+TEST_F(TabCtrl, DrawingStepsRunInTheirOrder) {
+  const struct {
+    int mode;
+    std::vector<std::string> steps;
+  } cases[] = {{2, {"frame", "tab 3", "edges 3", "tab 2", "edges 2", "tab 0", "edges 0", "tab 1 selected", "edges 1"}},
+               {1, {"tab 0", "tab 1 selected", "tab 2", "tab 3"}},
+               {0, {}}};
+  for (const auto& c : cases) {
+    CRecordingTabs tabs(c.mode);
+    tabs.resize(400, 100);
+    for (int i = 0; i < 4; ++i) tabs.InsertItem(i, "T" + std::to_string(i));
+    tabs.SetCurSel(1);
+    RenderWidget(&tabs);
+    EXPECT_EQ(tabs.steps, c.steps) << "mode " << c.mode;
+  }
 }
 
 TEST_F(TabCtrl, GalleryOfThreeTabsWhenAsked) {
