@@ -39,7 +39,7 @@ CFStatic::CFStatic(QWidget* parent, int id)
       m_horzCursor(LoadStandardCursor(IDC_SIZEWE)),
       m_vertCursor(LoadStandardCursor(IDC_SIZENS)) {
   setMouseTracking(true);
-  setFocusPolicy(Qt::ClickFocus);
+  SetTakesFocusOnPress(true);  // a press takes the focus first, as the graph always does
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -82,7 +82,7 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
+  void OnKillFocus(QWidget* newFocus) override;
   void OnTimer(UINT id) override;
 
 private:

@@ -14,7 +14,6 @@
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
 
-#include <QFocusEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -30,7 +29,6 @@ bool AppModeTracksMouse() { return g_nAppMode == 1 || g_nAppMode == 2; }
 
 void CFStatic::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  setFocus(Qt::MouseFocusReason);
   if (TracksMouse()) BeginDrag(PointOf(event));
   m_bReleased = FALSE;
   UpdateCursor();
@@ -48,10 +46,7 @@ void CFStatic::mouseReleaseEvent(QMouseEvent* event) {
   UpdateCursor();
 }
 
-void CFStatic::focusOutEvent(QFocusEvent* event) {
-  CWindow::focusOutEvent(event);
-  PostMessage(m_pNotify, WM_EQGRAPH_KILLFOCUS, 0, 0);
-}
+void CFStatic::OnKillFocus(QWidget* /*newFocus*/) { PostMessage(m_pNotify, WM_EQGRAPH_KILLFOCUS, 0, 0); }
 
 // One notice a tick after a changed drag step; after a release, one every
 // tick until the page clears m_bReleased or the next press does.

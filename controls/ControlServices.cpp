@@ -22,6 +22,7 @@
 #include "MuteStatic.h"
 #include "SLamp.h"
 #include "Show_Link.h"
+#include "COM_EXT_LIMStatic.h"
 
 #include "model/ShellGlobals.h"
 #include "platform/qt/DialogWindow.h"
@@ -54,4 +55,6 @@ void InstallControlServices() {
   CDialogWindow::RegisterControlClass("CMuteStatic", [](QWidget* parent) { return new CMuteStatic(parent); });
   CDialogWindow::RegisterControlClass("CBaseTabCtrl", [](QWidget* parent) { return new CBaseTabCtrl(0, parent); });
   CDialogWindow::RegisterControlClass("CEnTabCtrl", [](QWidget* parent) { return new CEnTabCtrl(parent); });
+  CDialogWindow::RegisterControlClass("CCOM_EXT_LIMStatic",
+                                      [](QWidget* parent) { return new CCOM_EXT_LIMStatic(parent); });
 }

@@ -18,11 +18,10 @@
 #include "platform/RecordingTarget.h"
 #include "platform/qt/ImageStore.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFocusEvent>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -72,9 +71,10 @@ protected:
     SendMouseMove(&graph, to, Qt::LeftButton);
     SendMouseRelease(&graph, to);
   }
-  void Tick() { graph.Send(WM_TIMER, CFStatic::TIMER_NOTICE, 0); }
+  void Tick() { ASSERT_TRUE(DeliverTimer(graph, CFStatic::TIMER_NOTICE)); }
   size_t Notices() const { return page.Count(WM_EQGRAPH_CHANGED); }
 
+  std::optional<ManualTimers> timers{std::in_place};  // ticks come from the test
   ModelRootWorld world;
   CRecordingTarget page;
   CFStatic graph;
@@ -302,8 +302,7 @@ TEST_F(EqGraph, NoticesReachThePageOncePerTickInOrder) {
   graph.m_bReleased = FALSE;  // what the page does when it handles the notice
   Tick();
   EXPECT_EQ(Notices(), 3u);
-  QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
-  QCoreApplication::sendEvent(&graph, &out);
+  SendFocusOut(&graph);
   const std::vector<RecordedMessage> all = page.Messages();
   ASSERT_EQ(all.size(), 4u);
   for (size_t i = 0; i < 3; ++i) {
@@ -328,12 +327,11 @@ TEST_F(EqGraph, AClickWithoutChangeStillNotifiesTheMusicInput) {
 }
 
 TEST_F(EqGraph, TheTimerRunsFromAttachAndPostsByItself) {
+  timers.reset();  // the real 200 ms timer this time
   ShowMusic(1);
   EXPECT_TRUE(graph.IsTimerRunning(CFStatic::TIMER_NOTICE));
   graph.m_bReleased = TRUE;
-  // The real 200 ms timer delivers the notice; one generous bound for a hang.
-  for (int waited = 0; Notices() == 0 && waited < 10000; waited += 50) PumpEvents(50);
-  EXPECT_GE(Notices(), 1u);
+  EXPECT_TRUE(PumpUntil([this] { return Notices() > 0; }));
 }
 
 // ---- Highlight ---------------------------------------------------------------------------
@@ -352,6 +350,24 @@ TEST_F(EqGraph, HighlightReplacesTheSelectionAndMinusOneKeepsIt) {
   EXPECT_EQ(graph.GetBandIndex(), 3);
   graph.ShowOutputChannel(1);
   EXPECT_EQ(graph.GetSelectedFilter(), nullptr);
+}
+
+TEST_F(EqGraph, DisabledGraphLooksTheSameAndTakesNoDrag) {
+  ShowOutput(0);
+  CFilter* band = OutBand(0, 5);
+  band->SetGainCode(260);
+  graph.Redraw(5);
+  graph.Enable(FALSE);
+  EXPECT_EQ(graph.GetSelectedFilter(), nullptr);
+  EXPECT_FALSE(graph.isEnabled());
+  const QImage disabled = RenderWidget(&graph);
+  Drag(band->GetCenterHandle().CenterPoint(), QPoint(ClientX(3000), ClientY(-6.0)));
+  EXPECT_EQ(band->GetFreq(), 1000);
+  EXPECT_EQ(band->GetGainCode(), 260);
+  graph.Enable(TRUE);
+  EXPECT_EQ(RenderWidget(&graph), disabled);
+  Drag(band->GetCenterHandle().CenterPoint(), QPoint(ClientX(3000), ClientY(-6.0)));
+  EXPECT_EQ(band->GetFreq(), XToFreq(FreqToX(3000, W), W));
 }
 
 // ---- Drawing -----------------------------------------------------------------------------
