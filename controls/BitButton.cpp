@@ -25,10 +25,16 @@ CBitButton::CBitButton(QWidget* parent, int id) : CWindow(parent, id) {
 }
 
 void CBitButton::PreSubclassWindow() {
+  m_defaultButton = (GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   m_captionAlign = CaptionAlignFromStyle(GetStyle());
   m_kind = ButtonKindFromStyle(GetStyle());
   SetStyle(OwnerDrawStyleFor(GetStyle()));
   Repaint();
+}
+
+UINT CBitButton::OnGetDlgCode() {
+  if (m_kind != BUTTON_KIND_PUSH) return DLGC_BUTTON;
+  return DLGC_BUTTON | (m_defaultButton ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
 }
 
 void CBitButton::SetBitmaps(UINT normal, UINT hover, UINT pressed, UINT checkedNormal, UINT checkedHover,

@@ -18,6 +18,8 @@ public:
 
   // Kind and caption alignment from the template style; push buttons become owner-drawn.
   void PreSubclassWindow() override;
+  // A push button is the one Return clicks while it has the focus.
+  UINT OnGetDlgCode() override;
   int GetKind() const { return m_kind; }
   int GetCaptionAlign() const { return m_captionAlign; }
 
@@ -96,6 +98,7 @@ private:
   void PaintSystemLook(QPainter& painter);
 
   int m_kind = 0;
+  bool m_defaultButton = false;
   int m_captionAlign = 1;
   StateSet m_unchecked;
   StateSet m_checkedSet;

@@ -26,10 +26,12 @@
 
 #include "model/ShellGlobals.h"
 #include "platform/qt/DialogWindow.h"
+#include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
 
 void InstallControlServices() {
   CImageStore::Instance().SetLanguageSource([] { return g_bChinese != 0; });
+  CDialogWindow::SetLanguageSource([] { return g_bChinese != 0; });
   CDialogWindow::RegisterControlClass("CBitButton", [](QWidget* parent) { return new CBitButton(parent); });
   CDialogWindow::RegisterControlClass("CBtnPng", [](QWidget* parent) { return new CBtnPng(parent); });
   CDialogWindow::RegisterControlClass("CButtonRadio", [](QWidget* parent) { return new CButtonRadio(parent); });
@@ -38,6 +40,15 @@ void InstallControlServices() {
   CDialogWindow::RegisterControlClass("CComBoxBtn", [](QWidget* parent) { return new CComBoxBtn(parent); });
   CDialogWindow::RegisterControlClass("CSxGroupBox", [](QWidget* parent) { return new CSxGroupBox(parent); });
   CDialogWindow::RegisterControlClass("CHyLink", [](QWidget* parent) { return new CHyLink(parent); });
+  // Plain template statics and group boxes show their captions in the look's text colour.
+  CDialogWindow::RegisterControlClass("Static", [](QWidget* parent) {
+    auto* label = new CTransparentStatic(parent);
+    const QColor text = CImageGenerator::Text();
+    label->SetTextColor(
+        RGB(static_cast<BYTE>(text.red()), static_cast<BYTE>(text.green()), static_cast<BYTE>(text.blue())));
+    return label;
+  });
+  CDialogWindow::RegisterControlClass("GroupBox", [](QWidget* parent) { return new CSxGroupBox(parent); });
   CDialogWindow::RegisterControlClass("CTransparentStatic",
                                       [](QWidget* parent) { return new CTransparentStatic(parent); });
   CDialogWindow::RegisterControlClass("CBitmapSlider", [](QWidget* parent) { return new CBitmapSlider(parent); });

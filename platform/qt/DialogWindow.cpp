@@ -1,25 +1,61 @@
 #include "DialogWindow.h"
 
+#include "InputMessage.h"
+#include "MessageBoxPresenter.h"
+#include "ModalPresenter.h"
 #include "ResourceScript.h"
+#include "WindowStyles.h"
+
+#include "platform/Messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <map>
 
 namespace {
+
 std::map<std::string, CDialogWindow::ControlMaker>& Makers() {
   static std::map<std::string, CDialogWindow::ControlMaker> makers;
   return makers;
 }
+
+std::function<bool()>& LanguageSource() {
+  static std::function<bool()> source;
+  return source;
+}
+
+bool CanTakeFocus(const CWindow* w) {
+  return w->isVisibleTo(w->parentWidget()) && w->isEnabled() && (w->GetStyle() & WS_TABSTOP);
+}
+
 }  // namespace
 
 CDialogWindow::CDialogWindow(QWidget* parent, int id) : CWindow(parent, id) {}
+
+CDialogWindow::CDialogWindow(int templateId, QWidget* parent) : CWindow(parent, templateId), m_templateId(templateId) {}
+
+CDialogWindow::~CDialogWindow() {
+  // A dialog destroyed inside its own modal run ends that run.
+  if (m_loop) m_loop->exit();
+}
+
+void CDialogWindow::SetLanguageSource(std::function<bool()> isChinese) { LanguageSource() = std::move(isChinese); }
+
+bool CDialogWindow::LoadTemplate(int dialogId) {
+  return LoadTemplate(dialogId, LanguageSource() ? LanguageSource()() : false);
+}
 
 bool CDialogWindow::LoadTemplate(int dialogId, bool chinese) {
   const DialogTemplate* t = CResourceScript::Instance().FindDialog(dialogId);
   if (!t) return false;
   m_template = t;
+  m_templateId = dialogId;
   m_chinese = chinese;
-  m_bound.clear();
+  m_boundIds.clear();
+  m_created.assign(t->controls.size(), false);
   SetDlgCtrlID(dialogId);
   resize(t->size);
   SetWindowText(chinese && !t->captionZh.empty() ? t->captionZh : t->caption);
@@ -32,25 +68,214 @@ bool CDialogWindow::BindControl(int controlId, CWindow& control) {
   if (!entry) return false;
   control.setParent(this);
   control.ApplyTemplate(*entry, m_chinese);
-  m_bound.push_back(controlId);
+  m_created[static_cast<size_t>(entry - m_template->controls.data())] = true;
+  m_boundIds.push_back(controlId);
   return true;
 }
 
-std::vector<CWindow*> CDialogWindow::CreateUnboundControls() {
+std::vector<CWindow*> CDialogWindow::CreateUnboundControls(std::string* error) {
   std::vector<CWindow*> created;
   if (!m_template) return created;
-  for (const auto& entry : m_template->controls) {
-    if (std::find(m_bound.begin(), m_bound.end(), entry.id) != m_bound.end()) continue;
-    auto it = Makers().find(entry.className);
-    CWindow* w = it != Makers().end() ? it->second(this) : new CWindow(this);
+  const auto& controls = m_template->controls;
+  // Refuse the whole set before creating any of it.
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (m_created[i] || Makers().count(controls[i].className)) continue;
+    const std::string why = m_template->source + ": dialog " + std::to_string(m_template->id) + " (" +
+                            m_template->name + "): control " + std::to_string(controls[i].id) +
+                            " has the unknown class \"" + controls[i].className + "\"";
+    if (error) *error = why;
+    qWarning("%s", why.c_str());
+    return created;
+  }
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (m_created[i]) continue;
+    CWindow* w = Makers()[controls[i].className](this);
     w->setParent(this);
-    w->ApplyTemplate(entry, m_chinese);
-    m_bound.push_back(entry.id);
+    w->ApplyTemplate(controls[i], m_chinese);
+    m_created[i] = true;
     created.push_back(w);
   }
+  ApplyTemplateOrder();
   return created;
+}
+
+void CDialogWindow::ApplyTemplateOrder() {
+  if (!m_template) return;
+  // The first control of a template lies on top, as dialogs stack them:
+  // raising from the last to the first leaves the first uppermost.
+  std::vector<CWindow*> order;
+  for (const QObject* o : children()) {
+    auto* w = dynamic_cast<CWindow*>(const_cast<QObject*>(o));
+    if (w && m_template->FindControl(w->GetDlgCtrlID())) order.push_back(w);
+  }
+  auto rank = [this](CWindow* w) { return m_template->FindControl(w->GetDlgCtrlID()) - m_template->controls.data(); };
+  std::stable_sort(order.begin(), order.end(), [&](CWindow* a, CWindow* b) { return rank(a) < rank(b); });
+  for (auto it = order.rbegin(); it != order.rend(); ++it) (*it)->raise();
 }
 
 void CDialogWindow::RegisterControlClass(const std::string& className, ControlMaker maker) {
   Makers()[className] = std::move(maker);
+}
+
+bool CDialogWindow::IsControlClassRegistered(const std::string& className) { return Makers().count(className) != 0; }
+
+// ---- Running ---------------------------------------------------------------
+
+BOOL CDialogWindow::OnInitDialog() {
+  DoDataExchange();
+  CreateUnboundControls();
+  return TRUE;
+}
+
+void CDialogWindow::InitDialog() {
+  if (m_templateId && !m_template) LoadTemplate(m_templateId);
+  m_ended = false;
+  m_result = IDCANCEL;
+  if (OnInitDialog() && !m_ended) {
+    const auto stops = TabStops();
+    auto first = std::find_if(stops.begin(), stops.end(), [](CWindow* w) { return CanTakeFocus(w); });
+    if (first != stops.end()) GotoDlgCtrl(*first);
+  }
+}
+
+void CDialogWindow::MakeTopLevel() {
+  if (!isWindow()) setWindowFlags(Qt::Dialog);
+  setWindowTitle(QString::fromStdString(GetWindowText()));
+  setFixedSize(size());
+}
+
+int CDialogWindow::DoModal() {
+  MakeTopLevel();
+  m_modal = true;
+  InitDialog();
+  if (!m_ended) GetModalPresenter().Run(*this);
+  // A presenter that gave up without an answer closes the dialog as its
+  // close box would.
+  if (!m_ended) OnClose();
+  if (!m_ended) EndDialog(IDCANCEL);
+  m_modal = false;
+  return m_result;
+}
+
+BOOL CDialogWindow::Create(int templateId, QWidget* parent) {
+  if (!LoadTemplate(templateId)) return FALSE;
+  setParent(parent);
+  hide();
+  InitDialog();
+  return TRUE;
+}
+
+void CDialogWindow::EndDialog(int result) {
+  m_result = result;
+  m_ended = true;
+  hide();
+  if (m_loop) m_loop->exit();
+}
+
+void CDialogWindow::RunModalLoop() {
+  if (m_ended) return;
+  QEventLoop loop;
+  m_loop = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  m_loop = nullptr;
+}
+
+void CDialogWindow::closeEvent(QCloseEvent* event) {
+  if (!m_ended) OnClose();
+  // A dialog whose Cancel does not end it keeps its window.
+  if (m_ended) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool CDialogWindow::OnCommand(int id, UINT /*code*/) {
+  if (id == IDOK) {
+    OnOK();
+    return true;
+  }
+  if (id == IDCANCEL) {
+    OnCancel();
+    return true;
+  }
+  return false;
+}
+
+// ---- The dialog manager ----------------------------------------------------
+
+BOOL CDialogWindow::PreTranslateMessage(MSG* pMsg) { return IsDialogMessage(pMsg); }
+
+CWindow* CDialogWindow::ChildHolding(QWidget* w) const {
+  for (; w && w != this; w = w->parentWidget()) {
+    if (w->parentWidget() == this) return dynamic_cast<CWindow*>(w);
+  }
+  return nullptr;
+}
+
+BOOL CDialogWindow::IsDialogMessage(MSG* pMsg) {
+  if (pMsg->message != WM_KEYDOWN) return FALSE;
+  // The window the key is for answers which keys it keeps for itself.
+  CWindow* keyWindow = nullptr;
+  for (QWidget* w = pMsg->hwnd; w && w != this && !keyWindow; w = w->parentWidget()) {
+    keyWindow = dynamic_cast<CWindow*>(w);
+  }
+  const UINT code = keyWindow ? keyWindow->OnGetDlgCode() : 0;
+  if (code & DLGC_WANTALLKEYS) return FALSE;
+  switch (pMsg->wParam) {
+    case VK_TAB:
+      if ((code & DLGC_WANTTAB) || (pMsg->modifiers & Qt::ControlModifier)) return FALSE;
+      MoveFocus(!(pMsg->modifiers & Qt::ShiftModifier) && pMsg->qtKey != Qt::Key_Backtab);
+      return TRUE;
+    case VK_RETURN: {
+      const bool onPushButton = keyWindow && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+      const int id = onPushButton ? keyWindow->GetDlgCtrlID() : m_defId;
+      Send(WM_COMMAND, MAKELONG(static_cast<WORD>(id), static_cast<WORD>(BN_CLICKED)), 0);
+      return TRUE;
+    }
+    case VK_ESCAPE:
+      Send(WM_COMMAND, MAKELONG(static_cast<WORD>(IDCANCEL), static_cast<WORD>(BN_CLICKED)), 0);
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+std::vector<CWindow*> CDialogWindow::TabStops() const {
+  std::vector<CWindow*> stops;
+  for (QObject* o : children()) {
+    auto* w = dynamic_cast<CWindow*>(o);
+    if (w && (w->GetStyle() & WS_TABSTOP)) stops.push_back(w);
+  }
+  if (!m_template) return stops;
+  // Template order first, then windows the template does not list.
+  auto rank = [this](CWindow* w) -> std::ptrdiff_t {
+    const ControlTemplate* entry = m_template->FindControl(w->GetDlgCtrlID());
+    return entry ? entry - m_template->controls.data() : static_cast<std::ptrdiff_t>(m_template->controls.size());
+  };
+  std::stable_sort(stops.begin(), stops.end(), [&](CWindow* a, CWindow* b) { return rank(a) < rank(b); });
+  return stops;
+}
+
+void CDialogWindow::GotoDlgCtrl(QWidget* control) {
+  if (control) control->setFocus(Qt::TabFocusReason);
+}
+
+void CDialogWindow::NextDlgCtrl() { MoveFocus(true); }
+
+void CDialogWindow::PrevDlgCtrl() { MoveFocus(false); }
+
+void CDialogWindow::MoveFocus(bool forward) {
+  const auto stops = TabStops();
+  if (stops.empty()) return;
+  const int n = static_cast<int>(stops.size());
+  CWindow* current = ChildHolding(QApplication::focusWidget());
+  auto at = std::find(stops.begin(), stops.end(), current);
+  int start = at == stops.end() ? (forward ? -1 : n) : static_cast<int>(at - stops.begin());
+  for (int step = 1; step <= n; ++step) {
+    const int i = ((start + (forward ? step : -step)) % n + n) % n;
+    if (CanTakeFocus(stops[static_cast<size_t>(i)])) {
+      GotoDlgCtrl(stops[static_cast<size_t>(i)]);
+      return;
+    }
+  }
 }

@@ -142,14 +142,14 @@ void CResourceScript::LoadEmbedded() {
     for (const QString& name : files) {
       QFile f(dir.filePath(name));
       std::string error;
-      if (!f.open(QIODevice::ReadOnly) || !MergeJson(f.readAll(), &error)) {
+      if (!f.open(QIODevice::ReadOnly) || !MergeJson(f.readAll(), &error, dir.filePath(name).toStdString())) {
         m_loadErrors += dir.filePath(name).toStdString() + ": " + (error.empty() ? "unreadable" : error) + "\n";
       }
     }
   }
 }
 
-bool CResourceScript::MergeJson(const QByteArray& json, std::string* error) {
+bool CResourceScript::MergeJson(const QByteArray& json, std::string* error, const std::string& source) {
   auto fail = [error](const std::string& why) {
     if (error) *error = why;
     return false;
@@ -166,6 +166,7 @@ bool CResourceScript::MergeJson(const QByteArray& json, std::string* error) {
     DialogTemplate d;
     d.id = o.value("id").toInt();
     d.name = Str(o, "name");
+    d.source = source.empty() ? "(script)" : source;
     d.caption = Str(o, "caption");
     d.captionZh = Str(o, "captionZh");
     if (d.id <= 0 || !ReadSize(o.value("size"), &d.size)) return fail("dialog " + d.name + ": bad id or size");

@@ -24,7 +24,8 @@ public:
 
   // Merges one JSON document (any of the four sections). Returns false and
   // fills `error` when the text is not a valid script; nothing is merged then.
-  bool MergeJson(const QByteArray& json, std::string* error = nullptr);
+  // `source` names the file in errors and in the templates it holds.
+  bool MergeJson(const QByteArray& json, std::string* error = nullptr, const std::string& source = "");
   // Errors met while loading the embedded files (empty when all were good).
   const std::string& LoadErrors() const { return m_loadErrors; }
 

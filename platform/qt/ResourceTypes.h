@@ -24,6 +24,7 @@ struct ControlTemplate {
 struct DialogTemplate {
   int id = 0;
   std::string name;
+  std::string source;  // the resource file it came from
   QSize size;
   std::string caption;
   std::string captionZh;

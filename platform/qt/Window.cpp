@@ -174,6 +174,10 @@ void CWindow::focusOutEvent(QFocusEvent* event) {
   OnKillFocus(QApplication::focusWidget());
 }
 
+BOOL CWindow::PreTranslateMessage(MSG* /*pMsg*/) { return FALSE; }
+
+UINT CWindow::OnGetDlgCode() { return 0; }
+
 void CWindow::OnSetFocus(QWidget* /*oldFocus*/) {}
 
 void CWindow::OnKillFocus(QWidget* /*newFocus*/) {}

@@ -15,6 +15,7 @@
 
 class CWindowHandle;
 class QMouseEvent;
+struct MSG;
 struct ControlTemplate;
 
 class CWindow : public QWidget, public CMessageTarget {
@@ -52,6 +53,15 @@ public:
   void SetFocus() { setFocus(Qt::OtherFocusReason); }
   // The widget holding the keyboard focus (null when the program has none).
   static QWidget* GetFocus();
+
+  // Key and mouse-button input on its way to this window or to a widget
+  // inside it, before the widget sees it: each window from the innermost
+  // outwards is asked in turn; TRUE means handled, and the input goes no
+  // further (see CWindowHooks).
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // Which keys the window handles itself rather than the dialog around it
+  // (DLGC_ flags of WindowStyles.h); 0 lets the dialog navigate.
+  virtual UINT OnGetDlgCode();
 
   // Who hears this window's notices: an explicit target, else the nearest
   // CWindow among the ancestors.

@@ -1,6 +1,7 @@
 #include "support/QtTestApp.h"
 
 #include "controls/BitButton.h"
+#include "controls/ControlServices.h"
 #include "controls/ControlStyle.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/ImageGenerator.h"
@@ -93,7 +94,7 @@ TEST_F(Resources, UnknownIdsAreRefusedAndLeaveTheControlAlone) {
 }
 
 TEST_F(Resources, UnboundControlsAreCreatedByClass) {
-  CDialogWindow::RegisterControlClass("CBitButton", [](QWidget* parent) { return new CBitButton(parent); });
+  InstallControlServices();
   CDialogWindow dialog;
   ASSERT_TRUE(dialog.LoadTemplate(kSamples));
   CBitButton mine;
@@ -250,6 +251,53 @@ TEST_F(Resources, SubMenusAndSeparatorsAreBuilt) {
   EXPECT_EQ(menu.actions()[2]->menu()->actions()[0]->data().toInt(), 11);
   EXPECT_TRUE(RemoveMenuItem(menu, 11));
   EXPECT_TRUE(menu.actions()[2]->menu()->actions().isEmpty());
+}
+
+TEST_F(Resources, EveryStaticOfARepeatedIdIsCreatedWithItsCaption) {
+  InstallControlServices();
+  ASSERT_TRUE(CResourceScript::Instance().MergeJson(
+      R"({"dialogs": [{"id": 9711, "name": "LABELS", "size": [100, 100], "controls": [
+      {"id": -1, "class": "Static", "rect": [0, 0, 50, 10], "caption": "Gain"},
+      {"id": -1, "class": "Static", "rect": [0, 20, 50, 10], "caption": "Freq"},
+      {"id": 65535, "class": "Static", "rect": [0, 40, 50, 10], "caption": "Q"},
+      {"id": 65535, "class": "Static", "rect": [0, 60, 50, 10], "caption": "Level"}]}]})",
+      nullptr, "labels_test.json"));
+  CDialogWindow dialog;
+  ASSERT_TRUE(dialog.LoadTemplate(9711));
+  const auto created = dialog.CreateUnboundControls();
+  std::vector<std::string> captions;
+  for (CWindow* w : created) captions.push_back(w->GetWindowText());
+  EXPECT_EQ(captions, (std::vector<std::string>{"Gain", "Freq", "Q", "Level"}));
+  EXPECT_TRUE(dialog.CreateUnboundControls().empty()) << "a second call creates nothing twice";
+}
+
+TEST_F(Resources, AnUnknownControlClassIsRefusedNamingTheFileAndTheControl) {
+  InstallControlServices();
+  ASSERT_TRUE(CResourceScript::Instance().MergeJson(
+      R"({"dialogs": [{"id": 9712, "name": "IDD_TYPO", "size": [100, 100], "controls": [
+      {"id": 76, "class": "Static", "rect": [0, 0, 50, 10], "caption": "Fine"},
+      {"id": 77, "class": "CBitButon", "rect": [0, 20, 50, 10]}]}]})",
+      nullptr, "typo.json"));
+  CDialogWindow dialog;
+  ASSERT_TRUE(dialog.LoadTemplate(9712));
+  std::string error;
+  EXPECT_TRUE(dialog.CreateUnboundControls(&error).empty());
+  EXPECT_NE(error.find("typo.json"), std::string::npos) << error;
+  EXPECT_NE(error.find("control 77"), std::string::npos) << error;
+  EXPECT_NE(error.find("CBitButon"), std::string::npos) << error;
+  EXPECT_EQ(dialog.GetDlgItem(76), nullptr) << "nothing of a refused template is created";
+}
+
+TEST_F(Resources, EveryEmbeddedTemplateCreatesAllItsControls) {
+  // A class name in any area's file that no maker knows is caught here.
+  InstallControlServices();
+  for (const auto& [id, t] : CResourceScript::Instance().Dialogs()) {
+    if (t.source.rfind(":/res/", 0) != 0) continue;
+    CDialogWindow dialog;
+    ASSERT_TRUE(dialog.LoadTemplate(id));
+    std::string error;
+    EXPECT_EQ(dialog.CreateUnboundControls(&error).size(), t.controls.size()) << error;
+  }
 }
 
 }  // namespace

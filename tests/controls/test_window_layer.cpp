@@ -5,13 +5,18 @@
 
 #include "controls/BitButton.h"
 #include "platform/Messages.h"
+#include "platform/qt/InputMessage.h"
+#include "platform/qt/KeyMapping.h"
 #include "platform/qt/Window.h"
+#include "platform/qt/WindowStyles.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -241,6 +246,194 @@ TEST_F(WindowLayer, TypedKeysGoWhereTheFocusIs) {
   ASSERT_TRUE(TypeKey(Qt::Key_Z));
   ASSERT_EQ(a->seen.size(), 1u);
   EXPECT_EQ(a->seen[0], "key " + std::to_string(Qt::Key_Z) + " z");
+}
+
+// --- pre-translation ----------------------------------------------------------
+
+// A window of the nesting (control, strip, page, page host, view) that logs
+// the input its pre-translation hook sees and may act on it.
+class CHookWindow : public CWindow {
+public:
+  CHookWindow(QWidget* parent, int id, std::string name, std::vector<std::string>* log)
+      : CWindow(parent, id), m_name(std::move(name)), m_log(log) {
+    resize(400, 300);
+  }
+  std::function<BOOL(MSG*)> hook;
+  std::vector<std::pair<UINT, WPARAM>> messages;
+
+  BOOL PreTranslateMessage(MSG* pMsg) override {
+    m_log->push_back(m_name + " " + Describe(*pMsg));
+    return hook ? hook(pMsg) : FALSE;
+  }
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg >= WM_USER) messages.push_back({msg, wParam});
+    return CWindow::OnMessage(msg, wParam, lParam);
+  }
+  static std::string Describe(const MSG& m) {
+    switch (m.message) {
+      case WM_KEYDOWN: return "keydown " + std::to_string(m.wParam);
+      case WM_KEYUP: return "keyup " + std::to_string(m.wParam);
+      case WM_SYSKEYDOWN: return "syskeydown " + std::to_string(m.wParam);
+      case WM_LBUTTONDOWN: return "lbuttondown";
+      case WM_LBUTTONUP: return "lbuttonup";
+      case WM_LBUTTONDBLCLK: return "lbuttondblclk";
+      case WM_RBUTTONDOWN: return "rbuttondown";
+      default: return "message " + std::to_string(m.message);
+    }
+  }
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override { m_log->push_back(m_name + " sees key " + std::to_string(e->key())); }
+  void mousePressEvent(QMouseEvent*) override { m_log->push_back(m_name + " sees press"); }
+
+private:
+  std::string m_name;
+  std::vector<std::string>* m_log;
+};
+
+// A field as the pages have them: an edit inside a window with an id.
+class CEditField : public CWindow {
+public:
+  CEditField(QWidget* parent, int id, QRect rect) : CWindow(parent, id), edit(new QLineEdit(this)) {
+    setGeometry(rect);
+    edit->setGeometry(0, 0, rect.width(), rect.height());
+    setFocusProxy(edit);
+  }
+  void OnKillFocus(QWidget*) override { NotifyParent(EN_KILLFOCUS); }
+  QLineEdit* edit;
+};
+
+// view > page host > page > strip > control.
+struct Nesting {
+  std::vector<std::string> log;
+  CHookWindow view{nullptr, 0, "view", &log};
+  CHookWindow* host = new CHookWindow(&view, 1, "host", &log);
+  CHookWindow* page = new CHookWindow(host, 2, "page", &log);
+  CHookWindow* strip = new CHookWindow(page, 3, "strip", &log);
+  CHookWindow* control = new CHookWindow(strip, 4, "control", &log);
+  Nesting() {
+    control->resize(50, 20);
+    control->setFocusPolicy(Qt::StrongFocus);
+  }
+};
+
+TEST_F(WindowLayer, InputGoesThroughEveryHookFromTheInnermostOutBeforeTheControl) {
+  const struct {
+    const char* name;
+    std::function<void(QWidget*)> send;
+    std::string hooked;  // what each hook sees
+    std::string delivered;
+  } cases[] = {
+      {"tab", [](QWidget* w) { SendKey(w, Qt::Key_Tab); }, "keydown 9", "sees key " + std::to_string(Qt::Key_Tab)},
+      {"return", [](QWidget* w) { SendKey(w, Qt::Key_Return); }, "keydown 13",
+       "sees key " + std::to_string(Qt::Key_Return)},
+      {"escape", [](QWidget* w) { SendKey(w, Qt::Key_Escape); }, "keydown 27",
+       "sees key " + std::to_string(Qt::Key_Escape)},
+      {"arrow", [](QWidget* w) { SendKey(w, Qt::Key_Left); }, "keydown 37", "sees key " + std::to_string(Qt::Key_Left)},
+      {"alt key", [](QWidget* w) { SendKey(w, Qt::Key_X, Qt::AltModifier); }, "syskeydown 88",
+       "sees key " + std::to_string(Qt::Key_X)},
+      {"left press", [](QWidget* w) { SendMousePress(w, QPoint(3, 3)); }, "lbuttondown", "sees press"},
+      {"right press", [](QWidget* w) { SendMousePress(w, QPoint(3, 3), Qt::RightButton); }, "rbuttondown",
+       "sees press"},
+  };
+  for (const auto& c : cases) {
+    Nesting n;
+    c.send(n.control);
+    const std::vector<std::string> expected = {"control " + c.hooked, "strip " + c.hooked, "page " + c.hooked,
+                                               "host " + c.hooked,    "view " + c.hooked,  "control " + c.delivered};
+    EXPECT_EQ(n.log, expected) << c.name;
+  }
+}
+
+TEST_F(WindowLayer, AHookThatHandlesTheInputEndsIt) {
+  Nesting n;
+  n.page->hook = [](MSG* m) { return m->message == WM_KEYDOWN && m->wParam == VK_RETURN ? TRUE : FALSE; };
+  SendKey(n.control, Qt::Key_Return);
+  const std::vector<std::string> expected = {"control keydown 13", "strip keydown 13", "page keydown 13"};
+  EXPECT_EQ(n.log, expected) << "neither the outer hooks nor the control see a handled key";
+  n.log.clear();
+  SendKey(n.control, Qt::Key_Space);
+  EXPECT_EQ(n.log.back(), "control sees key " + std::to_string(Qt::Key_Space)) << "other keys go on";
+}
+
+TEST_F(WindowLayer, HooksSeeModifiersAsTheKeyStateDuringTheInput) {
+  Nesting n;
+  std::vector<std::pair<bool, bool>> states;  // (ctrl down, shift down) per hook call
+  n.strip->hook = [&](MSG* m) {
+    if (m->message == WM_KEYDOWN) states.push_back({GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0});
+    if (m->message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0 && m->wParam == 'C') n.strip->Post(WM_USER + 204, 0, 0);
+    return FALSE;
+  };
+  SendKey(n.control, Qt::Key_C, Qt::ControlModifier);
+  SendKey(n.control, Qt::Key_C);
+  SendKey(n.control, Qt::Key_V, Qt::ShiftModifier | Qt::ControlModifier);
+  const std::vector<std::pair<bool, bool>> expected = {{true, false}, {false, false}, {true, true}};
+  EXPECT_EQ(states, expected);
+  PumpEvents();
+  ASSERT_EQ(n.strip->messages.size(), 1u) << "Ctrl+C alone is the copy key";
+}
+
+TEST_F(WindowLayer, TabBecomesAnEditMoveBeforeQtCanMoveTheFocus) {
+  std::vector<std::string> log;
+  CHookWindow page(nullptr, 2, "page", &log);
+  auto* first = new CEditField(&page, 6000, QRect(10, 10, 60, 20));
+  auto* second = new CEditField(&page, 6001, QRect(10, 40, 60, 20));
+  (void)second;
+  // The page's hook: Tab in an edit posts WM_EDIT_MOVE (id, VK_RIGHT) and lets the key go on.
+  page.hook = [&page](MSG* m) {
+    if (m->message == WM_KEYDOWN && m->wParam == VK_TAB) {
+      if (auto* field = dynamic_cast<CWindow*>(m->hwnd->parentWidget()))
+        page.Post(WM_EDIT_MOVE, static_cast<WPARAM>(field->GetDlgCtrlID()), VK_RIGHT);
+    }
+    return FALSE;
+  };
+  ASSERT_TRUE(ShowActive(&page));
+  ASSERT_TRUE(GiveFocus(first->edit));
+  ASSERT_TRUE(TypeKey(Qt::Key_Tab));
+  EXPECT_EQ(QApplication::focusWidget(), first->edit) << "the page moves the focus, Qt does not";
+  PumpEvents();
+  const std::vector<std::pair<UINT, WPARAM>> expected = {{WM_EDIT_MOVE, 6000}};
+  EXPECT_EQ(page.messages, expected);
+}
+
+TEST_F(WindowLayer, APageTakingTheFocusOnAPressStillLeavesTheClickedEditWithIt) {
+  std::vector<std::string> log;
+  CHookWindow page(nullptr, 2, "page", &log);
+  auto* first = new CEditField(&page, 6000, QRect(10, 10, 60, 20));
+  auto* second = new CEditField(&page, 6001, QRect(10, 40, 60, 20));
+  // The output page's hook: a left press first gives the page the focus,
+  // so the field being edited commits.
+  QWidget* focusAfterHook = nullptr;
+  page.hook = [&](MSG* m) {
+    if (m->message == WM_LBUTTONDOWN) {
+      page.SetFocus();
+      focusAfterHook = QApplication::focusWidget();
+    }
+    return FALSE;
+  };
+  ASSERT_TRUE(ShowActive(&page));
+  ASSERT_TRUE(GiveFocus(first->edit));
+  SendClick(second->edit, QPoint(5, 5));
+  EXPECT_EQ(focusAfterHook, &page) << "the field lost the focus to the page before the press went on";
+  EXPECT_EQ(QApplication::focusWidget(), second->edit) << "and the clicked edit has it in the end";
+}
+
+TEST_F(WindowLayer, AHookMayDestroyTheControlTheInputWasFor) {
+  Nesting n;
+  n.strip->hook = [&n](MSG* m) {
+    if (m->message == WM_KEYDOWN && m->wParam == VK_ESCAPE) delete n.control;
+    return FALSE;
+  };
+  SendKey(n.control, Qt::Key_Escape);
+  EXPECT_EQ(n.log.back(), "strip keydown 27") << "the input ends with its target";
+  EXPECT_EQ(n.strip->GetDlgItem(4), nullptr);
+}
+
+TEST_F(WindowLayer, WidgetsOutsideOurWindowsAreLeftAlone) {
+  QWidget plain;
+  auto* edit = new QLineEdit(&plain);
+  SendKey(edit, Qt::Key_A);
+  EXPECT_EQ(edit->text(), "a");
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+// Built only where the window layer is.
+#if __has_include(<QApplication>)
+#include "AnsweringPresenters.h"
+
+#include "platform/qt/MenuBuilder.h"
+
+#include <QAction>
+#include <QMenu>
+
+CAnsweringModalPresenter::CAnsweringModalPresenter(std::function<void(CDialogWindow&)> a) : answer(std::move(a)) {
+  SetModalPresenter(this);
+}
+
+CAnsweringModalPresenter::~CAnsweringModalPresenter() { SetModalPresenter(nullptr); }
+
+void CAnsweringModalPresenter::Run(CDialogWindow& dialog) {
+  dialogsRun.push_back(dialog.GetDlgCtrlID());
+  if (answer) answer(dialog);
+}
+
+CAnsweringMenuPresenter::CAnsweringMenuPresenter(int a) : answer(a) { SetPopupMenuPresenter(this); }
+
+CAnsweringMenuPresenter::~CAnsweringMenuPresenter() { SetPopupMenuPresenter(nullptr); }
+
+int CAnsweringMenuPresenter::Track(const PopupMenuRequest& request) {
+  Shown s{request.screenPos, request.flags, {}, {}};
+  const int count = GetMenuItemCount(*request.menu);
+  for (int i = 0; i < count; ++i) {
+    const QAction* action = request.menu->actions()[i];
+    s.texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    s.states.push_back(GetMenuState(*request.menu, static_cast<UINT>(i), MF_BYPOSITION));
+  }
+  shown.push_back(std::move(s));
+  return answer;
+}
+
+#endif

@@ -1,0 +1,44 @@
+// Presenters that tests install so modal dialogs and popup menus never wait
+// on a person: each answers at once, as the test says, and records what it
+// was asked. Installed for the life of the object.
+#pragma once
+
+#include "platform/qt/DialogWindow.h"
+#include "platform/qt/ModalPresenter.h"
+#include "platform/qt/PopupMenuPresenter.h"
+
+#include <QPoint>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Runs each dialog by calling `answer` with it (the test may send it real
+// input or end it); records the template ids of the dialogs run.
+class CAnsweringModalPresenter : public CModalPresenter {
+public:
+  explicit CAnsweringModalPresenter(std::function<void(CDialogWindow&)> answer = {});
+  ~CAnsweringModalPresenter() override;
+  void Run(CDialogWindow& dialog) override;
+
+  std::function<void(CDialogWindow&)> answer;
+  std::vector<int> dialogsRun;
+};
+
+// Chooses the command id in `answer` (0: closes without a choice) and
+// records each request with the menu's items as they were shown.
+class CAnsweringMenuPresenter : public CPopupMenuPresenter {
+public:
+  struct Shown {
+    QPoint screenPos;
+    UINT flags;
+    std::vector<std::string> texts;  // "text" of each item of the top menu; "-" for separators
+    std::vector<UINT> states;        // GetMenuState by position
+  };
+  explicit CAnsweringMenuPresenter(int answer = 0);
+  ~CAnsweringMenuPresenter() override;
+  int Track(const PopupMenuRequest& request) override;
+
+  int answer;
+  std::vector<Shown> shown;
+};
