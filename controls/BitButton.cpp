@@ -32,7 +32,7 @@ void CBitButton::PreSubclassWindow() {
   Repaint();
 }
 
-UINT CBitButton::OnGetDlgCode() {
+UINT CBitButton::OnGetDlgCode() const {
   if (m_kind != BUTTON_KIND_PUSH) return DLGC_BUTTON;
   return DLGC_BUTTON | (m_defaultButton ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
 }

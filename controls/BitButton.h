@@ -19,7 +19,7 @@ public:
   // Kind and caption alignment from the template style; push buttons become owner-drawn.
   void PreSubclassWindow() override;
   // A push button is the one Return clicks while it has the focus.
-  UINT OnGetDlgCode() override;
+  UINT OnGetDlgCode() const override;
   int GetKind() const { return m_kind; }
   int GetCaptionAlign() const { return m_captionAlign; }
 

@@ -176,7 +176,7 @@ void CWindow::focusOutEvent(QFocusEvent* event) {
 
 BOOL CWindow::PreTranslateMessage(MSG* /*pMsg*/) { return FALSE; }
 
-UINT CWindow::OnGetDlgCode() { return 0; }
+UINT CWindow::OnGetDlgCode() const { return 0; }
 
 void CWindow::OnSetFocus(QWidget* /*oldFocus*/) {}
 

@@ -60,8 +60,8 @@ public:
   // further (see CWindowHooks).
   virtual BOOL PreTranslateMessage(MSG* pMsg);
   // Which keys the window handles itself rather than the dialog around it
-  // (DLGC_ flags of WindowStyles.h); 0 lets the dialog navigate.
-  virtual UINT OnGetDlgCode();
+  // (DLGC_ flags of Messages.h); 0 lets the dialog navigate.
+  virtual UINT OnGetDlgCode() const;
 
   // Who hears this window's notices: an explicit target, else the nearest
   // CWindow among the ancestors.

@@ -72,15 +72,15 @@ bool PartOfADelivery(const QEvent* event, const QWidget* receiver) {
 }
 
 // Qt gives the click focus before any hook runs; a hook may have moved it
-// since, so the pressed widget (or the nearest one above it that takes
-// focus on clicks) gets it back, as the control's own press would take it.
+// since, so the pressed Qt widget (or the nearest one above it that takes
+// focus on clicks) gets it back, as its own press would take it. Our
+// windows take the focus only in their own handling, as the classic
+// windows do.
 void GiveClickFocus(QWidget* target, const QEvent* event) {
   if (event->type() != QEvent::MouseButtonPress) return;
   if (static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton) return;
   for (QWidget* w = target; w; w = w->parentWidget()) {
-    // A window that takes the focus on a press does so in its own handling.
-    auto* window = dynamic_cast<CWindow*>(w);
-    if (window && window->TakesFocusOnPress()) return;
+    if (dynamic_cast<CWindow*>(w)) return;
     if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
       if (!w->hasFocus()) w->setFocus(Qt::MouseFocusReason);
       return;

@@ -55,7 +55,7 @@ class CTestField : public CWindow {
 public:
   explicit CTestField(QWidget* parent = nullptr) : CWindow(parent) { setFocusPolicy(Qt::StrongFocus); }
   void OnKillFocus(QWidget*) override { NotifyParent(EN_KILLFOCUS); }
-  UINT OnGetDlgCode() override { return DLGC_HASSETSEL | DLGC_WANTCHARS; }
+  UINT OnGetDlgCode() const override { return DLGC_HASSETSEL | DLGC_WANTCHARS; }
 };
 
 class CAskDialog : public CDialogWindow {
