@@ -2,6 +2,7 @@
 
 #include "controls/BitButton.h"
 #include "controls/ControlServices.h"
+#include "grid/GridCtrl.h"
 #include "controls/ControlStyle.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/ImageGenerator.h"
@@ -291,6 +292,7 @@ TEST_F(Resources, AnUnknownControlClassIsRefusedNamingTheFileAndTheControl) {
 TEST_F(Resources, EveryEmbeddedTemplateCreatesAllItsControls) {
   // A class name in any area's file that no maker knows is caught here.
   InstallControlServices();
+  CGridCtrl::RegisterWindowClass();
   for (const auto& [id, t] : CResourceScript::Instance().Dialogs()) {
     if (t.source.rfind(":/res/", 0) != 0) continue;
     CDialogWindow dialog;
