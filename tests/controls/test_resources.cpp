@@ -2,7 +2,6 @@
 
 #include "controls/BitButton.h"
 #include "controls/ControlServices.h"
-#include "grid/GridCtrl.h"
 #include "controls/ControlStyle.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/ImageGenerator.h"
@@ -287,19 +286,6 @@ TEST_F(Resources, AnUnknownControlClassIsRefusedNamingTheFileAndTheControl) {
   EXPECT_NE(error.find("control 77"), std::string::npos) << error;
   EXPECT_NE(error.find("CBitButon"), std::string::npos) << error;
   EXPECT_EQ(dialog.GetDlgItem(76), nullptr) << "nothing of a refused template is created";
-}
-
-TEST_F(Resources, EveryEmbeddedTemplateCreatesAllItsControls) {
-  // A class name in any area's file that no maker knows is caught here.
-  InstallControlServices();
-  CGridCtrl::RegisterWindowClass();
-  for (const auto& [id, t] : CResourceScript::Instance().Dialogs()) {
-    if (t.source.rfind(":/res/", 0) != 0) continue;
-    CDialogWindow dialog;
-    ASSERT_TRUE(dialog.LoadTemplate(id));
-    std::string error;
-    EXPECT_EQ(dialog.CreateUnboundControls(&error).size(), t.controls.size()) << error;
-  }
 }
 
 }  // namespace

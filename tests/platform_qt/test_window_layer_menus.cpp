@@ -1,7 +1,7 @@
 // Popup menus of the window layer: loaded from the resource script, items
 // enabled, checked, renamed and removed by id or position, tracked through a
 // presenter the test answers, the choice arriving as WM_COMMAND afterwards.
-#include "support/AnsweringPresenters.h"
+#include "support/QtAnsweringPresenters.h"
 #include "support/QtTestApp.h"
 #include "support/RecordingWindow.h"
 

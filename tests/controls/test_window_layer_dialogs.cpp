@@ -1,7 +1,7 @@
 // Dialogs of the window layer driven by real keys and clicks: modal runs
 // answered through a presenter, the dialog manager's Tab, Return and Escape,
 // dialogs that keep those keys from it, and the template's order.
-#include "support/AnsweringPresenters.h"
+#include "support/QtAnsweringPresenters.h"
 #include "support/QtTestApp.h"
 
 #include "controls/BitButton.h"

@@ -1,6 +1,6 @@
 // Built only where the window layer is.
 #if __has_include(<QApplication>)
-#include "AnsweringPresenters.h"
+#include "QtAnsweringPresenters.h"
 
 #include "platform/qt/MenuBuilder.h"
 
