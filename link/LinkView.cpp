@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/FrameBuilders.h"
+#include "link/ConnectGlobals.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "model/DataDefine.h"
@@ -10,11 +11,11 @@
 #include "platform/Clock.h"
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
+#include "platform/Trace.h"
 
 CEvent g_hIoEvents[IO_EVENT_COUNT] = {CEvent(true), CEvent(true), CEvent(true), CEvent(true)};
 
 namespace {
-constexpr int kIoSliceMs = 20;  // longest blocking call between looks at the end event
 constexpr int kMaxNetAttempts = 3;
 // The link whose I/O thread this is (0 on every other thread).
 thread_local WPARAM t_ioLinkId = 0;
@@ -23,6 +24,17 @@ thread_local WPARAM t_ioLinkId = 0;
 CLinkView::CLinkView() {
   // A network receive in progress ends with the I/O thread.
   m_NetSocket.SetCancelEvent(&g_hIoEvents[IO_EVENT_END]);
+  // The I/O thread serves USB and TCP only; the serial link is opened and
+  // closed but never exchanged on by it.
+  m_routes[LINK_MODE_USB] = {&m_UsbLink,           &CLinkView::UsbParameterPass,    &CLinkView::UsbUpdateExchange,
+                             &CLinkView::CloseUsb, &CLinkView::ConnectUsbForUpdate, g_strUsbFailCN,
+                             g_strUsbFailEN};
+  m_routes[LINK_MODE_NET] = {&m_NetSocket,         &CLinkView::NetParameterPass,    &CLinkView::NetUpdateExchange,
+                             &CLinkView::CloseNet, &CLinkView::ConnectNetForUpdate, g_strWifiFailCN,
+                             g_strWifiFailEN};
+  m_routes[LINK_MODE_COM] = {
+      &m_SerialPort, nullptr, nullptr, &CLinkView::CloseSerialLink, &CLinkView::ConnectSerialForUpdate,
+      nullptr,       nullptr};
 }
 
 CLinkView::~CLinkView() {
@@ -39,6 +51,7 @@ void CLinkView::CreateIoThread() {
   m_bIoRunning = 0;
   const WPARAM linkId = ++m_nLinkCount;
   m_nLinkId = linkId;
+  m_linkError = LinkError::None;
   m_ioThread = std::thread([this, linkId] {
     t_ioLinkId = linkId;
     IoThreadProc();
@@ -74,7 +87,7 @@ void CLinkView::StopIoThread(BOOL discard) {
       m_ioThread.detach();  // a thread cannot wait for itself; it ends at its next look
     } else {
       // A reconnect may sit in a TCP connect; every caller closes the link next.
-      if (g_nLinkMode == LINK_MODE_NET) m_NetSocket.Abort();
+      if (ILinkTransport* transport = ActiveTransport()) transport->Abort();
       m_ioThread.join();
     }
   }
@@ -123,13 +136,11 @@ void CLinkView::FirmwareBranch() {
     g_hIoEvents[IO_EVENT_FIRMWARE].Reset();
     return;
   }
-  const int notOpenMs = GetLinkTimings().notOpenSleepMs;
-  if (g_nLinkMode == LINK_MODE_USB && g_bUsbOpen) {
-    UsbUpdateExchange();
-  } else if (g_nLinkMode == LINK_MODE_NET && g_bNetOpen) {
-    NetUpdateExchange();
+  const LinkRoute* route = ActiveRoute();
+  if (route && route->updateExchange && route->transport->IsOpen()) {
+    (this->*route->updateExchange)();
   } else {
-    IoSleep(notOpenMs);  // no transport to step on: do not spin while the event stays set
+    IoSleep(GetLinkTimings().notOpenSleepMs);  // no transport to step on: do not spin while the event stays set
   }
 }
 
@@ -139,16 +150,41 @@ void CLinkView::ParameterBranch() {
     return;
   }
   if (!LockSendQueue()) return;
-  bool idle = false;
-  if (g_nLinkMode == LINK_MODE_USB) {
-    UsbExchange();
-  } else if (g_nLinkMode == LINK_MODE_NET && g_bNetOpen) {
-    NetExchange();
-  } else {
-    idle = g_nLinkMode == LINK_MODE_NET;
-  }
+  const LinkRoute* route = ActiveRoute();
+  const bool idle = route && route->parameterPass && !(this->*route->parameterPass)();
   g_csSendQueue.Unlock();
   IoSleep(idle ? GetLinkTimings().notOpenSleepMs : GetLinkTimings().passSleepMs);
+}
+
+// USB exchanges even while its flag is down: the exchange reopens a device
+// whose handle is gone.
+bool CLinkView::UsbParameterPass() {
+  UsbExchange();
+  return true;
+}
+
+bool CLinkView::NetParameterPass() {
+  if (!g_bNetOpen) return false;
+  NetExchange();
+  return true;
+}
+
+const CLinkView::LinkRoute* CLinkView::ActiveRoute() const {
+  const int mode = g_nLinkMode;
+  if (mode < LINK_MODE_USB || mode > LINK_MODE_COM) return nullptr;
+  return &m_routes[mode];
+}
+
+ILinkTransport* CLinkView::ActiveTransport() const {
+  const LinkRoute* route = ActiveRoute();
+  return route ? route->transport : nullptr;
+}
+
+void CLinkView::NoteLinkError(LinkError error) {
+  m_linkError = error;
+  if (error == LinkError::None) return;
+  const ILinkTransport* transport = ActiveTransport();
+  Trace(TraceLevel::Info, transport ? transport->Name() : "link", LinkErrorName(error));
 }
 
 // The UI thread may hold the lock while it stops this thread: keep looking
@@ -174,7 +210,10 @@ void CLinkView::PostToView(UINT msg, LPARAM lParam, WPARAM wParam) {
   PostMessage(target ? target : g_pMainView, msg, wParam, lParam);
 }
 
-void CLinkView::PostLinkLost(LPARAM reason) { PostToView(WM_LINK_LOST, reason, t_ioLinkId); }
+void CLinkView::PostLinkLost(LPARAM reason, LinkError error) {
+  NoteLinkError(error);
+  PostToView(WM_LINK_LOST, reason, t_ioLinkId);
+}
 
 bool CLinkView::IsStaleLinkNotice(WPARAM linkId) const { return linkId != 0 && linkId != m_nLinkId.load(); }
 
@@ -188,9 +227,9 @@ void CLinkView::QueueNextChange() {
 
 BOOL CLinkView::OpenSerial() {
   m_SerialPort.SetReceiver(&m_serialReceiver);
-  if (!m_SerialPort.InitPort(nullptr, g_strComPort, 57600, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512)) return FALSE;
-  if (!m_SerialPort.StartMonitoring()) {
-    m_SerialPort.ClosePort();
+  const LinkError error = m_SerialPort.OpenLink();
+  if (error != LinkError::None) {
+    NoteLinkError(error);
     return FALSE;
   }
   m_bConnected = 1;
@@ -213,34 +252,15 @@ BOOL CLinkView::CloseSerial() {
 
 // OpenUsb (identity check and claim) is in link/LinkViewUsb.cpp.
 
-void CLinkView::SetUsbDevice(std::unique_ptr<CHidDevice> device) {
-  std::lock_guard<std::mutex> lock(m_usbLock);
-  m_pUsbDevice = std::move(device);
-}
+void CLinkView::SetUsbDevice(std::unique_ptr<CHidDevice> device) { m_UsbLink.SetDevice(std::move(device)); }
 
-std::shared_ptr<CHidDevice> CLinkView::GetUsbDevice() const {
-  std::lock_guard<std::mutex> lock(m_usbLock);
-  return m_pUsbDevice;
-}
+std::shared_ptr<CHidDevice> CLinkView::GetUsbDevice() const { return m_UsbLink.Device(); }
 
-void CLinkView::CloseUsbDevice() {
-  std::shared_ptr<CHidDevice> device;
-  {
-    std::lock_guard<std::mutex> lock(m_usbLock);
-    device = std::move(m_pUsbDevice);
-  }
-  if (device) device->Close();
-}
+void CLinkView::CloseUsbDevice() { m_UsbLink.CloseLink(); }
 
-void CLinkView::SetUsbPath(const std::string& path) {
-  std::lock_guard<std::mutex> lock(m_usbLock);
-  m_strUsbPath = path;
-}
+void CLinkView::SetUsbPath(const std::string& path) { m_UsbLink.SetPath(path); }
 
-std::string CLinkView::GetUsbPath() const {
-  std::lock_guard<std::mutex> lock(m_usbLock);
-  return m_strUsbPath;
-}
+std::string CLinkView::GetUsbPath() const { return m_UsbLink.Path(); }
 
 void CLinkView::UsbExchange() {
   m_nExchangeStart = GetClock().NowMs();
@@ -248,12 +268,11 @@ void CLinkView::UsbExchange() {
 }
 
 BOOL CLinkView::UsbWrite() {
-  std::shared_ptr<CHidDevice> device = GetUsbDevice();
-  if (!device) {
+  if (!GetUsbDevice()) {
     if (OpenUsb()) {
       m_KTVCommand.ResetHeadCursor();
     } else {
-      PostLinkLost(LINK_LOST_NO_REPLY);
+      PostLinkLost(LINK_LOST_NO_REPLY, LinkError::DeviceGone);
     }
     return FALSE;
   }
@@ -263,23 +282,9 @@ BOOL CLinkView::UsbWrite() {
     return FALSE;
   }
   CSendData* head = m_KTVCommand.GetHeadSendData();
-  BYTE report[HID_REPORT_SIZE];
-  while (head->NextUsbChunk(report)) {
-    if (!g_bUsbOpen || IsEnding()) return FALSE;
-    device->Write(report);  // a lost device shows at the read
-  }
-  return TRUE;
-}
-
-HidReadResult CLinkView::ReadUsbReport(CHidDevice& device, BYTE* report, int timeoutMs) {
-  const std::int64_t start = GetClock().NowMs();
-  for (;;) {
-    const std::int64_t left = timeoutMs - (GetClock().NowMs() - start);
-    if (left <= 0) return HidReadResult::Timeout;
-    const HidReadResult result = device.Read(report, static_cast<int>(std::min<std::int64_t>(left, kIoSliceMs)));
-    if (result != HidReadResult::Timeout) return result;
-    if (IsEnding()) return HidReadResult::Timeout;
-  }
+  // A report the device did not take shows as a lost device at the read.
+  const LinkError error = m_UsbLink.WriteFrame(*head);
+  return error == LinkError::None || error == LinkError::DeviceGone;
 }
 
 void CLinkView::UsbRead() {
@@ -288,19 +293,19 @@ void CLinkView::UsbRead() {
   const bool longWait = head && head->IsLongWait();
   const int reportTimeout = longWait ? t.usbReportTimeoutLongMs : t.usbReportTimeoutMs;
   const int exchangeLimit = longWait ? t.usbExchangeLimitLongMs : t.usbExchangeLimitMs;
-  std::shared_ptr<CHidDevice> device = GetUsbDevice();
-  if (!device) return;
+  if (!GetUsbDevice()) return;
   while (g_bUsbOpen) {
-    const HidReadResult result = ReadUsbReport(*device, g_abyUsbIn, reportTimeout);
+    int count = 0;
+    const LinkError error = m_UsbLink.ReadInput(g_abyUsbIn, HID_REPORT_SIZE, reportTimeout, count);
     if (IsEnding()) return;
-    if (result != HidReadResult::Ok) {
-      if (g_bUsbOpen || result == HidReadResult::Error) PostLinkLost(LINK_LOST_NO_REPLY);
+    if (error != LinkError::None) {
+      if (g_bUsbOpen || error == LinkError::DeviceGone) PostLinkLost(LINK_LOST_NO_REPLY, error);
       return;
     }
     if (m_KTVCommand.OnUsbReport(HID_REPORT_SIZE)) return;
     if (ElapsedMs() > exchangeLimit) {
       if (IoSleep(t.usbLostSleepMs)) return;
-      if (g_bUsbOpen) PostLinkLost(LINK_LOST_NO_REPLY);
+      if (g_bUsbOpen) PostLinkLost(LINK_LOST_NO_REPLY, LinkError::Timeout);
       return;
     }
   }
@@ -323,12 +328,12 @@ BOOL CLinkView::NetWrite() {
   const int attempts = head->GetRetry() + 1;
   head->SetRetry(attempts);
   if (attempts == kMaxNetAttempts) {
-    NetLinkLost(LINK_LOST_NO_REPLY);
+    NetLinkLost(LINK_LOST_NO_REPLY, LinkError::Timeout);
     return FALSE;
   }
   if (attempts > kMaxNetAttempts) return FALSE;
   head->ResetCursor();
-  if (!m_NetSocket.Send(head->GetBuffer(), head->GetLength())) {
+  if (m_NetSocket.WriteFrame(*head) != LinkError::None) {
     NetReconnect();
     return FALSE;
   }
@@ -375,7 +380,7 @@ void CLinkView::NetRead() {
       if (m_NetSocket.IsOnDeviceSubnet()) {
         NetReconnect();
       } else {
-        NetLinkLost(LINK_LOST_NO_REPLY);
+        NetLinkLost(LINK_LOST_NO_REPLY, m_NetSocket.LastError());
       }
       return;
     }
@@ -386,7 +391,7 @@ void CLinkView::NetRead() {
   if (m_NetSocket.IsOnDeviceSubnet()) {
     NetReconnect();
   } else {
-    NetLinkLost(LINK_LOST_OFF_SUBNET);
+    NetLinkLost(LINK_LOST_OFF_SUBNET, LinkError::Unreachable);
   }
 }
 
@@ -397,7 +402,7 @@ void CLinkView::NetReconnect() {
   m_KTVCommand.ResetReceiver();  // a partial reply of the old connection is void
 }
 
-void CLinkView::NetLinkLost(LPARAM reason) {
+void CLinkView::NetLinkLost(LPARAM reason, LinkError error) {
   g_bNetOpen = 0;
-  PostLinkLost(reason);
+  PostLinkLost(reason, error);
 }

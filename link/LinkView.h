@@ -23,11 +23,14 @@
 #include "link/FirmwareUpdate.h"
 #include "link/HidNotification.h"
 #include "link/KTVCommand.h"
+#include "link/LinkError.h"
 #include "link/LinkGlobals.h"
+#include "link/LinkTransport.h"
 #include "link/Net_Socket.h"
 #include "link/SerialCommandReceiver.h"
 #include "link/SerialPort.h"
 #include "link/UsbClaims.h"
+#include "link/UsbTransport.h"
 #include "model/PresetFileCommands.h"
 #include "platform/Event.h"
 #include "platform/HidBackend.h"
@@ -99,6 +102,15 @@ public:
   // ---- Firmware-step exchanges (the firmware update provides them).
   virtual void UsbUpdateExchange();
   virtual void NetUpdateExchange();
+
+  // ---- Transports: the link of each mode, and the one in use.
+  CUsbTransport& GetUsbTransport() { return m_UsbLink; }
+  // The transport of g_nLinkMode; null while no link mode is set.
+  ILinkTransport* ActiveTransport() const;
+  // Why the link last failed (a connect refused, no reply, the device
+  // removed, ...); None after a link opened. The lost-link notice and the
+  // connect failures show it through ShowLinkError.
+  LinkError GetLinkError() const { return m_linkError.load(); }
 
   // ---- USB device handle.
   // Reopens the device at the current USB path; TRUE on success.
@@ -257,8 +269,32 @@ protected:
   virtual void ClearOutputLamps();
   // The update dialog's status line, when it is open.
   virtual void SetUpdateStatusText(const std::string& text);
+  // Why the link failed, after the failure message (the view's status text).
+  virtual void ShowLinkError(LinkError /*error*/) {}
 
 private:
+  // What the view does on each kind of link: the one place that looks at
+  // the link mode. The parameter pass returns false when it found its link
+  // closed (the branch then idles longer).
+  struct LinkRoute {
+    ILinkTransport* transport = nullptr;
+    bool (CLinkView::*parameterPass)() = nullptr;
+    void (CLinkView::*updateExchange)() = nullptr;
+    void (CLinkView::*close)() = nullptr;
+    BOOL (CLinkView::*connectForUpdate)(BOOL quiet) = nullptr;
+    const char* failCn = nullptr;  // the failure message of this kind of link
+    const char* failEn = nullptr;
+  };
+  const LinkRoute* ActiveRoute() const;
+  bool UsbParameterPass();
+  bool NetParameterPass();
+  void CloseSerialLink();
+  BOOL ConnectUsbForUpdate(BOOL quiet);
+  BOOL ConnectNetForUpdate(BOOL quiet);
+  BOOL ConnectSerialForUpdate(BOOL quiet);
+  // Keeps the reason of a failure and traces it.
+  void NoteLinkError(LinkError error);
+
   void IoThreadProc();
   void SuspendSelf();
   void FirmwareBranch();
@@ -269,21 +305,20 @@ private:
   bool IoSleep(int ms);
   std::int64_t ElapsedMs() const;
   void PostToView(UINT msg, LPARAM lParam, WPARAM wParam = 0);
-  // WM_LINK_LOST naming the link of the calling I/O thread.
-  void PostLinkLost(LPARAM reason);
+  // WM_LINK_LOST naming the link of the calling I/O thread, with the reason kept.
+  void PostLinkLost(LPARAM reason, LinkError error);
   // A notice of a link that has been closed since it was posted.
   bool IsStaleLinkNotice(WPARAM linkId) const;
   void QueueNextChange();
 
   BOOL UsbWrite();
   void UsbRead();
-  HidReadResult ReadUsbReport(CHidDevice& device, BYTE* report, int timeoutMs);
 
   BOOL NetWrite();
   void NetRead();
   void NetLongWait();
   void NetReconnect();
-  void NetLinkLost(LPARAM reason);
+  void NetLinkLost(LPARAM reason, LinkError error);
 
   std::thread m_ioThread;
   std::thread::id m_ioThreadId;
@@ -295,9 +330,9 @@ private:
   CEvent m_resumeGate{true};
   std::int64_t m_nExchangeStart = 0;
 
-  mutable std::mutex m_usbLock;
-  std::shared_ptr<CHidDevice> m_pUsbDevice;
-  std::string m_strUsbPath;
+  CUsbTransport m_UsbLink{&g_hIoEvents[IO_EVENT_END]};
+  LinkRoute m_routes[LINK_MODE_COM + 1];
+  std::atomic<LinkError> m_linkError{LinkError::None};
 
   CSerialCommandReceiver m_serialReceiver{m_KTVCommand};
   ChangeSource m_changeSource;
@@ -348,7 +383,7 @@ private:
   CSendData* NextUpdateAttempt();
   BOOL UsbUpdateWrite();
   void UsbUpdateRead();
-  void UsbUpdatePreamble(CHidDevice& device);
+  void UsbUpdatePreamble();
   void UsbRestartAfterApply();
   BOOL NetUpdateWrite();
   void NetUpdateRead();
@@ -357,7 +392,7 @@ private:
   void QueueUpdateRecords(std::vector<std::unique_ptr<CSendData>>& records);
   // The update cannot go on: the view hears WM_LINK_LOST; with `suspend`
   // the thread holds until the view stops it.
-  void FailUpdate(bool suspend);
+  void FailUpdate(bool suspend, LinkError error);
   void SetUpdateTip(const char* chinese, const char* english);
 
   CFirmwareUpdate m_FirmwareUpdate;

@@ -235,7 +235,8 @@ void CLinkView::OnNetworkConnect() { ConnectNet(); }
 BOOL CLinkView::ConnectNet() {
   if (g_nLinkMode != LINK_MODE_NONE) return FALSE;
   g_nLinkMode = LINK_MODE_NET;
-  if (m_NetSocket.IsOnDeviceSubnet() && m_NetSocket.Connect()) {
+  const bool onSubnet = m_NetSocket.IsOnDeviceSubnet();
+  if (onSubnet && m_NetSocket.Connect()) {
     m_KTVCommand.SetNotifyWnd(ViewTarget());
     {
       CCriticalSectionGuard guard(g_csSendQueue);
@@ -253,8 +254,9 @@ BOOL CLinkView::ConnectNet() {
     ShowLinkState(TRUE);
     return TRUE;
   }
+  NoteLinkError(onSubnet ? m_NetSocket.LastError() : LinkError::Unreachable);
   m_NetSocket.Close();  // a failed connect leaves no socket behind
-  ShowMsgBox(LangText(g_strWifiFailCN, g_strWifiFailEN), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+  ShowLinkFailMessage();
   g_nLinkMode = LINK_MODE_NONE;
   return FALSE;
 }
@@ -278,15 +280,12 @@ void CLinkView::CloseNet() {
 }
 
 void CLinkView::CloseByMode() {
-  switch (g_nLinkMode) {
-    case LINK_MODE_USB: CloseUsb(); break;
-    case LINK_MODE_NET: CloseNet(); break;
-    case LINK_MODE_COM:
-      CloseSerial();
-      g_nLinkMode = LINK_MODE_NONE;
-      break;
-    default: break;
-  }
+  if (const LinkRoute* route = ActiveRoute()) (this->*route->close)();
+}
+
+void CLinkView::CloseSerialLink() {
+  CloseSerial();
+  g_nLinkMode = LINK_MODE_NONE;
 }
 
 void CLinkView::StopAndCloseByMode() {
@@ -358,14 +357,14 @@ void CLinkView::OnDeviceLost() {
 
 void CLinkView::ShowUsbFailMessage() {
   ShowMsgBox(LangText(g_strUsbFailCN, g_strUsbFailEN), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+  if (GetLinkError() != LinkError::None) ShowLinkError(GetLinkError());
 }
 
 void CLinkView::ShowLinkFailMessage() {
-  if (g_nLinkMode == LINK_MODE_USB) {
-    ShowUsbFailMessage();
-  } else if (g_nLinkMode == LINK_MODE_NET) {
-    ShowMsgBox(LangText(g_strWifiFailCN, g_strWifiFailEN), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
-  }
+  const LinkRoute* route = ActiveRoute();
+  if (!route || !route->failEn) return;
+  ShowMsgBox(LangText(route->failCn, route->failEn), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+  if (GetLinkError() != LinkError::None) ShowLinkError(GetLinkError());
 }
 
 void CLinkView::SelectSourceMode(int value, BOOL send) {
@@ -400,7 +399,9 @@ BOOL CLinkView::OpenUsbForUpdate(const std::string& path) {
 }
 
 BOOL CLinkView::OpenNetForUpdate() {
-  if (!m_NetSocket.m_bReachable.load() || !m_NetSocket.Connect()) {
+  const bool reachable = m_NetSocket.m_bReachable.load();
+  if (!reachable || !m_NetSocket.Connect()) {
+    NoteLinkError(reachable ? m_NetSocket.LastError() : LinkError::Unreachable);
     m_NetSocket.Close();
     return FALSE;
   }
@@ -418,59 +419,64 @@ BOOL CLinkView::OpenNetForUpdate() {
 // Runs on the update dialog's reconnect thread: its messages go through the
 // shell's message box, which hands them to the UI thread.
 BOOL CLinkView::ConnectForUpdate(BOOL quiet) {
-  switch (g_nLinkMode) {
-    case LINK_MODE_USB:
-      if (ConnectUsb()) {
-        {
-          CCriticalSectionGuard guard(g_csSendQueue);
-          m_KTVCommand.ClearSendQueue();
-        }
-        g_bUpdating = 1;
-        StartIoThread();
-        return TRUE;
-      }
-      if (quiet) {
-        SetUpdateStatusText(LangText(kWaitUsbCn, kWaitUsbEn));
-        ReleaseUsbClaim();
-        return FALSE;
-      }
-      g_bUpdating = 0;
-      ShowLinkFailMessage();
-      {
-        CCriticalSectionGuard guard(g_csSendQueue);
-        m_KTVCommand.ClearSendQueue();
-      }
-      if (g_pCurHexUpTip.load()) {
-        ShowMsgBox(LangText(kUpdateFailedBangCn, kUpdateFailedBangEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
-      }
-      return FALSE;
-    case LINK_MODE_NET:
-      if (OpenNetForUpdate()) return TRUE;
-      if (quiet) {
-        SetUpdateStatusText(LangText(kWaitNetCn, kWaitNetEn));
-        return FALSE;
-      }
-      g_bUpdating = 0;
-      {
-        CCriticalSectionGuard guard(g_csSendQueue);
-        m_KTVCommand.ClearSendQueue();
-      }
-      SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
-      PostMessage(ViewTarget(), WM_UPDATE_FAILED);
-      return FALSE;
-    case LINK_MODE_COM:
-      if (!quiet && !OpenSerial()) {
-        g_bUpdating = 0;
-        ShowLinkFailMessage();
-        CCriticalSectionGuard guard(g_csSendQueue);
-        m_KTVCommand.ClearSendQueue();
-        return FALSE;
-      }
-      g_bUpdating = 1;
-      StartIoThread();
-      return TRUE;
-    default: return FALSE;
+  const LinkRoute* route = ActiveRoute();
+  return route ? (this->*route->connectForUpdate)(quiet) : FALSE;
+}
+
+BOOL CLinkView::ConnectUsbForUpdate(BOOL quiet) {
+  if (ConnectUsb()) {
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      m_KTVCommand.ClearSendQueue();
+    }
+    g_bUpdating = 1;
+    StartIoThread();
+    return TRUE;
   }
+  if (quiet) {
+    SetUpdateStatusText(LangText(kWaitUsbCn, kWaitUsbEn));
+    ReleaseUsbClaim();
+    return FALSE;
+  }
+  g_bUpdating = 0;
+  ShowLinkFailMessage();
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    m_KTVCommand.ClearSendQueue();
+  }
+  if (g_pCurHexUpTip.load()) {
+    ShowMsgBox(LangText(kUpdateFailedBangCn, kUpdateFailedBangEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+  }
+  return FALSE;
+}
+
+BOOL CLinkView::ConnectNetForUpdate(BOOL quiet) {
+  if (OpenNetForUpdate()) return TRUE;
+  if (quiet) {
+    SetUpdateStatusText(LangText(kWaitNetCn, kWaitNetEn));
+    return FALSE;
+  }
+  g_bUpdating = 0;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    m_KTVCommand.ClearSendQueue();
+  }
+  SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
+  PostMessage(ViewTarget(), WM_UPDATE_FAILED);
+  return FALSE;
+}
+
+BOOL CLinkView::ConnectSerialForUpdate(BOOL quiet) {
+  if (!quiet && !OpenSerial()) {
+    g_bUpdating = 0;
+    ShowLinkFailMessage();
+    CCriticalSectionGuard guard(g_csSendQueue);
+    m_KTVCommand.ClearSendQueue();
+    return FALSE;
+  }
+  g_bUpdating = 1;
+  StartIoThread();
+  return TRUE;
 }
 
 void CLinkView::AbortUpdate() {

@@ -171,9 +171,9 @@ void CLinkView::SetUpdateTip(const char* chinese, const char* english) {
   if (IStatusTextSink* tip = g_pCurHexUpTip.load()) tip->SetText(LangText(chinese, english));
 }
 
-void CLinkView::FailUpdate(bool suspend) {
+void CLinkView::FailUpdate(bool suspend, LinkError error) {
   if (suspend) g_hIoEvents[IO_EVENT_SUSPEND].Set();
-  PostLinkLost(LINK_LOST_NO_REPLY);
+  PostLinkLost(LINK_LOST_NO_REPLY, error);
 }
 
 // ---- USB -------------------------------------------------------------------------------
@@ -196,44 +196,40 @@ CSendData* CLinkView::NextUpdateAttempt() {
   const int attempts = head->GetRetry() + 1;
   head->SetRetry(attempts);
   if (attempts > MaxAttempts(step)) {
-    FailUpdate(true);
+    FailUpdate(true, head->IsResendRequested() ? LinkError::Refused : LinkError::Timeout);
     return nullptr;
   }
   return head;
 }
 
 BOOL CLinkView::UsbUpdateWrite() {
-  const LinkTimings& t = GetLinkTimings();
-  std::shared_ptr<CHidDevice> device = GetUsbDevice();
-  if (!device || !g_bUsbOpen) {
-    IoSleep(t.notOpenSleepMs);  // the branch loops at once: do not spin
+  if (!GetUsbDevice() || !g_bUsbOpen) {
+    IoSleep(GetLinkTimings().notOpenSleepMs);  // the branch loops at once: do not spin
     return FALSE;
   }
   CSendData* head = NextUpdateAttempt();
   if (!head) return FALSE;
   const int step = head->GetStepCmd();
   if (step == HEX_PREAMBLE) {
-    UsbUpdatePreamble(*device);
+    UsbUpdatePreamble();
     return FALSE;  // nothing answers the preamble
   }
-  // Every attempt writes the whole frame.
+  // Every attempt writes the whole frame; a report the device did not take
+  // shows as a lost device at the read.
   head->SetResendRequested(FALSE);
   head->ResetCursor();
-  BYTE report[HID_REPORT_SIZE];
-  while (head->NextUsbChunk(report)) {
-    if (!g_bUsbOpen || IsEnding()) return FALSE;
-    device->Write(report);  // a lost device shows at the read
-  }
+  const LinkError error = m_UsbLink.WriteFrame(*head);
+  if (error != LinkError::None && error != LinkError::DeviceGone) return FALSE;
   return g_bUsbOpen ? TRUE : FALSE;
 }
 
-void CLinkView::UsbUpdatePreamble(CHidDevice& device) {
+void CLinkView::UsbUpdatePreamble() {
   const int lengthMs = GetLinkTimings().updatePreambleUsbMs;
   BYTE report[HID_REPORT_SIZE];
   FillPreambleReport(report);
   SetUpdateTip(kUsbCn, kUsbEn);
   while (g_bUsbOpen) {
-    device.Write(report);
+    m_UsbLink.WriteReport(report);
     if (IoSleep(kPreambleReportGapMs)) return;
     if (ElapsedMs() > lengthMs) {
       if (!LockSendQueue()) return;
@@ -248,16 +244,16 @@ void CLinkView::UsbUpdateRead() {
   const LinkTimings& t = GetLinkTimings();
   const int step = m_nCurStepCmd.load();
   const int budget = UsbBudgetMs(step);
-  std::shared_ptr<CHidDevice> device = GetUsbDevice();
-  if (!device) return;
+  if (!GetUsbDevice()) return;
   if (step == IAP_DSP_REQUEST_INFO) SetUpdateTip(kErasingCn, kErasingEn);
   // The removal handling may have cleared g_bUsbOpen already: the apply step
   // must still reach its restart, so the loop looks at it after the read.
   for (;;) {
     const std::int64_t left = std::max<std::int64_t>(budget - ElapsedMs(), 1);
-    const HidReadResult result = ReadUsbReport(*device, g_abyUsbIn, static_cast<int>(left));
+    int count = 0;
+    const LinkError error = m_UsbLink.ReadInput(g_abyUsbIn, HID_REPORT_SIZE, static_cast<int>(left), count);
     if (IsEnding()) return;
-    const bool removed = !g_bUsbOpen || result == HidReadResult::Error;
+    const bool removed = !g_bUsbOpen || error == LinkError::DeviceGone;
     if (removed && step == HEXApply) {
       // The device restarts after the apply step; when its removal comes
       // before (or instead of) the acknowledgement, the removal stands for
@@ -274,13 +270,13 @@ void CLinkView::UsbUpdateRead() {
       return;
     }
     if (!g_bUsbOpen) return;  // the removal handling reports the lost device
-    if (result == HidReadResult::Error) {
-      FailUpdate(true);
+    if (error == LinkError::DeviceGone) {
+      FailUpdate(true, error);
       return;
     }
-    if (result == HidReadResult::Timeout) {
+    if (error != LinkError::None) {
       g_bUsbOpen = 0;
-      FailUpdate(true);
+      FailUpdate(true, error);
       return;
     }
     if (g_bUpdateCancel.load()) return;
@@ -301,12 +297,12 @@ void CLinkView::UsbUpdateRead() {
     if (head && head->GetStepCmd() == step && head->IsResendRequested()) {
       // Only the request-info step may be written again; a refused end
       // step (wrong checksum) or any other refusal ends the update.
-      if (step != IAP_DSP_REQUEST_INFO) FailUpdate(true);
+      if (step != IAP_DSP_REQUEST_INFO) FailUpdate(true, LinkError::Refused);
       return;
     }
     if (ElapsedMs() > budget) {
       if (IoSleep(t.usbLostSleepMs)) return;
-      if (g_bUsbOpen) FailUpdate(true);
+      if (g_bUsbOpen) FailUpdate(true, LinkError::Timeout);
       return;
     }
   }
@@ -320,7 +316,7 @@ void CLinkView::UsbRestartAfterApply() {
     g_bUsbOpen = 1;
     return;
   }
-  FailUpdate(true);
+  FailUpdate(true, LinkError::DeviceGone);  // it did not come back
 }
 
 // ---- TCP --------------------------------------------------------------------------------
@@ -362,7 +358,7 @@ BOOL CLinkView::NetUpdateWrite() {
     m_NetSocket.Close();
     if (IoSleep(t.updateSendRetryPauseMs)) return FALSE;
     if (!m_NetSocket.m_bReachable.load()) {
-      FailUpdate(true);
+      FailUpdate(true, LinkError::Unreachable);
       return FALSE;
     }
     m_NetSocket.Connect();
@@ -401,14 +397,14 @@ void CLinkView::NetUpdateRead() {
     if (error != 0) {
       // No verdict on the end step means the update did not succeed.
       if (step == HEXEnd) {
-        FailUpdate(true);
+        FailUpdate(true, m_NetSocket.LastError());
         return;
       }
       if (error == WSAETIMEDOUT) {
         if (m_NetSocket.m_bReachable.load())
           NetUpdateReconnect(0);
         else
-          FailUpdate(true);
+          FailUpdate(true, LinkError::Unreachable);
         return;
       }
       // Reset or closed: wait, then connect again while the device is in reach.
@@ -416,7 +412,7 @@ void CLinkView::NetUpdateRead() {
       if (m_NetSocket.m_bReachable.load())
         NetUpdateReconnect(0);
       else
-        FailUpdate(true);
+        FailUpdate(true, LinkError::Unreachable);
       return;
     }
     if (count <= 0) return;
@@ -427,7 +423,7 @@ void CLinkView::NetUpdateRead() {
     g_csSendQueue.Unlock();
     if (handled) return;
     if (refused) {
-      if (step != IAP_DSP_REQUEST_INFO) FailUpdate(true);
+      if (step != IAP_DSP_REQUEST_INFO) FailUpdate(true, LinkError::Refused);
       return;
     }
   }

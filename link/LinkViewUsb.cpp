@@ -71,24 +71,29 @@ BOOL CLinkView::PickUsbDevice() {
 // Claims before opening, so two copies racing for one device never both get it.
 BOOL CLinkView::OpenUsb() {
   const std::string path = GetUsbPath();
-  if (path.empty()) return FALSE;
-  CHidBackend& backend = GetHidBackend();
-  if (!IsKtvHidPath(backend, path)) return FALSE;
+  if (path.empty() || !IsKtvHidPath(GetHidBackend(), path)) {
+    NoteLinkError(LinkError::NotOpen);
+    return FALSE;
+  }
   const bool claimedBefore = m_UsbClaims.IsClaimedHere(path);
-  if (!m_UsbClaims.Claim(path)) return FALSE;
-  std::unique_ptr<CHidDevice> device = backend.Open(path);
-  if (!device) {
+  if (!m_UsbClaims.Claim(path)) {
+    NoteLinkError(LinkError::InUse);
+    return FALSE;
+  }
+  const LinkError error = m_UsbLink.OpenLink();
+  if (error != LinkError::None) {
+    NoteLinkError(error);
     CloseUsbDevice();
     if (!claimedBefore) m_UsbClaims.Release(path);
     return FALSE;
   }
-  SetUsbDevice(std::move(device));
   m_KTVCommand.ResetReceiver();  // a partial reply read from the old handle is void
   g_bUsbOpen = 1;
   return TRUE;
 }
 
 BOOL CLinkView::ConnectUsb() {
+  m_linkError = LinkError::None;
   if (PickUsbDevice() && OpenUsb()) {
     g_nLinkMode = LINK_MODE_USB;
     return TRUE;
@@ -102,11 +107,18 @@ BOOL CLinkView::ConnectUsb() {
     }
   }
   SetUsbPath(std::string());
+  // Nothing to open at all, or only devices other copies have claimed.
+  if (m_linkError.load() == LinkError::None) {
+    NoteLinkError(GetUsbPathList().empty() ? LinkError::NotOpen : LinkError::InUse);
+  }
   return FALSE;
 }
 
 BOOL CLinkView::ConnectUsbPath(const std::string& path) {
-  if (path.empty() || !IsUsbPathFree(path)) return FALSE;
+  if (path.empty() || !IsUsbPathFree(path)) {
+    NoteLinkError(path.empty() ? LinkError::NotOpen : LinkError::InUse);
+    return FALSE;
+  }
   SetUsbPath(path);
   if (!OpenUsb()) return FALSE;
   g_nLinkMode = LINK_MODE_USB;
@@ -172,6 +184,7 @@ void CLinkView::OnDeviceChange(HidEvent event, const HidDeviceInfo& info) {
   if (lastStep == STEP_CMD_PREAMBLE) return;
   // The thread is stopped before the flag drops, so it never sees the flag
   // change under it; the stop ends its wait on the dead device at once.
+  NoteLinkError(LinkError::DeviceGone);
   OnDeviceLost();
   g_bUsbOpen = 0;
   if (!g_bUpdating.load()) ShowUsbFailMessage();

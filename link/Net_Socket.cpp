@@ -14,6 +14,7 @@
 #include "platform/LoopbackGuard.h"
 #include "platform/Messages.h"
 #include "platform/ProcessRunner.h"
+#include "protocol/SendData.h"
 #include "platform/Trace.h"
 
 std::string g_strDeviceIP = "10.10.100.254";
@@ -69,14 +70,22 @@ CNet_Socket::~CNet_Socket() {
 // ---- Connection ------------------------------------------------------------
 
 BOOL CNet_Socket::Connect() {
-  if (!m_bReachable.load() || !Ping()) return FALSE;
+  if (!m_bReachable.load() || !Ping()) {
+    Note(LinkError::Unreachable);
+    return FALSE;
+  }
   const std::string ip = GetDeviceIP();
   const int port = GetDevicePort();
-  if (port <= 0 || port > 65535) return FALSE;
+  if (port <= 0 || port > 65535) {
+    Note(LinkError::Unreachable);
+    return FALSE;
+  }
   m_nSendTimeout = GetLinkTimings().netSendTimeoutMs;
   m_nRecvTimeout = GetLinkTimings().netReceiveTimeoutMs;
   const TcpError error = m_tcp.Connect(ip, static_cast<std::uint16_t>(port), GetLinkTimings().netConnectTimeoutMs);
+  Note(LinkErrorOfTcp(error));
   if (error != TcpError::None) {
+    Trace(TraceLevel::Info, "net", "connect to " + ip + " failed: " + m_tcp.LastErrorText());
     m_tcp.Close();  // a failed connect keeps no descriptor
     return FALSE;
   }
@@ -90,28 +99,64 @@ BOOL CNet_Socket::Close() {
 
 BOOL CNet_Socket::Send(const BYTE* data, int length, int /*flags*/) {
   if (!data || length <= 0) return FALSE;
-  return m_tcp.Send(data, static_cast<size_t>(length), m_nSendTimeout) == TcpError::None;
+  const LinkError error = Note(LinkErrorOfTcp(m_tcp.Send(data, static_cast<size_t>(length), m_nSendTimeout)));
+  return error == LinkError::None;
 }
 
-int CNet_Socket::Receive(int& count) { return ReceiveInto(g_abyNetIn, NET_IN_SIZE, count); }
+int CNet_Socket::Receive(int& count) { return ReceiveInto(g_abyNetIn, NET_IN_SIZE, m_nRecvTimeout, count); }
 
-int CNet_Socket::ReceiveUpdate(int& count) { return ReceiveInto(g_abyNetIn, NET_UPDATE_IN_SIZE, count); }
+int CNet_Socket::ReceiveUpdate(int& count) {
+  return ReceiveInto(g_abyNetIn, NET_UPDATE_IN_SIZE, m_nRecvTimeout, count);
+}
+
+LinkError CNet_Socket::Note(LinkError error) {
+  m_lastError = error;
+  return error;
+}
+
+// ---- The link's transport -----------------------------------------------------
+
+int CNet_Socket::Mode() const { return LINK_MODE_NET; }
+
+BOOL CNet_Socket::IsOpen() const { return g_bNetOpen.load(); }
+
+LinkError CNet_Socket::OpenLink() { return Connect() ? LinkError::None : LastError(); }
+
+LinkError CNet_Socket::WriteFrame(CSendData& record) {
+  return Send(record.GetBuffer(), record.GetLength()) ? LinkError::None : LastError();
+}
+
+LinkError CNet_Socket::ReadInput(BYTE* buffer, int capacity, int timeoutMs, int& count) {
+  ReceiveInto(buffer, capacity, timeoutMs, count);
+  return LastError();
+}
 
 // Waits in short slices so that the I/O thread's end event cuts it short.
-int CNet_Socket::ReceiveInto(BYTE* buffer, int capacity, int& count) {
+int CNet_Socket::ReceiveInto(BYTE* buffer, int capacity, int timeoutMs, int& count) {
   count = 0;
-  if (!m_tcp.IsConnected()) return WSAECONNABORTED;
+  if (!buffer || capacity <= 0 || !m_tcp.IsConnected()) {
+    Note(LinkError::NotOpen);
+    return WSAECONNABORTED;
+  }
   const std::int64_t start = GetClock().NowMs();
   for (;;) {
     CEvent* cancel = m_pCancel.load();
-    if (cancel && cancel->IsSet()) return WSAECONNABORTED;
-    const std::int64_t left = m_nRecvTimeout - (GetClock().NowMs() - start);
-    if (left <= 0) return WSAETIMEDOUT;
+    if (cancel && cancel->IsSet()) {
+      Note(LinkError::Cancelled);
+      return WSAECONNABORTED;
+    }
+    const std::int64_t left = timeoutMs - (GetClock().NowMs() - start);
+    if (left <= 0) {
+      Note(LinkError::Timeout);
+      return WSAETIMEDOUT;
+    }
     size_t received = 0;
     const int slice = static_cast<int>(std::min<std::int64_t>(left, kReceiveSliceMs));
-    switch (m_tcp.Receive(buffer, static_cast<size_t>(capacity), slice, received)) {
+    const TcpError error = m_tcp.Receive(buffer, static_cast<size_t>(capacity), slice, received);
+    if (error == TcpError::Timeout) continue;
+    Note(LinkErrorOfTcp(error));
+    switch (error) {
       case TcpError::None: count = static_cast<int>(received); return 0;
-      case TcpError::Timeout: continue;
       case TcpError::Closed:  // an orderly close ends the link like a reset
       case TcpError::ReceiveFailed: return WSAECONNRESET;
       default: return WSAECONNABORTED;

@@ -20,6 +20,8 @@
 #include "platform/TcpClient.h"
 #include "platform/WinTypes.h"
 
+#include "link/LinkTransport.h"
+
 class CPing_Net_Thread;
 
 // The device's address and port (default 10.10.100.254:8899). Set them
@@ -38,7 +40,9 @@ constexpr int WSAETIMEDOUT = 10060;
 
 constexpr int NET_UPDATE_IN_SIZE = 16;  // a firmware-step reply
 
-class CNet_Socket {
+// The TCP link of the view's transports (ILinkTransport): OpenLink is
+// Connect, CloseLink is Close, WriteFrame one Send of the whole frame.
+class CNet_Socket : public ILinkTransport {
 public:
   using AdapterSource = std::function<std::vector<NetAdapter>()>;
 
@@ -48,6 +52,8 @@ public:
   CNet_Socket(const CNet_Socket&) = delete;
   CNet_Socket& operator=(const CNet_Socket&) = delete;
 
+  // Refuses unless the device is reachable, pings and accepts the
+  // connection; LastError() says which step failed.
   BOOL Connect();
   BOOL Close();
   BOOL Send(const BYTE* data, int length, int flags = 0);
@@ -58,6 +64,17 @@ public:
   int Receive(int& count);
   // The same with at most 16 bytes (firmware-step replies).
   int ReceiveUpdate(int& count);
+
+  // ---- The link's transport.
+  int Mode() const override;
+  const char* Name() const override { return "TCP"; }
+  BOOL IsOpen() const override;  // g_bNetOpen
+  LinkError OpenLink() override;
+  void CloseLink() override { Close(); }
+  LinkError WriteFrame(CSendData& record) override;
+  LinkError ReadInput(BYTE* buffer, int capacity, int timeoutMs, int& count) override;
+  // The reason of the last failed Connect, Send or receive.
+  LinkError LastError() const override { return m_lastError.load(); }
   BOOL SetRecvTimeout(int ms);
   BOOL IsConnected() const { return m_tcp.IsConnected(); }
   // Ends a connect, send or receive in progress on another thread at once;
@@ -95,7 +112,8 @@ public:
   int GetPingRuns() const { return m_nPingRuns.load(); }
 
 private:
-  int ReceiveInto(BYTE* buffer, int capacity, int& count);
+  int ReceiveInto(BYTE* buffer, int capacity, int timeoutMs, int& count);
+  LinkError Note(LinkError error);
   void PauseWhileRunning(int ms, const std::atomic<int>* running);
   std::vector<std::string> PingArgv(const std::string& address) const;
 
@@ -111,4 +129,5 @@ private:
   std::atomic<CMessageTarget*> m_pNotify{nullptr};
   std::atomic<CEvent*> m_pCancel{nullptr};
   int m_nLastPing = 0;
+  std::atomic<LinkError> m_lastError{LinkError::None};
 };

@@ -7,12 +7,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "protocol/SendData.h"
+#include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
@@ -420,4 +422,43 @@ void CSerialPort::ReadBytes() {
 void CSerialPort::ReportLost() {
   m_bStopped = 1;
   PostMessage(m_pOwner ? m_pOwner : g_pMainView, WM_LINK_LOST, 0, LINK_LOST_SERIAL);
+}
+
+// ---- The link's transport -------------------------------------------------------
+
+int CSerialPort::Mode() const { return LINK_MODE_COM; }
+
+LinkError CSerialPort::OpenLink() {
+  if (!InitPort(nullptr, g_strComPort, 57600, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512)) {
+    m_lastLinkError = LinkError::NotOpen;
+    return LinkError::NotOpen;
+  }
+  if (!StartMonitoring()) {
+    ClosePort();
+    m_lastLinkError = LinkError::Failed;
+    return LinkError::Failed;
+  }
+  m_lastLinkError = LinkError::None;
+  return LinkError::None;
+}
+
+LinkError CSerialPort::WriteFrame(CSendData& record) {
+  if (!IsOpen()) {
+    m_lastLinkError = LinkError::NotOpen;
+    return LinkError::NotOpen;
+  }
+  g_hSerialFrameDone.Reset();
+  g_pCurSendData = &record;
+  Resume();
+  RequestWrite();
+  m_lastLinkError = LinkError::None;
+  return LinkError::None;
+}
+
+LinkError CSerialPort::ReadInput(BYTE* /*buffer*/, int /*capacity*/, int timeoutMs, int& count) {
+  count = 0;  // the worker hands the reply to the parser itself
+  const LinkError error =
+      g_hSerialFrameDone.Wait(static_cast<DWORD>(std::max(timeoutMs, 0))) ? LinkError::None : LinkError::Timeout;
+  m_lastLinkError = error;
+  return error;
 }

@@ -20,6 +20,8 @@
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 
+#include "link/LinkTransport.h"
+
 class CSendData;
 
 // Comm events the worker watches (only received characters matter here).
@@ -48,7 +50,10 @@ public:
   virtual void ResetReceiver() = 0;
 };
 
-class CSerialPort {
+// The serial link of the view's transports (ILinkTransport): OpenLink opens
+// g_strComPort at 57600 8N1 and starts the worker; WriteFrame hands the
+// record to the worker; ReadInput waits for the worker's "reply complete".
+class CSerialPort : public ILinkTransport {
 public:
   // Shows a port-setting failure: caption and text. Defaults to the trace.
   using ErrorReporter = std::function<void(const std::string& caption, const std::string& text)>;
@@ -80,12 +85,22 @@ public:
   void ReadBytes();
   void ReportLost();
 
-  BOOL IsOpen() const { return m_fd >= 0; }
+  BOOL IsOpen() const override { return m_fd >= 0; }
   BOOL IsThreadAlive() const { return m_bThreadAlive.load(); }
   BOOL IsStopped() const { return m_bStopped.load(); }
   BOOL IsWriteRequested() const { return m_write.IsSet(); }
   const std::string& GetPortName() const { return m_strPortName; }
   const std::string& GetLastError() const { return m_strLastError; }
+
+  // ---- The link's transport.
+  int Mode() const override;
+  const char* Name() const override { return "serial"; }
+  LinkError OpenLink() override;
+  void CloseLink() override { ClosePort(); }
+  LinkError WriteFrame(CSendData& record) override;
+  LinkError ReadInput(BYTE* buffer, int capacity, int timeoutMs, int& count) override;
+  void Abort() override {}  // the worker ends with ClosePort
+  LinkError LastError() const override { return m_lastLinkError.load(); }
 
 private:
   enum class Wake { Shutdown, Write, Input, Timeout };
@@ -122,4 +137,5 @@ private:
   ISerialReceiver* m_pReceiver = nullptr;
   ErrorReporter m_reportError;
   std::string m_strLastError;
+  std::atomic<LinkError> m_lastLinkError{LinkError::None};
 };

@@ -179,6 +179,33 @@ TEST_F(SerialPortTest, WritesTheRecordAndCompletesTheReply) {
   EXPECT_EQ(0u, owner.Count(WM_LINK_LOST));
 }
 
+// The same exchange through the link's transport interface.
+TEST_F(SerialPortTest, TransportOpensTheComPortWritesThroughTheWorkerAndWaitsForTheReply) {
+  GetLinkTimings().serialWaitMs = 60000;  // no resend while the test answers
+  const std::string savedPort = g_strComPort;
+  g_strComPort = pty.slavePath;
+  ASSERT_EQ(LinkError::None, port.OpenLink());
+  EXPECT_EQ(LINK_MODE_COM, port.Mode());
+  EXPECT_TRUE(port.IsOpen());
+  CSendData request;
+  request.SetBuffer(kRequest);
+  BYTE unused[1];
+  int count = -1;
+  ASSERT_EQ(LinkError::None, port.WriteFrame(request));
+  EXPECT_EQ(&request, g_pCurSendData.load());
+  EXPECT_EQ(kRequest, pty.Read(kRequest.size()));
+  EXPECT_EQ(LinkError::Timeout, port.ReadInput(unused, 0, 20, count)) << "no reply yet";
+  pty.Write(kReply);
+  EXPECT_EQ(LinkError::None, port.ReadInput(unused, 0, 5000, count));
+  EXPECT_EQ(0, count) << "the worker handed the reply to the parser itself";
+  port.CloseLink();
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(LinkError::NotOpen, port.WriteFrame(request));
+  g_strComPort = "/dev/ttyNoSuchPort";
+  EXPECT_EQ(LinkError::NotOpen, port.OpenLink());
+  g_strComPort = savedPort;
+}
+
 TEST_F(SerialPortTest, ReplyArrivingInPiecesStillCompletes) {
   ASSERT_TRUE(Open());
   ASSERT_TRUE(port.StartMonitoring());

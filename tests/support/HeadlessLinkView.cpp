@@ -162,6 +162,16 @@ void CHeadlessLinkView::SetUpdateStatusText(const std::string& text) {
   m_statusTexts.push_back(text);
 }
 
+void CHeadlessLinkView::ShowLinkError(LinkError error) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_linkErrors.push_back(error);
+}
+
+std::vector<LinkError> CHeadlessLinkView::LinkErrorsShown() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_linkErrors;
+}
+
 std::optional<std::string> CHeadlessLinkView::ChoosePresetFile(const PresetFileDialogRequest& request) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_fileRequests.push_back(request);
@@ -227,6 +237,7 @@ void CHeadlessLinkView::ClearRecords() {
   m_menus.clear();
   m_inputChannels.clear();
   m_statusTexts.clear();
+  m_linkErrors.clear();
   m_fileRequests.clear();
   m_nCurrentLoads = 0;
   m_nStoredWrites = 0;

@@ -77,6 +77,8 @@ public:
   int StampResets() const;
   std::vector<std::pair<int, int>> InputChannelsShown() const;
   std::vector<std::string> StatusTexts() const;
+  // The reasons ShowLinkError was given, in order.
+  std::vector<LinkError> LinkErrorsShown() const;
   void ClearRecords();
 
   // The popup's answer (0: dismissed).
@@ -96,6 +98,7 @@ protected:
   void WriteAllPresetsFile() override;
   void ShowDeviceInputChannel(int source, int channel) override;
   void SetUpdateStatusText(const std::string& text) override;
+  void ShowLinkError(LinkError error) override;
   void UpdateOutputLamps() override {}
   void ClearOutputLamps() override {}
   void ApplyMapLock() override {}
@@ -112,6 +115,7 @@ private:
   std::vector<std::vector<LinkMenuItem>> m_menus;
   std::vector<std::pair<int, int>> m_inputChannels;
   std::vector<std::string> m_statusTexts;
+  std::vector<LinkError> m_linkErrors;
   std::vector<PresetFileDialogRequest> m_fileRequests;
   int m_nCurrentLoads = 0;
   int m_nStoredWrites = 0;
