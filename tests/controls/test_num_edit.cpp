@@ -38,7 +38,7 @@ void MakeGainField(CNumEdit& f) {
 class NumEdit : public QtFixture {
 protected:
   void SetUp() override {
-    g_bChinese = 0;
+    ResetShellGlobals();
     page = std::make_unique<CWindow>();
     page->resize(240, 120);
     a = new CNumEdit(page.get(), kFieldA);
@@ -57,7 +57,7 @@ protected:
   }
   void TearDown() override {
     page.reset();
-    g_bChinese = 0;
+    ResetShellGlobals();
   }
 
   // Focus into a field as the page would give it, then forget what that sent.

@@ -38,7 +38,7 @@ struct FieldSetup {
 class NumSpin : public QtFixture {
 protected:
   void SetUp() override {
-    g_bChinese = 0;
+    ResetShellGlobals();
     page = std::make_unique<CWindow>();
     page->resize(300, 120);
     field = new CNumEdit(page.get(), kField);
@@ -57,7 +57,7 @@ protected:
   void TearDown() override {
     page.reset();
     CImageStore::Instance().ClearRegistered();
-    g_bChinese = 0;
+    ResetShellGlobals();
   }
 
   // Mode before range, as every page sets them up, so the spin steps by kind.

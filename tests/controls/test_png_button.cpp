@@ -430,7 +430,7 @@ class ButtonFamily : public QtFixture {
 protected:
   void TearDown() override {
     CImageStore::Instance().SetLanguageSource(nullptr);
-    g_bChinese = 0;
+    ResetShellGlobals();
   }
 };
 

@@ -16,7 +16,7 @@ namespace {
 
 class ComboGrid : public QtFixture {
 protected:
-  void SetUp() override { g_bChinese = 0; }
+  void SetUp() override { ResetShellGlobals(); }
 };
 
 // An editable grid: a header row, the number column, a name column and a

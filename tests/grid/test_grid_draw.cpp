@@ -25,7 +25,7 @@ namespace {
 
 class GridDraw : public QtFixture {
 protected:
-  void SetUp() override { g_bChinese = 0; }
+  void SetUp() override { ResetShellGlobals(); }
 };
 
 // ---- Layout as values

@@ -13,7 +13,7 @@ namespace {
 
 class GridModel : public QtFixture {
 protected:
-  void SetUp() override { g_bChinese = 0; }
+  void SetUp() override { ResetShellGlobals(); }
 };
 
 TEST(CellRange, ValidityCountAndIntersection) {

@@ -11,7 +11,7 @@ namespace {
 
 class GridMouse : public QtFixture {
 protected:
-  void SetUp() override { g_bChinese = 0; }
+  void SetUp() override { ResetShellGlobals(); }
 };
 
 CInPlaceEdit* OpenEditor(CGridCtrl& grid) { return OpenEditorOf<CInPlaceEdit>(grid); }
