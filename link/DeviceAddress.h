@@ -19,3 +19,17 @@ struct DeviceAddress {
 
 // Nothing for a host that is not a dotted IPv4 address or a bad port.
 std::optional<DeviceAddress> ParseDeviceArgument(std::string_view text, int defaultPort = DEFAULT_DEVICE_PORT);
+
+// A port typed as decimal digits only, 1-65535.
+std::optional<int> ParseDevicePort(std::string_view text);
+
+// The address and port typed in the connection dialog, checked before
+// anything is pinged or connected. Spaces around either are ignored.
+enum class DeviceAddressError { None, Address, Port };
+struct DeviceAddressCheck {
+  std::optional<DeviceAddress> address;  // set when both are valid
+  DeviceAddressError error = DeviceAddressError::None;
+};
+DeviceAddressCheck CheckDeviceAddress(std::string_view ip, std::string_view port);
+// What the user is told about the field in error (empty for None).
+const char* DeviceAddressErrorText(DeviceAddressError error, bool chinese);

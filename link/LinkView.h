@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "link/ClientSocket.h"
+#include "link/DeviceAddress.h"
 #include "link/FirmwareUpdate.h"
 #include "link/HidNotification.h"
 #include "link/KTVCommand.h"
@@ -63,6 +64,13 @@ struct LinkMenuItem {
   UINT id = 0;
   std::string text;
   bool operator==(const LinkMenuItem&) const = default;
+};
+// The link the connection dialog's user chose: USB (any free device), the
+// network at a checked address, or a serial port by name.
+struct LinkChoice {
+  int mode = 0;  // LINK_MODE_USB, LINK_MODE_NET or LINK_MODE_COM
+  DeviceAddress address;
+  std::string comPort;
 };
 // The supported device version; the first 6 characters name the family,
 // characters 7 and 8 the major version.
@@ -200,6 +208,13 @@ public:
   BOOL BrowseUpdateFile();
   // The exit's part: the I/O thread stopped, the claim released, the probe ended.
   void ShutdownLink();
+  // The connection dialog's choice: the working link closes, then the chosen
+  // one opens (the network at the address given, pinged first). On failure
+  // the link mode is none again. TRUE when the link opened.
+  BOOL ConnectChosenLink(const LinkChoice& choice);
+  // Popup items for several devices: "USB1", "USB2", ... (6600 + i), and the
+  // device address (733) when `withNetwork`.
+  std::vector<LinkMenuItem> DeviceMenuItems(BOOL withNetwork) const;
 
   // -- Start-up read, version check and reply handlers.
   // Caller holds g_csSendQueue.
@@ -345,7 +360,6 @@ private:
   void StopAndCloseByMode();
   void DrainHidNotices();
   void ShowUsbFailMessage();
-  std::vector<LinkMenuItem> DeviceMenuItems(BOOL withNetwork) const;
 
   CKTV_Data* m_pKTVData = nullptr;
   CUsbClaims m_UsbClaims;

@@ -500,3 +500,45 @@ BOOL CLinkView::BrowseUpdateFile() {
   SaveUpdateFileSettings();
   return TRUE;
 }
+
+// ---- The connection dialog's choice -----------------------------------------
+
+namespace {
+const char* const kComFailCn = "连接失败  请检查COM口是否可用或\n该端口已被另一软件打开!";
+const char* const kComFailEn = "Connection failure!";
+}  // namespace
+
+BOOL CLinkView::ConnectChosenLink(const LinkChoice& choice) {
+  CloseCurrentLink();
+  if (!m_bConnected.load()) g_nLinkMode = LINK_MODE_NONE;
+  switch (choice.mode) {
+    case LINK_MODE_USB: OnUsbConnect(); break;
+    case LINK_MODE_NET: {
+      // Only a checked address is ever pinged or connected.
+      if (!CheckDeviceAddress(choice.address.ip, std::to_string(choice.address.port)).address) return FALSE;
+      if (choice.address.ip != GetDeviceIP() || choice.address.port != GetDevicePort()) {
+        SetDeviceAddress(choice.address.ip, choice.address.port);
+        m_NetSocket.m_bReachable = 0;  // what the probe knew was of the old address
+      }
+      // The user asked for this address now: look for it at once instead of
+      // waiting for the probe's next tick.
+      if (!m_NetSocket.m_bReachable.load() && m_NetSocket.IsOnDeviceSubnet() && m_NetSocket.Ping()) {
+        m_NetSocket.m_bReachable = 1;
+      }
+      if (ConnectNet()) PostMessage(ViewTarget(), WM_STOP_PING);
+      break;
+    }
+    case LINK_MODE_COM:
+      g_strComPort = choice.comPort;
+      g_nLinkMode = LINK_MODE_COM;
+      if (OpenSerial()) {
+        ShowLinkState(TRUE);
+      } else {
+        ShowMsgBox(LangText(kComFailCn, kComFailEn), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+        g_nLinkMode = LINK_MODE_NONE;
+      }
+      break;
+    default: break;
+  }
+  return m_bConnected.load() ? TRUE : FALSE;
+}

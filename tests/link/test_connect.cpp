@@ -18,6 +18,7 @@
 #include "platform/Messages.h"
 #include "platform/RecordingTarget.h"
 #include "support/ConnectRig.h"
+#include "support/ConnectDevicesRig.h"
 #include "tools/devsim/DevsimHidDevice.h"
 
 namespace {
@@ -27,44 +28,7 @@ protected:
   CConnectGlobalsScope scope;
 };
 
-// A simulator on TCP plus `count` simulated USB devices in a backend the
-// process uses.
-class ButtonRig {
-public:
-  explicit ButtonRig(int count) {
-    previous = &GetHidBackend();
-    SetHidBackend(&backend);
-    for (int i = 0; i < count; ++i) {
-      devices.push_back(std::make_unique<CDevsimDevice>());
-      hids.push_back(std::make_shared<CDevsimHidDevice>(*devices.back(), "usb-" + std::to_string(i)));
-      paths.push_back(hids.back()->PlugInto(backend));
-    }
-    SetDeviceAddress("127.0.0.1", net.Port());
-    view = std::make_unique<CHeadlessLinkView>();
-    view->SetModelRoot(&doc.GetKTVData());
-  }
-  ~ButtonRig() {
-    view.reset();
-    for (auto& hid : hids) hid->Shutdown();
-    SetHidBackend(previous);
-  }
-  void SetReachable(bool reachable) {
-    view->m_NetSocket.SetPingCommand({reachable ? "/bin/true" : "/bin/false"});
-    view->m_NetSocket.m_bReachable = reachable ? 1 : 0;
-  }
-  bool WaitLoaded() {
-    return view->PumpUntil([this] { return view->CurrentLoads() > 0; });
-  }
-
-  CDevsimHarness net;
-  CInProcessHidBackend backend;
-  CHidBackend* previous = nullptr;
-  std::vector<std::unique_ptr<CDevsimDevice>> devices;
-  std::vector<std::shared_ptr<CDevsimHidDevice>> hids;
-  std::vector<std::string> paths;
-  CQRB517Doc doc;
-  std::unique_ptr<CHeadlessLinkView> view;
-};
+using ButtonRig = CConnectDevicesRig;
 
 struct ButtonCase {
   int devices;

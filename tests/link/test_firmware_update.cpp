@@ -25,89 +25,22 @@
 #include "platform/Messages.h"
 #include "platform/SettingsStore.h"
 #include "support/DevsimHarness.h"
+#include "support/LinkFirmwareFixtures.h"
 #include "support/HeadlessLinkView.h"
 #include "support/LinkTestUtil.h"
 #include "support/PlatformTempDir.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using Bytes = FirmwareBytes;
 
 const char* const kDone = "Update successfully";
 const char* const kFailed = "The firmware update failed";
 const char* const kFileError = "Update file error!";
 
-class RecordingTip : public IStatusTextSink {
-public:
-  void SetText(const std::string& utf8) override {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_texts.push_back(utf8);
-  }
-  std::vector<std::string> Texts() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_texts;
-  }
-
-private:
-  mutable std::mutex m_mutex;
-  std::vector<std::string> m_texts;
-};
-
-BYTE Pattern(size_t i, unsigned seed) { return static_cast<BYTE>((i * 151u + (i >> 7) * 3u + seed) & 0xFF); }
-
-Bytes McuImage(size_t size, unsigned seed) {
-  Bytes image(size);
-  for (size_t i = 0; i < size; ++i) image[i] = Pattern(i, seed);
-  return image;
-}
-
-Bytes McuOnlyFile(const Bytes& mcu) {
-  Bytes file(4 + mcu.size());
-  const BYTE mark[4] = {'W', 'M', 'C', 'U'};
-  std::copy(mark, mark + 4, file.begin());
-  std::copy(mcu.begin(), mcu.end(), file.begin() + 4);
-  return file;
-}
-
-Bytes DspFile(const Bytes& dsp, const Bytes& mcu) {
-  const size_t mcuPart = mcu.empty() ? 0 : 4 + mcu.size();
-  Bytes file(CFirmwareFile::MCU_MARK_OFFSET + mcuPart, 0);
-  const BYTE dspMark[4] = {'W', 'D', 'S', 'P'};
-  const BYTE mcuMark[4] = {'W', 'M', 'C', 'U'};
-  std::copy(dspMark, dspMark + 4, file.begin());
-  std::copy(dsp.begin(), dsp.end(), file.begin() + 4);
-  if (!mcu.empty()) {
-    std::copy(mcuMark, mcuMark + 4, file.begin() + CFirmwareFile::MCU_MARK_OFFSET);
-    std::copy(mcu.begin(), mcu.end(), file.begin() + CFirmwareFile::MCU_IMAGE_OFFSET);
-  }
-  return file;
-}
-
-LinkTimings FirmwareTimings() {
-  LinkTimings t;
-  t.ioEventWaitMs = 200;
-  t.usbReportTimeoutMs = 400;
-  t.usbExchangeLimitMs = 600;
-  t.netReceiveTimeoutMs = 300;
-  t.netReplyLimitMs = 800;
-  t.netReconnectPauseMs = 50;
-  t.netConnectTimeoutMs = 500;
-  t.pingTimeoutMs = 1000;
-  t.probeTickMs = 50;
-  t.probeSleepMs = 10;
-  t.updateRestartMs = 400;
-  t.updatePreambleUsbMs = 60;
-  t.updatePreambleNetMs = 60;
-  t.updateSendRetryPauseMs = 50;
-  t.stepBudget6UsbMs = t.stepBudget6NetMs = 800;
-  t.stepBudget7UsbMs = t.stepBudget7NetMs = 800;
-  t.stepBudget8UsbMs = t.stepBudget8NetMs = 800;
-  t.stepBudget9UsbMs = 800;
-  t.stepBudget9NetMs = 0;
-  t.stepBudgetEraseUsbMs = t.stepBudgetEraseNetMs = 800;
-  t.stepBudgetEndUsbMs = t.stepBudgetEndNetMs = 800;
-  return t;
-}
+Bytes McuImage(size_t size, unsigned seed) { return FirmwareImage(size, seed); }
+Bytes McuOnlyFile(const Bytes& mcu) { return McuOnlyFirmwareFile(mcu); }
+Bytes DspFile(const Bytes& dsp, const Bytes& mcu) { return DspFirmwareFile(dsp, mcu); }
 
 enum class Transport { Usb, Net };
 
@@ -117,7 +50,7 @@ protected:
     setenv("KTV_LOOPBACK_ONLY", "1", 1);
     LinkResetGlobals();
     saved = GetLinkTimings();
-    GetLinkTimings() = FirmwareTimings();
+    GetLinkTimings() = FirmwareTestTimings();
     DevsimHarnessOptions options;
     options.hid = true;
     sim = std::make_unique<CDevsimHarness>(options);
@@ -143,9 +76,7 @@ protected:
 
   bool Load(const Bytes& bytes) {
     const std::string path = dir.File("firmware.bin");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
+    WriteFirmwareFile(path, bytes);
     g_strUpdateFile = path;
     if (!view->LoadUpdateFile(0)) return false;
     bar.SetRange(0, g_nUpdateSteps);
@@ -180,7 +111,7 @@ protected:
   std::unique_ptr<CDevsimHarness> sim;
   std::unique_ptr<CHeadlessLinkView> view;
   CProgressState bar;
-  RecordingTip tip;
+  CRecordingStatusText tip;
 };
 
 TEST_P(FirmwareUpdateTest, DspAndMcuImagesArriveWhole) {

@@ -22,47 +22,14 @@
 #include "platform/Messages.h"
 #include "platform/RecordingTarget.h"
 #include "model/DataDefine.h"
+#include "support/LinkPtyPair.h"
 #include "support/LinkTestUtil.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class PtyPair {
-public:
-  PtyPair() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) {
-      const char* name = ptsname(master);
-      if (name) slavePath = name;
-    }
-    // Keep the terminal end alive between the port's opens.
-    if (!slavePath.empty()) keeper = open(slavePath.c_str(), O_RDWR | O_NOCTTY);
-  }
-  ~PtyPair() {
-    if (keeper >= 0) close(keeper);
-    if (master >= 0) close(master);
-  }
-  // Reads what the port wrote, until `count` bytes or the time-out.
-  std::vector<BYTE> Read(size_t count, int timeoutMs = 2000) {
-    std::vector<BYTE> out;
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (out.size() < count && Clock::now() < end) {
-      pollfd fd{master, POLLIN, 0};
-      if (poll(&fd, 1, 20) <= 0) continue;
-      BYTE buffer[512];
-      ssize_t n = read(master, buffer, std::min(sizeof(buffer), count - out.size()));
-      if (n > 0) out.insert(out.end(), buffer, buffer + n);
-    }
-    return out;
-  }
-  void Write(const std::vector<BYTE>& bytes) {
-    ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(master, bytes.data(), bytes.size()));
-  }
-  int master = -1;
-  int keeper = -1;
-  std::string slavePath;
-};
+using PtyPair = CLinkPtyPair;
 
 // Stands in for the command object's serial entry: a frame is complete at
 // its trailer 0xAA; one that does not start with 0x6B is a bad frame.
@@ -171,7 +138,7 @@ TEST_F(SerialPortTest, WritesTheRecordAndCompletesTheReply) {
   port.Resume();
   port.RequestWrite();
   EXPECT_EQ(kRequest, pty.Read(kRequest.size()));
-  pty.Write(kReply);
+  ASSERT_TRUE(pty.Write(kReply));
   ASSERT_TRUE(g_hSerialFrameDone.Wait(2000));
   std::lock_guard<std::mutex> lock(receiver.mutex);
   EXPECT_EQ(kReply, receiver.bytes);
@@ -212,9 +179,9 @@ TEST_F(SerialPortTest, ReplyArrivingInPiecesStillCompletes) {
   port.Resume();
   port.RequestWrite();
   ASSERT_EQ(kRequest, pty.Read(kRequest.size()));
-  pty.Write({kReply.begin(), kReply.begin() + 5});
+  ASSERT_TRUE(pty.Write({kReply.begin(), kReply.begin() + 5}));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  pty.Write({kReply.begin() + 5, kReply.end()});
+  ASSERT_TRUE(pty.Write({kReply.begin() + 5, kReply.end()}));
   ASSERT_TRUE(g_hSerialFrameDone.Wait(2000));
   std::lock_guard<std::mutex> lock(receiver.mutex);
   EXPECT_EQ(kReply, receiver.bytes);
@@ -243,10 +210,10 @@ TEST_F(SerialPortTest, BadFrameAsksForTheRecordAgain) {
   port.Resume();
   port.RequestWrite();
   ASSERT_EQ(kRequest, pty.Read(kRequest.size()));
-  pty.Write({0x00, 0x01, 0xAA});  // ends like a frame but is none
+  ASSERT_TRUE(pty.Write({0x00, 0x01, 0xAA}));  // ends like a frame but is none
   EXPECT_EQ(kRequest, pty.Read(kRequest.size()));
   EXPECT_EQ(0, g_abyLinkStatus[LINK_STATUS_FRAME_COMPLETE]);
-  pty.Write(kReply);
+  ASSERT_TRUE(pty.Write(kReply));
   EXPECT_TRUE(g_hSerialFrameDone.Wait(2000));
 }
 
@@ -278,7 +245,7 @@ TEST_F(SerialPortTest, EmptyPollCountRestartsWhenBytesArrive) {
   record.SetRetry(4);
   g_abyLinkStatus[LINK_STATUS_REPLY_AWAITED] = 1;
   for (int i = 0; i < 49; ++i) port.ReadBytes();
-  pty.Write({0x6B});
+  ASSERT_TRUE(pty.Write({0x6B}));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   port.ReadBytes();  // reads the byte, restarts the count, then counts one
   for (int i = 0; i < 48; ++i) port.ReadBytes();
@@ -320,7 +287,7 @@ TEST_F(SerialPortTest, StrayBytesBeforeARequestAreNotTakenAsItsReply) {
   ASSERT_TRUE(Open());
   ASSERT_TRUE(port.StartMonitoring());
   port.Resume();
-  pty.Write(kReply);  // nobody asked yet
+  ASSERT_TRUE(pty.Write(kReply));  // nobody asked yet
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_FALSE(g_hSerialFrameDone.IsSet());
   std::lock_guard<std::mutex> lock(receiver.mutex);
@@ -350,7 +317,7 @@ TEST(SerialLink, StatusReadRoundTripThroughTheCommandObject) {
     EXPECT_EQ(poll->GetFrame(), pty.Read(poll->GetFrame().size()));
     LinkBytes status(16);
     for (size_t i = 0; i < status.size(); ++i) status[i] = static_cast<BYTE>(i + 1);
-    pty.Write(LinkReply(CMD_DATA, 0, FRAME_TYPE_SYSTEM, SYS_SUB_STATUS, 0, status));
+    ASSERT_TRUE(pty.Write(LinkReply(CMD_DATA, 0, FRAME_TYPE_SYSTEM, SYS_SUB_STATUS, 0, status)));
     EXPECT_TRUE(g_hSerialFrameDone.Wait(2000));
     ASSERT_TRUE(ui.WaitFor(WM_DEVICE_STATUS, 1, std::chrono::seconds(2)));
     EXPECT_EQ(16, ui.MessagesOf(WM_DEVICE_STATUS)[0].lParam);
