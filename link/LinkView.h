@@ -262,6 +262,8 @@ protected:
   virtual UINT TrackConnectMenu(const std::vector<LinkMenuItem>& /*items*/) { return 0; }
   // The transfer-progress dialog, owned by the open dialog or by the view.
   virtual void ShowTransferProgress(BOOL /*ownedByDialog*/) {}
+  // The transfer dialog's Wi-Fi factory-reset variant (set before it shows).
+  virtual void SetFactoryResetProgress() {}
   virtual void EndTransferProgress() {}
   // The model root takes the current image (CKTV_Data::LoadImage); called
   // under g_csSendQueue.

@@ -175,12 +175,15 @@ void CLinkView::QueueSystemItem(int subType, int preset) {
   CCriticalSectionGuard guard(g_csSendQueue);
   std::unique_ptr<CSendData> record = BuildSystemWriteFrame(subType, preset);
   if (!record) return;
-  if (subType == SYS_SUB_WIFI_RESET) {
-    record->SetLongWait(TRUE);
-    g_bBusy = 1;
-    ShowTransferProgress(FALSE);
-  }
+  const bool factoryReset = subType == SYS_SUB_WIFI_RESET;
+  if (factoryReset) record->SetLongWait(TRUE);
   m_KTVCommand.AddSendData(std::move(record));
+  if (factoryReset) {
+    // The advanced settings' own reset: its dialog is the one covered.
+    g_bBusy = 1;
+    SetFactoryResetProgress();
+    ShowTransferProgress(TRUE);
+  }
 }
 
 // ---- Version check ----------------------------------------------------------

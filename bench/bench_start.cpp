@@ -1,0 +1,151 @@
+// Start-up speed, as a person sees it: from starting the program to the
+// first paint of its main window, offscreen, next to a bare Qt program that
+// opens one empty window of the same size (the floor; this benchmark run
+// with --bare-window is that program). The program's resident memory after
+// start is reported as a counter.
+#include "platform/KnownFolders.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWidth = 1204;
+constexpr int kHeight = 679;
+
+// The floor program: an empty window of the program's size.
+class CPaintWatch : public QObject {
+public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !m_done) {
+      m_done = true;
+      std::printf("first-paint\n");
+      std::fflush(stdout);
+      QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+private:
+  bool m_done = false;
+};
+
+int RunBareWindow(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QWidget window;
+  CPaintWatch watch;
+  window.installEventFilter(&watch);
+  window.setGeometry(0, 0, kWidth, kHeight);
+  window.show();
+  return app.exec();
+}
+
+struct RunResult {
+  double firstPaintMs = -1;
+  double residentMb = 0;
+};
+
+double ResidentMegabytesOf(pid_t pid) {
+  std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Starts `argv` with stdout on a pipe; the time until it prints "first-paint".
+RunResult TimeToFirstPaint(std::vector<std::string> argv) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen",
+                                  "KTV_LOOPBACK_ONLY=1",
+                                  "KTV_EXIT_AFTER_FIRST_PAINT=1",
+                                  "KTV_SETTINGS_FILE=/tmp/ktv_bench_start/settings.ini",
+                                  "KTV_USB_CLAIM_DIR=/tmp/ktv_bench_start/claims",
+                                  "XDG_RUNTIME_DIR=/tmp/ktv_bench_start",
+                                  "HOME=/tmp/ktv_bench_start",
+                                  "PATH=/usr/bin:/bin"};
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  RunResult result;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const bool spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned) {
+    std::string seen;
+    char buffer[256];
+    ssize_t n = 0;
+    while (seen.find("first-paint") == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0) {
+      seen.append(buffer, static_cast<size_t>(n));
+    }
+    if (seen.find("first-paint") != std::string::npos) {
+      result.firstPaintMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      result.residentMb = ResidentMegabytesOf(pid);
+    }
+    waitpid(pid, nullptr, 0);
+  }
+  close(out[0]);
+  return result;
+}
+
+std::string Self() { return ProgramFolder() + "/bench_start"; }
+std::string Program() { return ProgramFolder() + "/ktvedit"; }
+
+void Report(benchmark::State& state, const std::vector<std::string>& argv) {
+  std::system("mkdir -p /tmp/ktv_bench_start");
+  double resident = 0;
+  for (auto _ : state) {
+    const RunResult run = TimeToFirstPaint(argv);
+    if (run.firstPaintMs < 0) {
+      state.SkipWithError("no first paint");
+      return;
+    }
+    state.SetIterationTime(run.firstPaintMs / 1000.0);
+    resident = run.residentMb;
+  }
+  state.counters["resident_MB"] = resident;
+}
+
+void BM_BareQtWindowFirstPaint(benchmark::State& state) { Report(state, {Self(), "--bare-window"}); }
+BENCHMARK(BM_BareQtWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ProgramFirstPaint(benchmark::State& state) { Report(state, {Program()}); }
+BENCHMARK(BM_ProgramFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--bare-window") == 0) return RunBareWindow(argc, argv);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,128 @@
+#include "shell/DisplayDlg.h"
+
+#include "link/LinkGlobals.h"
+#include "model/ShellGlobals.h"
+#include "shell/ShellFontStatic.h"
+#include "shell/ShellProgressBar.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+CDisplayDlg* g_pDisplayDlg = nullptr;
+QWidget* g_pProgramDlg = nullptr;
+QWidget* g_pAdvDlg = nullptr;
+
+namespace {
+const QColor kNavy(0, 0, 0x80);
+const QColor kRed(0xFF, 0, 0);
+const QColor kDialogBack(0xE5, 0xE5, 0xE5);
+const QColor kTextBack(0xE6, 0xE6, 0xE6);
+constexpr UINT kCentredFlags = 0x21;
+constexpr int kTextSize = 18;
+const QPoint kScreenPos(500, 400);
+}  // namespace
+
+CDisplayDlg::CDisplayDlg(QWidget* view) : CDialogWindow(view, IDD_DISPLAY_DLG), m_pView(view) {
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+  if (!LoadTemplate(IDD_DISPLAY_DLG, g_bChinese != 0)) resize(287, 81);
+  m_pText = new CShellFontStatic(this, IDC_DISPLAY_TEXT);
+  m_pBar = new CShellProgressBar(this, IDC_DISPLAY_BAR);
+  BindControl(IDC_DISPLAY_TEXT, *m_pText);
+  BindControl(IDC_DISPLAY_BAR, *m_pBar);
+  OnInitDialog();
+}
+
+BOOL CDisplayDlg::OnInitDialog() {
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, kDialogBack);
+  setPalette(palette);
+  m_pText->SetTextParams("", kTextSize, kNavy, kCentredFlags);
+  m_pText->SetBackColor(kTextBack);
+  m_bOwnedByDialog = false;
+  m_bFactoryReset = false;
+  return TRUE;
+}
+
+std::string CDisplayDlg::GetText() const { return m_pText->GetWindowText(); }
+
+void CDisplayDlg::SetFactoryResetMode(int /*unused*/) {
+  m_bFactoryReset = true;
+  m_pBar->SetRange(0, FACTORY_RESET_UPPER);
+  m_pBar->SetPos(0);
+}
+
+QWidget* CDisplayDlg::Owner() const {
+  if (!m_bOwnedByDialog) return m_pView;
+  return m_bFactoryReset ? g_pAdvDlg : g_pProgramDlg;
+}
+
+void CDisplayDlg::ShowProgress(BOOL ownedByDialog) {
+  m_bOwnedByDialog = ownedByDialog != FALSE;
+  move(kScreenPos);
+  const bool chinese = g_bChinese != 0;
+  if (m_bFactoryReset) {
+    m_pText->SetText(chinese ? "正在恢复出厂设置" : "Load factory defaults");
+    setWindowTitle(chinese ? "高级" : "Advanced");
+  } else {
+    m_pText->SetText(chinese ? "数据正在传输中" : "Data transmission");
+    setWindowTitle(chinese ? "数据传输" : "Data transmission");
+  }
+  if (QWidget* owner = Owner()) owner->setEnabled(false);
+  show();
+  raise();
+  SetTimer(TIMER_PROGRESS, TICK_MS);
+}
+
+void CDisplayDlg::EndProgress() {
+  KillTimer(TIMER_PROGRESS);
+  if (QWidget* owner = Owner()) owner->setEnabled(true);
+  m_bOwnedByDialog = false;
+  m_bFactoryReset = false;
+  hide();
+}
+
+void CDisplayDlg::OnTimer(UINT id) {
+  if (id != TIMER_PROGRESS) return;
+  if (g_bBusy.load()) {
+    TickBusy();
+  } else if (m_bFactoryReset) {
+    TickFactoryResetDone();
+  } else {
+    m_pText->SetText(g_bChinese ? "数据传输结束" : "End of data transmission");
+    EndProgress();
+  }
+}
+
+void CDisplayDlg::TickBusy() {
+  m_bBlink = !m_bBlink;
+  m_pText->SetTextColor(m_bBlink ? kNavy : kRed);
+  if (!m_bFactoryReset) return;
+  m_nCounter = m_pBar->GetPos();
+  if (m_nCounter < m_pBar->GetUpper() - 2) ++m_nCounter;
+  m_pBar->SetPos(m_nCounter);
+}
+
+void CDisplayDlg::TickFactoryResetDone() {
+  const int upper = m_pBar->GetUpper();
+  if (m_nCounter > upper + 10) {
+    m_pText->SetText(g_bChinese ? "恢复出厂设置成功" : "Load factory default success");
+    EndProgress();
+  } else if (m_nCounter < upper) {
+    m_nCounter = upper;
+    m_pBar->SetPos(m_nCounter);
+  } else {
+    ++m_nCounter;
+  }
+}
+
+void CDisplayDlg::keyPressEvent(QKeyEvent* event) {
+  // Return and Escape never close it: they only give it the focus.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+    setFocus();
+    return;
+  }
+  CDialogWindow::keyPressEvent(event);
+}
+
+void CDisplayDlg::closeEvent(QCloseEvent* event) { event->ignore(); }

@@ -1,0 +1,63 @@
+// The transfer-progress dialog (template 104): stands in front of the
+// program while a transfer with the device runs, blinks its text, shows the
+// bar the link steps, disables the window it covers and ends itself on the
+// first 200 ms tick after g_bBusy dropped. The Wi-Fi factory-reset variant
+// advances the bar itself and ends on the 13th tick after the reset.
+#pragma once
+
+#include "platform/qt/DialogWindow.h"
+
+class CShellFontStatic;
+class CShellProgressBar;
+
+constexpr int IDD_DISPLAY_DLG = 104;
+constexpr int IDC_DISPLAY_TEXT = 1433;
+constexpr int IDC_DISPLAY_BAR = 2777;
+
+class CDisplayDlg : public CDialogWindow {
+public:
+  static constexpr UINT TIMER_PROGRESS = 8;
+  static constexpr int TICK_MS = 200;
+  static constexpr int FACTORY_RESET_UPPER = 110;
+
+  // `view` is the window disabled by an ordinary transfer.
+  explicit CDisplayDlg(QWidget* view);
+
+  BOOL OnInitDialog();
+  void ShowProgress(BOOL ownedByDialog);
+  void EndProgress();
+  void SetFactoryResetMode(int unused = 0);
+  void OnTimer(UINT id) override;
+
+  CShellProgressBar* GetProgressBar() const { return m_pBar; }
+  CShellFontStatic* GetTextStatic() const { return m_pText; }
+  bool IsFactoryReset() const { return m_bFactoryReset; }
+  bool IsOwnedByDialog() const { return m_bOwnedByDialog; }
+  int GetStepCounter() const { return m_nCounter; }
+  std::string GetText() const;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  // The window a transfer disables: the open preset manager (or, for the
+  // factory reset, the advanced settings) when owned by a dialog, else the view.
+  QWidget* Owner() const;
+  void TickBusy();
+  void TickFactoryResetDone();
+
+  QWidget* m_pView;
+  CShellProgressBar* m_pBar = nullptr;
+  CShellFontStatic* m_pText = nullptr;
+  bool m_bBlink = false;
+  bool m_bOwnedByDialog = false;
+  bool m_bFactoryReset = false;
+  int m_nCounter = 0;
+};
+
+// The open transfer dialog, the preset manager and the advanced settings
+// (null when not open): the dialog disables whichever a transfer belongs to.
+extern CDisplayDlg* g_pDisplayDlg;
+extern QWidget* g_pProgramDlg;
+extern QWidget* g_pAdvDlg;

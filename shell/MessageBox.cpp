@@ -1,0 +1,158 @@
+#include "shell/MessageBox.h"
+
+#include "model/DataDefine.h"
+#include "model/ShellGlobals.h"
+#include "platform/qt/MessageBoxPresenter.h"
+#include "platform/qt/ResourceScript.h"
+#include "shell/SharedObjects.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const char* const kButtonStyle =
+    "QPushButton { color: #d8dee9; background: #333a45; border: 1px solid #4a5363; border-radius: 4px; }"
+    "QPushButton:hover { border-color: #2f9bff; background: #3c4452; }"
+    "QPushButton:pressed { background: #2a3039; }"
+    "QPushButton:focus { border-color: #2f9bff; }";
+
+QRect TemplateRect(const DialogTemplate* dialog, int id, QRect fallback) {
+  if (!dialog) return fallback;
+  const ControlTemplate* control = dialog->FindControl(id);
+  return control ? control->rect : fallback;
+}
+
+}  // namespace
+
+CMessageBox::CMessageBox(const std::string& text, UINT type, const std::string& caption, int displayCode,
+                         QWidget* owner)
+    : CDialogWindow(owner, IDD_MESSAGE_BOX),
+      m_strText(text),
+      m_nType(type),
+      m_nDisplayCode(displayCode),
+      m_strCaption(caption) {
+  BuildControls();
+}
+
+CMessageBox::CMessageBox(QWidget* owner) : CDialogWindow(owner, IDD_MESSAGE_BOX) { BuildControls(); }
+
+CMessageBox::~CMessageBox() {
+  if (m_pLoop) m_pLoop->quit();
+}
+
+void CMessageBox::SetParams(const std::string& text, UINT type, UINT /*spare*/, int displayCode) {
+  m_strText = text;
+  m_nType = type;
+  m_nDisplayCode = displayCode;
+  m_strCaption = g_strDeviceName;
+}
+
+void CMessageBox::BuildControls() {
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet("CMessageBox { background: #262b33; } QLabel { color: #d8dee9; }");
+  if (!LoadTemplate(IDD_MESSAGE_BOX, g_bChinese != 0)) resize(320, 137);
+  const DialogTemplate* dialog = Template();
+  m_pLabel = new QLabel(this);
+  m_pLabel->setGeometry(TemplateRect(dialog, IDC_MESSAGE_TEXT, QRect(-2, 44, 322, 47)));
+  m_pLabel->setAlignment(Qt::AlignCenter);
+  m_pLabel->setWordWrap(true);
+  m_pFirst = new QPushButton(this);
+  m_pFirst->setGeometry(TemplateRect(dialog, IDOK, QRect(65, 98, 88, 25)));
+  m_pSecond = new QPushButton(this);
+  m_pSecond->setGeometry(TemplateRect(dialog, IDCANCEL, QRect(177, 98, 88, 25)));
+  for (QPushButton* button : {m_pFirst, m_pSecond}) {
+    button->setStyleSheet(kButtonStyle);
+    button->setAutoDefault(false);
+  }
+  m_pFirst->setText("OK");
+  m_pSecond->setText("Cancel");
+  QObject::connect(m_pFirst, &QPushButton::clicked, this, [this] { OnOK(); });
+  QObject::connect(m_pSecond, &QPushButton::clicked, this, [this] { OnCancel(); });
+}
+
+BOOL CMessageBox::OnInitDialog() {
+  m_pLabel->setText(QString::fromStdString(m_strText));
+  m_strCaption = CMessageBoxRules::CaptionOf(m_nDisplayCode, m_strCaption, g_bChinese != 0);
+  setWindowTitle(QString::fromStdString(m_strCaption));
+  if (const int ms = CMessageBoxRules::AutoCloseMsOf(m_nDisplayCode)) SetTimer(CMessageBoxRules::TIMER_AUTO_CLOSE, ms);
+  SetButtonTexts();
+  LayoutButtons();
+  return TRUE;
+}
+
+void CMessageBox::SetButtonTexts() {
+  const MessageBoxLook look = CMessageBoxRules::LookOf(m_nType, g_bChinese != 0);
+  m_pFirst->setText(QString::fromStdString(look.firstText));
+  m_pSecond->setText(QString::fromStdString(look.secondText));
+}
+
+void CMessageBox::LayoutButtons() {
+  const MessageBoxLook look = CMessageBoxRules::LookOf(m_nType, g_bChinese != 0);
+  m_pFirst->setVisible(look.firstVisible);
+  m_pSecond->setVisible(look.secondVisible);
+  if (!look.centred) return;
+  CenterButton(look.firstVisible ? m_pFirst : m_pSecond);
+}
+
+void CMessageBox::CenterButton(QPushButton* button) {
+  QRect r = button->geometry();
+  r.moveLeft(CMessageBoxRules::CentredX(width(), r.width()));
+  button->setGeometry(r);
+}
+
+int CMessageBox::DoModal() {
+  if (m_bEnded) return m_nResult;
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  raise();
+  activateWindow();
+  (!m_pFirst->isHidden() ? m_pFirst : m_pSecond)->setFocus();
+  QEventLoop loop;
+  m_pLoop = &loop;
+  loop.exec();
+  m_pLoop = nullptr;
+  return m_nResult;
+}
+
+void CMessageBox::EndDialog(MessageBoxAction action) {
+  if (m_bEnded) return;
+  m_nResult = CMessageBoxRules::AnswerOf(m_nType, action);
+  m_bEnded = true;
+  KillTimer(CMessageBoxRules::TIMER_AUTO_CLOSE);
+  hide();
+  if (m_pLoop) m_pLoop->quit();
+}
+
+void CMessageBox::OnOK() { EndDialog(MessageBoxAction::First); }
+
+void CMessageBox::OnCancel() { EndDialog(MessageBoxAction::Second); }
+
+void CMessageBox::OnTimer(UINT id) {
+  if (id == CMessageBoxRules::TIMER_AUTO_CLOSE) EndDialog(MessageBoxAction::Timeout);
+}
+
+void CMessageBox::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Return presses the box's only or first button.
+      if (!m_pFirst->isHidden()) {
+        OnOK();
+      } else {
+        OnCancel();
+      }
+      return;
+    case Qt::Key_Escape: OnCancel(); return;
+    default: CDialogWindow::keyPressEvent(event);
+  }
+}
+
+void CMessageBox::closeEvent(QCloseEvent* event) {
+  if (!m_bEnded) OnCancel();
+  event->accept();
+}

@@ -1,0 +1,37 @@
+// What a message box shows and answers, as a value the dialog and the tests
+// share: the buttons and their texts by box type, the caption and the
+// self-closing time by display code, and the answer to each way of closing.
+// Buttons and answers follow the low four bits of the type whatever icon
+// bits it carries, so a Yes/No box with a question icon still answers Yes or No.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <string>
+
+// How a box was closed: button 1 (or Return), button 2 (or Escape, or the
+// window's close), or its own timer.
+enum class MessageBoxAction { First, Second, Timeout };
+
+struct MessageBoxLook {
+  bool firstVisible = true;
+  bool secondVisible = true;
+  std::string firstText;
+  std::string secondText;
+  bool centred = false;  // the one visible button sits in the middle
+};
+
+class CMessageBoxRules {
+public:
+  static constexpr int TIMER_AUTO_CLOSE = 300;
+
+  static MessageBoxLook LookOf(UINT type, bool chinese);
+  static int AnswerOf(UINT type, MessageBoxAction action);
+  // The caption a display code gives: 2000/2001 and -2..-5 choose the
+  // prompt or warning caption; every other code keeps the given one.
+  static std::string CaptionOf(int displayCode, const std::string& given, bool chinese);
+  // Milliseconds after which the box closes itself; 0 for none.
+  static int AutoCloseMsOf(int displayCode);
+  // x of a lone button centred in a box `boxWidth` wide.
+  static int CentredX(int boxWidth, int buttonWidth) { return (boxWidth - buttonWidth) / 2; }
+};

@@ -1,0 +1,169 @@
+#include "shell/QRB517App.h"
+
+#include "controls/ControlServices.h"
+#include "model/DataDefine.h"
+#include "model/QRB517Doc.h"
+#include "model/ShellGlobals.h"
+#include "platform/qt/ImageStore.h"
+#include "platform/qt/MessageBoxPresenter.h"
+#include "platform/qt/ResourceScript.h"
+#include "shell/ChildFrame.h"
+#include "shell/MainFrame.h"
+#include "shell/MessageBoxRules.h"
+#include "shell/QRB517View.h"
+#include "shell/RegistrationSwitch.h"
+#include "shell/ShellArt.h"
+#include "shell/ShellServices.h"
+#include "shell/SharedObjects.h"
+#include "shell/StartupTrace.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+#include <csignal>
+
+namespace {
+CQRB517App* s_app = nullptr;
+}
+
+CQRB517App::CQRB517App(std::vector<std::string> arguments) : m_arguments(std::move(arguments)) { s_app = this; }
+
+CQRB517App::~CQRB517App() {
+  ExitInstance();
+  if (s_app == this) s_app = nullptr;
+}
+
+CQRB517App* CQRB517App::Instance() { return s_app; }
+
+bool CQRB517App::InitSockets() {
+  // A write to a device that dropped the connection must not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
+  return true;
+}
+
+BOOL CQRB517App::InitInstance() {
+  CStartupTrace::Record("command-line");
+  m_bSplash = true;  // the splash switch: kept, never shown
+  InstallControlServices();
+  m_pServices = std::make_unique<CShellServices>(*this);
+  SetShellServices(m_pServices.get());
+  CStartupTrace::Record("sockets");
+  if (!(m_socketsInit ? m_socketsInit() : InitSockets())) {
+    // The program speaks English: the English warning caption.
+    DoMessageBox(CResourceScript::Instance().LoadString(IDS_SOCKETS_FAILED, false), MB_OK, MSG_WARNING_EN);
+    return FALSE;
+  }
+  CStartupTrace::Record("registration-switch");
+  if (!InitATL()) return FALSE;
+  // The screen is laid out at 96 dpi: scaling is off (set before the
+  // application object) and fonts are made by pixel size.
+  CStartupTrace::Record("dpi-96");
+  CStartupTrace::Record("performance-frequency");
+  g_liPerfFreq = 1'000'000'000;
+  CStartupTrace::Record("device-defaults");
+  InitDeviceData();
+  CStartupTrace::Record("fonts");
+  CreateSharedFonts();
+  CStartupTrace::Record("language");
+  g_nSystemLCID = SystemLocaleId();
+  g_bChinese = 0;
+  CStartupTrace::Record("brush");
+  CreateBackgroundBrush();
+  CStartupTrace::Record("role-menu");
+  CreateRoleMenu();
+  CStartupTrace::Record("main-frame");
+  m_pMainFrame = std::make_unique<CMainFrame>();
+  if (!m_pMainFrame->LoadFrame()) return FALSE;
+  m_pMainFrame->SetCloseHandler([this] {
+    if (m_pView) m_pView->ShutdownLinkOnce();
+    // The main window's close ends the program, whatever other window
+    // (the transfer dialog) is still up.
+    QCoreApplication::quit();
+  });
+  CStartupTrace::Record("icon");
+  CShellArt::RegisterAll(false);
+  const QIcon icon(CImageStore::Instance().Bitmap(IDI_SMALL_ICON));
+  QApplication::setWindowIcon(icon);
+  m_pMainFrame->setWindowIcon(icon);
+  CStartupTrace::Record("first-document");
+  if (!OpenFirstDocument()) return FALSE;
+  CStartupTrace::Record("show");
+  RemoveMenuAndShow();
+  CStartupTrace::Record("init-instance-done");
+  return TRUE;
+}
+
+BOOL CQRB517App::InitATL() {
+  switch (ScanRegistrationSwitch(m_arguments)) {
+    case RegistrationSwitch::Register:
+    case RegistrationSwitch::Unregister:
+      // Nothing to register: the program ends without a window.
+      m_bEndedBySwitch = true;
+      return FALSE;
+    case RegistrationSwitch::None: break;
+  }
+  return TRUE;
+}
+
+BOOL CQRB517App::OpenFirstDocument() {
+  m_pDocument = std::make_unique<CQRB517Doc>();
+  m_pDocument->OnNewDocument();
+  m_pChildFrame = new CChildFrame(m_pMainFrame.get());
+  m_pView = new CQRB517View(m_pDocument.get(), m_pChildFrame);
+  m_pView->OnInitialUpdate();
+  m_pChildFrame->FitToView(m_pView->size());
+  return TRUE;
+}
+
+void CQRB517App::RemoveMenuAndShow() { m_pMainFrame->show(); }
+
+void CQRB517App::CloseMainWindow() {
+  if (m_pMainFrame) {
+    m_pMainFrame->close();
+  } else if (QCoreApplication::instance()) {
+    QCoreApplication::quit();
+  }
+}
+
+int CQRB517App::ExitInstance() {
+  if (m_bExited) return 0;
+  m_bExited = true;
+  if (m_pView) m_pView->ShutdownLinkOnce();
+  m_pMainFrame.reset();  // the child frame, the view and its pages go with it
+  m_pView = nullptr;
+  m_pChildFrame = nullptr;
+  m_pDocument.reset();
+  DestroyRoleMenu();
+  if (GetShellServices() == m_pServices.get()) SetShellServices(nullptr);
+  m_pServices.reset();
+  CStartupTrace::Record("exit-instance");
+  return 0;
+}
+
+int CQRB517App::DoMessageBox(const std::string& text, UINT type, int displayCode) {
+  MessageBoxRequest request;
+  request.text = text;
+  request.type = type;
+  request.caption = CMessageBoxRules::CaptionOf(
+      displayCode, CResourceScript::Instance().LoadString(IDS_APP_TITLE, false), g_bChinese != 0);
+  if (request.caption.empty()) request.caption = g_strAppTitle;
+  request.autoCloseMs = CMessageBoxRules::AutoCloseMsOf(displayCode);
+  request.owner = QApplication::activeWindow() ? QApplication::activeWindow() : m_pMainFrame.get();
+  return GetMessageBoxPresenter().Show(request);
+}
+
+int AppMessageBox(const std::string& text, UINT type, int displayCode) {
+  if (CQRB517App* app = CQRB517App::Instance()) return app->DoMessageBox(text, type, displayCode);
+  MessageBoxRequest request;
+  request.text = text;
+  request.type = type;
+  request.caption = CMessageBoxRules::CaptionOf(displayCode, g_strAppTitle, g_bChinese != 0);
+  request.autoCloseMs = CMessageBoxRules::AutoCloseMsOf(displayCode);
+  return GetMessageBoxPresenter().Show(request);
+}
+
+int ShowMsgBox(QWidget* /*owner*/, const std::string& text, const std::string& /*caption*/, UINT type, UINT /*spare*/,
+               int displayCode) {
+  return AppMessageBox(text, type, displayCode);
+}

@@ -1,0 +1,80 @@
+// The application object: start-up in its fixed order (sockets, the
+// registration switches, the screen's 96-dpi rule, the timer frequency, the
+// device defaults, the shared fonts, brush and role menu, the language, the
+// main frame with its icon, the first document with its view), the exit,
+// and the message-box override every ordinary box of the program goes through.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CChildFrame;
+class CMainFrame;
+class CQRB517Doc;
+class CQRB517View;
+class CShellServices;
+class QWidget;
+
+constexpr int IDS_SOCKETS_FAILED = 105;
+constexpr int IDS_APP_TITLE = 57344;
+
+class CQRB517App {
+public:
+  explicit CQRB517App(std::vector<std::string> arguments = {});
+  ~CQRB517App();
+  CQRB517App(const CQRB517App&) = delete;
+  CQRB517App& operator=(const CQRB517App&) = delete;
+
+  // The one application object while it exists (null otherwise).
+  static CQRB517App* Instance();
+
+  // Start-up: TRUE to run the message loop, FALSE to end at once.
+  BOOL InitInstance();
+  // Exit: the link shut-down (once), the windows, the shared objects.
+  int ExitInstance();
+  // The registration switches: FALSE when one ends start-up.
+  BOOL InitATL();
+  // The message-box override: caption and self-closing by the display code.
+  int DoMessageBox(const std::string& text, UINT type, int displayCode);
+
+  // Closes the main window the way the window manager does (link shut-down
+  // first, no save question).
+  void CloseMainWindow();
+
+  CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+  CQRB517View* GetView() const { return m_pView; }
+  CQRB517Doc* GetDocument() const { return m_pDocument.get(); }
+  bool EndedBySwitch() const { return m_bEndedBySwitch; }
+
+  // The sockets step's result (tests make it fail); default: ignore SIGPIPE, true.
+  void SetSocketsInit(std::function<bool()> init) { m_socketsInit = std::move(init); }
+
+private:
+  static bool InitSockets();
+  BOOL OpenFirstDocument();
+  void RemoveMenuAndShow();
+
+  std::vector<std::string> m_arguments;
+  std::function<bool()> m_socketsInit;
+  std::unique_ptr<CShellServices> m_pServices;
+  std::unique_ptr<CQRB517Doc> m_pDocument;
+  std::unique_ptr<CMainFrame> m_pMainFrame;
+  CChildFrame* m_pChildFrame = nullptr;
+  CQRB517View* m_pView = nullptr;
+  bool m_bEndedBySwitch = false;
+  bool m_bSplash = false;
+  bool m_bExited = false;
+};
+
+// The application's message box (through the application object's override
+// when there is one); the answer IDOK, IDCANCEL, IDYES or IDNO.
+int AppMessageBox(const std::string& text, UINT type, int displayCode);
+// The same with the wider argument list; the owner, the caption and the
+// spare argument are not used: the caption is the application title or the
+// display code's.
+int ShowMsgBox(QWidget* owner, const std::string& text, const std::string& caption, UINT type, UINT spare,
+               int displayCode);

@@ -1,0 +1,589 @@
+// The view's construction, first display, page hosting, painting, dragging
+// and the link hooks shown in its own windows.
+#include "shell/QRB517View.h"
+
+#include "controls/BitButton.h"
+#include "controls/XPButton.h"
+#include "link/ConnectGlobals.h"
+#include "link/LinkGlobals.h"
+#include "model/DataDefine.h"
+#include "model/QRB517Doc.h"
+#include "model/ShellGlobals.h"
+#include "link/FirmwareUpdate.h"
+#include "platform/KnownFolders.h"
+#include "platform/SettingsStore.h"
+#include "platform/Messages.h"
+#include "platform/qt/ImageStore.h"
+#include "platform/qt/MenuBuilder.h"
+#include "platform/qt/MessageBoxPresenter.h"
+#include "platform/qt/ResourceScript.h"
+#include "platform/qt/WindowHandle.h"
+#include "model/IShellServices.h"
+#include "link/WireFrame.h"
+#include "shell/BitmapStatic.h"
+#include "shell/DisplayDlg.h"
+#include "shell/PagePlaceholder.h"
+#include "shell/QRB517App.h"
+#include "shell/ShellArt.h"
+#include "shell/ShellLinkText.h"
+#include "shell/ShellPageHost.h"
+#include "shell/ShellProgressBar.h"
+#include "shell/SharedObjects.h"
+#include "shell/StartupTrace.h"
+#include "shell/ViewPage.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+int g_bNoFirmwareMenu = 0;
+std::string g_szAppDir;
+std::string g_szHelpFileCN;
+std::string g_szHelpFileEN;
+
+namespace {
+
+std::array<CQRB517View::PageFactory, PAGE_COUNT>& PageFactories() {
+  static std::array<CQRB517View::PageFactory, PAGE_COUNT> factories;
+  return factories;
+}
+
+CWindow* MakePlaceholder(int page, QWidget* host) {
+  switch (page) {
+    case PAGE_INPUT: return new CPagePlaceholder(host, "Signal Input", "信号输入");
+    case PAGE_OUTPUT: return new CPagePlaceholder(host, "Signal Output", "信号输出");
+    default: return new CPagePlaceholder(host, "Volume", "音量");
+  }
+}
+
+// Images by language: normal, hover, pressed (the checked set repeats pressed).
+struct ImageTriple {
+  UINT cn[3];
+  UINT en[3];
+};
+const ImageTriple kPageImages[PAGE_COUNT] = {
+    {{4313, 4314, 4315}, {4303, 4304, 4305}},  // input (2562)
+    {{4310, 4311, 4312}, {4300, 4301, 4302}},  // output (2561)
+    {{4316, 4317, 4318}, {4306, 4307, 4308}},  // level/delay (2563)
+};
+// Inputs 1, 2, 3: buttons 2826, 2827, 2818.
+const ImageTriple kSourceImages[3] = {
+    {{8131, 8141, 8151}, {8101, 8111, 8121}},
+    {{8132, 8142, 8152}, {8102, 8112, 8122}},
+    {{8133, 8143, 8153}, {8103, 8113, 8123}},
+};
+const int kSourceIds[3] = {IDC_SOURCE_HILEVEL, IDC_SOURCE_PHONE, IDC_SOURCE_AUX};
+const int kPageIds[PAGE_COUNT] = {IDC_PAGE_INPUT, IDC_PAGE_OUTPUT, IDC_PAGE_LEVEL};
+// Mode-preset buttons: plain and selected looks of "1"-"4".
+constexpr UINT kModePlainFirst = 8770;
+constexpr UINT kModeSelectedFirst = 8790;
+
+void SetTripleBitmaps(CBitButton* button, const ImageTriple& images, bool chinese) {
+  const UINT* ids = chinese ? images.cn : images.en;
+  button->SetBitmaps(ids[0], ids[1], ids[2], ids[2], ids[2], ids[2]);
+}
+
+}  // namespace
+
+void CQRB517View::SetPageFactory(int page, PageFactory factory) {
+  if (page < 0 || page >= PAGE_COUNT) return;
+  PageFactories()[static_cast<size_t>(page)] = std::move(factory);
+}
+
+CQRB517View::CQRB517View(CQRB517Doc* document, QWidget* parent)
+    : CDialogWindow(parent, IDD_QRB517_FORM), m_pDocument(document) {
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+CQRB517View::~CQRB517View() {
+  ShutdownLinkOnce();
+  if (g_pDisplayDlg == m_pDisplayDlg) g_pDisplayDlg = nullptr;
+  if (m_pDisplayDlg && g_pProgressCtrl.load() == m_pDisplayDlg->GetProgressBar()) g_pProgressCtrl = nullptr;
+  if (g_pMainView == GetHandle().get()) g_pMainView = nullptr;
+  SetLinkNotifyTarget(nullptr);
+  delete m_pDisplayDlg;
+}
+
+void CQRB517View::BindDocumentData() {
+  m_pKTVData = m_pDocument ? &m_pDocument->GetKTVData() : nullptr;
+  SetModelRoot(m_pKTVData);
+}
+
+// ---- First display --------------------------------------------------------------
+
+void CQRB517View::OnInitialUpdate() {
+  if (m_bInitialised) return;
+  m_bInitialised = true;
+  CStartupTrace::Record("first-display");
+  // Steps 1-4: the form, the view as the link's window, the images, the model.
+  LoadTemplate(IDD_QRB517_FORM, g_bChinese != 0);
+  SetLinkNotifyTarget(GetHandle().get());
+  m_KTVCommand.SetNotifyWnd(GetHandle().get());
+  CShellArt::RegisterAll(g_bChinese != 0);
+  BindDocumentData();
+  // Steps 5-8: the program folder, the help files, the firmware folder.
+  g_szAppDir = ProgramFolder();
+  g_szHelpFileCN = g_szAppDir + "/CH_Help.chm";
+  g_szHelpFileEN = g_szAppDir + "/EN_Help.chm";
+  g_strUpdateFolder = MyDocumentsFolder();
+  m_bConnected = 0;
+  // Steps 9-13.
+  CreatePages();
+  SetLanguage(FALSE);
+  SelectPresetButton(g_ModeData[MODE_DATA_CUR_MODE], FALSE);
+  ShowPage(g_nCurPage, FALSE);
+  SelectSourceMode(g_SysData[SYS_CUR_INPUT], FALSE);
+  // Steps 14-22: HID notices, titles, the link's globals, the stored
+  // settings, the drag area and the first connection, posted.
+  UpdateTitleAndPaths();
+  g_pMainView = GetHandle().get();
+  LoadUpdateFileSettings();
+  LoadLineSetting();
+  m_dragRect = rect();
+  m_bDragging = 0;
+  InitLinkAtFirstDisplay();
+  CStartupTrace::Record("first-connect-posted");
+}
+
+void CQRB517View::LoadLineSetting() {
+  const char* const key = "Software\\MQ-T3_1.exe\\Line_Set";
+  CSettingsStore store;
+  const std::optional<std::string> text = store.GetString(key, "Line_Set");
+  if (!text) {
+    store.SetString(key, "Line_Set", std::to_string(g_bShowOtherCurves));
+    return;
+  }
+  try {
+    g_bShowOtherCurves = std::stoi(*text);
+  } catch (const std::exception&) {
+    // An unreadable value keeps the current setting.
+  }
+}
+
+// ---- Form building ----------------------------------------------------------------
+
+void CQRB517View::CreatePages() {
+  BindControls();
+  // Steps 1-4: transfer bar, preset-name display, status, minimise and exit.
+  m_pTransferBar->SetBkColor(QColor(0x80, 0x80, 0x80));
+  m_pPresetName->SetDisabledBitmaps(IDB_PRESET_NAME_OFF, IDB_PRESET_NAME_ON);
+  m_pPresetName->SetDisabledTextColor(RGB(0xFF, 0xFF, 0xFF));
+  m_pPresetName->SetDisabledTextAlign(0);  // DT_LEFT
+  m_pPresetName->SetDisabledTextOffsetX(55);
+  m_pPresetName->SetDisabledTextOffsetY(2);
+  m_pPresetName->SetWindowText("");
+  m_pLinkText->StartBlink();
+  m_pMinimize->SetBitmaps(4946, 4947, 4947);
+  m_pExit->SetBitmaps(4948, 4949, 4949);
+  // Step 5: the page host.
+  m_pPageHost->SetBackColor(QColor(0x1e, 0x22, 0x29));
+  m_pPageHost->SetOwnerDrawMode(2);
+  m_pPageHost->SetCustomLook(TRUE, 31);
+  // Steps 6-7: the pages, hidden, each on the host's whole client area.
+  CreatePageWindows();
+  // Step 8: view fonts A (Arial 16/400) and B (Arial 20/500).
+  m_fontA = MakeSharedFont({"fontA", "Arial", 16, 400});
+  m_fontB = MakeSharedFont({"fontB", "Arial", 20, 500});
+  m_pNameEdit->setFont(m_fontA);
+  m_pPresetName->SetDisabledFont(&m_fontA);
+  m_pLinkText->SetFont(m_fontA);
+  // Step 10: the transfer dialog, hidden; its bar is the one the link steps.
+  g_pDisplayDlg = nullptr;
+  m_pDisplayDlg = new CDisplayDlg(this);
+  g_pDisplayDlg = m_pDisplayDlg;
+  m_pDisplayDlg->EndProgress();
+  g_pProgressCtrl = m_pDisplayDlg->GetProgressBar();
+  // Steps 11-12: the menus, the system popup without advanced and language.
+  CreateMenus();
+}
+
+void CQRB517View::BindControls() {
+  auto bind = [this](auto* control, int id) {
+    BindControl(id, *control);
+    return control;
+  };
+  m_pTitle = bind(new CBitmapStatic(this), IDC_TITLE);
+  for (int i = 0; i < 3; ++i) m_apSource[static_cast<size_t>(i)] = bind(new CBitButton(this), kSourceIds[i]);
+  m_pLinkText = bind(new CShellLinkText(this), IDC_LINK_STATUS);
+  m_pMinimize = bind(new CBitButton(this), IDC_MINIMIZE);
+  m_pExit = bind(new CBitButton(this), IDC_EXIT);
+  m_pPresetName = bind(new CBitButton(this), IDC_PRESET_NAME);
+  for (int page = 0; page < PAGE_COUNT; ++page) {
+    m_apPageButton[static_cast<size_t>(page)] = bind(new CBitButton(this), kPageIds[page]);
+  }
+  for (int i = 0; i < 4; ++i) m_apMode[static_cast<size_t>(i)] = bind(new CXPButton(this), IDC_MODE_PRESET_1 + i);
+  m_pPresetMenuButton = bind(new CXPButton(this), IDC_PRESET_MENU);
+  m_pSystemDlgButton = bind(new CXPButton(this), IDC_SYSTEM_DLG);
+  m_pReportButton = bind(new CXPButton(this), IDC_REPORT);
+  m_pSystemMenuButton = bind(new CXPButton(this), IDC_SYSTEM_MENU);
+  m_pConnect = bind(new CXPButton(this), ID_CONNECT_BUTTON);
+  m_pTransferBar = bind(new CShellProgressBar(this), IDC_TRANSFER_BAR);
+  m_pPageHost = bind(new CShellPageHost(this), IDC_PAGE_HOST);
+  m_pNameEdit = new QLineEdit(this);
+  m_pNameEdit->setObjectName("1002");
+  if (const DialogTemplate* form = Template()) {
+    if (const ControlTemplate* edit = form->FindControl(IDC_NAME_EDIT)) {
+      m_pNameEdit->setGeometry(edit->rect);
+      m_pNameEdit->setVisible(!edit->hidden);
+    }
+  }
+  m_pPresetName->EnableWindow(FALSE);
+}
+
+void CQRB517View::CreatePageWindows() {
+  const QRect area = m_pPageHost->ClientRect();
+  for (int page : {PAGE_OUTPUT, PAGE_INPUT, PAGE_LEVEL}) {
+    const PageFactory& factory = PageFactories()[static_cast<size_t>(page)];
+    CWindow* window = factory ? factory(m_pPageHost, *this, m_pKTVData) : MakePlaceholder(page, m_pPageHost);
+    window->setParent(m_pPageHost);
+    window->hide();
+    window->setGeometry(area);
+    m_apPage[static_cast<size_t>(page)] = window;
+  }
+}
+
+void CQRB517View::CreateMenus() {
+  const bool chinese = g_bChinese != 0;
+  m_pPresetMenu = CreateMenuFromTemplate(IDR_PRESET_MENU, chinese, this);
+  m_pSystemMenu = CreateMenuFromTemplate(IDR_SYSTEM_MENU, chinese, this);
+  m_pConnectMenu = CreateMenuFromTemplate(IDR_CONNECT_MENU, chinese, this);
+  m_pSpareMenu = CreateMenuFromTemplate(IDR_SPARE_MENU, chinese, this);
+  if (!m_pSystemMenu) return;
+  // Positions 1 (advanced) and 0 (language, or firmware update without it).
+  QList<QAction*> actions = m_pSystemMenu->actions();
+  if (actions.size() > 1) m_pSystemMenu->removeAction(actions[1]);
+  if (g_bNoFirmwareMenu && !m_pSystemMenu->actions().isEmpty()) {
+    m_pSystemMenu->removeAction(m_pSystemMenu->actions().first());
+  }
+  if (!m_pSystemMenu->actions().isEmpty()) m_pSystemMenu->removeAction(m_pSystemMenu->actions().first());
+}
+
+QMenu* CQRB517View::GetMenu(int resourceId) const {
+  switch (resourceId) {
+    case IDR_PRESET_MENU: return m_pPresetMenu;
+    case IDR_SYSTEM_MENU: return m_pSystemMenu;
+    case IDR_CONNECT_MENU: return m_pConnectMenu;
+    case IDR_SPARE_MENU: return m_pSpareMenu;
+    default: return nullptr;
+  }
+}
+
+// ---- Pages ------------------------------------------------------------------------
+
+CBitButton* CQRB517View::PageButtonOf(int page) const {
+  if (page < 0 || page >= PAGE_COUNT) return nullptr;
+  return m_apPageButton[static_cast<size_t>(page)];
+}
+
+CBitButton* CQRB517View::GetPageButton(int page) const { return PageButtonOf(page); }
+
+CBitButton* CQRB517View::GetSourceButton(int value) const {
+  if (value < 1 || value > 3) return nullptr;
+  return m_apSource[static_cast<size_t>(value - 1)];
+}
+
+CWindow* CQRB517View::GetPage(int page) const {
+  if (page < 0 || page >= PAGE_COUNT) return nullptr;
+  return m_apPage[static_cast<size_t>(page)];
+}
+
+void CQRB517View::ShowPage(int page, BOOL switchPage) {
+  if (switchPage) {
+    if (CBitButton* button = PageButtonOf(g_nCurPage)) button->SetCheck(FALSE);
+    if (CWindow* current = GetPage(g_nCurPage)) current->hide();
+    g_nCurPage = page;
+  }
+  CWindow* shown = GetPage(g_nCurPage);
+  if (CBitButton* button = PageButtonOf(g_nCurPage)) button->SetCheck(TRUE);
+  if (!shown) return;
+  shown->show();
+  if (g_nCurPage == PAGE_INPUT) return;
+  if (auto* page = dynamic_cast<IViewPage*>(shown)) page->OnShownByView();
+}
+
+// ---- Language ---------------------------------------------------------------------
+
+void CQRB517View::SetLanguage(BOOL toggle) {
+  if (toggle) g_bChinese = g_bChinese ? 0 : 1;
+  UpdateLanguageTexts();
+  update();
+}
+
+void CQRB517View::UpdateLanguageTexts() {
+  const bool chinese = g_bChinese != 0;
+  CShellArt::RegisterAll(chinese);
+  SetLanguageImages();
+  SetMenuTexts();
+  m_pLinkText->SetText(g_bOnlineEdit.load() ? LangText(g_strConnectedCN, g_strConnectedEN)
+                                            : LangText(g_strNotConnectedCN, g_strNotConnectedEN));
+  if (g_bOnlineEdit.load() && g_SysData[SYS_CUR_PRESET] == 0) {
+    const std::string shown = m_pPresetName->GetWindowText();
+    if (chinese && shown == "Custom") m_pPresetName->SetWindowText("自定义");
+    if (!chinese && shown == "自定义") m_pPresetName->SetWindowText("Custom");
+  }
+  if (const ControlTemplate* system = Template() ? Template()->FindControl(IDC_SYSTEM_DLG) : nullptr) {
+    m_pSystemDlgButton->SetWindowText(chinese && !system->captionZh.empty() ? system->captionZh : system->caption);
+  }
+  for (CWindow* page : m_apPage) {
+    if (auto* viewPage = dynamic_cast<IViewPage*>(page)) viewPage->SetLanguage();
+    if (page) page->update();
+  }
+}
+
+void CQRB517View::SetLanguageImages() {
+  const bool chinese = g_bChinese != 0;
+  m_pTitle->SetBitmap(chinese ? IDB_TITLE_CN : IDB_TITLE_EN);
+  for (int page = 0; page < PAGE_COUNT; ++page) {
+    SetTripleBitmaps(m_apPageButton[static_cast<size_t>(page)], kPageImages[page], chinese);
+  }
+  for (int i = 0; i < 3; ++i) SetTripleBitmaps(m_apSource[static_cast<size_t>(i)], kSourceImages[i], chinese);
+  const UINT memory = chinese ? 8701 : 8720;
+  const UINT memoryOther = chinese ? 8710 : 8730;
+  m_pPresetMenuButton->SetBitmaps(memory, memoryOther, memoryOther, memoryOther, memoryOther, memoryOther);
+  const UINT options = chinese ? 8702 : 8721;
+  const UINT optionsOther = chinese ? 8711 : 8731;
+  m_pSystemMenuButton->SetBitmaps(options, optionsOther, optionsOther, optionsOther, optionsOther, optionsOther);
+  const UINT system = chinese ? 8763 : 8760;
+  m_pSystemDlgButton->SetBitmaps(system, system + 1, system + 2, system, system + 1, system + 2);
+  ShowLinkState(g_bOnlineEdit.load() ? TRUE : FALSE);
+  for (int i = 0; i < 4; ++i) {
+    const UINT plain = kModePlainFirst + static_cast<UINT>(i) * 3;
+    const UINT selected = kModeSelectedFirst + static_cast<UINT>(i) * 3;
+    m_apMode[static_cast<size_t>(i)]->SetBitmaps(selected, selected + 1, selected + 2, plain, plain + 1, plain + 2);
+  }
+}
+
+void CQRB517View::SetMenuTexts() {
+  const bool chinese = g_bChinese != 0;
+  for (QMenu* menu : {m_pPresetMenu, m_pSystemMenu}) {
+    if (!menu) continue;
+    for (QAction* action : menu->actions()) {
+      const int id = action->data().toInt();
+      int stringId = 0;
+      if (id >= 720 && id <= 726) stringId = (chinese ? 6100 : 6120) + (id - 720);
+      if (id >= 727 && id <= 731) stringId = (chinese ? 6110 : 6130) + (id - 727);
+      if (!stringId) continue;
+      const std::string text = CResourceScript::Instance().LoadString(stringId, chinese);
+      if (!text.empty()) action->setText(QString::fromStdString(text));
+    }
+  }
+}
+
+void CQRB517View::UpdateTitleAndPaths() {
+  if (g_nAppMode == 1 || g_nAppMode == 2) window()->setWindowTitle(QString::fromStdString(g_strDeviceName));
+}
+
+// The current mode preset's button shows the selected look, the others the plain one.
+void CQRB517View::SelectPresetButton(int index, BOOL switchMode) {
+  if (index < 0 || index > 3) return;
+  if (switchMode && index != g_ModeData[MODE_DATA_CUR_MODE]) g_ModeData[MODE_DATA_CUR_MODE] = static_cast<BYTE>(index);
+  const int current = g_ModeData[MODE_DATA_CUR_MODE];
+  for (int i = 0; i < 4; ++i) m_apMode[static_cast<size_t>(i)]->SetCheck(i == current ? TRUE : FALSE);
+}
+
+// ---- Link hooks -------------------------------------------------------------------
+
+void CQRB517View::ShowLinkState(BOOL connected) {
+  const bool chinese = g_bChinese != 0;
+  if (connected) {
+    const UINT normal = chinese ? 8741 : 8743;
+    const UINT hover = chinese ? 8750 : 8752;
+    m_pConnect->SetBitmaps(normal, hover, hover, normal, hover, hover);
+    m_pLinkText->StopBlink();
+    m_pLinkText->SetText(LangText(g_strConnectedCN, g_strConnectedEN));
+  } else {
+    const UINT normal = chinese ? 8751 : 8753;
+    const UINT hover = chinese ? 8740 : 8742;
+    m_pConnect->SetBitmaps(normal, hover, hover, normal, hover, hover);
+    m_pLinkText->StartBlink();
+    m_pLinkText->SetText(LangText(g_strNotConnectedCN, g_strNotConnectedEN));
+  }
+}
+
+int CQRB517View::ShowMsgBox(const std::string& text, UINT type, int displayCode) {
+  return AppMessageBox(text, type, displayCode);
+}
+
+int CQRB517View::ShowFileMessage(const std::string& text, UINT type, int displayCode) {
+  return AppMessageBox(text, type, displayCode);
+}
+
+UINT CQRB517View::TrackPopup(QMenu& menu, QWidget* button) {
+  const QPoint at = button->mapToGlobal(QPoint(0, button->height() + 2));
+  if (m_popupPresenter) return m_popupPresenter(menu, at);
+  QAction* chosen = menu.exec(at);
+  return chosen ? chosen->data().toUInt() : 0;
+}
+
+UINT CQRB517View::TrackConnectMenu(const std::vector<LinkMenuItem>& items) {
+  QMenu menu(this);
+  for (const LinkMenuItem& item : items) {
+    QAction* action = menu.addAction(QString::fromStdString(item.text));
+    action->setData(item.id);
+  }
+  return TrackPopup(menu, m_pConnect);
+}
+
+void CQRB517View::ShowTransferProgress(BOOL ownedByDialog) {
+  if (m_pDisplayDlg) m_pDisplayDlg->ShowProgress(ownedByDialog);
+}
+
+void CQRB517View::EndTransferProgress() {
+  if (m_pDisplayDlg) m_pDisplayDlg->EndProgress();
+}
+
+void CQRB517View::SetFactoryResetProgress() {
+  if (m_pDisplayDlg) m_pDisplayDlg->SetFactoryResetMode();
+}
+
+void CQRB517View::ClearLinkDisplays() {
+  m_pTransferBar->SetPos(0);
+  m_pLinkText->SetText("");
+}
+
+void CQRB517View::SetViewProgressRange(int upper) { m_pTransferBar->SetRange(0, upper); }
+
+void CQRB517View::ShowSourceMode(int value) {
+  for (int i = 1; i <= 3; ++i) GetSourceButton(i)->SetCheck(i == value ? TRUE : FALSE);
+}
+
+void CQRB517View::ShowPresetNameText(const std::string& display) {
+  m_pNameEdit->setText(QString::fromStdString(display));
+  m_pPresetName->SetWindowText(display);
+  m_pPresetName->SetDisabledBitmaps(IDB_PRESET_NAME_OFF, IDB_PRESET_NAME_ON);
+  m_pPresetName->SetCheck(display.empty() ? FALSE : TRUE);
+}
+
+void CQRB517View::RefreshAfterCurrentPreset() {
+  ShowLinkState(TRUE);
+  ShowCurrentPresetName();
+  RebuildLinkGroups();
+}
+
+// ---- Exit ------------------------------------------------------------------------
+
+void CQRB517View::ShutdownLinkOnce() {
+  if (m_bLinkShutDown.exchange(true)) return;
+  CStartupTrace::Record("link-shutdown");
+  ShutdownLink();
+  EndTransferProgress();
+}
+
+// The save question stays with the exit's own dialog; until it is there the
+// exit asks with a Yes/No box, saves on Yes, and stays when that save did
+// not happen, so the working preset is never lost by accident.
+void CQRB517View::OnExit() {
+  const int answer = AppMessageBox(g_bChinese ? "是否保存当前场景文件?" : "Whether to save the current Presets file?",
+                                   MB_YESNO, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
+  if (answer == IDYES && !OnSavePresetFile()) return;
+  ShutdownLinkOnce();
+  window()->close();
+}
+
+// ---- Messages and commands ----------------------------------------------------------
+
+LRESULT CQRB517View::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_FIRST_CONNECT) CStartupTrace::Record("first-connect");
+  if (msg == WM_LONG_CMD_DONE) {
+    OnLongCommandDone(lParam);
+    return 0;
+  }
+  if (msg == WM_SHOW_LEVEL_PAGE) {
+    ShowPage(PAGE_LEVEL, TRUE);
+    return 0;
+  }
+  if (msg != WM_COMMAND && OnLinkMessage(msg, wParam, lParam)) return 0;
+  return CDialogWindow::OnMessage(msg, wParam, lParam);
+}
+
+bool CQRB517View::OnCommand(int id, UINT /*code*/) {
+  switch (id) {
+    case IDC_PAGE_OUTPUT:
+      if (g_nCurPage != PAGE_OUTPUT) ShowPage(PAGE_OUTPUT, TRUE);
+      return true;
+    case IDC_PAGE_INPUT:
+      if (g_nCurPage != PAGE_INPUT) ShowPage(PAGE_INPUT, TRUE);
+      return true;
+    case IDC_PAGE_LEVEL:
+      if (g_nCurPage != PAGE_LEVEL) ShowPage(PAGE_LEVEL, TRUE);
+      return true;
+    case IDC_MINIMIZE: window()->showMinimized(); return true;
+    case IDC_EXIT: OnExit(); return true;
+    case IDC_PRESET_MENU: OnPresetMenu(); return true;
+    case IDC_SYSTEM_MENU: OnSystemMenu(); return true;
+    case IDC_REPORT: return true;
+    default: break;
+  }
+  if (id >= IDC_MODE_PRESET_1 && id < IDC_MODE_PRESET_1 + 4) {
+    OnPresetButton(id - IDC_MODE_PRESET_1);
+    return true;
+  }
+  return OnLinkCommand(static_cast<UINT>(id)) != FALSE;
+}
+
+void CQRB517View::OnPresetButton(int index) {
+  if (g_ModeData[MODE_DATA_CUR_MODE] == index) return;
+  SelectPresetButton(index, TRUE);
+  QueueSystemItem(SYS_SUB_MODE_TABLE, 0);
+}
+
+void CQRB517View::OnPresetMenu() {
+  if (!m_pPresetMenu) return;
+  const bool connected = m_bConnected.load() != 0;
+  for (QAction* action : m_pPresetMenu->actions()) {
+    const int id = action->data().toInt();
+    if (id == 720 || id == 721 || id == 722 || id == 724 || id == 726) action->setEnabled(connected);
+  }
+  const UINT chosen = TrackPopup(*m_pPresetMenu, m_pPresetMenuButton);
+  switch (chosen) {
+    case 723: OnLoadPresetFile(); break;
+    case 724: OnLoadAllPresetsFile(); break;
+    case 725: OnSavePresetFile(); break;
+    case 726: ReadAllPresetsToFile(); break;
+    default: break;  // the machine-preset manager comes with its dialog
+  }
+}
+
+void CQRB517View::OnSystemMenu() {
+  if (m_pSystemMenu) TrackPopup(*m_pSystemMenu, m_pSystemMenuButton);
+}
+
+// ---- Painting and dragging ----------------------------------------------------------
+
+void CQRB517View::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawPixmap(0, 0, CImageStore::Instance().Bitmap(IDB_FORM_BACKGROUND));
+}
+
+void CQRB517View::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && m_dragRect.contains(event->position().toPoint())) {
+    grabMouse();
+    m_dragStart = event->position().toPoint();
+    m_bDragging = 1;
+  }
+  CDialogWindow::mousePressEvent(event);
+}
+
+void CQRB517View::mouseMoveEvent(QMouseEvent* event) {
+  if (m_bDragging) window()->move(event->globalPosition().toPoint() - m_dragStart);
+  CDialogWindow::mouseMoveEvent(event);
+}
+
+void CQRB517View::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && m_bDragging) {
+    m_bDragging = 0;
+    releaseMouse();
+  }
+  CDialogWindow::mouseReleaseEvent(event);
+}
+
+void CQRB517View::keyPressEvent(QKeyEvent* event) {
+  // Escape gives the view the focus and closes nothing.
+  if (event->key() == Qt::Key_Escape) {
+    setFocus();
+    return;
+  }
+  CDialogWindow::keyPressEvent(event);
+}

@@ -1,0 +1,226 @@
+// The main form view (form 101): the hub of the program. It is the link's
+// view (CLinkView: link state, command object, transports, I/O thread,
+// start-up read, transfers, preset files) with real windows behind the
+// link's hooks, hosts the three channel pages in its page host, switches
+// them with its page buttons, paints its background, lets the user drag the
+// borderless main window by it, and offers the pages the services that
+// queue frames at once (QRB517ViewServices.cpp).
+#pragma once
+
+#include "link/LinkView.h"
+#include "platform/qt/DialogWindow.h"
+
+#include <QPoint>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class CBitButton;
+class CBitmapStatic;
+class CDisplayDlg;
+class CKTV_Data;
+class CKTV_OutData;
+class CMusic_InData;
+class CQRB517Doc;
+class CShellLinkText;
+class CShellPageHost;
+class CShellProgressBar;
+class CXPButton;
+class QLineEdit;
+class QMenu;
+
+// Pages by g_nCurPage.
+constexpr int PAGE_INPUT = 0;
+constexpr int PAGE_OUTPUT = 1;
+constexpr int PAGE_LEVEL = 2;
+constexpr int PAGE_COUNT = 3;
+
+// Form and control ids of the view.
+constexpr int IDD_QRB517_FORM = 101;
+constexpr int IDC_TITLE = 2828;
+constexpr int IDC_SOURCE_HILEVEL = 2826;
+constexpr int IDC_SOURCE_AUX = 2818;
+constexpr int IDC_SOURCE_PHONE = 2827;
+constexpr int IDC_LINK_STATUS = 2776;
+constexpr int IDC_MINIMIZE = 2772;
+constexpr int IDC_EXIT = 2773;
+constexpr int IDC_PRESET_NAME = 2770;
+constexpr int IDC_PAGE_OUTPUT = 2561;
+constexpr int IDC_PAGE_INPUT = 2562;
+constexpr int IDC_PAGE_LEVEL = 2563;
+constexpr int IDC_MODE_PRESET_1 = 2066;  // 2066-2069: mode presets 0-3
+constexpr int IDC_NAME_EDIT = 1002;
+constexpr int IDC_PRESET_MENU = 8801;
+constexpr int IDC_SYSTEM_MENU = 8802;
+constexpr int IDC_SYSTEM_DLG = 8803;
+constexpr int IDC_REPORT = 8804;
+constexpr int IDC_TRANSFER_BAR = 1414;
+constexpr int IDC_PAGE_HOST = 1368;
+// Menus.
+constexpr int IDR_PRESET_MENU = 112;
+constexpr int IDR_SYSTEM_MENU = 113;
+constexpr int IDR_CONNECT_MENU = 114;
+constexpr int IDR_SPARE_MENU = 11;
+constexpr UINT ID_MENU_FIRMWARE = 727;
+constexpr UINT ID_MENU_ADVANCED = 728;
+constexpr UINT ID_MENU_LANGUAGE = 729;
+constexpr UINT ID_MENU_HELP = 730;
+constexpr UINT ID_MENU_ABOUT = 731;
+
+extern int g_bNoFirmwareMenu;
+// The program folder (the executable's, never the current directory) and
+// the help files in it, set at first display.
+extern std::string g_szAppDir;
+extern std::string g_szHelpFileCN;
+extern std::string g_szHelpFileEN;
+
+class CQRB517View : public CDialogWindow, public CLinkView {
+public:
+  // Makes the window of one hosted page: its parent is the page host.
+  using PageFactory = std::function<CWindow*(QWidget* host, CQRB517View& view, CKTV_Data* model)>;
+  // Replaces the maker of a page (PAGE_INPUT, PAGE_OUTPUT, PAGE_LEVEL); the
+  // next view built uses it. Null restores the placeholder.
+  static void SetPageFactory(int page, PageFactory factory);
+
+  CQRB517View(CQRB517Doc* document, QWidget* parent = nullptr);
+  ~CQRB517View() override;
+
+  CQRB517Doc* GetDocument() const { return m_pDocument; }
+  void BindDocumentData();
+  CKTV_Data* GetKTVData() const { return m_pKTVData; }
+
+  // First display (runs once) and the form building it calls.
+  void OnInitialUpdate();
+  void CreatePages();
+  // Shows a page (PAGE_*); with `switchPage` the current one is hidden first.
+  void ShowPage(int page, BOOL switchPage);
+  CWindow* GetPage(int page) const;
+  CShellPageHost* GetPageHost() const { return m_pPageHost; }
+
+  // Language: every text and image of the view (the pages too).
+  void SetLanguage(BOOL toggle);
+  void UpdateLanguageTexts();
+  void UpdateTitleAndPaths();
+  // "Software\\MQ-T3_1.exe\\Line_Set": the EQ graph's other-curves switch.
+  void LoadLineSetting();
+  void SelectPresetButton(int index, BOOL switchMode);
+
+  // The exit's link shut-down (I/O thread, USB claim, ping thread); every
+  // way of closing runs it, only the first call does anything.
+  void ShutdownLinkOnce();
+  bool HasShutDownLink() const { return m_bLinkShutDown.load(); }
+
+  // Window messages: the link's, then the view's commands.
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  bool OnCommand(int id, UINT code) override;
+
+  // ---- Services to the pages (QRB517ViewServices.cpp).
+  void SetMasterPending(BOOL flag);
+  void SetModePending(BOOL flag);
+  void SendOutputRouting(int output, BOOL all);
+  void RebuildLinkGroups();
+  void RefreshOutputChannel();
+  int ApplyLinkLR(int direction);
+  void CopyOutputChannel(int source, int target);
+  void PasteOutputChannel(int source, int target);
+  void ResetOutputEQ();
+  void ResetOutputGroupEQ();
+  void ResetOutputChannelEQ(int output);
+  void ResetMusicEQ(int channel);
+  void RefreshInputSource();
+  void OnLongCommandDone(LPARAM result);
+  // The channels the last resets touched (kept, never read again).
+  CKTV_OutData* LastResetOutput() const { return m_pLastResetOutput; }
+  CMusic_InData* LastResetMusic() const { return m_pLastResetMusic; }
+
+  // ---- Parts for tests and the frame.
+  CDisplayDlg* GetDisplayDlg() const { return m_pDisplayDlg; }
+  CShellProgressBar* GetTransferBar() const { return m_pTransferBar; }
+  CShellLinkText* GetLinkText() const { return m_pLinkText; }
+  CBitButton* GetPageButton(int page) const;
+  CBitButton* GetSourceButton(int value) const;
+  CXPButton* GetConnectButton() const { return m_pConnect; }
+  CXPButton* GetModeButton(int index) const { return m_apMode[static_cast<size_t>(index)]; }
+  CBitButton* GetPresetNameDisplay() const { return m_pPresetName; }
+  QMenu* GetMenu(int resourceId) const;
+  const QRect& GetDragRect() const { return m_dragRect; }
+  // The popup a button opens: where it opens and what was chosen (0 none).
+  using PopupPresenter = std::function<UINT(QMenu& menu, QPoint screenPos)>;
+  void SetPopupPresenter(PopupPresenter presenter) { m_popupPresenter = std::move(presenter); }
+
+protected:
+  // ---- The link's UI hooks.
+  void ShowLinkState(BOOL connected) override;
+  int ShowMsgBox(const std::string& text, UINT type, int displayCode) override;
+  UINT TrackConnectMenu(const std::vector<LinkMenuItem>& items) override;
+  void ShowTransferProgress(BOOL ownedByDialog) override;
+  void EndTransferProgress() override;
+  void ClearLinkDisplays() override;
+  void SetViewProgressRange(int upper) override;
+  void ShowSourceMode(int value) override;
+  void ShowPresetNameText(const std::string& display) override;
+  void RefreshAfterCurrentPreset() override;
+  int ShowFileMessage(const std::string& text, UINT type, int displayCode) override;
+  void SetFactoryResetProgress() override;
+
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void BindControls();
+  void CreatePageWindows();
+  void CreateMenus();
+  void SetLanguageImages();
+  void SetMenuTexts();
+  void OnPresetMenu();
+  void OnSystemMenu();
+  void OnPresetButton(int index);
+  void OnExit();
+  UINT TrackPopup(QMenu& menu, QWidget* button);
+  CBitButton* PageButtonOf(int page) const;
+
+  CQRB517Doc* m_pDocument;
+  CKTV_Data* m_pKTVData = nullptr;
+
+  CBitmapStatic* m_pTitle = nullptr;
+  std::array<CBitButton*, 3> m_apSource{};  // 2826, 2827, 2818 (inputs 1, 2, 3)
+  CShellLinkText* m_pLinkText = nullptr;
+  CBitButton* m_pMinimize = nullptr;
+  CBitButton* m_pExit = nullptr;
+  CBitButton* m_pPresetName = nullptr;
+  std::array<CBitButton*, PAGE_COUNT> m_apPageButton{};  // by page: 2562, 2561, 2563
+  std::array<CXPButton*, 4> m_apMode{};                  // mode presets 0-3: 2066-2069
+  QLineEdit* m_pNameEdit = nullptr;
+  CXPButton* m_pPresetMenuButton = nullptr;
+  CXPButton* m_pSystemDlgButton = nullptr;
+  CXPButton* m_pReportButton = nullptr;
+  CXPButton* m_pSystemMenuButton = nullptr;
+  CXPButton* m_pConnect = nullptr;
+  CShellProgressBar* m_pTransferBar = nullptr;
+  CShellPageHost* m_pPageHost = nullptr;
+  std::array<CWindow*, PAGE_COUNT> m_apPage{};
+
+  QMenu* m_pPresetMenu = nullptr;
+  QMenu* m_pSystemMenu = nullptr;
+  QMenu* m_pConnectMenu = nullptr;
+  QMenu* m_pSpareMenu = nullptr;
+  PopupPresenter m_popupPresenter;
+
+  CDisplayDlg* m_pDisplayDlg = nullptr;
+  QFont m_fontA;
+  QFont m_fontB;
+
+  QRect m_dragRect;
+  QPoint m_dragStart;
+  int m_bDragging = 0;
+  bool m_bInitialised = false;
+  std::atomic<bool> m_bLinkShutDown{false};
+
+  CKTV_OutData* m_pLastResetOutput = nullptr;
+  CMusic_InData* m_pLastResetMusic = nullptr;
+};

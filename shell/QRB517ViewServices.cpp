@@ -1,0 +1,206 @@
+// The view's services to the pages: frames that must reach the device at
+// once or as whole blocks, queued under g_csSendQueue and only while a
+// device is connected, with bursts framed by master off and master on.
+#include "shell/QRB517View.h"
+
+#include "link/ConnectGlobals.h"
+#include "link/DeviceAddress.h"
+#include "link/FrameBuilders.h"
+#include "link/Net_Socket.h"
+#include "link/WireFrame.h"
+#include "model/DataDefine.h"
+#include "model/IShellServices.h"
+#include "model/KTVEQ.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/Music_InData.h"
+#include "model/ShellGlobals.h"
+#include "model/SpeakerGroupTable.h"
+#include "model/SpeakerRoles.h"
+#include "platform/qt/MessageBoxPresenter.h"
+#include "shell/DisplayDlg.h"
+#include "shell/QRB517App.h"
+#include "shell/SharedObjects.h"
+#include "shell/ViewPage.h"
+
+namespace {
+
+constexpr int kTweeterLowestHighPass = 1000;
+constexpr int kWideLowPass = 20000;
+constexpr int kResetOutputBands = 31;
+constexpr int kResetMusicLowerBands = 15;
+
+int CurrentPreset() { return g_SysData[SYS_CUR_PRESET]; }
+
+}  // namespace
+
+void CQRB517View::SetMasterPending(BOOL flag) { g_bMasterPending = flag && m_bConnected.load() ? 1 : 0; }
+
+void CQRB517View::SetModePending(BOOL flag) { g_bModePending = flag && m_bConnected.load() ? 1 : 0; }
+
+void CQRB517View::SendOutputRouting(int output, BOOL all) {
+  if (!m_pKTVData) return;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  const bool connected = m_bConnected.load() != 0;
+  if (!all) {
+    CKTV_OutData* channel = m_pKTVData->GetOutData(output);
+    if (!channel) return;
+    channel->SetSpeakerType(SpkRoleOf(output));
+    if (!connected) return;
+    SendMasterOn(FALSE);
+    m_KTVCommand.AddSendData(BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
+    m_KTVCommand.AddSendData(channel->SendCrossover());
+    SendMasterOn(TRUE);
+    return;
+  }
+  if (!connected) return;
+  SendMasterOn(FALSE);
+  m_KTVCommand.AddSendData(BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
+  for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
+    if (CKTV_OutData* channel = m_pKTVData->GetOutData(i)) m_KTVCommand.AddSendData(channel->SendCrossover());
+  }
+  SendMasterOn(TRUE);
+}
+
+void CQRB517View::RebuildLinkGroups() {
+  g_SpkGroupTable.Rebuild();
+  if (auto* page = dynamic_cast<IViewPage*>(GetPage(PAGE_OUTPUT))) page->OnShownByView();
+}
+
+void CQRB517View::RefreshOutputChannel() {
+  auto* page = dynamic_cast<IViewPage*>(GetPage(PAGE_OUTPUT));
+  if (page) page->ClearLinkedHighlights(g_nCurOutCh);
+  if (m_pKTVData) m_pKTVData->InitLinkTable();
+  g_bLinkLR = 0;
+  if (page) page->OnLinksReset();
+}
+
+int CQRB517View::ApplyLinkLR(int direction) {
+  int result = 0;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  // Master framing only goes out with something between it: nothing is
+  // queued while no device is connected.
+  const bool connected = m_bConnected.load() != 0;
+  if (connected) SendMasterOn(FALSE);
+  for (const SpkPair& pair : g_SpkLRPairs) {
+    if (!pair.used) continue;
+    const int source = direction == 0 ? pair.first : pair.second;
+    const int target = direction == 0 ? pair.second : pair.first;
+    if (target == g_nCurOutCh) result = 1;
+    if (target >= 0 && target < OUT_CHANNEL_COUNT) g_nOutLinkGroup[target] = source;
+    CopyOutputChannel(source, target);
+  }
+  if (connected) SendMasterOn(TRUE);
+  return result;
+}
+
+void CQRB517View::CopyOutputChannel(int source, int target) {
+  if (!m_pKTVData) return;
+  CKTV_OutData* from = m_pKTVData->GetOutData(source);
+  CKTV_OutData* to = m_pKTVData->GetOutData(target);
+  if (!from || !to || from == to) return;
+  to->CopyLinkedSettings(*from);
+  if (!m_bConnected.load()) return;
+  to->PackRecord();
+  m_KTVCommand.AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_OUTPUT, target, TRUE, TRUE));
+}
+
+// The whole rewrite of the target happens under the send-queue lock, so the
+// sync pass never packs a half-copied output.
+void CQRB517View::PasteOutputChannel(int source, int target) {
+  if (!m_pKTVData) return;
+  CKTV_OutData* from = m_pKTVData->GetOutData(source);
+  CKTV_OutData* to = m_pKTVData->GetOutData(target);
+  if (!from || !to || from == to) return;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  to->CopyLinkedSettings(*from);
+  if (IsTweeterRole(SpkRoleOf(target))) {
+    CrossoverRecord xover = to->GetCrossover();
+    if (xover.wHighFreq < kTweeterLowestHighPass) {
+      xover.wHighFreq = kTweeterLowestHighPass;
+      if (xover.wLowFreq < xover.wHighFreq) xover.wLowFreq = kWideLowPass;
+    }
+    if (xover.byHighSlope == CUT_SLOPE_OFF) xover.byHighSlope = CUT_SLOPE_12DB;
+    to->LoadCrossover(xover);
+  }
+  if (!m_bConnected.load()) return;
+  SendMasterOn(FALSE);
+  to->PackRecord();
+  m_KTVCommand.AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_OUTPUT, target, TRUE, TRUE));
+  SendMasterOn(TRUE);
+}
+
+void CQRB517View::ResetOutputEQ() { ResetOutputGroupEQ(); }
+
+void CQRB517View::ResetOutputGroupEQ() {
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    const bool connected = m_bConnected.load() != 0;
+    if (connected) SendMasterOn(FALSE);
+    const int current = g_nCurOutCh;
+    ResetOutputChannelEQ(current);
+    for (int output = 0; output < OUT_CHANNEL_COUNT; ++output) {
+      if (output != current && g_nOutLinkGroup[output] == g_nOutLinkGroup[current]) ResetOutputChannelEQ(output);
+    }
+    if (connected) SendMasterOn(TRUE);
+  }
+  if (auto* page = dynamic_cast<IViewPage*>(GetPage(PAGE_OUTPUT))) page->OnShownByView();
+}
+
+void CQRB517View::ResetOutputChannelEQ(int output) {
+  if (!m_pKTVData) return;
+  CKTV_OutData* channel = m_pKTVData->GetOutData(output);
+  if (!channel) return;
+  m_pLastResetOutput = channel;
+  for (int band = 0; band < kResetOutputBands; ++band) {
+    if (CFilter* filter = channel->GetEQBand(band)) filter->ResetBand(CKTVEQ::s_anTableB[band]);
+  }
+  if (!m_bConnected.load()) return;
+  channel->PackRecord();
+  m_KTVCommand.AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_OUTPUT, output, TRUE, TRUE));
+}
+
+void CQRB517View::ResetMusicEQ(int channelIndex) {
+  if (!m_pKTVData) return;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    CMusic_InData* channel = m_pKTVData->GetMusicData(channelIndex);
+    if (!channel) return;
+    m_pLastResetMusic = channel;
+    for (int band = 0; band < kResetOutputBands; ++band) {
+      const int hz = band < kResetMusicLowerBands ? CKTVEQ::s_anTableA[band] : CKTVEQ::s_anTableB[band];
+      if (CFilter* filter = channel->GetEQBand(band)) filter->ResetBand(hz);
+    }
+    if (m_bConnected.load()) {
+      SendMasterOn(FALSE);
+      channel->PackRecord();
+      m_KTVCommand.AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_MUSIC, channelIndex, TRUE, TRUE));
+      SendMasterOn(TRUE);
+    }
+  }
+  if (auto* page = dynamic_cast<IViewPage*>(GetPage(PAGE_INPUT))) page->OnShownByView();
+}
+
+void CQRB517View::RefreshInputSource() {
+  if (g_nCurPage != PAGE_INPUT) return;
+  if (IShellServices* shell = GetShellServices()) shell->RefreshInputSource();
+}
+
+void CQRB517View::OnLongCommandDone(LPARAM result) {
+  if (g_nLinkMode == LINK_MODE_USB) {
+    g_bBusy = 0;
+    if (result) {
+      if (g_pAdvDlg) SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);
+      AppMessageBox(LangText(g_strWifiResetOkCN, g_strWifiResetOkEN), MB_OK, MSG_PROMPT_AUTO);
+    } else {
+      AppMessageBox(LangText(g_strWifiResetFailCN, g_strWifiResetFailEN), MB_OK, MSG_PROMPT_AUTO);
+    }
+  } else if (g_nLinkMode == LINK_MODE_NET) {
+    // The module forgets its address: the link is closed by its mode, and
+    // only when it is still up (the connection popup must not open here).
+    SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);
+    if (m_bConnected.load()) CloseCurrentLink();
+    SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);
+    AppMessageBox(LangText(g_strWifiFailCN, g_strWifiFailEN), MB_OK, MSG_PROMPT_AUTO);
+  }
+}

@@ -1,0 +1,102 @@
+#include "shell/ShellArt.h"
+
+#include "platform/qt/FontMapping.h"
+#include "platform/qt/ImageGenerator.h"
+#include "platform/qt/ImageStore.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace {
+
+constexpr int kFormWidth = 1204;
+constexpr int kFormHeight = 679;
+constexpr int kTopBarBottom = 52;
+constexpr int kBottomBarTop = 642;
+
+void DrawBar(QPainter& p, const QRect& r) {
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, QColor(0x2c, 0x32, 0x3c));
+  g.setColorAt(1, QColor(0x23, 0x28, 0x30));
+  p.fillRect(r, g);
+}
+
+}  // namespace
+
+QImage CShellArt::FormBackground() {
+  QImage image(kFormWidth, kFormHeight, QImage::Format_ARGB32_Premultiplied);
+  image.fill(CImageGenerator::Background());
+  QPainter p(&image);
+  DrawBar(p, QRect(0, 0, kFormWidth, kTopBarBottom));
+  DrawBar(p, QRect(0, kBottomBarTop, kFormWidth, kFormHeight - kBottomBarTop));
+  p.setPen(QColor(0x3a, 0x41, 0x4d));
+  p.drawLine(0, kTopBarBottom, kFormWidth, kTopBarBottom);
+  p.drawLine(0, kBottomBarTop, kFormWidth, kBottomBarTop);
+  // The accent line along the top edge, inside the 2-pixel cut of the frame.
+  p.fillRect(QRect(2, 2, kFormWidth - 4, 2), CImageGenerator::Accent());
+  return image;
+}
+
+QImage CShellArt::Title(bool chinese) {
+  QImage image(146, 40, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(CImageGenerator::Accent());
+  p.drawRoundedRect(QRectF(0, 8, 6, 24), 2, 2);
+  p.setPen(Qt::white);
+  p.setFont(MakeFont("Arial", -20, 700));
+  p.drawText(QRect(14, 0, 132, 24), Qt::AlignLeft | Qt::AlignBottom, "MQ-T3");
+  p.setPen(QColor(0x8a, 0x93, 0xa3));
+  p.setFont(MakeFont(chinese ? "微软雅黑" : "Arial", -11, 400));
+  p.drawText(QRect(14, 24, 132, 16), Qt::AlignLeft | Qt::AlignTop, chinese ? "数字音频处理器" : "DSP EDITOR");
+  return image;
+}
+
+QImage CShellArt::Icon() {
+  QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(CImageGenerator::Accent());
+  p.drawRoundedRect(QRectF(1, 1, 30, 30), 7, 7);
+  p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap));
+  // Three faders: the program at a glance.
+  const int xs[] = {9, 16, 23};
+  const int knobs[] = {18, 10, 14};
+  for (int i = 0; i < 3; ++i) {
+    p.drawLine(xs[i], 7, xs[i], 25);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(xs[i], knobs[i]), 2.6, 2.6);
+  }
+  return image;
+}
+
+QImage CShellArt::PresetPlate(bool chinese, bool checked) {
+  QImage image(230, 26, QImage::Format_ARGB32_Premultiplied);
+  image.fill(CImageGenerator::Background());
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  p.setPen(QColor(checked ? 0x2f9bff : 0x3a414d));
+  p.setBrush(QColor(0x16, 0x19, 0x1e));
+  p.drawRoundedRect(r, 4, 4);
+  p.setPen(QColor(0x8a, 0x93, 0xa3));
+  p.setFont(MakeFont(chinese ? "微软雅黑" : "Arial", -11, 600));
+  p.drawText(QRect(6, 0, 46, 26), Qt::AlignVCenter | Qt::AlignLeft, chinese ? "场景" : "PRESET");
+  p.setPen(QColor(0x3a, 0x41, 0x4d));
+  p.drawLine(QPointF(51.5, 5), QPointF(51.5, 21));
+  return image;
+}
+
+void CShellArt::RegisterAll(bool chinese) {
+  CImageStore& store = CImageStore::Instance();
+  store.Register(IDB_FORM_BACKGROUND, FormBackground());
+  // Only the language shown is drawn: the Chinese face is slow to load.
+  store.Register(chinese ? IDB_TITLE_CN : IDB_TITLE_EN, Title(chinese));
+  store.Register(IDI_SMALL_ICON, Icon());
+  store.Register(IDB_PRESET_NAME_OFF, PresetPlate(chinese, false));
+  store.Register(IDB_PRESET_NAME_ON, PresetPlate(chinese, true));
+}

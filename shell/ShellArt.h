@@ -1,0 +1,26 @@
+// The shell's own drawn images that carry layout rather than a button face:
+// the form background (285) with its top and bottom bars, the title (756
+// English, 757 Chinese), the window icon (273) and the preset-name plate
+// (718, 716), whose label sits left of where the view writes the name.
+// They are drawn in code and registered with the image store, so every
+// control and test finds them by id like any other image.
+#pragma once
+
+#include <QImage>
+
+constexpr int IDB_FORM_BACKGROUND = 285;
+constexpr int IDB_TITLE_EN = 756;
+constexpr int IDB_TITLE_CN = 757;
+constexpr int IDI_SMALL_ICON = 273;
+constexpr int IDB_PRESET_NAME_OFF = 718;
+constexpr int IDB_PRESET_NAME_ON = 716;
+
+class CShellArt {
+public:
+  // Registers every image for the language (the plate's label is in it).
+  static void RegisterAll(bool chinese);
+  static QImage FormBackground();
+  static QImage Title(bool chinese);
+  static QImage Icon();
+  static QImage PresetPlate(bool chinese, bool checked);
+};

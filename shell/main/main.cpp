@@ -1,0 +1,151 @@
+// ktvedit: the editor and remote control of the audio processor.
+//
+//   ktvedit [--device HOST[:PORT]] [--demo]
+//
+// --device replaces the device's network address for this run; --demo runs
+// a simulated device on 127.0.0.1 inside the program and connects to it.
+#include "link/DeviceAddress.h"
+#include "link/Net_Socket.h"
+#include "platform/Network.h"
+#include "shell/MessageBoxDialogPresenter.h"
+#include "shell/QRB517App.h"
+#include "shell/TerminationSignals.h"
+#include "tools/devsim/DevsimDevice.h"
+#include "tools/devsim/DevsimTcpServer.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandLine {
+  std::optional<DeviceAddress> device;
+  bool demo = false;
+  bool help = false;
+  std::string error;
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--demo") {
+      line.demo = true;
+    } else if (arg == "--help" || arg == "-h") {
+      line.help = true;
+    } else if (arg == "--device" || arg.rfind("--device=", 0) == 0) {
+      std::string value;
+      if (arg == "--device") {
+        if (i + 1 >= args.size()) {
+          line.error = "--device needs HOST[:PORT]";
+          return line;
+        }
+        value = args[++i];
+      } else {
+        value = arg.substr(9);
+      }
+      line.device = ParseDeviceArgument(value);
+      if (!line.device) line.error = "not a device address (dotted IPv4, optional port 1-65535): " + value;
+    }
+    // Anything else (the registration switches among it) is for the application object.
+  }
+  return line;
+}
+
+// The screen is laid out at 96 dpi: the platform's scaling stays off.
+void PrepareScreenLayout() {
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  setenv("QT_SCALE_FACTOR", "1", 1);
+  QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
+
+// A simulated device on the loopback address for --demo.
+class CDemoDevice {
+public:
+  bool Start(std::string& error) {
+    m_server = std::make_unique<CDevsimTcpServer>(m_device);
+    m_device.Recorder().SetFrameLimit(1000);
+    return m_server->Start("127.0.0.1", 0, false, error);
+  }
+  int Port() const { return m_server ? m_server->Port() : 0; }
+
+private:
+  CDevsimDevice m_device;
+  std::unique_ptr<CDevsimTcpServer> m_server;
+};
+
+// KTV_EXIT_AFTER_FIRST_PAINT=1 (the start-up benchmark): print
+// "first-paint" when the main window first paints, then end the program.
+class CFirstPaintReporter : public QObject {
+public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (m_done || event->type() != QEvent::Paint) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !widget->window()->inherits("QWidget") || widget->window()->parentWidget()) return false;
+    m_done = true;
+    std::printf("first-paint\n");
+    std::fflush(stdout);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  bool m_done = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  const CommandLine line = ParseCommandLine(args);
+  if (line.help) {
+    std::printf("usage: ktvedit [--device HOST[:PORT]] [--demo]\n");
+    return 0;
+  }
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "ktvedit: %s\n", line.error.c_str());
+    return 2;
+  }
+  PrepareScreenLayout();
+  QApplication application(argc, argv);
+
+  CDemoDevice demo;
+  if (line.demo) {
+    std::string error;
+    if (!demo.Start(error)) {
+      std::fprintf(stderr, "ktvedit: the demo device did not start: %s\n", error.c_str());
+      return 1;
+    }
+    SetDeviceAddress("127.0.0.1", demo.Port());
+    std::printf("ktvedit: demo device on 127.0.0.1:%d\n", demo.Port());
+    std::fflush(stdout);
+  } else if (line.device) {
+    SetDeviceAddress(line.device->ip, line.device->port);
+  }
+
+  CFirstPaintReporter firstPaint;
+  if (std::getenv("KTV_EXIT_AFTER_FIRST_PAINT")) application.installEventFilter(&firstPaint);
+
+  CMessageBoxDialogPresenter presenter;
+  SetMessageBoxPresenter(&presenter);
+  int result = 0;
+  {
+    CQRB517App app(args);
+    if (app.InitInstance()) {
+      CTerminationSignals stopSignals([&app](int) { app.CloseMainWindow(); });
+      result = application.exec();
+    }
+    app.ExitInstance();
+  }
+  SetMessageBoxPresenter(nullptr);
+  return result;
+}

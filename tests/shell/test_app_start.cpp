@@ -1,0 +1,216 @@
+// Start-up and exit of the program: the steps in their order, the first
+// connection only after start-up returned, English whatever the locale, the
+// sockets failure, the registration switches, and a signal ending a running
+// program the orderly way.
+#include "link/UsbClaims.h"
+#include "model/DataDefine.h"
+#include "model/ShellGlobals.h"
+#include "platform/KnownFolders.h"
+#include "shell/MainFrame.h"
+#include "shell/QRB517App.h"
+#include "shell/QRB517View.h"
+#include "shell/RegistrationSwitch.h"
+#include "shell/ShellLinkText.h"
+#include "shell/StartupTrace.h"
+#include "shell/TerminationSignals.h"
+#include "support/DevsimHarness.h"
+#include "support/QtTestApp.h"
+#include "support/ShellTestRig.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::vector<std::string> StepsUntil(const std::string& last) {
+  std::vector<std::string> steps = CStartupTrace::Steps();
+  auto end = std::find(steps.begin(), steps.end(), last);
+  if (end != steps.end()) steps.erase(end + 1, steps.end());
+  return steps;
+}
+
+int IndexOf(const std::vector<std::string>& steps, const std::string& step) {
+  auto it = std::find(steps.begin(), steps.end(), step);
+  return it == steps.end() ? -1 : static_cast<int>(it - steps.begin());
+}
+
+// The program as a child process, offscreen, with its own settings and claims.
+class CProgramProcess {
+public:
+  CProgramProcess(const std::vector<std::string>& args, const std::string& folder) {
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen",
+                                    "KTV_LOOPBACK_ONLY=1",
+                                    "KTV_SETTINGS_FILE=" + folder + "/settings.ini",
+                                    "KTV_USB_CLAIM_DIR=" + folder + "/claims",
+                                    "HOME=" + folder,
+                                    "XDG_RUNTIME_DIR=" + folder,
+                                    "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argv = args;
+    argv.insert(argv.begin(), ProgramFolder() + "/ktvedit");
+    std::vector<char*> argp;
+    for (std::string& a : argv) argp.push_back(a.data());
+    argp.push_back(nullptr);
+    m_started = posix_spawn(&m_pid, argp[0], nullptr, nullptr, argp.data(), envp.data()) == 0;
+  }
+  ~CProgramProcess() {
+    if (m_started && !m_reaped) {
+      ::kill(m_pid, SIGKILL);
+      ::waitpid(m_pid, nullptr, 0);
+    }
+  }
+  bool Started() const { return m_started; }
+  void Signal(int signal) { ::kill(m_pid, signal); }
+  // The exit status, or -1 when it did not end within the bound.
+  int WaitExit(int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_reaped = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+private:
+  pid_t m_pid = 0;
+  bool m_started = false;
+  bool m_reaped = false;
+};
+
+}  // namespace
+
+using AppStart = QtFixture;
+
+TEST_F(AppStart, StepsRunInTheirOrderAndTheFirstConnectComesAfterStartUp) {
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  const std::vector<std::string> expected = {"command-line",
+                                             "sockets",
+                                             "registration-switch",
+                                             "dpi-96",
+                                             "performance-frequency",
+                                             "device-defaults",
+                                             "fonts",
+                                             "language",
+                                             "brush",
+                                             "role-menu",
+                                             "main-frame",
+                                             "icon",
+                                             "first-document",
+                                             "first-display",
+                                             "first-connect-posted",
+                                             "show",
+                                             "init-instance-done"};
+  EXPECT_EQ(expected, StepsUntil("init-instance-done"));
+  EXPECT_EQ(-1, IndexOf(CStartupTrace::Steps(), "first-connect")) << "posted, not called";
+  EXPECT_TRUE(rig.App().GetMainFrame()->isVisible());
+  ASSERT_TRUE(PumpUntil([] { return IndexOf(CStartupTrace::Steps(), "first-connect") >= 0; }));
+  const auto steps = CStartupTrace::Steps();
+  EXPECT_GT(IndexOf(steps, "first-connect"), IndexOf(steps, "init-instance-done"));
+  EXPECT_EQ(0, rig.View().m_bConnected.load()) << "no device: disconnected, without a message";
+  EXPECT_TRUE(rig.presenter.Seen().empty());
+}
+
+TEST_F(AppStart, AChineseSystemLocaleStillStartsInEnglish) {
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  g_bChinese = 1;
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  QLocale::setDefault(saved);
+  EXPECT_EQ(0, g_bChinese);
+  EXPECT_EQ("Not connected devices", rig.View().GetLinkText()->GetWindowText());
+  EXPECT_EQ(PAGE_INPUT, g_nCurPage);
+}
+
+TEST_F(AppStart, ASocketsFailureShowsOneWarningAndEndsBeforeAnyWindow) {
+  CShellTestRig rig;
+  rig.App().SetSocketsInit([] { return false; });
+  EXPECT_FALSE(rig.Start());
+  ASSERT_EQ(1u, rig.presenter.Seen().size());
+  EXPECT_EQ("Failed to initialise network sockets!", rig.presenter.Seen()[0].text);
+  EXPECT_EQ("Warning", rig.presenter.Seen()[0].caption);
+  EXPECT_EQ(nullptr, rig.App().GetMainFrame());
+}
+
+TEST(RegistrationSwitchScan, OnlyASwitchEndingTheLineMatches) {
+  const struct {
+    std::vector<std::string> args;
+    RegistrationSwitch expected;
+  } cases[] = {
+      {{"/usr/bin/ktvedit"}, RegistrationSwitch::None},
+      {{"ktvedit", "-RegServer"}, RegistrationSwitch::Register},
+      {{"ktvedit", "/unregserver"}, RegistrationSwitch::Unregister},
+      {{"ktvedit", "-REGSERVER"}, RegistrationSwitch::Register},
+      {{"ktvedit", "-RegServer", "extra"}, RegistrationSwitch::None},
+      {{"ktvedit", "-foo", "/RegServer"}, RegistrationSwitch::Register},
+      {{"ktvedit", "--device", "127.0.0.1:9"}, RegistrationSwitch::None},
+      {{"ktvedit", "RegServer"}, RegistrationSwitch::None},
+      // The program's own path never starts the scan.
+      {{"/opt/x/-RegServer"}, RegistrationSwitch::None},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, ScanRegistrationSwitch(c.args)) << c.args.back();
+}
+
+TEST_F(AppStart, ARegistrationSwitchEndsStartUpWithoutAWindow) {
+  CShellTestRig rig({"ktvedit", "-RegServer"});
+  EXPECT_FALSE(rig.Start());
+  EXPECT_TRUE(rig.App().EndedBySwitch());
+  EXPECT_EQ(nullptr, rig.App().GetMainFrame());
+  CPlatformTempDir folder;
+  CProgramProcess program({"/UnregServer"}, folder.Path());
+  ASSERT_TRUE(program.Started());
+  EXPECT_EQ(0, program.WaitExit(60000));
+}
+
+TEST_F(AppStart, ASignalShutsTheLinkDownAndReleasesTheUsbClaim) {
+  CDevsimHarness sim(DevsimHarnessOptions{.tcp = false, .hid = true});
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  ASSERT_TRUE(PumpUntil([&] { return view.m_bConnected.load() != 0 && g_bOnlineEdit.load() != 0; }));
+  const std::string path = sim.HidPath();
+  CUsbClaims other(rig.Folder() + "/claims");
+  EXPECT_FALSE(other.IsFree(path)) << "claimed while connected";
+  CTerminationSignals stopSignals([&rig](int) { rig.App().CloseMainWindow(); });
+  ASSERT_TRUE(stopSignals.IsInstalled());
+  ::raise(SIGTERM);
+  ASSERT_TRUE(PumpUntil([&] { return view.HasShutDownLink(); }));
+  EXPECT_EQ(1, stopSignals.Count());
+  EXPECT_FALSE(view.IsIoThreadAlive());
+  EXPECT_TRUE(other.IsFree(path));
+  EXPECT_FALSE(rig.App().GetMainFrame()->isVisible());
+}
+
+TEST_F(AppStart, SigtermEndsARunningProgramConnectedOverTcp) {
+  CDevsimHarness sim;
+  CPlatformTempDir folder;
+  CProgramProcess program({"--device", "127.0.0.1:" + std::to_string(sim.Port())}, folder.Path());
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(sim.WaitForRequest(DevsimMatch::Version(), 1, 60000)) << "the program never connected";
+  ASSERT_TRUE(sim.Tcp().HasConnection());
+  program.Signal(SIGTERM);
+  EXPECT_EQ(0, program.WaitExit(60000)) << "ended by the signal's default action, not the orderly exit";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (sim.Tcp().HasConnection() && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(sim.Tcp().HasConnection());
+  EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
+}

@@ -1,0 +1,188 @@
+// The program's message box: buttons, texts, caption and self-closing by type
+// and display code, and the answer to each way of closing it.
+#include "model/IShellServices.h"
+#include "model/ShellGlobals.h"
+#include "platform/Messages.h"
+#include "shell/MessageBox.h"
+#include "shell/QRB517App.h"
+#include "support/QtTestApp.h"
+#include "support/ShellTestRig.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QCoreApplication>
+
+#include <thread>
+
+namespace {
+
+class MessageBoxTest : public QtFixture {
+protected:
+  void TearDown() override { g_bChinese = 0; }
+};
+
+enum class Close { First, Second, Escape, Return, WindowClose, Timer };
+
+void CloseBy(CMessageBox& box, Close how) {
+  switch (how) {
+    case Close::First: box.FirstButton()->click(); break;
+    case Close::Second: box.SecondButton()->click(); break;
+    case Close::Escape: {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(&box, &key);
+      break;
+    }
+    case Close::Return: {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QCoreApplication::sendEvent(&box, &key);
+      break;
+    }
+    case Close::WindowClose: box.close(); break;
+    case Close::Timer: box.Send(WM_TIMER, CMessageBoxRules::TIMER_AUTO_CLOSE, 0); break;
+  }
+}
+
+struct BoxCase {
+  UINT type;
+  int code;
+  bool chinese;
+  const char* given;
+  // What shows.
+  bool firstVisible, secondVisible;
+  const char* firstText;
+  const char* secondText;
+  const char* caption;
+  bool timerRuns;
+  // Answers to button 1, button 2, Escape, the window's close and the timer.
+  int onFirst, onSecond, onEscape, onClose, onTimer;
+};
+
+const BoxCase kBoxes[] = {
+    {0, 2000, false, "MQ-T3", true, false, "OK", "", "Prompting", true, IDOK, IDOK, IDOK, IDOK, IDOK},
+    {0, 2001, true, "MQ-T3", true, false, "确定", "", "警告", true, IDOK, IDOK, IDOK, IDOK, IDOK},
+    {4, -2, false, "MQ-T3", true, true, "YES", "NO", "提示", false, IDYES, IDNO, IDNO, IDNO, IDNO},
+    {4, -3, true, "MQ-T3", true, true, "是", "否", "Prompting", false, IDYES, IDNO, IDNO, IDNO, IDNO},
+    {1, 500, false, "MQ-T3", true, true, "OK", "Cancel", "MQ-T3", true, IDOK, IDCANCEL, IDCANCEL, IDCANCEL, IDCANCEL},
+    {6, 0, false, "Help", false, true, "", "Quit", "Help", false, IDCANCEL, IDCANCEL, IDCANCEL, IDCANCEL, IDCANCEL},
+    {6, 0, true, "帮助", false, true, "", "退出", "帮助", false, IDCANCEL, IDCANCEL, IDCANCEL, IDCANCEL, IDCANCEL},
+    {4, 2000, false, "MQ-T3", true, true, "YES", "NO", "Prompting", true, IDYES, IDNO, IDNO, IDNO, IDNO},
+    {0, -4, false, "MQ-T3", true, false, "OK", "", "警告", false, IDOK, IDOK, IDOK, IDOK, IDOK},
+    {0, -5, true, "MQ-T3", true, false, "确定", "", "Warning", false, IDOK, IDOK, IDOK, IDOK, IDOK},
+    // Icon bits change nothing: a Yes/No question still answers Yes or No.
+    {MB_YESNO | MB_ICONQUESTION, 0, false, "MQ-T3", true, true, "YES", "NO", "MQ-T3", false, IDYES, IDNO, IDNO, IDNO,
+     IDNO},
+    {MB_OK | MB_ICONWARNING, -3, false, "MQ-T3", true, false, "OK", "", "Prompting", false, IDOK, IDOK, IDOK, IDOK,
+     IDOK},
+};
+
+std::string Describe(const BoxCase& c) {
+  return "type " + std::to_string(c.type) + " code " + std::to_string(c.code) + (c.chinese ? " CN" : " EN");
+}
+
+}  // namespace
+
+TEST_F(MessageBoxTest, ButtonsCaptionAndTimerFollowTypeAndCode) {
+  for (const BoxCase& c : kBoxes) {
+    g_bChinese = c.chinese ? 1 : 0;
+    CMessageBox box("Text", c.type, c.given, c.code);
+    box.OnInitDialog();
+    SCOPED_TRACE(Describe(c));
+    EXPECT_EQ(c.caption, box.GetCaption());
+    EXPECT_EQ(c.caption, box.windowTitle().toStdString());
+    EXPECT_EQ("Text", box.TextLabel()->text().toStdString());
+    EXPECT_TRUE(box.TextLabel()->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(c.firstVisible, !box.FirstButton()->isHidden());
+    EXPECT_EQ(c.secondVisible, !box.SecondButton()->isHidden());
+    if (c.firstVisible) EXPECT_EQ(c.firstText, box.FirstButton()->text().toStdString());
+    if (c.secondVisible) EXPECT_EQ(c.secondText, box.SecondButton()->text().toStdString());
+    EXPECT_EQ(c.timerRuns, box.IsTimerRunning(CMessageBoxRules::TIMER_AUTO_CLOSE));
+    // A lone button sits in the middle of the box.
+    if (c.firstVisible != c.secondVisible) {
+      QPushButton* lone = c.firstVisible ? box.FirstButton() : box.SecondButton();
+      EXPECT_EQ((box.width() - lone->width()) / 2, lone->x());
+    }
+  }
+}
+
+TEST_F(MessageBoxTest, EveryWayOfClosingGivesTheTypesAnswer) {
+  for (const BoxCase& c : kBoxes) {
+    g_bChinese = c.chinese ? 1 : 0;
+    const std::pair<Close, int> ways[] = {{Close::First, c.onFirst},
+                                          {Close::Second, c.onSecond},
+                                          {Close::Escape, c.onEscape},
+                                          {Close::WindowClose, c.onClose},
+                                          {Close::Timer, c.onTimer}};
+    for (const auto& [how, expected] : ways) {
+      if (how == Close::First && !c.firstVisible) continue;
+      if (how == Close::Second && !c.secondVisible) continue;
+      CMessageBox box("Text", c.type, c.given, c.code);
+      box.OnInitDialog();
+      CloseBy(box, how);
+      SCOPED_TRACE(Describe(c) + " closed by " + std::to_string(static_cast<int>(how)));
+      EXPECT_TRUE(box.IsEnded());
+      EXPECT_EQ(expected, box.GetResult());
+      EXPECT_FALSE(box.IsTimerRunning(CMessageBoxRules::TIMER_AUTO_CLOSE));
+    }
+  }
+}
+
+TEST_F(MessageBoxTest, ReturnPressesTheFirstButtonOrTheOnlyOne) {
+  CMessageBox question("Q", MB_YESNO, "MQ-T3", 0);
+  question.OnInitDialog();
+  CloseBy(question, Close::Return);
+  EXPECT_EQ(IDYES, question.GetResult());
+  CMessageBox quit("Q", 6, "Help", 0);
+  quit.OnInitDialog();
+  CloseBy(quit, Close::Return);
+  EXPECT_EQ(IDCANCEL, quit.GetResult());
+}
+
+TEST_F(MessageBoxTest, TheTimerClosesARunningBoxWithTheNegativeAnswer) {
+  CMessageBox box("Gone soon", MB_YESNO, "MQ-T3", 2000);
+  box.OnInitDialog();
+  // The box runs modally; the test delivers its timer instead of waiting.
+  QMetaObject::invokeMethod(
+      &box, [&box] { box.Send(WM_TIMER, CMessageBoxRules::TIMER_AUTO_CLOSE, 0); }, Qt::QueuedConnection);
+  EXPECT_EQ(IDNO, box.DoModal());
+  EXPECT_TRUE(box.isHidden());
+}
+
+TEST_F(MessageBoxTest, TheInputPagesFormTakesTheDeviceNameAsCaption) {
+  CMessageBox box(static_cast<QWidget*>(nullptr));
+  box.SetParams("Set", MB_OK, 0, 0);
+  box.OnInitDialog();
+  EXPECT_EQ("MQ-T3", box.GetCaption());
+}
+
+TEST_F(MessageBoxTest, OrdinaryBoxesShowTheTitleOrTheCodesCaptionNeverTheCallers) {
+  CRecordingMessageBoxPresenter presenter;
+  CScopedPresenter installed(&presenter);
+  struct {
+    int code;
+    const char* caption;
+    int autoCloseMs;
+  } const cases[] = {{0, "MQ-T3", 0}, {2000, "Prompting", 2000}, {2001, "Warning", 2001}, {750, "MQ-T3", 750},
+                     {-2, "提示", 0}, {-5, "Warning", 0},        {-9, "MQ-T3", 0}};
+  for (const auto& c : cases) {
+    presenter.Clear();
+    ShowMsgBox(nullptr, "x", "Other caption", MB_OK, 0, c.code);
+    ASSERT_EQ(1u, presenter.Seen().size());
+    EXPECT_EQ(c.caption, presenter.Seen()[0].caption) << c.code;
+    EXPECT_EQ(c.autoCloseMs, presenter.Seen()[0].autoCloseMs) << c.code;
+  }
+}
+
+TEST_F(MessageBoxTest, AWorkerThreadsBoxIsShownByTheUiThreadLater) {
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  rig.presenter.Clear();
+  int answer = 0;
+  std::thread worker([&answer] { answer = ShellMessageBox("Char len error!", MB_OK, MSG_PROMPT_EN); });
+  worker.join();
+  EXPECT_EQ(IDOK, answer);
+  EXPECT_TRUE(rig.presenter.Seen().empty());
+  ASSERT_TRUE(PumpUntil([&] { return !rig.presenter.Seen().empty(); }));
+  EXPECT_EQ("Char len error!", rig.presenter.Seen()[0].text);
+  EXPECT_EQ("Prompting", rig.presenter.Seen()[0].caption);
+}
