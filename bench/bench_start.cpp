@@ -4,10 +4,9 @@
 // with --bare-window is that program). The program's resident memory after
 // start is reported as a counter.
 #include "platform/KnownFolders.h"
+#include "shell/FirstPaintReporter.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QMetaObject>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -30,28 +29,11 @@ namespace {
 constexpr int kWidth = 1204;
 constexpr int kHeight = 679;
 
-// The floor program: an empty window of the program's size.
-class CPaintWatch : public QObject {
-public:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !m_done) {
-      m_done = true;
-      std::printf("first-paint\n");
-      std::fflush(stdout);
-      QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-    }
-    return false;
-  }
-
-private:
-  bool m_done = false;
-};
-
 int RunBareWindow(int argc, char** argv) {
   QApplication app(argc, argv);
   QWidget window;
-  CPaintWatch watch;
-  window.installEventFilter(&watch);
+  CFirstPaintReporter watch;
+  app.installEventFilter(&watch);
   window.setGeometry(0, 0, kWidth, kHeight);
   window.show();
   return app.exec();

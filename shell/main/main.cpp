@@ -7,6 +7,7 @@
 #include "link/DeviceAddress.h"
 #include "link/Net_Socket.h"
 #include "platform/Network.h"
+#include "shell/FirstPaintReporter.h"
 #include "shell/MessageBoxDialogPresenter.h"
 #include "shell/QRB517App.h"
 #include "shell/TerminationSignals.h"
@@ -14,9 +15,6 @@
 #include "tools/devsim/DevsimTcpServer.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QMetaObject>
-#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,25 +81,6 @@ private:
   std::unique_ptr<CDevsimTcpServer> m_server;
 };
 
-// KTV_EXIT_AFTER_FIRST_PAINT=1 (the start-up benchmark): print
-// "first-paint" when the main window first paints, then end the program.
-class CFirstPaintReporter : public QObject {
-public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (m_done || event->type() != QEvent::Paint) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !widget->window()->inherits("QWidget") || widget->window()->parentWidget()) return false;
-    m_done = true;
-    std::printf("first-paint\n");
-    std::fflush(stdout);
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-    return false;
-  }
-
-private:
-  bool m_done = false;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +111,7 @@ int main(int argc, char** argv) {
     SetDeviceAddress(line.device->ip, line.device->port);
   }
 
+  // The start-up benchmark: report the main window's first paint and end.
   CFirstPaintReporter firstPaint;
   if (std::getenv("KTV_EXIT_AFTER_FIRST_PAINT")) application.installEventFilter(&firstPaint);
 

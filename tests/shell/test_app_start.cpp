@@ -180,7 +180,10 @@ TEST_F(AppStart, ARegistrationSwitchEndsStartUpWithoutAWindow) {
 }
 
 TEST_F(AppStart, ASignalShutsTheLinkDownAndReleasesTheUsbClaim) {
-  CDevsimHarness sim(DevsimHarnessOptions{.tcp = false, .hid = true});
+  DevsimHarnessOptions options;
+  options.tcp = false;
+  options.hid = true;
+  CDevsimHarness sim(options);
   CShellTestRig rig;
   ASSERT_TRUE(rig.Start());
   CQRB517View& view = rig.View();

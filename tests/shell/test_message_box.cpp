@@ -94,8 +94,12 @@ TEST_F(MessageBoxTest, ButtonsCaptionAndTimerFollowTypeAndCode) {
     EXPECT_TRUE(box.TextLabel()->alignment() & Qt::AlignHCenter);
     EXPECT_EQ(c.firstVisible, !box.FirstButton()->isHidden());
     EXPECT_EQ(c.secondVisible, !box.SecondButton()->isHidden());
-    if (c.firstVisible) EXPECT_EQ(c.firstText, box.FirstButton()->text().toStdString());
-    if (c.secondVisible) EXPECT_EQ(c.secondText, box.SecondButton()->text().toStdString());
+    if (c.firstVisible) {
+      EXPECT_EQ(c.firstText, box.FirstButton()->text().toStdString());
+    }
+    if (c.secondVisible) {
+      EXPECT_EQ(c.secondText, box.SecondButton()->text().toStdString());
+    }
     EXPECT_EQ(c.timerRuns, box.IsTimerRunning(CMessageBoxRules::TIMER_AUTO_CLOSE));
     // A lone button sits in the middle of the box.
     if (c.firstVisible != c.secondVisible) {

@@ -1,0 +1,151 @@
+// The transfer-progress dialog: the window it disables and re-enables, its
+// 200 ms tick ending it once g_bBusy dropped, the factory-reset variant's
+// bar and thirteen-tick ending, and that the user cannot close it.
+#include "model/ShellGlobals.h"
+#include "shell/DisplayDlg.h"
+#include "shell/ShellFontStatic.h"
+#include "shell/ShellProgressBar.h"
+#include "support/QtInputExtras.h"
+#include "support/QtTestApp.h"
+
+#include <QKeyEvent>
+#include <QCoreApplication>
+
+#include <thread>
+
+namespace {
+
+class ProgressDialog : public QtFixture {
+protected:
+  void SetUp() override {
+    g_bBusy = 0;
+    g_bChinese = 0;
+    g_pProgramDlg = nullptr;
+    g_pAdvDlg = nullptr;
+  }
+  void TearDown() override { SetUp(); }
+  void Tick(CDisplayDlg& dialog) { dialog.OnTimer(CDisplayDlg::TIMER_PROGRESS); }
+
+  QWidget view;
+};
+
+}  // namespace
+
+TEST_F(ProgressDialog, AnOrdinaryTransferDisablesTheViewUntilTheTickAfterBusyDrops) {
+  CDisplayDlg dialog(&view);
+  dialog.EndProgress();
+  g_bBusy = 1;
+  dialog.ShowProgress(FALSE);
+  EXPECT_FALSE(dialog.isHidden());
+  EXPECT_FALSE(view.isEnabled());
+  EXPECT_TRUE(dialog.IsTimerRunning(CDisplayDlg::TIMER_PROGRESS));
+  EXPECT_EQ("Data transmission", dialog.GetText());
+  EXPECT_EQ("Data transmission", dialog.windowTitle().toStdString());
+  EXPECT_EQ(QPoint(500, 400), dialog.pos());
+  // While busy the text blinks navy and red.
+  const QColor first = (Tick(dialog), dialog.GetTextStatic()->TextColor());
+  const QColor second = (Tick(dialog), dialog.GetTextStatic()->TextColor());
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(first == QColor(0, 0, 0x80) || first == QColor(0xFF, 0, 0));
+  EXPECT_FALSE(dialog.isHidden());
+  g_bBusy = 0;
+  Tick(dialog);
+  EXPECT_TRUE(dialog.isHidden());
+  EXPECT_TRUE(view.isEnabled());
+  EXPECT_FALSE(dialog.IsTimerRunning(CDisplayDlg::TIMER_PROGRESS));
+  EXPECT_EQ("End of data transmission", dialog.GetText());
+  EXPECT_FALSE(dialog.IsOwnedByDialog());
+}
+
+TEST_F(ProgressDialog, TheWindowItCoversFollowsTheOwnerFlagAndTheOpenDialogs) {
+  QWidget manager;
+  QWidget advanced;
+  struct {
+    BOOL ownedByDialog;
+    bool factoryReset;
+    QWidget* programDlg;
+    QWidget* advDlg;
+    QWidget* disabled;  // null: nothing
+  } const cases[] = {
+      {TRUE, false, &manager, nullptr, &manager}, {TRUE, false, nullptr, nullptr, nullptr},
+      {FALSE, false, &manager, nullptr, &view},   {TRUE, true, &manager, &advanced, &advanced},
+      {TRUE, true, &manager, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    CDisplayDlg dialog(&view);
+    g_pProgramDlg = c.programDlg;
+    g_pAdvDlg = c.advDlg;
+    if (c.factoryReset) dialog.SetFactoryResetMode();
+    g_bBusy = 1;
+    dialog.ShowProgress(c.ownedByDialog);
+    for (QWidget* w : {&view, &manager, &advanced}) EXPECT_EQ(w != c.disabled, w->isEnabled());
+    dialog.EndProgress();
+    for (QWidget* w : {&view, &manager, &advanced}) EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(dialog.isHidden());
+  }
+}
+
+TEST_F(ProgressDialog, FactoryResetBarStopsTwoShortWhileBusyThenEndsOnTheThirteenthTick) {
+  CDisplayDlg dialog(&view);
+  dialog.SetFactoryResetMode();
+  EXPECT_EQ(0, dialog.GetProgressBar()->GetPos());
+  EXPECT_EQ(110, dialog.GetProgressBar()->GetUpper());
+  g_bBusy = 1;
+  dialog.ShowProgress(TRUE);
+  EXPECT_EQ("Load factory defaults", dialog.GetText());
+  EXPECT_EQ("Advanced", dialog.windowTitle().toStdString());
+  for (int i = 0; i < 120; ++i) Tick(dialog);
+  EXPECT_EQ(108, dialog.GetProgressBar()->GetPos());
+  g_bBusy = 0;
+  Tick(dialog);
+  EXPECT_EQ(110, dialog.GetProgressBar()->GetPos());
+  for (int tick = 2; tick <= 12; ++tick) {
+    Tick(dialog);
+    EXPECT_FALSE(dialog.isHidden()) << "tick " << tick;
+  }
+  Tick(dialog);
+  EXPECT_TRUE(dialog.isHidden());
+  EXPECT_EQ("Load factory default success", dialog.GetText());
+  EXPECT_FALSE(dialog.IsFactoryReset());
+}
+
+TEST_F(ProgressDialog, ChineseTexts) {
+  g_bChinese = 1;
+  CDisplayDlg dialog(&view);
+  g_bBusy = 1;
+  dialog.ShowProgress(FALSE);
+  EXPECT_EQ("数据正在传输中", dialog.GetText());
+  EXPECT_EQ("数据传输", dialog.windowTitle().toStdString());
+  dialog.EndProgress();
+  dialog.SetFactoryResetMode();
+  dialog.ShowProgress(TRUE);
+  EXPECT_EQ("正在恢复出厂设置", dialog.GetText());
+  EXPECT_EQ("高级", dialog.windowTitle().toStdString());
+}
+
+TEST_F(ProgressDialog, NeitherCloseNorEscapeNorReturnEndsIt) {
+  CDisplayDlg dialog(&view);
+  g_bBusy = 1;
+  dialog.ShowProgress(FALSE);
+  dialog.close();
+  SendKey(&dialog, Qt::Key_Escape);
+  SendKey(&dialog, Qt::Key_Return);
+  EXPECT_FALSE(dialog.isHidden());
+  EXPECT_FALSE(view.isEnabled());
+  dialog.EndProgress();
+}
+
+TEST_F(ProgressDialog, OtherThreadsMoveTheBarSafely) {
+  CDisplayDlg dialog(&view);
+  CShellProgressBar* bar = dialog.GetProgressBar();
+  bar->SetRange(0, 1000);
+  std::thread worker([bar] {
+    for (int i = 1; i <= 1000; ++i) bar->SetPos(i);
+  });
+  while (bar->GetPos() < 1000) QCoreApplication::processEvents();
+  worker.join();
+  PumpEvents(0);
+  EXPECT_EQ(1000, bar->GetPos());
+  bar->SetPos(5000);
+  EXPECT_EQ(1000, bar->GetPos()) << "clamped to the upper bound";
+}
