@@ -27,7 +27,8 @@ set(KTV_TEST_FOLDER_LIBS
     "link:link,devsim_lib"
     "platform_qt:platform_qt"
     "controls:controls"
-    "grid:grid")
+    "grid:grid"
+    "shell:shell,devsim_lib")
 
 # Which test folder's layer a test-support file belongs to, by the start of
 # its name. It is built into that folder's support library
@@ -38,7 +39,8 @@ set(KTV_SUPPORT_PREFIXES
     "Model:model" "Channels:model" "PresetFile:model"
     "Devsim:devsim"
     "Link:link" "Connect:link" "HeadlessLinkView:link" "Bench:link"
-    "Qt:platform_qt" "Recording:platform_qt")
+    "Qt:platform_qt" "Recording:platform_qt"
+    "Shell:shell")
 
 # Links every header directly in `folder` into `dir`/`folder`/, removing
 # links of headers that are gone.

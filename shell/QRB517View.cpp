@@ -19,7 +19,7 @@
 #include "platform/qt/ResourceScript.h"
 #include "platform/qt/WindowHandle.h"
 #include "model/IShellServices.h"
-#include "link/WireFrame.h"
+#include "protocol/WireFrame.h"
 #include "shell/BitmapStatic.h"
 #include "shell/DisplayDlg.h"
 #include "shell/PagePlaceholder.h"

@@ -5,9 +5,9 @@
 
 #include "link/ConnectGlobals.h"
 #include "link/DeviceAddress.h"
-#include "link/FrameBuilders.h"
+#include "model/FrameBuilders.h"
 #include "link/Net_Socket.h"
-#include "link/WireFrame.h"
+#include "protocol/WireFrame.h"
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
 #include "model/KTVEQ.h"

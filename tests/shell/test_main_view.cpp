@@ -1,0 +1,209 @@
+// The main view end to end against the simulator: the first display, the
+// connection over TCP and over the in-process USB backend, the start-up
+// read under the transfer dialog, the link state on the form, a pulled
+// device and its return; the page switch, the system popup and dragging.
+#include "controls/BitButton.h"
+#include "controls/XPButton.h"
+#include "link/Net_Socket.h"
+#include "model/DataDefine.h"
+#include "model/ShellGlobals.h"
+#include "platform/Messages.h"
+#include "shell/DisplayDlg.h"
+#include "shell/MainFrame.h"
+#include "shell/PagePlaceholder.h"
+#include "shell/QRB517App.h"
+#include "shell/QRB517View.h"
+#include "shell/ShellLinkText.h"
+#include "shell/ShellPageHost.h"
+#include "shell/ViewPage.h"
+#include "support/DevsimHarness.h"
+#include "support/QtInputExtras.h"
+#include "support/QtTestApp.h"
+#include "support/ShellTestRig.h"
+
+#include <QAction>
+#include <QDir>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <cstdlib>
+
+namespace {
+
+bool Online() { return g_bOnlineEdit.load() != 0; }
+
+// A page that counts what the view asks of it.
+class CCountingPage : public CWindow, public IViewPage {
+public:
+  explicit CCountingPage(QWidget* parent) : CWindow(parent) {}
+  void OnShownByView() override { ++shown; }
+  int shown = 0;
+};
+
+enum class Transport { Usb, Tcp };
+
+DevsimHarnessOptions OptionsFor(Transport transport) {
+  DevsimHarnessOptions options;
+  options.tcp = transport == Transport::Tcp;
+  options.hid = transport == Transport::Usb;
+  return options;
+}
+
+}  // namespace
+
+using MainView = QtFixture;
+
+TEST_F(MainView, FirstDisplayShowsTheInputPageAndTheTrimmedSystemPopup) {
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  EXPECT_EQ(PAGE_INPUT, g_nCurPage);
+  EXPECT_TRUE(view.GetPageButton(PAGE_INPUT)->GetCheck());
+  EXPECT_FALSE(view.GetPageButton(PAGE_OUTPUT)->GetCheck());
+  EXPECT_FALSE(view.GetPageButton(PAGE_LEVEL)->GetCheck());
+  EXPECT_FALSE(view.GetPage(PAGE_INPUT)->isHidden());
+  EXPECT_TRUE(view.GetPage(PAGE_OUTPUT)->isHidden());
+  for (int page = 0; page < PAGE_COUNT; ++page) {
+    EXPECT_EQ(view.GetPageHost()->rect(), view.GetPage(page)->geometry());
+    EXPECT_EQ(view.GetPageHost(), view.GetPage(page)->parentWidget());
+  }
+  std::vector<int> ids;
+  for (QAction* action : view.GetMenu(IDR_SYSTEM_MENU)->actions()) ids.push_back(action->data().toInt());
+  EXPECT_EQ((std::vector<int>{727, 730, 731}), ids);
+  EXPECT_EQ(g_SysData[SYS_CUR_INPUT] == 1, view.GetSourceButton(1)->GetCheck() != FALSE);
+  EXPECT_TRUE(view.GetLinkText()->IsBlinking());
+  EXPECT_EQ("Not connected devices", view.GetLinkText()->GetWindowText());
+  EXPECT_EQ(8753u, view.GetConnectButton()->CurrentBitmap());
+  EXPECT_TRUE(view.GetDisplayDlg()->isHidden());
+}
+
+TEST_F(MainView, PageButtonsHideTheCurrentPageBeforeShowingTheNext) {
+  CQRB517View::SetPageFactory(PAGE_OUTPUT,
+                              [](QWidget* host, CQRB517View&, CKTV_Data*) { return new CCountingPage(host); });
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CQRB517View::SetPageFactory(PAGE_OUTPUT, nullptr);
+  CQRB517View& view = rig.View();
+  auto* output = dynamic_cast<CCountingPage*>(view.GetPage(PAGE_OUTPUT));
+  ASSERT_NE(nullptr, output);
+  view.Send(WM_COMMAND, IDC_PAGE_OUTPUT, 0);
+  EXPECT_EQ(PAGE_OUTPUT, g_nCurPage);
+  EXPECT_TRUE(view.GetPage(PAGE_INPUT)->isHidden());
+  EXPECT_FALSE(output->isHidden());
+  EXPECT_EQ(1, output->shown) << "the output page reloads its channel when shown";
+  EXPECT_TRUE(view.GetPageButton(PAGE_OUTPUT)->GetCheck());
+  EXPECT_FALSE(view.GetPageButton(PAGE_INPUT)->GetCheck());
+  view.Send(WM_COMMAND, IDC_PAGE_OUTPUT, 0);
+  EXPECT_EQ(1, output->shown) << "the current page's button does nothing";
+  view.Send(WM_COMMAND, IDC_PAGE_LEVEL, 0);
+  EXPECT_TRUE(output->isHidden());
+  EXPECT_FALSE(view.GetPage(PAGE_LEVEL)->isHidden());
+  view.Send(WM_SHOW_LEVEL_PAGE, 0, 0);
+  EXPECT_EQ(PAGE_LEVEL, g_nCurPage);
+  view.Send(WM_COMMAND, IDC_PAGE_INPUT, 0);
+  EXPECT_FALSE(view.GetPage(PAGE_INPUT)->isHidden());
+  EXPECT_TRUE(view.GetPage(PAGE_LEVEL)->isHidden());
+}
+
+TEST_F(MainView, DraggingTheBackgroundMovesTheWindowAndControlsDoNot) {
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  CMainFrame* frame = rig.App().GetMainFrame();
+  frame->move(0, 0);
+  SendMousePress(&view, QPoint(100, 48));
+  QMouseEvent move(QEvent::MouseMove, QPointF(600, 300), QPointF(700, 300), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(&view, &move);
+  SendMouseRelease(&view, QPoint(600, 260));
+  EXPECT_EQ(QPoint(600, 252), frame->pos());
+  frame->move(0, 0);
+  CBitButton* button = view.GetPageButton(PAGE_LEVEL);
+  SendMousePress(button, QPoint(5, 5));
+  SendMouseMove(button, QPoint(50, 5), Qt::LeftButton);
+  SendMouseRelease(button, QPoint(50, 5));
+  EXPECT_EQ(QPoint(0, 0), frame->pos());
+}
+
+TEST_F(MainView, EscapeGivesTheViewTheFocusAndClosesNothing) {
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  SendKey(&rig.View(), Qt::Key_Escape);
+  EXPECT_TRUE(rig.App().GetMainFrame()->isVisible());
+}
+
+class MainViewLink : public QtFixture, public ::testing::WithParamInterface<Transport> {};
+
+TEST_P(MainViewLink, ConnectsReadsUnderTheTransferDialogAndShowsTheLink) {
+  CDevsimHarness sim(OptionsFor(GetParam()));
+  sim.Device().ModifyState([](CDevsimState& state) { state.SetName(0, "Stage"); });
+  CShellTestRig rig;
+  if (GetParam() == Transport::Tcp) SetDeviceAddress("127.0.0.1", sim.Port());
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  // The version check queues the full read and shows the dialog over the view.
+  ASSERT_TRUE(PumpUntil(Online));
+  EXPECT_EQ(GetParam() == Transport::Usb ? 1 : 2, g_nLinkMode.load());
+  if (g_bBusy.load()) {
+    EXPECT_FALSE(view.GetDisplayDlg()->isHidden());
+    EXPECT_FALSE(view.isEnabled());
+  }
+  ASSERT_TRUE(PumpUntil([&] { return !g_bBusy.load() && view.GetDisplayDlg()->isHidden(); }));
+  EXPECT_TRUE(view.isEnabled());
+  EXPECT_EQ("Connected device", view.GetLinkText()->GetWindowText());
+  EXPECT_FALSE(view.GetLinkText()->IsBlinking());
+  EXPECT_EQ(8743u, view.GetConnectButton()->CurrentBitmap());
+  EXPECT_EQ("Stage", view.GetPresetNameDisplay()->GetWindowText()) << "the device's working preset";
+  EXPECT_TRUE(rig.presenter.Seen().empty());
+  EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, MainViewLink, ::testing::Values(Transport::Usb, Transport::Tcp),
+                         [](const auto& info) { return info.param == Transport::Usb ? "Usb" : "Tcp"; });
+
+TEST_F(MainView, APulledDeviceShowsTheLostLinkAndTheReplugBringsItBack) {
+  CDevsimHarness sim(OptionsFor(Transport::Usb));
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  ASSERT_TRUE(PumpUntil([&] { return Online() && !g_bBusy.load(); }));
+  sim.UnplugHid();
+  ASSERT_TRUE(PumpUntil([&] { return view.m_bConnected.load() == 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return !rig.presenter.Seen().empty(); }));
+  EXPECT_EQ("Connection failure!", rig.presenter.Seen()[0].text);
+  EXPECT_EQ("Not connected devices", view.GetLinkText()->GetWindowText());
+  EXPECT_TRUE(view.GetLinkText()->IsBlinking());
+  EXPECT_EQ(8753u, view.GetConnectButton()->CurrentBitmap());
+  sim.PlugHid();
+  ASSERT_TRUE(PumpUntil([&] { return view.m_bConnected.load() != 0 && Online() && !g_bBusy.load(); }));
+  EXPECT_EQ("Connected device", view.GetLinkText()->GetWindowText());
+  EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
+}
+
+TEST_F(MainView, ConnectedScreenshotsInBothLanguagesWhenAsked) {
+  const char* folder = std::getenv("KTV_SAVE_SHELL_PNG");
+  if (!folder) GTEST_SKIP() << "set KTV_SAVE_SHELL_PNG to a folder to save the screenshots";
+  QDir().mkpath(folder);
+  for (int chinese : {0, 1}) {
+    CDevsimHarness sim;
+    CShellTestRig rig;
+    SetDeviceAddress("127.0.0.1", sim.Port());
+    ASSERT_TRUE(rig.Start());
+    ASSERT_TRUE(PumpUntil([&] { return Online() && !g_bBusy.load() && rig.View().GetDisplayDlg()->isHidden(); }));
+    if (chinese) rig.View().SetLanguage(TRUE);
+    rig.View().Send(WM_COMMAND, IDC_PAGE_OUTPUT, 0);
+    PumpEvents(50);
+    const QImage shot = RenderWidget(rig.App().GetMainFrame());
+    EXPECT_TRUE(shot.save(QString(folder) + (chinese ? "/connected_zh.png" : "/connected_en.png")));
+    // The transfer dialog as it stands over the view.
+    g_bBusy = 1;
+    rig.View().GetDisplayDlg()->ShowProgress(FALSE);
+    rig.View().GetDisplayDlg()->GetProgressBar();
+    EXPECT_TRUE(RenderWidget(rig.View().GetDisplayDlg())
+                    .save(QString(folder) + (chinese ? "/transfer_zh.png" : "/transfer_en.png")));
+    g_bBusy = 0;
+    rig.View().GetDisplayDlg()->EndProgress();
+    g_bChinese = 0;
+  }
+}
