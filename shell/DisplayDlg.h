@@ -37,6 +37,10 @@ public:
   std::string GetText() const;
 
 protected:
+  // Neither the dialog keys nor the close box end it: only the transfer does.
+  void OnOK() override {}
+  void OnCancel() override {}
+  void OnClose() override {}
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
