@@ -73,6 +73,18 @@ protected:
     sim.reset();
   }
   bool Online() { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && rig->View().GetDisplayDlg()->isHidden(); }
+  // The sync pass has nothing left to send: only idle polls arrive.
+  bool WaitQuiet() {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      const std::vector<DevsimFrame> seen = sim->Requests();
+      if (!PumpUntil([&] { return sim->Requests().size() >= seen.size() + 3; })) return false;
+      const std::vector<DevsimFrame> now = sim->Requests();
+      bool quiet = true;
+      for (size_t i = seen.size(); i < now.size(); ++i) quiet = quiet && DevsimMatch::IdlePoll().Matches(now[i]);
+      if (quiet) return true;
+    }
+    return false;
+  }
 
   std::unique_ptr<CDevsimHarness> sim;
   std::unique_ptr<CShellTestRig> rig;
@@ -118,6 +130,7 @@ TEST_F(ViewServices, EachServiceQueuesExactlyItsFramesAndTheyReachTheDevice) {
   for (const ServiceCase& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(PumpUntil([this] { return Online(); }));
+    ASSERT_TRUE(WaitQuiet());
     if (c.setUp) c.setUp();
     const size_t before = NonPolls(*sim).size();
     c.run(rig->View());
@@ -142,6 +155,7 @@ TEST_F(ViewServices, MasterFramesAreByteExact) {
   g_SysData[SYS_MASTER_LEVEL + 1] = 0;
   for (int i = 10; i < 16; ++i) g_SysData[i] = 0;
   g_SysData[SYS_MASTER_ON] = 1;
+  ASSERT_TRUE(WaitQuiet());
   const size_t before = NonPolls(*sim).size();
   rig->View().ResetMusicEQ(0);
   ASSERT_TRUE(PumpUntil([&] { return NonPolls(*sim).size() >= before + 3; }));
