@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary device bytes through the reply parser's entry
-// points, with a queue head of varying kind so every dispatch path runs.
+// points, with a written queue head of varying kind so every dispatch path runs.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +31,7 @@ void QueueHead(CKTVCommand& cmd, uint8_t shape) {
   head->SetLongWait((shape >> 5) & 1);
   head->SetLastInBatch((shape >> 6) & 1);
   head->SetStepNotify((shape >> 7) & 1);
+  cmd.OnRequestWritten(*head);
   cmd.AddSendData(std::move(head));
 }
 

@@ -162,24 +162,55 @@ BOOL CKTVCommand::CheckFrame() {
   UnpackHeader();
   BOOL result = TRUE;
   switch (m_nCommand) {
-    case CMD_ACK:
-      // Progress and the end of an update are reported only for frames the
-      // device accepted, never for a resend request.
-      OnUpdateStep();
-      NotifyLongCommand(TRUE);
-      RemoveHead();
-      break;
-    case CMD_RESEND:
-      ResetHeadCursor();
-      NotifyLongCommand(FALSE);
-      MarkHeadResend();
-      result = FALSE;
-      break;
-    case CMD_DATA: OnDataReply(); break;
+    case CMD_ACK: result = OnAcknowledge(); break;
+    case CMD_RESEND: result = OnResendRequest(); break;
+    case CMD_DATA: result = OnDataReply(); break;
     default: break;  // unknown command: dropped, the head stays
   }
   ResetReceiver();
   return result;
+}
+
+// Progress and the end of an update are reported only for frames the device
+// accepted, never for a resend request.
+BOOL CKTVCommand::OnAcknowledge() {
+  if (!m_awaited.pending) {
+    ++m_nUnanswered;  // a repeated or late acknowledge: nothing on the wire to release
+    return FALSE;
+  }
+  OnUpdateStep();
+  NotifyLongCommand(TRUE);
+  CompleteRequest();
+  return TRUE;
+}
+
+// The request stays on the wire: a reply may still follow in this exchange.
+BOOL CKTVCommand::OnResendRequest() {
+  if (!m_awaited.pending) {
+    ++m_nUnanswered;
+    return FALSE;
+  }
+  ResetHeadCursor();
+  NotifyLongCommand(FALSE);  // a long-wait record leaves the queue
+  MarkHeadResend();
+  return FALSE;
+}
+
+void CKTVCommand::CompleteRequest() {
+  m_awaited.pending = false;
+  RemoveHead();
+}
+
+void CKTVCommand::OnRequestWritten(const CSendData& request) {
+  const std::vector<BYTE>& frame = request.GetFrame();
+  ResetReceiver();
+  m_awaited = {};
+  if (static_cast<int>(frame.size()) < FRAME_POS_PAYLOAD) return;
+  m_awaited.pending = true;
+  m_awaited.command = frame[FRAME_POS_COMMAND];
+  m_awaited.type = frame[FRAME_POS_TYPE];
+  m_awaited.sub = frame[FRAME_POS_CHANNEL];
+  m_awaited.preset = frame[FRAME_POS_PRESET];
 }
 
 void CKTVCommand::UnpackHeader() {
@@ -209,19 +240,30 @@ bool CKTVCommand::IsAcceptedDataReply() const {
   }
 }
 
-void CKTVCommand::OnDataReply() {
+// Data for another request (an earlier read answered late, another channel)
+// is never stored: the awaited read keeps waiting for its own.
+bool CKTVCommand::AnswersAwaitedRead() const {
+  return m_awaited.pending && m_awaited.command == CMD_READ && m_awaited.type == m_nType &&
+         m_awaited.sub == m_nSubType && m_awaited.preset == m_nPreset;
+}
+
+BOOL CKTVCommand::OnDataReply() {
+  if (!AnswersAwaitedRead()) {
+    ++m_nUnanswered;
+    return FALSE;
+  }
   if (!IsAcceptedDataReply()) {
     if (!g_bConnectTest && m_nDataLength == 0) {
       g_bNeedFirmware = 1;
       Notify(WM_NEED_FIRMWARE, 0, 0);
     }
-    return;  // dropped; the head stays
+    return TRUE;  // dropped; the head stays
   }
   OnUpdateStep();
   if (g_bConnectTest) {
     g_bConnectTest = 0;
-    RemoveHead();
-    return;
+    CompleteRequest();
+    return TRUE;
   }
   switch (m_nType) {
     case FRAME_TYPE_MUSIC: OnMusicData(); break;
@@ -229,7 +271,8 @@ void CKTVCommand::OnDataReply() {
     case FRAME_TYPE_SYSTEM: OnSystemData(); break;
     default: break;  // microphone and effect data are not kept
   }
-  RemoveHead();
+  CompleteRequest();
+  return TRUE;
 }
 
 // Data for stored preset p comes with flag 0x77 and preset 1-6; anything
@@ -401,11 +444,13 @@ void CKTVCommand::AddSendData(std::unique_ptr<CSendData> record) { m_queue.Appen
 void CKTVCommand::RemoveHead() {
   if (m_queue.IsEmpty()) return;
   m_queue.TakeHead();
+  m_awaited.pending = false;  // the record on the wire is gone
   ClearLinkFlags();
 }
 
 void CKTVCommand::ClearSendQueue() {
   m_queue.RemoveAll();
+  m_awaited = {};
   ClearLinkFlags();
   ResetReceiver();
 }

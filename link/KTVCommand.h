@@ -5,6 +5,13 @@
 // written into the global images and announced to the notify window by
 // posted messages. The parser never sends anything itself.
 //
+// One reply answers one request. The writers announce each request they put
+// on the wire (OnRequestWritten); until then, and once a reply has answered
+// it, replies are not acted on, so a repeated or late acknowledge never
+// releases a record that was not sent. A data reply answers only a read of
+// the same type, channel or sub-type and preset; any other is dropped and
+// the read goes on waiting for its own data.
+//
 // Callers hold g_csSendQueue around queue operations and parsing (the
 // firmware-step exchanges run on the I/O thread alone and take no lock).
 #pragma once
@@ -55,6 +62,13 @@ public:
   // Back to waiting for a sync sequence; a partial frame is dropped.
   void ResetReceiver();
 
+  // `request` is going on the wire now: it is the one the next reply may
+  // answer. A partial frame received before it is dropped (the transport
+  // discards its own buffered input first).
+  void OnRequestWritten(const CSendData& request);
+  // A written request still waits for its reply.
+  BOOL IsReplyAwaited() const { return m_awaited.pending ? TRUE : FALSE; }
+
   // ---- Send queue.
   void AddSendData(std::unique_ptr<CSendData> record);
   int GetSendCount() const { return m_queue.GetCount(); }
@@ -82,14 +96,28 @@ public:
   // Complete frames seen, and those dropped for failing sync length, check or trailer.
   long GetFrameCount() const { return m_nFrames; }
   long GetBadFrameCount() const { return m_nBadFrames; }
+  // Good frames dropped because they answered no request on the wire.
+  long GetUnansweredFrameCount() const { return m_nUnanswered; }
 
 private:
   enum class FeedResult { None, Rejected, Handled };
+  // The header of the request on the wire whose reply is awaited.
+  struct AwaitedRequest {
+    bool pending = false;
+    int command = 0;
+    int type = 0;
+    int sub = 0;
+    int preset = 0;
+  };
   FeedResult FeedByte(BYTE byte);
   void DropBadFrame();
   BOOL CheckFrame();
   void UnpackHeader();
-  void OnDataReply();
+  BOOL OnAcknowledge();
+  BOOL OnResendRequest();
+  BOOL OnDataReply();
+  bool AnswersAwaitedRead() const;
+  void CompleteRequest();
   bool IsAcceptedDataReply() const;
   bool IsConnectTestReply() const;
   void OnMusicData();
@@ -108,6 +136,7 @@ private:
   BYTE m_abyFrame[FRAME_BUFFER_SIZE] = {};
   BYTE m_abyRaw[RAW_INPUT_SIZE] = {};
   CSendDataQueue m_queue;
+  AwaitedRequest m_awaited;
   int m_nSyncCount = 0;
   int m_nCollected = 0;
   int m_nDataCursor = FRAME_DATA_START;
@@ -123,4 +152,5 @@ private:
   int m_nStepCount = 0;
   long m_nFrames = 0;
   long m_nBadFrames = 0;
+  long m_nUnanswered = 0;
 };

@@ -35,6 +35,9 @@ public:
   // (USB: one whole report). A transport whose own worker feeds the reply
   // parser (serial) returns None with `count` 0 once the reply is in.
   virtual LinkError ReadInput(BYTE* buffer, int capacity, int timeoutMs, int& count) = 0;
+  // Throws away input that has come and not been read, without waiting: a
+  // request about to be written must not take an earlier reply for its own.
+  virtual void DiscardInput() = 0;
   // Ends a wait in progress on another thread at once.
   virtual void Abort() = 0;
 

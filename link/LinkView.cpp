@@ -262,6 +262,12 @@ void CLinkView::SetUsbPath(const std::string& path) { m_UsbLink.SetPath(path); }
 
 std::string CLinkView::GetUsbPath() const { return m_UsbLink.Path(); }
 
+// Input that came before the request is written answers nothing it asks.
+void CLinkView::BeginRequest(ILinkTransport& transport, const CSendData& request) {
+  transport.DiscardInput();
+  m_KTVCommand.OnRequestWritten(request);
+}
+
 void CLinkView::UsbExchange() {
   m_nExchangeStart = GetClock().NowMs();
   if (UsbWrite()) UsbRead();
@@ -282,6 +288,7 @@ BOOL CLinkView::UsbWrite() {
     return FALSE;
   }
   CSendData* head = m_KTVCommand.GetHeadSendData();
+  if (head->GetCursor() == 0) BeginRequest(m_UsbLink, *head);
   // A report the device did not take shows as a lost device at the read.
   const LinkError error = m_UsbLink.WriteFrame(*head);
   return error == LinkError::None || error == LinkError::DeviceGone;
@@ -333,6 +340,7 @@ BOOL CLinkView::NetWrite() {
   }
   if (attempts > kMaxNetAttempts) return FALSE;
   head->ResetCursor();
+  BeginRequest(m_NetSocket, *head);
   if (m_NetSocket.WriteFrame(*head) != LinkError::None) {
     NetReconnect();
     return FALSE;

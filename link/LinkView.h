@@ -328,6 +328,9 @@ private:
   bool IsStaleLinkNotice(WPARAM linkId) const;
   void QueueNextChange();
 
+  // `request` goes on the wire over `transport` now: what came in before is
+  // thrown away, and the parser takes the replies as its answer.
+  void BeginRequest(ILinkTransport& transport, const CSendData& request);
   BOOL UsbWrite();
   void UsbRead();
 

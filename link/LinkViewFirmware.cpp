@@ -218,6 +218,9 @@ BOOL CLinkView::UsbUpdateWrite() {
   // shows as a lost device at the read.
   head->SetResendRequested(FALSE);
   head->ResetCursor();
+  if (!LockSendQueue()) return FALSE;
+  BeginRequest(m_UsbLink, *head);
+  g_csSendQueue.Unlock();
   const LinkError error = m_UsbLink.WriteFrame(*head);
   if (error != LinkError::None && error != LinkError::DeviceGone) return FALSE;
   return g_bUsbOpen ? TRUE : FALSE;
@@ -349,6 +352,9 @@ BOOL CLinkView::NetUpdateWrite() {
     NetUpdatePreamble();
     return FALSE;
   }
+  if (!LockSendQueue()) return FALSE;
+  BeginRequest(m_NetSocket, *head);
+  g_csSendQueue.Unlock();
   // The same 65-byte reports as over USB, one send each.
   BYTE report[HID_REPORT_SIZE];
   while (m_NetSocket.m_bReachable.load()) {

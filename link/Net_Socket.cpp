@@ -131,6 +131,13 @@ LinkError CNet_Socket::ReadInput(BYTE* buffer, int capacity, int timeoutMs, int&
   return LastError();
 }
 
+void CNet_Socket::DiscardInput() {
+  BYTE stale[NET_IN_SIZE];
+  std::size_t received = 0;
+  while (m_tcp.IsConnected() && m_tcp.Receive(stale, sizeof stale, 0, received) == TcpError::None) {
+  }
+}
+
 // Waits in short slices so that the I/O thread's end event cuts it short.
 int CNet_Socket::ReceiveInto(BYTE* buffer, int capacity, int timeoutMs, int& count) {
   count = 0;

@@ -73,6 +73,7 @@ public:
   void CloseLink() override { Close(); }
   LinkError WriteFrame(CSendData& record) override;
   LinkError ReadInput(BYTE* buffer, int capacity, int timeoutMs, int& count) override;
+  void DiscardInput() override;
   // The reason of the last failed Connect, Send or receive.
   LinkError LastError() const override { return m_lastError.load(); }
   BOOL SetRecvTimeout(int ms);

@@ -344,7 +344,8 @@ void CSerialPort::WriteCurrent() {
     if (m_fd < 0) {
       ok = false;
     } else {
-      tcflush(m_fd, TCIOFLUSH);
+      tcflush(m_fd, TCIOFLUSH);  // a stale reply must not answer this request
+      if (m_pReceiver) m_pReceiver->OnRequestWritten(*record);
       ok = WriteAll(record->GetBuffer(), record->GetLength());
     }
   }
@@ -453,6 +454,12 @@ LinkError CSerialPort::WriteFrame(CSendData& record) {
   RequestWrite();
   m_lastLinkError = LinkError::None;
   return LinkError::None;
+}
+
+// The worker flushes the port's input before each write as well.
+void CSerialPort::DiscardInput() {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (m_fd >= 0) tcflush(m_fd, TCIFLUSH);
 }
 
 LinkError CSerialPort::ReadInput(BYTE* /*buffer*/, int /*capacity*/, int timeoutMs, int& count) {

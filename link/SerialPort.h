@@ -48,6 +48,8 @@ public:
   // Nonzero when the byte completed a frame that was handled.
   virtual int OnSerialByte(BYTE byte) = 0;
   virtual void ResetReceiver() = 0;
+  // `request` has just been written: the replies that follow answer it.
+  virtual void OnRequestWritten(const CSendData& /*request*/) {}
 };
 
 // The serial link of the view's transports (ILinkTransport): OpenLink opens
@@ -99,6 +101,7 @@ public:
   void CloseLink() override { ClosePort(); }
   LinkError WriteFrame(CSendData& record) override;
   LinkError ReadInput(BYTE* buffer, int capacity, int timeoutMs, int& count) override;
+  void DiscardInput() override;
   void Abort() override {}  // the worker ends with ClosePort
   LinkError LastError() const override { return m_lastLinkError.load(); }
 

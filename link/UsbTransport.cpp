@@ -76,6 +76,14 @@ LinkError CUsbTransport::ReadInput(BYTE* buffer, int capacity, int timeoutMs, in
   }
 }
 
+void CUsbTransport::DiscardInput() {
+  std::shared_ptr<CHidDevice> device = Device();
+  if (!device) return;
+  BYTE stale[HID_REPORT_SIZE];
+  while (device->Read(stale, 0) == HidReadResult::Ok) {
+  }
+}
+
 void CUsbTransport::SetDevice(std::unique_ptr<CHidDevice> device) {
   std::lock_guard<std::mutex> lock(m_lock);
   m_pDevice = std::move(device);

@@ -32,6 +32,8 @@ public:
   // One whole report into `buffer` (at least 65 bytes); DeviceGone when the
   // device went or its handle was closed.
   LinkError ReadInput(BYTE* buffer, int capacity, int timeoutMs, int& count) override;
+  // Reads every report already waiting, without waiting for more.
+  void DiscardInput() override;
   void Abort() override {}  // the reads and writes watch the cancel event
   LinkError LastError() const override { return m_lastError.load(); }
 

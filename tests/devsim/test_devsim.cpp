@@ -557,6 +557,22 @@ TEST(DevsimFaults, CoalescedReplyGoesOutWithTheNextOne) {
             "6B 6B 6B EE 53 01 00 09 04 00 00 00 0B 00 44 41 5A 55 2D 5A 45 32 2E 30 30 70 AA");
 }
 
+TEST(DevsimFaults, DuplicateSendsTheReplyTwiceInOneWriteOrLater) {
+  const std::string connect = "6B 6B 6B EE 53 01 00 09 CC 00 00 00 01 00 00 96 AA";
+  CDevsimDevice device;
+  device.AddFault({DevsimMatch::ConnectTest(), DevsimFault::Duplicate, 1, 1});
+  device.AddFault({DevsimMatch::ConnectTest(), DevsimFault::Duplicate, 2, 1, 40});
+  auto actions = device.Handle(Frame(SystemRead(kDevsimSubConnectTest)), DevsimTransport::Tcp);
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(DevsimHex(actions[0].bytes), connect + " " + connect);
+  actions = device.Handle(Frame(SystemRead(kDevsimSubConnectTest)), DevsimTransport::Hid);
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(DevsimHex(actions[0].bytes), connect);
+  EXPECT_EQ(actions[0].delayMs, 0);
+  EXPECT_EQ(DevsimHex(actions[1].bytes), connect);
+  EXPECT_EQ(actions[1].delayMs, 40);
+}
+
 TEST(DevsimFaults, PatchedRepliesKeepAGoodCheckByte) {
   CDevsimDevice device;
   DevsimFaultRule rule;

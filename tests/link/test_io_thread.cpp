@@ -1,5 +1,6 @@
 // The I/O worker thread end to end against the device simulator: over TCP on
 // 127.0.0.1 and over the in-process HID backend, with shrunk timings.
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -13,6 +14,7 @@
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
 #include "link/Ping_Net_Thread.h"
+#include "protocol/WireFrame.h"
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
 #include "platform/LinkTimings.h"
@@ -323,6 +325,142 @@ TEST_F(IoThreadTest, TcpFaultsReconnectAndResendOnceThenLoseTheLink) {
       {"two replies in one segment", OnThirdPoll(DevsimFault::Coalesce, 1), false, 0},
   };
   for (const FaultCase& c : cases) ExpectFaultOutcome(Transport::Net, c);
+}
+
+// A device that answers every item write twice, in one piece or with the
+// copy coming late: every queued write reaches it, once and in order.
+TEST_F(IoThreadTest, RepeatedAcknowledgesLoseNoQueuedRecord) {
+  for (Transport transport : {Transport::Usb, Transport::Net}) {
+    for (int copyDelayMs : {0, 30}) {
+      SCOPED_TRACE(std::string(Name(transport)) + " copy after " + std::to_string(copyDelayMs) + " ms");
+      Rig rig;
+      DevsimFaultRule twice;
+      twice.match = DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT);
+      twice.fault = DevsimFault::Duplicate;
+      twice.times = 0;
+      twice.delayMs = copyDelayMs;
+      rig.sim.Device().AddFault(twice);
+      ASSERT_TRUE(rig.Connect(transport));
+      ASSERT_TRUE(rig.WaitIdlePolls(2));
+      {
+        CCriticalSectionGuard guard(g_csSendQueue);
+        for (int item = 0; item < 10; ++item)
+          rig.view->m_KTVCommand.AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 1, item));
+      }
+      const DevsimMatch writes = DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT, 1);
+      ASSERT_TRUE(rig.sim.WaitForRequest(writes, 10, 10000)) << rig.sim.Requests(writes).size() << " of 10 written";
+      const size_t polls = rig.IdlePolls();
+      ASSERT_TRUE(rig.WaitIdlePolls(polls + 3));
+      std::vector<int> items;
+      for (const DevsimFrame& frame : rig.sim.Requests(writes)) items.push_back(frame.Flag());
+      EXPECT_EQ(items, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+      EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST));
+      rig.view->StopIoThread(TRUE);
+    }
+  }
+}
+
+// A read of music channel 2 answered with channel 3's header: nothing is
+// stored anywhere and the read is not done. Over TCP it is sent again and
+// gets its own data; over USB the exchange ends unanswered.
+TEST_F(IoThreadTest, DataForAnotherChannelNeverLandsAndTheReadGetsItsOwn) {
+  for (Transport transport : {Transport::Usb, Transport::Net}) {
+    SCOPED_TRACE(Name(transport));
+    Rig rig;
+    std::vector<BYTE> second(MUSIC_RECORD_SIZE), third(MUSIC_RECORD_SIZE);
+    for (int i = 0; i < MUSIC_RECORD_SIZE; ++i) {
+      second[static_cast<size_t>(i)] = static_cast<BYTE>(i * 7 + 1);
+      third[static_cast<size_t>(i)] = static_cast<BYTE>(i * 3 + 2);
+    }
+    rig.sim.Device().ModifyState([&](CDevsimState& state) {
+      state.SetRecord(0, FRAME_TYPE_MUSIC, 2, second.data(), second.size());
+      state.SetRecord(0, FRAME_TYPE_MUSIC, 3, third.data(), third.size());
+    });
+    DevsimFaultRule foreign;
+    foreign.match = DevsimMatch::BlockRead(FRAME_TYPE_MUSIC, 2);
+    foreign.fault = DevsimFault::Patch;
+    foreign.patch = {{FRAME_POS_CHANNEL, 3}};
+    rig.sim.Device().AddFault(foreign);
+    const std::vector<BYTE> before3(g_CurPreset.abyMusic[3], g_CurPreset.abyMusic[3] + MUSIC_RECORD_SIZE);
+    const std::vector<BYTE> before2(g_CurPreset.abyMusic[2], g_CurPreset.abyMusic[2] + MUSIC_RECORD_SIZE);
+    ASSERT_TRUE(rig.Connect(transport));
+    ASSERT_TRUE(rig.WaitIdlePolls(2));
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      rig.view->m_KTVCommand.AddSendData(BuildBlockReadFrame(0, FRAME_TYPE_MUSIC, 2, TRUE, TRUE));
+    }
+    const DevsimMatch reads = DevsimMatch::BlockRead(FRAME_TYPE_MUSIC, 2);
+    if (transport == Transport::Usb) {
+      ASSERT_TRUE(rig.ui.WaitFor(WM_LINK_LOST, 1, 5s));
+      rig.view->StopIoThread(TRUE);
+      EXPECT_EQ(std::vector<BYTE>(g_CurPreset.abyMusic[2], g_CurPreset.abyMusic[2] + MUSIC_RECORD_SIZE), before2);
+    } else {
+      ASSERT_TRUE(rig.sim.WaitForRequest(reads, 2, 10000)) << "the read is sent again";
+      const size_t polls = rig.IdlePolls();
+      ASSERT_TRUE(rig.WaitIdlePolls(polls + 2)) << "and then done";
+      rig.view->StopIoThread(TRUE);
+      EXPECT_EQ(std::vector<BYTE>(g_CurPreset.abyMusic[2], g_CurPreset.abyMusic[2] + MUSIC_RECORD_SIZE), second);
+      EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST));
+    }
+    EXPECT_EQ(std::vector<BYTE>(g_CurPreset.abyMusic[3], g_CurPreset.abyMusic[3] + MUSIC_RECORD_SIZE), before3)
+        << "channel 3 was never read";
+  }
+}
+
+// Reports already waiting in the device handle, ahead of what the device sends.
+class StaleInputHidDevice : public CHidDevice {
+public:
+  explicit StaleInputHidDevice(std::unique_ptr<CHidDevice> inner) : m_inner(std::move(inner)) {}
+  void AddStaleFrame(const LinkBytes& frame) {
+    for (size_t at = 0; at < frame.size(); at += HID_REPORT_DATA) {
+      std::array<std::uint8_t, HID_REPORT_SIZE> report{};
+      std::copy(frame.begin() + static_cast<std::ptrdiff_t>(at),
+                frame.begin() + static_cast<std::ptrdiff_t>(std::min(frame.size(), at + HID_REPORT_DATA)),
+                report.begin() + 1);
+      m_stale.push_back(report);
+    }
+  }
+  size_t StaleLeft() const { return m_stale.size(); }
+  bool Write(const std::uint8_t* report) override { return m_inner->Write(report); }
+  HidReadResult Read(std::uint8_t* report, int timeoutMs) override {
+    if (m_stale.empty()) return m_inner->Read(report, timeoutMs);
+    std::copy(m_stale.front().begin(), m_stale.front().end(), report);
+    m_stale.pop_front();
+    return HidReadResult::Ok;
+  }
+  void Close() override { m_inner->Close(); }
+  const std::string& Path() const override { return m_inner->Path(); }
+
+private:
+  std::unique_ptr<CHidDevice> m_inner;
+  std::deque<std::array<std::uint8_t, HID_REPORT_SIZE>> m_stale;
+};
+
+// A reply that was waiting before the read went out (an earlier answer of
+// the same channel) is discarded: the read takes the device's fresh data.
+TEST_F(IoThreadTest, UsbReplyWaitingBeforeTheWriteAnswersNothing) {
+  Rig rig;
+  std::vector<BYTE> fresh(MUSIC_RECORD_SIZE);
+  for (int i = 0; i < MUSIC_RECORD_SIZE; ++i) fresh[static_cast<size_t>(i)] = static_cast<BYTE>(i * 5 + 3);
+  rig.sim.Device().ModifyState(
+      [&](CDevsimState& state) { state.SetRecord(0, FRAME_TYPE_MUSIC, 2, fresh.data(), fresh.size()); });
+  const std::string path = rig.sim.PlugHid();
+  auto device = std::make_unique<StaleInputHidDevice>(GetHidBackend().Open(path));
+  StaleInputHidDevice* stale = device.get();
+  stale->AddStaleFrame(LinkReply(CMD_DATA, 0, FRAME_TYPE_MUSIC, 2, 0, LinkBytes(MUSIC_RECORD_SIZE, 0xEE)));
+  rig.view->SetUsbPath(path);
+  rig.view->SetUsbDevice(std::move(device));
+  g_nLinkMode = LINK_MODE_USB;
+  g_bUsbOpen = 1;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    rig.view->m_KTVCommand.AddSendData(BuildBlockReadFrame(0, FRAME_TYPE_MUSIC, 2, TRUE, TRUE));
+    rig.view->UsbExchange();
+  }
+  EXPECT_EQ(0u, stale->StaleLeft());
+  EXPECT_EQ(0, rig.view->m_KTVCommand.GetSendCount());
+  EXPECT_EQ(std::vector<BYTE>(g_CurPreset.abyMusic[2], g_CurPreset.abyMusic[2] + MUSIC_RECORD_SIZE), fresh);
+  EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST));
 }
 
 TEST_F(IoThreadTest, TcpFirstAttemptLostIsSentAgainOnANewConnection) {

@@ -46,14 +46,31 @@ protected:
   }
   void TearDown() override { LinkResetGlobals(); }
 
-  // A head record standing for the request being answered.
+  // A read request with the given header. Queued into an empty queue it is
+  // written at once (the request the next reply may answer); otherwise it
+  // waits until the test writes it (WriteHead).
+  CSendData* QueueRead(BYTE type, BYTE channel, BYTE preset = 0, int progressPos = 0) {
+    auto r = std::make_unique<CSendData>();
+    r->SetBuffer(LinkReply(CMD_READ, preset, type, channel, 0, LinkBytes(8, 0)));
+    r->SetProgressPos(progressPos);
+    return Queue(std::move(r));
+  }
+  // The idle poll (a status read) standing for the request being answered.
   CSendData* QueueHead(int progressPos = 0, int stepCmd = 0) {
     auto r = BuildSystemReadFrame(3, 0);
     r->SetProgressPos(progressPos);
     r->SetStepCmd(stepCmd);
+    return Queue(std::move(r));
+  }
+  CSendData* Queue(std::unique_ptr<CSendData> r) {
     CSendData* raw = r.get();
     cmd.AddSendData(std::move(r));
+    if (cmd.GetSendCount() == 1) WriteHead();
     return raw;
+  }
+  // The head goes on the wire: replies from now on may answer it.
+  void WriteHead() {
+    if (CSendData* head = cmd.GetHeadSendData()) cmd.OnRequestWritten(*head);
   }
   BOOL Feed(const LinkBytes& b) { return cmd.ParseBytes(b.data(), static_cast<int>(b.size())); }
   void ExpectOnlyPosted() {
@@ -91,7 +108,7 @@ TEST_F(Parser, ReplySplitOverUsbReportsCompletesWithTheLast) {
   LinkBytes data = Seq(1, 296);
   LinkBytes reply = LinkReply(0x53, 0, 4, 3, 0, data);
   ASSERT_EQ(reply.size(), 312u);
-  QueueHead();
+  QueueRead(4, 3);
   LinkBytes before = LinkSnapshotImages();
   for (size_t at = 0; at < reply.size(); at += 64) {
     std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
@@ -149,36 +166,92 @@ TEST_F(Parser, NetAndSerialEntryPoints) {
   EXPECT_EQ(g_abyLinkStatus[LINK_STATUS_FRAME_COMPLETE], 0) << "cleared with the head";
 }
 
-TEST_F(Parser, SeveralFramesInOneDeliveryAreAllHandled) {
+// Every frame of a delivery is read, but one reply answers one request: the
+// first answer releases the request on the wire; a repeated reply or an
+// acknowledge after it in the same delivery releases nothing that was not
+// sent, and a frame begun before the next request was written is void.
+TEST_F(Parser, OneDeliveryAnswersOnlyTheRequestOnTheWire) {
   QueueHead();
   QueueHead();
-  QueueHead();
-  LinkBytes in = LinkReply(0x53, 0, 9, 3, 0, Seq(10, 16));
-  LinkBytes ack = Ack();
+  QueueRead(9, 2);
+  const LinkBytes status = LinkReply(0x53, 0, 9, 3, 0, Seq(10, 16));
+  const LinkBytes third = LinkReply(0x53, 0, 9, 2, 0, Seq(40, 8));
+  LinkBytes in = status;
+  in.insert(in.end(), status.begin(), status.end());
+  const LinkBytes ack = Ack();
   in.insert(in.end(), ack.begin(), ack.end());
-  LinkBytes third = LinkReply(0x53, 0, 9, 2, 0, Seq(40, 8));
   in.insert(in.end(), third.begin(), third.begin() + 10);  // starts, not complete
   std::memcpy(g_abyNetIn, in.data(), in.size());
   EXPECT_TRUE(cmd.OnNetData(static_cast<int>(in.size())));
-  EXPECT_EQ(cmd.GetSendCount(), 1);
+  EXPECT_EQ(cmd.GetSendCount(), 2);
+  EXPECT_EQ(cmd.GetFrameCount(), 3);
+  EXPECT_EQ(cmd.GetUnansweredFrameCount(), 2);
   EXPECT_EQ(view.Count(WM_DEVICE_STATUS), 1u);
   EXPECT_EQ(g_anDeviceStatus[15], 25);
-  EXPECT_TRUE(Feed(LinkBytes(third.begin() + 10, third.end())));
+
+  WriteHead();
+  EXPECT_FALSE(cmd.IsSynchronised()) << "what came before the write is dropped";
+  EXPECT_FALSE(Feed(LinkBytes(third.begin() + 10, third.end())));
+  EXPECT_EQ(cmd.GetSendCount(), 2);
+  EXPECT_TRUE(Feed(status));
+  EXPECT_EQ(cmd.GetSendCount(), 1);
+  WriteHead();
+  EXPECT_TRUE(Feed(third));
   EXPECT_EQ(LinkBytes(g_SysData, g_SysData + 8), Seq(40, 8));
   EXPECT_EQ(cmd.GetSendCount(), 0);
+}
+
+// A device that sends every acknowledge twice: each queued record is
+// released by its own acknowledge, none by the copy of another's.
+TEST_F(Parser, RepeatedAcknowledgesReleaseOnlyWrittenRecords) {
+  std::vector<CSendData*> records;
+  for (int i = 0; i < 10; ++i) records.push_back(Queue(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 1, i)));
+  int written = 0;
+  const LinkBytes ack = Ack();
+  LinkBytes twice = ack;
+  twice.insert(twice.end(), ack.begin(), ack.end());
+  while (CSendData* head = cmd.GetHeadSendData()) {
+    ASSERT_EQ(head, records[static_cast<size_t>(written)]) << "records leave in order, none skipped";
+    if (written > 0) WriteHead();
+    ++written;
+    EXPECT_TRUE(Feed(twice));
+    EXPECT_EQ(cmd.GetSendCount(), 10 - written);
+    EXPECT_FALSE(cmd.IsReplyAwaited());
+  }
+  EXPECT_EQ(written, 10);
+  EXPECT_EQ(cmd.GetUnansweredFrameCount(), 10);
+}
+
+// Nothing on the wire: acknowledges, resend requests and data release,
+// rewind and store nothing.
+TEST_F(Parser, RepliesBeforeAnyWriteAreDropped) {
+  auto record = BuildSystemReadFrame(3, 0);
+  CSendData* head = record.get();
+  cmd.AddSendData(std::move(record));
+  head->NextUsbChunk(g_abyUsbOut);
+  const LinkBytes before = LinkSnapshotImages();
+  EXPECT_FALSE(Feed(Ack()));
+  EXPECT_FALSE(Feed(LinkReply(0x52, 0, 9, 3, 0, {})));
+  EXPECT_FALSE(Feed(LinkReply(0x53, 0, 9, 3, 0, Seq(1, 16))));
+  EXPECT_EQ(cmd.GetSendCount(), 1);
+  EXPECT_NE(head->GetCursor(), 0) << "not rewound";
+  EXPECT_FALSE(head->IsResendRequested());
+  EXPECT_EQ(LinkSnapshotImages(), before);
+  EXPECT_TRUE(view.Messages().empty());
+  EXPECT_EQ(cmd.GetUnansweredFrameCount(), 3);
 }
 
 // ---- Acknowledge and resend -------------------------------------------------
 
 TEST_F(Parser, AcknowledgeWithEmptyQueueChangesNothing) {
   LinkBytes before = LinkSnapshotImages();
-  EXPECT_TRUE(Feed(Ack()));
+  EXPECT_FALSE(Feed(Ack()));
   EXPECT_EQ(LinkSnapshotImages(), before);
   EXPECT_TRUE(view.Messages().empty());
 }
 
 TEST_F(Parser, AcknowledgeOfLongWaitHeadReportsSuccess) {
-  cmd.AddSendData(BuildSystemWriteFrame(65, 0));
+  Queue(BuildSystemWriteFrame(65, 0));
   QueueHead();
   EXPECT_TRUE(Feed(Ack()));
   EXPECT_EQ(cmd.GetSendCount(), 1);
@@ -199,7 +272,7 @@ TEST_F(Parser, ResendRewindsAndMarksTheHead) {
 }
 
 TEST_F(Parser, ResendOfLongWaitHeadRemovesItAndReportsFailure) {
-  cmd.AddSendData(BuildSystemWriteFrame(65, 0));
+  Queue(BuildSystemWriteFrame(65, 0));
   CSendData* next = QueueHead();
   EXPECT_FALSE(Feed(LinkReply(0x52, 0, 9, 65, 0, {})));
   EXPECT_EQ(cmd.GetHeadSendData(), next);
@@ -247,7 +320,7 @@ TEST_F(Parser, ChannelRepliesLandInTheirImage) {
     LinkResetGlobals();
     view.Clear();
     cmd.ClearSendQueue();
-    QueueHead();
+    QueueRead(c.type, c.channel, c.preset);
     LinkBytes data = Seq(7, c.dataLength);
     LinkBytes expected = LinkSnapshotImages();
     if (c.target) {
@@ -352,7 +425,7 @@ TEST_F(Parser, SystemRepliesLandInTheirBlocks) {
     LinkResetGlobals();
     view.Clear();
     cmd.ClearSendQueue();
-    QueueHead();
+    QueueRead(9, c.subType, c.preset);
     c.setup();
     LinkBytes before = LinkSnapshotImages();
     c.expect();
@@ -379,7 +452,7 @@ TEST_F(Parser, SystemRepliesLandInTheirBlocks) {
 }
 
 TEST_F(Parser, DeviceVersionGoldenReply) {
-  QueueHead();
+  QueueRead(9, 4);
   EXPECT_TRUE(Feed(LinkHex("6B 6B 6B EE 53 01 00 09 04 00 00 00 0B 00 44 41 5A 55 2D 5A 45 32 2E 30 30 70 AA")));
   EXPECT_STREQ(reinterpret_cast<const char*>(g_DevVersion), "DAZU-ZE2.00");
   EXPECT_EQ(view.Count(WM_VERSION_CHECK), 1u);
@@ -387,13 +460,20 @@ TEST_F(Parser, DeviceVersionGoldenReply) {
 
 TEST_F(Parser, ConnectTestGateThenNeedsFirmware) {
   g_bConnectTest = 1;
-  QueueHead();
-  QueueHead();
+  QueueRead(9, 0xCC);
+  QueueRead(9, 4);
   LinkBytes before = LinkSnapshotImages();
-  // Anything but the exact connect-test answer is dropped and keeps the head.
-  for (const LinkBytes& other : {LinkReply(0x53, 0, 9, 3, 0, Seq(1, 16)), LinkReply(0x53, 0, 9, 0xCC, 0, {1}),
-                                 LinkReply(0x53, 0, 9, 0xCC, 0, {0, 0}), LinkReply(0x53, 0, 4, 7, 0, Seq(1, 296))}) {
-    EXPECT_TRUE(Feed(other));
+  // Anything but the exact connect-test answer is dropped and keeps the head;
+  // replies of other requests do not even count as an answer.
+  const struct {
+    LinkBytes reply;
+    BOOL answers;
+  } others[] = {{LinkReply(0x53, 0, 9, 3, 0, Seq(1, 16)), FALSE},
+                {LinkReply(0x53, 0, 9, 0xCC, 0, {1}), TRUE},
+                {LinkReply(0x53, 0, 9, 0xCC, 0, {0, 0}), TRUE},
+                {LinkReply(0x53, 0, 4, 7, 0, Seq(1, 296)), FALSE}};
+  for (const auto& other : others) {
+    EXPECT_EQ(Feed(other.reply), other.answers);
     EXPECT_EQ(cmd.GetSendCount(), 2);
     EXPECT_EQ(g_bConnectTest, 1);
     EXPECT_EQ(LinkSnapshotImages(), before);
@@ -403,6 +483,7 @@ TEST_F(Parser, ConnectTestGateThenNeedsFirmware) {
   EXPECT_EQ(g_bConnectTest, 0);
   EXPECT_TRUE(view.Messages().empty());
 
+  WriteHead();
   EXPECT_TRUE(Feed(LinkHex("6B 6B 6B EE 53 01 00 09 04 00 00 00 00 00 5F AA")));
   EXPECT_EQ(g_bNeedFirmware, 1);
   EXPECT_EQ(cmd.GetSendCount(), 1) << "the head stays";
@@ -411,17 +492,53 @@ TEST_F(Parser, ConnectTestGateThenNeedsFirmware) {
 }
 
 TEST_F(Parser, UnknownCommandOrTypeIsDroppedAndKeepsTheHead) {
-  for (const LinkBytes& reply : {LinkReply(0x60, 0, 9, 3, 0, Seq(1, 16)), LinkReply(0xA1, 0, 4, 0, 5, Seq(1, 8)),
-                                 LinkReply(0x53, 0, 5, 0, 0, Seq(1, 8)), LinkReply(0x53, 0, 0, 0, 0, Seq(1, 8))}) {
+  const struct {
+    LinkBytes reply;
+    BOOL result;  // an unknown command ends the read; data nobody asked for does not
+  } cases[] = {{LinkReply(0x60, 0, 9, 3, 0, Seq(1, 16)), TRUE},
+               {LinkReply(0xA1, 0, 4, 0, 5, Seq(1, 8)), TRUE},
+               {LinkReply(0x53, 0, 5, 0, 0, Seq(1, 8)), FALSE},
+               {LinkReply(0x53, 0, 0, 0, 0, Seq(1, 8)), FALSE}};
+  for (const auto& c : cases) {
     cmd.ClearSendQueue();
     QueueHead();
     LinkBytes before = LinkSnapshotImages();
-    EXPECT_TRUE(Feed(reply));
+    EXPECT_EQ(Feed(c.reply), c.result);
     EXPECT_EQ(cmd.GetSendCount(), 1);
     EXPECT_EQ(LinkSnapshotImages(), before);
     EXPECT_FALSE(cmd.IsSynchronised());
   }
   EXPECT_TRUE(view.Messages().empty());
+}
+
+// A data reply answers a read only when its type, channel or sub-type and
+// preset are the read's: data for another channel, type or preset is never
+// stored, the read stays at the head and takes its own data when it comes.
+TEST_F(Parser, DataForAnotherRequestIsDroppedAndTheReadWaitsForItsOwn) {
+  const struct {
+    const char* name;
+    BYTE type, channel, preset;
+  } foreign[] = {
+      {"music channel 3 for channel 2", 3, 3, 0},
+      {"output 2 for music 2", 4, 2, 0},
+      {"music 2 of stored preset 1", 3, 2, 1},
+      {"device status", 9, 3, 0},
+  };
+  for (const auto& f : foreign) {
+    SCOPED_TRACE(f.name);
+    LinkResetGlobals();
+    view.Clear();
+    cmd.ClearSendQueue();
+    CSendData* read = QueueRead(3, 2);
+    const LinkBytes before = LinkSnapshotImages();
+    EXPECT_FALSE(Feed(LinkReply(0x53, f.preset, f.type, f.channel, 0, Seq(3, f.type == 9 ? 16 : 288))));
+    EXPECT_EQ(LinkSnapshotImages(), before);
+    EXPECT_EQ(cmd.GetHeadSendData(), read);
+    EXPECT_TRUE(view.Messages().empty());
+    EXPECT_TRUE(Feed(LinkReply(0x53, 0, 3, 2, 0, Seq(5, 288))));
+    EXPECT_EQ(LinkBytes(g_CurPreset.abyMusic[2], g_CurPreset.abyMusic[2] + 288), Seq(5, 288));
+    EXPECT_EQ(cmd.GetSendCount(), 0);
+  }
 }
 
 // ---- Frames that fail their checks ------------------------------------------
@@ -502,7 +619,7 @@ TEST_F(Parser, CorruptFramesAreNeverActedOn) {
 }
 
 TEST_F(Parser, BadFrameSetsItsStatusByteAndTheNextFrameStillParses) {
-  QueueHead();
+  QueueRead(9, 2);
   LinkBytes bad = LinkReply(0x53, 0, 9, 2, 0, Seq(1, 8));
   bad[bad.size() - 2] ^= 0xFF;
   LinkBytes in = bad;
@@ -534,10 +651,10 @@ TEST_F(Parser, OversizedLengthNeverWritesPastTheBuffer) {
 
 TEST_F(Parser, LargestReplyFitsTheBuffer) {
   // 387 data bytes is the most a 400-byte buffer holds; one more is refused.
-  QueueHead();
+  QueueRead(9, 0x99);
   EXPECT_TRUE(Feed(LinkReply(0x53, 0, 9, 0x99, 0, Seq(0, 387))));
   EXPECT_EQ(cmd.GetSendCount(), 0);
-  QueueHead();
+  QueueRead(9, 0x99);
   EXPECT_FALSE(Feed(LinkReply(0x53, 0, 9, 0x99, 0, Seq(0, 388))));
   EXPECT_EQ(cmd.GetSendCount(), 1);
 }
@@ -559,7 +676,7 @@ TEST_F(Parser, TransferProgressOnAcceptedReplies) {
       {"no position: nothing", 0, TRUE, TRUE, Ack(), 3, {}},
       {"plain record moves the bar", 7, FALSE, FALSE, Ack(), 7, {}},
       {"step record", 8, TRUE, FALSE, Ack(), 8, {1}},
-      {"last record", 24, FALSE, TRUE, LinkReply(0x53, 0, 4, 7, 0, Seq(0, 296)), 24, {0}},
+      {"last record", 24, FALSE, TRUE, LinkReply(0x53, 0, 9, 3, 0, Seq(0, 16)), 24, {0}},
       {"both flags", 9, TRUE, TRUE, Ack(), 9, {1, 0}},
       {"resend reports nothing", 11, TRUE, TRUE, LinkReply(0x52, 0, 9, 3, 0, {}), 3, {}},
       {"corrupt reply reports nothing",
@@ -588,7 +705,7 @@ TEST_F(Parser, TransferProgressOnAcceptedReplies) {
 
 TEST_F(Parser, QueueProgressComesBeforeTheDataNotice) {
   g_nLinkMode = 1;
-  CSendData* head = QueueHead(24);
+  CSendData* head = QueueRead(4, 7, 0, 24);
   head->SetLastInBatch(TRUE);
   Feed(LinkReply(0x53, 0, 4, 7, 0, Seq(0, 296)));
   auto all = view.Messages();
@@ -665,6 +782,7 @@ TEST_F(Parser, FirmwareStepRepliesMoveTheUpdateDialog) {
       auto prime = BuildSystemReadFrame(3, 0);
       prime->SetStepCmd(':');
       prime->SetProgressPos(1);
+      local.OnRequestWritten(*prime);
       local.AddSendData(std::move(prime));
       int saveCancel = g_bUpdateCancel;
       g_bUpdateCancel = 1;
@@ -677,6 +795,7 @@ TEST_F(Parser, FirmwareStepRepliesMoveTheUpdateDialog) {
     auto head = BuildSystemReadFrame(3, 0);
     head->SetStepCmd(c.step);
     head->SetProgressPos(1);
+    local.OnRequestWritten(*head);
     local.AddSendData(std::move(head));
     LinkBytes reply = LinkReply(c.command, 0, 9, static_cast<BYTE>(c.step), 0, {});
     local.ParseBytes(reply.data(), static_cast<int>(reply.size()));
@@ -708,7 +827,7 @@ TEST_F(Parser, FirmwareTextsFollowTheLanguage) {
     auto head = BuildSystemReadFrame(3, 0);
     head->SetStepCmd(c.step);
     head->SetProgressPos(1);
-    cmd.AddSendData(std::move(head));
+    Queue(std::move(head));
     Feed(Ack(static_cast<BYTE>(c.step)));
     EXPECT_EQ(tip.text, c.text);
   }

@@ -13,6 +13,7 @@
 #include "link/LinkGlobals.h"
 #include "link/ProgressState.h"
 #include "link/StatusTextSink.h"
+#include "protocol/WireFrame.h"
 #include "support/LinkTestUtil.h"
 
 namespace {
@@ -43,20 +44,49 @@ protected:
   }
   void TearDown() override { LinkResetGlobals(); }
 
+  // Keeps a written request at the head: the idle poll, or a read or write
+  // of a random header that random replies answer now and then.
   void KeepHead(std::mt19937& rng) {
     if (cmd.GetSendCount() > 0) return;
-    auto r = BuildSystemReadFrame(3, 0);
     std::uniform_int_distribution<int> pick(0, 9);
+    std::unique_ptr<CSendData> r;
+    if (pick(rng) < 5) {
+      r = BuildSystemReadFrame(3, 0);
+    } else {
+      r = std::make_unique<CSendData>();
+      r->SetBuffer(LinkReply(pick(rng) < 8 ? CMD_READ : CMD_WRITE, static_cast<BYTE>(pick(rng) % 8), RandomType(rng),
+                             static_cast<BYTE>(pick(rng)), 0, LinkBytes(8, 0)));
+    }
     static const int steps[] = {0, 0, 0, 0, '6', '7', '8', '9', ':', ';'};
     r->SetStepCmd(steps[pick(rng)]);
     r->SetProgressPos(pick(rng));
     r->SetLongWait(pick(rng) == 0);
     r->SetLastInBatch(pick(rng) < 2);
     r->SetStepNotify(pick(rng) < 2);
+    cmd.OnRequestWritten(*r);
     cmd.AddSendData(std::move(r));
   }
 
+  static BYTE RandomType(std::mt19937& rng) {
+    static const BYTE types[] = {1, 2, 3, 4, 9, 9, 0, 5};
+    return types[std::uniform_int_distribution<int>(0, 7)(rng)];
+  }
+
+  // A reply of random content; half of them carry the header of the request
+  // at the head, so they answer it.
   LinkBytes RandomFrame(std::mt19937& rng) {
+    std::uniform_int_distribution<int> byte(0, 255);
+    LinkBytes frame = RandomHeaderFrame(rng);
+    const CSendData* head = cmd.GetHeadSendData();
+    if (head && byte(rng) < 128) {
+      const std::vector<BYTE>& request = head->GetFrame();
+      for (int pos : {FRAME_POS_PRESET, FRAME_POS_TYPE, FRAME_POS_CHANNEL}) frame[pos] = request[pos];
+      frame[frame.size() - 2] = LinkCheckOf(frame);
+    }
+    return frame;
+  }
+
+  LinkBytes RandomHeaderFrame(std::mt19937& rng) {
     std::uniform_int_distribution<int> byte(0, 255);
     static const BYTE commands[] = {0x51, 0x52, 0x53, 0x53, 0x53, 0x00};
     static const BYTE subs[] = {0, 2, 3, 4, 5, 6, 52, 64, 65, 0xCC, 0x99};
@@ -179,12 +209,16 @@ TEST_F(ParserFuzz, SplitAndNoisyStreamsMatchWholeDelivery) {
       BYTE sub = (k % 3 == 0) ? 2 : (k % 3 == 1) ? 5 : 0x99;
       frames.push_back(LinkReply(0x53, 0, 9, sub, 0, data));
     }
+    // Each frame answers the read written just before it.
     auto run = [&](bool split) {
       LinkResetGlobals();
       cmd.ClearSendQueue();
-      for (int k = 0; k < n + 2; ++k) cmd.AddSendData(BuildSystemReadFrame(2, 0));
-      LinkBytes stream;
+      for (const auto& f : frames) cmd.AddSendData(BuildSystemReadFrame(f[FRAME_POS_CHANNEL], 0));
+      cmd.AddSendData(BuildSystemReadFrame(2, 0));
+      cmd.AddSendData(BuildSystemReadFrame(2, 0));
       for (const auto& f : frames) {
+        cmd.OnRequestWritten(*cmd.GetHeadSendData());
+        LinkBytes stream;
         if (split) {
           int noise = std::uniform_int_distribution<int>(0, 20)(rng);
           for (int z = 0; z < noise; ++z) {
@@ -193,10 +227,10 @@ TEST_F(ParserFuzz, SplitAndNoisyStreamsMatchWholeDelivery) {
           }
         }
         stream.insert(stream.end(), f.begin(), f.end());
-      }
-      if (!split) {
-        cmd.ParseBytes(stream.data(), static_cast<int>(stream.size()));
-      } else {
+        if (!split) {
+          cmd.ParseBytes(stream.data(), static_cast<int>(stream.size()));
+          continue;
+        }
         for (size_t at = 0; at < stream.size();) {
           int route = static_cast<int>(rng() % 4);
           // A device fills every HID report but the last of a frame, so

@@ -51,6 +51,7 @@ TEST(SendQueueConcurrency, EveryQueuedFrameIsWrittenAndReleasedOnce) {
       CCriticalSectionGuard lock(g_csSendQueue);
       CSendData* head = cmd.GetHeadSendData();
       if (!head) continue;
+      if (head->GetCursor() == 0) cmd.OnRequestWritten(*head);
       while (head->NextUsbChunk(report)) {
       }
       const LinkBytes& reply = head->GetLength() == 24 ? statusReply : ack;

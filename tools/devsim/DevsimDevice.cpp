@@ -221,6 +221,19 @@ std::vector<DevsimAction> CDevsimDevice::ApplyFault(const DevsimFaultRule& rule,
       }
       sendReply();
       break;
+    case DevsimFault::Duplicate:
+      if (hasReply && rule.delayMs <= 0) {
+        send.bytes.insert(send.bytes.end(), answer.reply.begin(), answer.reply.end());
+      } else if (hasReply) {
+        DevsimAction copy;
+        copy.delayMs = rule.delayMs;
+        copy.bytes = answer.reply;
+        actions.push_back(send);
+        actions.push_back(copy);
+        break;
+      }
+      sendReply();
+      break;
     case DevsimFault::Patch:
       if (hasReply) {
         auto& bytes = send.bytes;

@@ -18,6 +18,7 @@ const char* DevsimFaultName(DevsimFault fault) {
     case DevsimFault::ZeroLengthData: return "zero-length data";
     case DevsimFault::WrongStepEcho: return "wrong step echo";
     case DevsimFault::Patch: return "patched reply";
+    case DevsimFault::Duplicate: return "duplicate";
   }
   return "?";
 }

@@ -29,6 +29,7 @@ enum class DevsimFault {
   WrongStepEcho,      // a firmware step acknowledged with byte 8 of another step
   Patch,              // the reply with bytes changed (`patch`: frame offset, value), check byte made right again:
                       // wrong type or command, channel 8, preset 7, duplicate roles, an input change ...
+  Duplicate,          // the reply twice: in one write, or the copy `delayMs` after the reply
 };
 const char* DevsimFaultName(DevsimFault fault);
 
