@@ -231,12 +231,14 @@ using FirmwareUsbTest = FirmwareUpdateTest;
 // The device goes away after step '6' before its acknowledgement: the removal
 // stands for it, the program reconnects when the device is back and goes on.
 TEST_F(FirmwareUsbTest, RemovalBeforeApplyAcknowledgementDoesNotHang) {
+  // The device is back well inside the program's restart wait, however late
+  // this thread gets to plug it in.
+  GetLinkTimings().updateRestartMs = 2000;
   const Bytes mcu = McuImage(400, 6);
   ASSERT_TRUE(Load(McuOnlyFile(mcu)));
   sim->Device().AddFault({DevsimMatch::Step('6'), DevsimFault::Unplug, 1, 1});
   ASSERT_TRUE(Open(Transport::Usb));
   ASSERT_TRUE(view->PumpUntil([&] { return !sim->Hid() || !sim->Hid()->Plugged(); }, 5000));
-  view->PumpFor(200);
   sim->PlugHid();
   ASSERT_TRUE(RunToEnd());
   EXPECT_TRUE(Contains(kDone));
