@@ -222,6 +222,10 @@ BOOL CLinkView::UsbUpdateWrite() {
   BeginRequest(m_UsbLink, *head);
   g_csSendQueue.Unlock();
   const LinkError error = m_UsbLink.WriteFrame(*head);
+  // The device restarts once it has the apply step, and its removal may be
+  // handled before this write returns: the read still has to see it and
+  // reconnect, or nothing would ever open the device again.
+  if (step == HEXApply && error != LinkError::Cancelled) return TRUE;
   if (error != LinkError::None && error != LinkError::DeviceGone) return FALSE;
   return g_bUsbOpen ? TRUE : FALSE;
 }

@@ -24,6 +24,7 @@
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
 #include "platform/SettingsStore.h"
+#include "protocol/WireFrame.h"
 #include "support/DevsimHarness.h"
 #include "support/LinkFirmwareFixtures.h"
 #include "support/HeadlessLinkView.h"
@@ -244,6 +245,36 @@ TEST_F(FirmwareUsbTest, RemovalBeforeApplyAcknowledgementDoesNotHang) {
   EXPECT_TRUE(Contains(kDone));
   EXPECT_EQ(DeviceMcu(mcu.size() - 4), mcu);
   EXPECT_EQ(sim->Requests(DevsimMatch::Step('6')).size(), 1u);
+}
+
+// A simulated device whose removal after the apply step is handled by the
+// view before the write of that step has returned (the UI thread was quick).
+class QuickRemovalHidDevice : public CDevsimHidDevice {
+public:
+  using CDevsimHidDevice::CDevsimHidDevice;
+  void OnOutputReport(const std::uint8_t* report) override {
+    CDevsimHidDevice::OnOutputReport(report);
+    if (report[1 + FRAME_POS_COMMAND] == CMD_WRITE && report[1 + FRAME_POS_CHANNEL] == HEXApply) g_bUsbOpen = 0;
+  }
+};
+
+TEST_F(FirmwareUsbTest, RemovalHandledWhileTheApplyStepIsWrittenStillReconnects) {
+  GetLinkTimings().updateRestartMs = 2000;
+  sim->UnplugHid();
+  auto hid = std::make_shared<QuickRemovalHidDevice>(sim->Device());
+  const std::string path = hid->PlugInto(sim->HidBackend());
+  const Bytes mcu = McuImage(300, 9);
+  ASSERT_TRUE(Load(McuOnlyFile(mcu)));
+  sim->Device().AddFault({DevsimMatch::Step('6'), DevsimFault::Unplug, 1, 1});
+  ASSERT_TRUE(view->OpenUsbForUpdate(path));
+  ASSERT_TRUE(view->PumpUntil([&] { return !hid->Plugged(); }, 5000));
+  hid->PlugInto(sim->HidBackend());
+  const bool ended = RunToEnd();
+  view->StopIoThread(TRUE);
+  hid->Shutdown();
+  ASSERT_TRUE(ended) << "the update hung";
+  EXPECT_TRUE(Contains(kDone));
+  EXPECT_EQ(DeviceMcu(mcu.size() - 4), mcu);
 }
 
 // The preamble is a paced pattern of reports, never answered, then removed.

@@ -18,6 +18,7 @@ HidDeviceInfo CDevsimHidDevice::Identity() const {
 }
 
 std::string CDevsimHidDevice::PlugInto(CInProcessHidBackend& backend) {
+  std::lock_guard plugging(m_plugMutex);
   {
     std::lock_guard lock(m_mutex);
     m_backend = &backend;
@@ -130,6 +131,7 @@ void CDevsimHidDevice::PushReply(const std::vector<BYTE>& bytes, int straddle, b
 }
 
 void CDevsimHidDevice::DoUnplug() {
+  std::lock_guard unplugging(m_plugMutex);
   CInProcessHidBackend* backend;
   std::string path;
   {

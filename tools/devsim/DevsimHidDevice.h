@@ -55,6 +55,9 @@ private:
   std::string m_requestedPath;
   CDevsimResponder m_responder;
 
+  // A plug and an unplug run one after the other, so an unplug that is
+  // still finishing never clears the port of the next plug.
+  std::mutex m_plugMutex;
   mutable std::mutex m_mutex;  // port, path and backend
   CVirtualHidPort* m_port = nullptr;
   CInProcessHidBackend* m_backend = nullptr;
