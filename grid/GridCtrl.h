@@ -241,7 +241,8 @@ public:
   void OnSysColorChange();
   void OnKeyDown(UINT key, UINT repeat = 1, UINT flags = 0);
   void OnChar(UINT ch, UINT repeat = 1, UINT flags = 0);
-  UINT OnGetDlgCode() const;
+  // Which keys the grid keeps from the dialog around it.
+  UINT OnGetDlgCode() const override;
   void OnLButtonDown(WPARAM flags, QPoint point);
   void OnLButtonUp(WPARAM flags, QPoint point);
   void OnLButtonDblClk(WPARAM flags, QPoint point);

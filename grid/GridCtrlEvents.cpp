@@ -1,7 +1,7 @@
 // CGridCtrl: the window's messages, and Qt's events turned into them.
 #include "GridCtrl.h"
 
-#include "InputModifiers.h"
+#include "platform/qt/InputMessage.h"
 
 #include "controls/MemDC.h"
 #include "platform/qt/KeyMapping.h"
@@ -90,7 +90,6 @@ UINT TypedCharacter(const QKeyEvent& event) {
 }  // namespace
 
 void CGridCtrl::keyPressEvent(QKeyEvent* event) {
-  const CInputModifierScope scope(event->modifiers());
   const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
   // Tab the grid does not want goes on to the dialog.
   if (tab && !(OnGetDlgCode() & DLGC_WANTTAB)) {
@@ -104,7 +103,6 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event) {
 }
 
 void CGridCtrl::mousePressEvent(QMouseEvent* event) {
-  const CInputModifierScope scope(event->modifiers());
   const WPARAM flags = MouseKeyFlagsFrom(event->buttons(), event->modifiers());
   if (event->button() == Qt::LeftButton) OnLButtonDown(flags, event->position().toPoint());
   if (event->button() == Qt::RightButton) OnRButtonDown(flags, event->position().toPoint());
@@ -112,7 +110,6 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event) {
 }
 
 void CGridCtrl::mouseReleaseEvent(QMouseEvent* event) {
-  const CInputModifierScope scope(event->modifiers());
   if (event->button() == Qt::LeftButton) {
     OnLButtonUp(MouseKeyFlagsFrom(event->buttons(), event->modifiers()), event->position().toPoint());
   }
@@ -121,7 +118,6 @@ void CGridCtrl::mouseReleaseEvent(QMouseEvent* event) {
 
 void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
   // The double click stands alone: it is not a further press.
-  const CInputModifierScope scope(event->modifiers());
   if (event->button() == Qt::LeftButton) {
     OnLButtonDblClk(MouseKeyFlagsFrom(event->buttons(), event->modifiers()), event->position().toPoint());
   }

@@ -3,18 +3,24 @@
 // grid scrolls it into view.
 #include "GridCtrl.h"
 
-#include "InputModifiers.h"
+#include "platform/qt/InputMessage.h"
+
+#include <QApplication>
 
 UINT CGridCtrl::OnGetDlgCode() const {
-  return (m_bHandleTabKey && !IsCtrlHeld()) ? (DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB)
-                                            : (DLGC_WANTARROWS | DLGC_WANTCHARS);
+  // While an in-place editor has the focus every key is the editor's: the
+  // dialog around the grid acts on none (Return and Escape end the edit).
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus && focus != this && isAncestorOf(focus)) return DLGC_WANTALLKEYS;
+  return (m_bHandleTabKey && GetKeyState(VK_CONTROL) >= 0) ? (DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB)
+                                                           : (DLGC_WANTARROWS | DLGC_WANTCHARS);
 }
 
 void CGridCtrl::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/) {
   if (!IsValid(m_idCurrentCell)) return;
   CCellID target = m_idCurrentCell;
   bool changedLine = false;
-  if (IsCtrlHeld()) {
+  if (GetKeyState(VK_CONTROL) < 0) {
     switch (key) {
       case 'A': OnEditSelectAll(); break;
       case 'C': OnEditCopy(); break;
@@ -34,7 +40,7 @@ bool CGridCtrl::MoveTargetByKey(UINT key, CCellID& target, bool& changedLine) {
   const int lastCol = m_nCols - 1;
   switch (key) {
     case VK_TAB:
-      if (IsShiftHeld()) {
+      if (GetKeyState(VK_SHIFT) < 0) {
         if (target.col > m_nFixedCols) {
           --target.col;
         } else if (target.col == m_nFixedCols && target.row > firstRow) {
@@ -106,7 +112,7 @@ void CGridCtrl::FollowKeyMove(UINT key, const CCellID& target, bool changedLine)
   EnsureVisible(target);
   // One more line in the direction of travel shows the target whole; a move
   // that wrapped round to the other end needs none.
-  const bool shift = IsShiftHeld();
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
   const bool wrapped = ((key == VK_DOWN || (key == VK_TAB && !shift)) && target.row < from.row) ||
                        ((key == VK_UP || (key == VK_TAB && shift)) && target.row > from.row);
   switch (key) {
@@ -153,7 +159,7 @@ void CGridCtrl::OnDeleteKey() {
 }
 
 void CGridCtrl::OnChar(UINT ch, UINT /*repeat*/, UINT /*flags*/) {
-  if (IsCtrlHeld() || m_MouseMode != MOUSE_NOTHING) return;
+  if (GetKeyState(VK_CONTROL) < 0 || m_MouseMode != MOUSE_NOTHING) return;
   if (ch == VK_TAB && m_bHandleTabKey) return;
   BeginCellEdit(m_idCurrentCell.row, m_idCurrentCell.col, ch);
 }

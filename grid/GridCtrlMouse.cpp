@@ -3,7 +3,7 @@
 #include "GridCtrl.h"
 
 #include "InPlaceEdit.h"
-#include "InputModifiers.h"
+#include "platform/qt/InputMessage.h"
 
 #include "model/ShellGlobals.h"
 #include "platform/qt/PopupMenuPresenter.h"
@@ -107,8 +107,8 @@ void CGridCtrl::ShowPopupMenu(QPoint screenPos) {
     if (action->data().toInt() != ID_GRID_DELETE_PRESET) continue;
     action->setText(g_bChinese ? QStringLiteral("删除 机器预置场景(&D)") : QStringLiteral("Delete Machine Preset(&D)"));
   }
-  const int command = TrackPopupMenu(*m_pPopupMenu, screenPos, this);
-  if (command != 0) PostToParent(WM_COMMAND, MAKELONG(static_cast<WORD>(command), 0), 0);
+  // The chosen command reaches the grid's parent once the menu has closed.
+  TrackPopupMenu(*m_pPopupMenu, screenPos, parentWidget(), TPM_LEFTALIGN | TPM_RIGHTBUTTON);
 }
 
 void CGridCtrl::OnHeaderRowClick(CCellID cell) {

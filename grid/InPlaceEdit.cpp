@@ -2,7 +2,7 @@
 
 #include "GridCtrl.h"
 #include "TypedTextValidator.h"
-#include "InputModifiers.h"
+#include "platform/qt/InputMessage.h"
 
 #include "platform/qt/KeyMapping.h"
 #include "platform/qt/WindowStyles.h"
@@ -72,7 +72,6 @@ bool CInPlaceEdit::event(QEvent* event) {
 }
 
 void CInPlaceEdit::keyPressEvent(QKeyEvent* event) {
-  const CInputModifierScope scope(event->modifiers());
   event->accept();
   // Alt with a character (a menu mnemonic) is swallowed.
   if ((event->modifiers() & Qt::AltModifier) && !event->text().isEmpty()) return;
@@ -86,7 +85,7 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* event) {
   }
   const UINT key = VirtualKeyFromQt(event->key());
   const bool navigation = key == VK_PRIOR || key == VK_NEXT || (key >= VK_LEFT && key <= VK_DOWN);
-  if (navigation && (m_bExitOnArrows || IsCtrlHeld())) {
+  if (navigation && (m_bExitOnArrows || GetKeyState(VK_CONTROL) < 0)) {
     EndWithKey(key);
     return;
   }

@@ -1,6 +1,6 @@
 #include "InPlaceList.h"
 
-#include "InputModifiers.h"
+#include "platform/qt/InputMessage.h"
 
 #include "platform/Messages.h"
 #include "platform/qt/KeyMapping.h"
@@ -105,11 +105,10 @@ void CInPlaceList::keyPressEvent(QKeyEvent* event) { OnComboKeyDown(event); }
 void CInPlaceList::keyReleaseEvent(QKeyEvent* event) { OnComboKeyUp(event); }
 
 void CInPlaceList::OnComboKeyDown(QKeyEvent* event) {
-  const CInputModifierScope scope(event->modifiers());
   event->accept();
   const UINT key = VirtualKeyFromQt(event->key());
   const bool navigation = key == VK_PRIOR || key == VK_NEXT || (key >= VK_LEFT && key <= VK_DOWN);
-  if (navigation && (m_bExitOnArrows || IsCtrlHeld())) {
+  if (navigation && (m_bExitOnArrows || GetKeyState(VK_CONTROL) < 0)) {
     EndWithKey(key);
     return;
   }
@@ -119,7 +118,6 @@ void CInPlaceList::OnComboKeyDown(QKeyEvent* event) {
 }
 
 void CInPlaceList::OnComboKeyUp(QKeyEvent* event) {
-  const CInputModifierScope scope(event->modifiers());
   if (!EndsOnRelease(event->key())) {
     QComboBox::keyReleaseEvent(event);
     return;

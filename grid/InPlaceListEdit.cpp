@@ -1,7 +1,8 @@
 #include "InPlaceListEdit.h"
 
 #include "InPlaceList.h"
-#include "InputModifiers.h"
+#include "platform/Messages.h"
+#include "platform/qt/InputMessage.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -32,7 +33,6 @@ bool CInPlaceListEdit::event(QEvent* event) {
 }
 
 void CInPlaceListEdit::keyPressEvent(QKeyEvent* event) {
-  const CInputModifierScope scope(event->modifiers());
   // Alt with a character (a menu mnemonic) is swallowed.
   if ((event->modifiers() & Qt::AltModifier) && !event->text().isEmpty()) {
     event->accept();
@@ -43,7 +43,7 @@ void CInPlaceListEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  if (IsNavigationKey(event->key()) && IsCtrlHeld() && GetDlgCtrlID() == kControlId) {
+  if (IsNavigationKey(event->key()) && GetKeyState(VK_CONTROL) < 0 && GetDlgCtrlID() == kControlId) {
     m_list->OnComboKeyDown(event);
     return;
   }

@@ -1,16 +1,17 @@
 // What the grid suites share: an owner window that records the grid's
-// notices, a popup presenter the test answers, real key, mouse and wheel
-// events with modifiers, and the preset manager's grid as a fixture.
+// notices as they arrive, a few input sequences beyond the shared helpers,
+// and the preset manager's grid as a fixture.
 #pragma once
 
 #include "support/PlatformTempDir.h"
+#include "support/QtAnsweringPresenters.h"
 #include "support/QtTestApp.h"
 
 #include "grid/ComboGridCtrl.h"
 #include "grid/GridCtrl.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
-#include "platform/qt/PopupMenuPresenter.h"
+#include "platform/qt/DialogWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,28 +97,6 @@ public:
   }
 };
 
-// Answers popup menus at once: records what was offered and picks a command.
-class CFakePopupPresenter : public CPopupMenuPresenter {
-public:
-  int answer = 0;
-  int shown = 0;
-  std::vector<std::string> texts;
-  QPoint lastPos;
-  int Track(const PopupMenuRequest& request) override {
-    ++shown;
-    lastPos = request.screenPos;
-    texts.clear();
-    for (QAction* a : request.menu->actions()) texts.push_back(a->text().toStdString());
-    return answer;
-  }
-};
-
-class CPopupPresenterScope {
-public:
-  explicit CPopupPresenterScope(CPopupMenuPresenter* p) { SetPopupMenuPresenter(p); }
-  ~CPopupPresenterScope() { SetPopupMenuPresenter(nullptr); }
-};
-
 // ---- Input beyond the shared helpers
 
 // Typed characters, each a key press and release with its text (capitals
@@ -197,6 +176,30 @@ struct GridHost {
     grid->Create(QRect(10, 10, size.width(), size.height()), &owner, 2724);
     EXPECT_TRUE(ShowActive(&owner));
   }
+};
+
+// The grid samples dialog (two grids, 2724 above 2725) shown and active,
+// recording the OK and Cancel the dialog manager would end it with.
+class CSamplesDialog : public CDialogWindow {
+public:
+  CComboGridCtrl top;
+  CGridCtrl* bottom = nullptr;
+  int oks = 0;
+  int cancels = 0;
+
+  CSamplesDialog() {
+    EXPECT_TRUE(LoadTemplate(2500));
+    EXPECT_TRUE(DDX_GridControl(*this, 2724, top));
+    const std::vector<CWindow*> made = CreateUnboundControls();
+    bottom = made.empty() ? nullptr : dynamic_cast<CGridCtrl*>(made.front());
+    EXPECT_NE(bottom, nullptr);
+    EXPECT_TRUE(ShowActive(this));
+  }
+  ~CSamplesDialog() override { top.setParent(nullptr); }
+
+protected:
+  void OnOK() override { ++oks; }
+  void OnCancel() override { ++cancels; }
 };
 
 }  // namespace gridtest

@@ -462,6 +462,23 @@ TEST_F(GridDraw, SizingToContentsAndToTheWindow) {
   EXPECT_EQ(grid.GetVirtualWidth(), grid.GetClientRect().width());
 }
 
+TEST_F(GridDraw, InADialogTabStaysInTheGridUnlessItLeavesTabToTheDialog) {
+  CSamplesDialog dialog;
+  CGridCtrl& grid = dialog.top;
+  SetUpPresetGrid(grid);
+  SetUpPresetGrid(*dialog.bottom);
+  ASSERT_TRUE(GiveFocus(&grid));
+  grid.SetFocusCell(2, 1);
+  SendKeyStroke(&grid, Qt::Key_Tab);
+  EXPECT_EQ(grid.GetFocusCell(), CCellID(3, 1));
+  EXPECT_TRUE(grid.hasFocus());
+  // Once the grid leaves Tab to the dialog, Tab moves on to the next control.
+  grid.SetHandleTabKey(FALSE);
+  SendKeyStroke(&grid, Qt::Key_Tab);
+  EXPECT_EQ(grid.GetFocusCell(), CCellID(3, 1));
+  EXPECT_TRUE(PumpUntil([&] { return dialog.bottom->hasFocus(); }));
+}
+
 // ---- Font and colours
 
 TEST_F(GridDraw, FontSetsTheMarginAndDefaultsForNewRowsOnly) {

@@ -45,8 +45,7 @@ void CheckInvariants(const CGridCtrl& grid, const std::string& step) {
 }
 
 TEST_F(GridInvariants, HoldAfterEveryRandomOperation) {
-  CFakePopupPresenter popup;
-  const CPopupPresenterScope popupScope(&popup);
+  CAnsweringMenuPresenter popup;
   for (unsigned seed : {1u, 7u, 2024u}) {
     GridHost host(QSize(260, 150));
     CComboGridCtrl& grid = *host.grid;

@@ -117,8 +117,7 @@ TEST_F(GridMouse, DoubleClicksInThePresetGridReachTheOwner) {
 }
 
 TEST_F(GridMouse, RightClicksShowThePopupAndSendItsCommandToTheParent) {
-  CFakePopupPresenter popup;
-  const CPopupPresenterScope scope(&popup);
+  CAnsweringMenuPresenter popup;
   const struct {
     const char* what;
     QPoint (*point)(const CGridCtrl&);
@@ -146,17 +145,19 @@ TEST_F(GridMouse, RightClicksShowThePopupAndSendItsCommandToTheParent) {
     SendClick(&grid, CellCentre(grid, 2, 1));
     PumpEvents(0);
     host.owner.Clear();
-    popup.shown = 0;
+    popup.shown.clear();
     popup.answer = ID_GRID_DELETE_PRESET;
     SendMousePress(&grid, c.point(grid), Qt::RightButton);
     SendMouseRelease(&grid, c.point(grid), Qt::RightButton);
-    EXPECT_EQ(popup.shown, c.menu ? 1 : 0);
+    EXPECT_EQ(popup.shown.size(), c.menu ? 1u : 0u);
     EXPECT_EQ(grid.GetRightClickedCell(), c.rightClicked);
     EXPECT_EQ(grid.GetFocusCell(), c.focus);
     EXPECT_EQ(grid.GetSelectedCellRange(), c.selection);
     if (!c.menu) continue;
-    EXPECT_EQ(popup.texts, (std::vector<std::string>{"Load Machine Preset(&E)", "Save As Machine Preset(&I)",
-                                                     "Delete Machine Preset(&D)"}));
+    EXPECT_EQ(popup.shown.back().flags, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
+    EXPECT_EQ(popup.shown.back().texts,
+              (std::vector<std::string>{"Load Machine Preset(&E)", "Save As Machine Preset(&I)",
+                                        "Delete Machine Preset(&D)"}));
     ASSERT_TRUE(PumpUntil([&] { return !host.owner.notices.empty() && host.owner.notices.back().msg == WM_COMMAND; }));
     EXPECT_EQ(host.owner.notices.back(), Command(ID_GRID_DELETE_PRESET));
     if (c.focus == CCellID()) {
@@ -172,8 +173,7 @@ TEST_F(GridMouse, RightClicksShowThePopupAndSendItsCommandToTheParent) {
 }
 
 TEST_F(GridMouse, PopupTextsFollowTheLanguageAndAClosedMenuSendsNothing) {
-  CFakePopupPresenter popup;
-  const CPopupPresenterScope scope(&popup);
+  CAnsweringMenuPresenter popup;
   g_bChinese = 1;
   GridHost host;
   CGridCtrl& grid = *host.grid;
@@ -181,7 +181,8 @@ TEST_F(GridMouse, PopupTextsFollowTheLanguageAndAClosedMenuSendsNothing) {
   host.owner.Clear();
   popup.answer = 0;
   SendMousePress(&grid, CellCentre(grid, 3, 1), Qt::RightButton);
-  EXPECT_EQ(popup.texts,
+  ASSERT_EQ(popup.shown.size(), 1u);
+  EXPECT_EQ(popup.shown.back().texts,
             (std::vector<std::string>{"加载 机器预置场景(&E)", "另存为 机器预置场景(&I)", "删除 机器预置场景(&D)"}));
   PumpEvents(0);
   for (const Notice& n : host.owner.notices) EXPECT_NE(n.msg, static_cast<UINT>(WM_COMMAND));
@@ -262,6 +263,31 @@ TEST_F(GridMouse, EditsEndedByReturnEscapeAndAClickElsewhere) {
     // The editor closes itself.
     ASSERT_TRUE(PumpUntil([&] { return editor.isNull(); }));
   }
+}
+
+TEST_F(GridMouse, InADialogReturnAndEscapeEndTheEditNotTheDialog) {
+  CSamplesDialog dialog;
+  CGridCtrl& grid = dialog.top;
+  SetUpEditableGrid(grid);
+  for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(GiveFocus(&grid));
+    SendKeyStroke(&grid, Qt::Key_W);
+    QPointer<CInPlaceEdit> editor = OpenEditor(grid);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(PumpUntil([&] { return editor->hasFocus(); }));
+    SendKeyStroke(editor, key);
+    EXPECT_EQ(editor->GetLastKey(), key == Qt::Key_Return ? VK_RETURN : VK_ESCAPE);
+    EXPECT_EQ(grid.GetItemText(2, 1), "w");
+    ASSERT_TRUE(PumpUntil([&] { return editor.isNull(); }));
+  }
+  EXPECT_EQ(dialog.oks, 0);
+  EXPECT_EQ(dialog.cancels, 0);
+  // Without an editor the dialog hears them.
+  ASSERT_TRUE(GiveFocus(&grid));
+  grid.SetEditable(FALSE);
+  SendKeyStroke(&grid, Qt::Key_Escape);
+  EXPECT_EQ(dialog.cancels, 1);
 }
 
 TEST_F(GridMouse, EndingWithDownMovesOnAndOpensTheNextEditor) {
