@@ -13,13 +13,16 @@
 #include <QThread>
 #include <QTimerEvent>
 
+#include <atomic>
+#include <cstdint>
+
 namespace {
 
 // A posted message on its way to the UI thread.
 class CPostedMessageEvent : public QEvent {
 public:
   CPostedMessageEvent(UINT msg, WPARAM wParam, LPARAM lParam)
-      : QEvent(Type()), m_msg(msg), m_wParam(wParam), m_lParam(lParam) {}
+      : QEvent(Type()), m_msg(msg), m_wParam(wParam), m_lParam(lParam), m_sequence(++s_lastSequence) {}
   static QEvent::Type Type() {
     static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
@@ -27,7 +30,12 @@ public:
   UINT m_msg;
   WPARAM m_wParam;
   LPARAM m_lParam;
+  // Posting order over every thread: what RemovePendingMessages cuts at.
+  std::uint64_t m_sequence;
+  static std::atomic<std::uint64_t> s_lastSequence;
 };
+
+std::atomic<std::uint64_t> CPostedMessageEvent::s_lastSequence{0};
 
 }  // namespace
 
@@ -91,6 +99,12 @@ namespace {
 bool g_timersManual = false;
 }
 
+void CWindow::RemovePendingMessages(UINT msg) {
+  // Every message of this kind posted so far and not yet handled is dropped
+  // when its turn comes; the others keep their place and order.
+  m_removedUpTo[msg] = CPostedMessageEvent::s_lastSequence.load();
+}
+
 void CWindow::SetTimersManual(bool manual) { g_timersManual = manual; }
 
 bool CWindow::TimersManual() { return g_timersManual; }
@@ -130,7 +144,10 @@ bool CWindow::event(QEvent* event) {
   }
   if (event->type() == CPostedMessageEvent::Type()) {
     auto* m = static_cast<CPostedMessageEvent*>(event);
-    OnMessage(m->m_msg, m->m_wParam, m->m_lParam);
+    auto removed = m_removedUpTo.find(m->m_msg);
+    if (removed == m_removedUpTo.end() || m->m_sequence > removed->second) {
+      OnMessage(m->m_msg, m->m_wParam, m->m_lParam);
+    }
     return true;
   }
   return QWidget::event(event);

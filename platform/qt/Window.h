@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -30,6 +31,10 @@ public:
   BOOL Post(UINT msg, WPARAM wParam, LPARAM lParam) override;
   // Same thread only: runs OnMessage before returning.
   LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Discards the messages of kind `msg` posted to this window and not yet
+  // handled, as a PeekMessage loop removing them would, without running
+  // anything else (UI thread only).
+  void RemovePendingMessages(UINT msg);
   // A handle for other threads that outlives the window safely.
   std::shared_ptr<CWindowHandle> GetHandle() const { return m_handle; }
 
@@ -131,6 +136,7 @@ private:
   std::string m_text;
   bool m_takesFocusOnPress = false;
   CMessageTarget* m_notifyTarget = nullptr;
-  std::map<UINT, int> m_timers;  // our id -> Qt timer id (0: delivered by a test)
+  std::map<UINT, std::uint64_t> m_removedUpTo;  // kind -> last posting removed
+  std::map<UINT, int> m_timers;                 // our id -> Qt timer id (0: delivered by a test)
   std::shared_ptr<CWindowHandle> m_handle;
 };
