@@ -1,9 +1,9 @@
 #include "link/HidNotification.h"
 
-void CHidNotification::Register(CHidBackend& backend, CMessageTarget* target, UINT msg) {
+void CHidNotification::Register(CHidBackend& backend, TargetHandle target, UINT msg) {
   Unregister();
   auto inbox = std::make_shared<Inbox>();
-  inbox->target = target;
+  inbox->target = std::move(target);
   inbox->msg = msg;
   const int id = backend.AddListener([inbox](HidEvent event, const HidDeviceInfo& info) {
     std::lock_guard<std::mutex> lock(inbox->mutex);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/HidBackend.h"
-#include "platform/MessageTarget.h"
+#include "platform/TargetHandle.h"
 
 class CHidNotification {
 public:
@@ -24,7 +24,7 @@ public:
   CHidNotification& operator=(const CHidNotification&) = delete;
 
   // Replaces an earlier registration. Each notice posts `msg` to `target`.
-  void Register(CHidBackend& backend, CMessageTarget* target, UINT msg);
+  void Register(CHidBackend& backend, TargetHandle target, UINT msg);
   void Unregister();
   bool IsRegistered() const;
   // The notices queued so far, oldest first.
@@ -34,7 +34,7 @@ private:
   struct Inbox {
     std::mutex mutex;
     std::deque<Notice> notices;
-    CMessageTarget* target = nullptr;
+    TargetHandle target;
     UINT msg = 0;
     bool open = true;
   };

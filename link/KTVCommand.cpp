@@ -433,9 +433,7 @@ void CKTVCommand::FinishUpdate() {
   RemoveHead();
 }
 
-void CKTVCommand::Notify(UINT msg, WPARAM wParam, LPARAM lParam) {
-  PostMessage(m_pNotifyWnd.load(), msg, wParam, lParam);
-}
+void CKTVCommand::Notify(UINT msg, WPARAM wParam, LPARAM lParam) { PostMessage(m_pNotifyWnd, msg, wParam, lParam); }
 
 // ---- Send queue -------------------------------------------------------------
 

@@ -19,7 +19,7 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/MessageTarget.h"
+#include "platform/TargetSlot.h"
 #include "platform/WinTypes.h"
 
 #include "protocol/SendData.h"
@@ -40,8 +40,8 @@ public:
   CKTVCommand& operator=(const CKTVCommand&) = delete;
 
   // Receives the reply notices (the main view).
-  void SetNotifyWnd(CMessageTarget* wnd) { m_pNotifyWnd = wnd; }
-  CMessageTarget* GetNotifyWnd() const { return m_pNotifyWnd; }
+  void SetNotifyWnd(TargetHandle wnd) { m_pNotifyWnd.Set(std::move(wnd)); }
+  TargetHandle GetNotifyWnd() const { return m_pNotifyWnd.Get(); }
 
   // ---- Entry points. Each returns TRUE once a frame in the delivered bytes
   // was handled (the readers stop reading then), FALSE otherwise: nothing
@@ -131,7 +131,7 @@ private:
 
   const BYTE* Data() const { return m_abyFrame + FRAME_DATA_START; }
 
-  std::atomic<CMessageTarget*> m_pNotifyWnd{nullptr};
+  CTargetSlot m_pNotifyWnd;
   int m_nFrameLength = 0;
   BYTE m_abyFrame[FRAME_BUFFER_SIZE] = {};
   BYTE m_abyRaw[RAW_INPUT_SIZE] = {};

@@ -205,10 +205,7 @@ bool CLinkView::IoSleep(int ms) {
 
 std::int64_t CLinkView::ElapsedMs() const { return GetClock().NowMs() - m_nExchangeStart; }
 
-void CLinkView::PostToView(UINT msg, LPARAM lParam, WPARAM wParam) {
-  CMessageTarget* target = m_pLinkTarget.load();
-  PostMessage(target ? target : g_pMainView, msg, wParam, lParam);
-}
+void CLinkView::PostToView(UINT msg, LPARAM lParam, WPARAM wParam) { PostMessage(ViewTarget(), msg, wParam, lParam); }
 
 void CLinkView::PostLinkLost(LPARAM reason, LinkError error) {
   NoteLinkError(error);

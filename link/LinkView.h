@@ -36,6 +36,7 @@
 #include "platform/Event.h"
 #include "platform/HidBackend.h"
 #include "platform/MessageTarget.h"
+#include "platform/TargetSlot.h"
 #include "platform/WinTypes.h"
 
 // The I/O thread's events, in wait order (the lowest signalled index wins).
@@ -139,7 +140,7 @@ public:
   // ---- Wiring.
   void SetChangeSource(ChangeSource source) { m_changeSource = std::move(source); }
   // Receiver of WM_LINK_LOST and WM_LONG_CMD_DONE (default g_pMainView).
-  void SetLinkNotifyTarget(CMessageTarget* target) { m_pLinkTarget = target; }
+  void SetLinkNotifyTarget(TargetHandle target) { m_pLinkTarget.Set(std::move(target)); }
 
   // ==== Connection commands, USB discovery and claims, start-up read =====
   // (link/LinkViewConnect.cpp, link/LinkViewUsb.cpp, link/LinkViewStartup.cpp)
@@ -356,10 +357,10 @@ private:
 
   CSerialCommandReceiver m_serialReceiver{m_KTVCommand};
   ChangeSource m_changeSource;
-  std::atomic<CMessageTarget*> m_pLinkTarget{nullptr};
+  CTargetSlot m_pLinkTarget;
 
   // ---- Connection block.
-  CMessageTarget* ViewTarget() const;
+  TargetHandle ViewTarget() const;
   void PrepareConnectRead();
   void CloseByMode();
   void StopAndCloseByMode();

@@ -47,9 +47,9 @@ const char* const kBinExtension = "bin";
 
 }  // namespace
 
-CMessageTarget* CLinkView::ViewTarget() const {
-  CMessageTarget* target = m_pLinkTarget.load();
-  return target ? target : g_pMainView;
+TargetHandle CLinkView::ViewTarget() const {
+  TargetHandle target = m_pLinkTarget.Get();
+  return target ? target : g_pMainView.Get();
 }
 
 // ---- Dispatch ---------------------------------------------------------------

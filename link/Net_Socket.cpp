@@ -296,8 +296,8 @@ BOOL CNet_Socket::ProbeLink(const std::atomic<int>* running) {
     // The device restarts after an update: give it time before connecting.
     if (g_bUpdateDone.load()) PauseWhileRunning(t.probeAfterUpdateMs, running);
     g_bUpdateDone = 0;
-    CMessageTarget* target = m_pNotify.load();
-    PostMessage(target ? target : g_pMainView, WM_NET_FOUND, 0, 0);
+    TargetHandle target = m_pNotify.Get();
+    PostMessage(target ? target : g_pMainView.Get(), WM_NET_FOUND, 0, 0);
   }
   m_bReachable = reached;
   PauseWhileRunning(t.probeSleepMs, running);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/Event.h"
-#include "platform/MessageTarget.h"
+#include "platform/TargetSlot.h"
 #include "platform/Network.h"
 #include "platform/TcpClient.h"
 #include "platform/WinTypes.h"
@@ -105,7 +105,7 @@ public:
   void SetPingCommand(std::vector<std::string> argv);
   std::vector<std::string> GetPingCommand() const;
   // Receiver of WM_NET_FOUND (default g_pMainView).
-  void SetNotifyTarget(CMessageTarget* target) { m_pNotify = target; }
+  void SetNotifyTarget(TargetHandle target) { m_pNotify.Set(std::move(target)); }
   // An event that ends a Receive wait at once (the I/O thread's end event).
   void SetCancelEvent(CEvent* cancel) { m_pCancel = cancel; }
   // What the last ping printed, and how many ping programs ran.
@@ -127,7 +127,7 @@ private:
   std::vector<std::string> m_pingCommand;
   std::string m_strPingOutput;
   std::atomic<int> m_nPingRuns{0};
-  std::atomic<CMessageTarget*> m_pNotify{nullptr};
+  CTargetSlot m_pNotify;
   std::atomic<CEvent*> m_pCancel{nullptr};
   int m_nLastPing = 0;
   std::atomic<LinkError> m_lastError{LinkError::None};

@@ -78,7 +78,7 @@ CSerialPort::~CSerialPort() {
   }
 }
 
-BOOL CSerialPort::InitPort(CMessageTarget* owner, const std::string& portName, UINT baud, char parity, UINT dataBits,
+BOOL CSerialPort::InitPort(TargetHandle owner, const std::string& portName, UINT baud, char parity, UINT dataBits,
                            UINT stopBits, DWORD eventMask, UINT writeBufferSize) {
   StopWorker();
 
@@ -86,7 +86,7 @@ BOOL CSerialPort::InitPort(CMessageTarget* owner, const std::string& portName, U
   m_write.Reset();
   m_resume.Reset();
   DrainWakePipe();
-  m_pOwner = owner;
+  m_pOwner = std::move(owner);
   m_strPortName = portName;
   m_dwEventMask = eventMask;
   m_writeBuffer.assign(writeBufferSize, 0);
@@ -422,7 +422,7 @@ void CSerialPort::ReadBytes() {
 
 void CSerialPort::ReportLost() {
   m_bStopped = 1;
-  PostMessage(m_pOwner ? m_pOwner : g_pMainView, WM_LINK_LOST, 0, LINK_LOST_SERIAL);
+  PostMessage(m_pOwner ? m_pOwner : g_pMainView.Get(), WM_LINK_LOST, 0, LINK_LOST_SERIAL);
 }
 
 // ---- The link's transport -------------------------------------------------------

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/Event.h"
-#include "platform/MessageTarget.h"
+#include "platform/TargetHandle.h"
 #include "platform/WinTypes.h"
 
 #include "link/LinkTransport.h"
@@ -68,7 +68,7 @@ public:
   // Opens `portName` (a /dev path of a terminal). `owner` hears WM_LINK_LOST;
   // null sends it to g_pMainView. Port-setting failures are shown and the
   // port stays open with what succeeded; FALSE when the port cannot be opened.
-  BOOL InitPort(CMessageTarget* owner, const std::string& portName, UINT baud = 57600, char parity = 'N',
+  BOOL InitPort(TargetHandle owner, const std::string& portName, UINT baud = 57600, char parity = 'N',
                 UINT dataBits = 8, UINT stopBits = 1, DWORD eventMask = EV_RXCHAR | EV_CTS, UINT writeBufferSize = 512);
   BOOL StartMonitoring();
   BOOL RestartMonitoring();  // lets a held worker go on (Resume)
@@ -133,7 +133,7 @@ private:
   CEvent m_resume{true};
   int m_wakePipe[2] = {-1, -1};
   int m_fd = -1;
-  CMessageTarget* m_pOwner = nullptr;
+  TargetHandle m_pOwner;
   std::string m_strPortName;
   std::vector<BYTE> m_writeBuffer;
   DWORD m_dwEventMask = 0;

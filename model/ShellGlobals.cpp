@@ -5,7 +5,7 @@ std::atomic<int> g_bBusy{0};
 int g_nAppMode = 1;
 BOOL g_bShowOtherCurves = 1;
 BOOL g_abShowOutCurve[8] = {};
-CMessageTarget* g_pMainView = nullptr;
+CTargetSlot g_pMainView;
 
 int g_nCurPage = 0;
 int g_nCurInCh = 0;
@@ -25,6 +25,6 @@ void ResetShellGlobals() {
   g_nAppMode = 1;
   g_bShowOtherCurves = 1;
   for (BOOL& show : g_abShowOutCurve) show = 0;
-  g_pMainView = nullptr;
+  g_pMainView.Set(nullptr);
   ResetPageSelections();
 }

@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "platform/MessageTarget.h"
+#include "platform/TargetSlot.h"
 #include "platform/WinTypes.h"
 
 // ARGB colour as the curves use it: 0xAARRGGBB.
@@ -33,9 +33,10 @@ void ResetPageSelections();
 // Every global above as at program start (the main view's target null).
 void ResetShellGlobals();
 
-// The main view, target of WM_PRESET_CUSTOM, WM_LINK_LOST and the reply
-// notices. Null until the view is shown; posts to null are dropped.
-extern CMessageTarget* g_pMainView;
+// The main view's handle, target of WM_PRESET_CUSTOM, WM_LINK_LOST and the
+// reply notices: empty until the view is shown; posts to an empty slot, and
+// to a view that has closed, are dropped.
+extern CTargetSlot g_pMainView;
 
 constexpr ARGB g_clrMic1 = MakeARGB(255, 255, 128, 51);
 constexpr ARGB g_clrMusic[7] = {MakeARGB(255, 0, 255, 255), MakeARGB(255, 223, 18, 123),  MakeARGB(255, 2, 123, 192),

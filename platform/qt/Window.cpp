@@ -55,9 +55,9 @@ BOOL CWindow::Post(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWindow::Send(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (QThread::currentThread() != thread()) {
-    // Another thread never blocks on the UI thread: the message is queued instead.
-    Post(msg, wParam, lParam);
-    return 0;
+    // Other threads only post to windows; a send from one is a fault in the
+    // caller, and quietly turning it into a post would hide it.
+    qFatal("CWindow::Send of message 0x%x from another thread: post it instead", msg);
   }
   return OnMessage(msg, wParam, lParam);
 }

@@ -5,6 +5,8 @@
 // id, hover enter/leave and a style word taken from the dialog template.
 #pragma once
 
+#include "WindowHandle.h"
+
 #include "platform/MessageTarget.h"
 #include "platform/WinTypes.h"
 
@@ -14,7 +16,6 @@
 #include <map>
 #include <memory>
 
-class CWindowHandle;
 class QMouseEvent;
 struct MSG;
 struct ControlTemplate;
@@ -29,7 +30,8 @@ public:
 
   // Thread-safe: queued for the UI thread, delivered in posting order.
   BOOL Post(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  // Same thread only: runs OnMessage before returning.
+  // Same thread only: runs OnMessage before returning. A send from another
+  // thread stops the program (notices between threads are posted).
   LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) override;
   // Discards the messages of kind `msg` posted to this window and not yet
   // handled, as a PeekMessage loop removing them would, without running

@@ -1,26 +1,14 @@
-// A handle through which other threads post to a window without holding a
-// pointer to it: once the window is gone, posts are dropped and return FALSE.
+// A window's handle for other threads: it posts to the window while the
+// window lives and drops what comes after (see CTargetHandle). Worker
+// threads, the link and the model hold it, never the window itself.
 #pragma once
 
-#include "platform/MessageTarget.h"
-
-#include <memory>
-#include <mutex>
+#include "platform/TargetHandle.h"
 
 class CWindow;
 
-class CWindowHandle : public CMessageTarget {
-public:
-  BOOL Post(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  // Only from the window's own thread; 0 when the window is gone.
-  LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  bool IsAlive() const;
-
+class CWindowHandle : public CTargetHandle {
 private:
   friend class CWindow;
-  explicit CWindowHandle(CWindow* window) : m_window(window) {}
-  void Detach();
-
-  mutable std::mutex m_mutex;
-  CWindow* m_window;
+  explicit CWindowHandle(CMessageTarget* window) : CTargetHandle(window) {}
 };

@@ -140,10 +140,10 @@ TEST_F(ConnectTest, QuickReplugKeepsTheNewLinkWhenTheOldLinksNoticeComesLate) {
   // The busy UI thread: the old I/O thread's notices wait while the plug
   // notices are handled.
   CRecordingTarget late;
-  rig.view->SetLinkNotifyTarget(&late);
+  rig.view->SetLinkNotifyTarget(UnownedTarget(late));
   rig.sim.UnplugHid();
   ASSERT_TRUE(late.WaitFor(WM_LINK_LOST, 1, std::chrono::seconds(20)));
-  rig.view->SetLinkNotifyTarget(&rig.view->Queue());
+  rig.view->SetLinkNotifyTarget(UnownedTarget(rig.view->Queue()));
   ASSERT_TRUE(rig.WaitClosed());
   rig.sim.PlugHid();
   ASSERT_TRUE(rig.view->PumpUntil([&] { return rig.view->CurrentLoads() == 2; }, 20000));

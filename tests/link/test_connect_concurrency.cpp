@@ -78,7 +78,7 @@ TEST(ConnectConcurrencyTest, NoNoticeArrivesAfterTheRegistrationEnded) {
   CRecordingTarget target;
   std::atomic<bool> stop{false};
   CHidNotification notification;
-  notification.Register(backend, &target, WM_DEVICECHANGE);
+  notification.Register(backend, UnownedTarget(target), WM_DEVICECHANGE);
   std::thread plugger([&] {
     for (int i = 0; !stop.load() && i < 2000; ++i) {
       const std::string path = backend.Plug(std::make_shared<CQuietDevice>("quiet-" + std::to_string(i)));

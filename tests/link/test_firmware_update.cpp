@@ -62,7 +62,7 @@ protected:
     SetDeviceAddress("127.0.0.1", sim->Port());
     view = std::make_unique<CHeadlessLinkView>();
     view->m_NetSocket.SetPingCommand({"/bin/true"});
-    view->m_NetSocket.SetNotifyTarget(&view->Queue());
+    view->m_NetSocket.SetNotifyTarget(UnownedTarget(view->Queue()));
     view->RegisterHidNotification();
     g_pUpdateProgress = &bar;
     g_pCurHexUpTip = &tip;

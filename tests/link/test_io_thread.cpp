@@ -91,10 +91,10 @@ public:
     sim.InstallHidBackend();
     SetDeviceAddress("127.0.0.1", sim.Port());
     view = std::make_unique<TestLinkView>();
-    view->SetLinkNotifyTarget(&ui);
-    view->m_KTVCommand.SetNotifyWnd(&ui);
+    view->SetLinkNotifyTarget(UnownedTarget(ui));
+    view->m_KTVCommand.SetNotifyWnd(UnownedTarget(ui));
     view->m_NetSocket.SetPingCommand({"/bin/true"});
-    view->m_NetSocket.SetNotifyTarget(&ui);
+    view->m_NetSocket.SetNotifyTarget(UnownedTarget(ui));
     view->SetChangeSource([this] { return changes.Next(); });
   }
   ~Rig() {

@@ -44,10 +44,10 @@ TEST(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
   CRecordingTarget ui;
   {
     CLinkView view;
-    view.SetLinkNotifyTarget(&ui);
-    view.m_KTVCommand.SetNotifyWnd(&ui);
+    view.SetLinkNotifyTarget(UnownedTarget(ui));
+    view.m_KTVCommand.SetNotifyWnd(UnownedTarget(ui));
     view.m_NetSocket.SetPingCommand({"/bin/true"});
-    view.m_NetSocket.SetNotifyTarget(&ui);
+    view.m_NetSocket.SetNotifyTarget(UnownedTarget(ui));
     view.SetUsbPath(path);
 
     for (int cycle = 0; cycle < 50; ++cycle) {

@@ -42,7 +42,7 @@ class Parser : public ::testing::Test {
 protected:
   void SetUp() override {
     LinkResetGlobals();
-    cmd.SetNotifyWnd(&view);
+    cmd.SetNotifyWnd(UnownedTarget(view));
   }
   void TearDown() override { LinkResetGlobals(); }
 
@@ -768,7 +768,7 @@ TEST_F(Parser, FirmwareStepRepliesMoveTheUpdateDialog) {
     SCOPED_TRACE(c.name);
     LinkResetGlobals();
     CKTVCommand local;
-    local.SetNotifyWnd(&view);
+    local.SetNotifyWnd(UnownedTarget(view));
     view.Clear();
     CProgressState bar(0, 10);
     bar.SetPos(c.posBefore);

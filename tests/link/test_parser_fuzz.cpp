@@ -40,7 +40,7 @@ class ParserFuzz : public ::testing::Test {
 protected:
   void SetUp() override {
     LinkResetGlobals();
-    cmd.SetNotifyWnd(&target);
+    cmd.SetNotifyWnd(UnownedTarget(target));
   }
   void TearDown() override { LinkResetGlobals(); }
 

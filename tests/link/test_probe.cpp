@@ -42,7 +42,7 @@ protected:
     SetDeviceAddress("127.0.0.1", 8899);
     LinkResetGlobals();
     net = std::make_unique<CNet_Socket>();
-    net->SetNotifyTarget(&view);
+    net->SetNotifyTarget(UnownedTarget(view));
     net->SetPingCommand({"/bin/true", "%s"});
     net->SetAdapterSource([] { return std::vector<NetAdapter>{Adapter("127.0.0.1", "255.0.0.0")}; });
   }

@@ -37,7 +37,7 @@ class SendQueue : public ::testing::Test {
 protected:
   void SetUp() override {
     LinkResetGlobals();
-    cmd.SetNotifyWnd(&view);
+    cmd.SetNotifyWnd(UnownedTarget(view));
   }
   void TearDown() override { LinkResetGlobals(); }
   CRecordingTarget view;

@@ -22,7 +22,7 @@ TEST(SendQueueConcurrency, EveryQueuedFrameIsWrittenAndReleasedOnce) {
   g_nLinkMode = 1;
   CKTVCommand cmd;
   CRecordingTarget viewA, viewB;
-  cmd.SetNotifyWnd(&viewA);
+  cmd.SetNotifyWnd(UnownedTarget(viewA));
 
   constexpr int kFrames = 4000;
   std::atomic<bool> queued{false};
@@ -41,7 +41,7 @@ TEST(SendQueueConcurrency, EveryQueuedFrameIsWrittenAndReleasedOnce) {
   });
   std::thread retarget([&] {
     for (int i = 0; i < 200; ++i) {
-      cmd.SetNotifyWnd(i % 2 ? &viewA : &viewB);
+      cmd.SetNotifyWnd(UnownedTarget(i % 2 ? viewA : viewB));
       std::this_thread::yield();
     }
   });

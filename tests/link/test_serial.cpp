@@ -82,7 +82,7 @@ protected:
     GetLinkTimings() = saved;
     LinkResetGlobals();
   }
-  BOOL Open() { return port.InitPort(&owner, pty.slavePath); }
+  BOOL Open() { return port.InitPort(UnownedTarget(owner), pty.slavePath); }
 
   PtyPair pty;
   LinkTimings saved;
@@ -110,7 +110,7 @@ TEST_F(SerialPortTest, OpensWithTheDeviceLineSettings) {
 
 TEST_F(SerialPortTest, RefusesWhatIsNotATerminalDevice) {
   for (const char* name : {"/dev/null", "/tmp/ttyUSB0", "/dev/../etc/passwd", "/dev/ttyNoSuchPort", "COM3", ""}) {
-    EXPECT_FALSE(port.InitPort(&owner, name)) << name;
+    EXPECT_FALSE(port.InitPort(UnownedTarget(owner), name)) << name;
     EXPECT_FALSE(port.IsOpen()) << name;
   }
 }
@@ -124,7 +124,7 @@ TEST_F(SerialPortTest, BadLineSettingShowsTheErrorAndKeepsThePortOpen) {
   } cases[] = {{12345, 'N', 8, 1}, {57600, 'X', 8, 1}, {57600, 'N', 9, 1}, {57600, 'N', 8, 3}};
   for (const Case& c : cases) {
     errors.clear();
-    ASSERT_TRUE(port.InitPort(&owner, pty.slavePath, c.baud, c.parity, c.dataBits, c.stopBits));
+    ASSERT_TRUE(port.InitPort(UnownedTarget(owner), pty.slavePath, c.baud, c.parity, c.dataBits, c.stopBits));
     EXPECT_TRUE(port.IsOpen());
     ASSERT_EQ(1u, errors.size()) << c.baud << c.parity << c.dataBits << c.stopBits;
     EXPECT_EQ(0u, errors[0].find("WARNING:  BuildCommDCB() Failed with the following error: \n"));
@@ -306,7 +306,7 @@ TEST(SerialLink, StatusReadRoundTripThroughTheCommandObject) {
   CRecordingTarget ui;
   {
     CLinkView view;
-    view.m_KTVCommand.SetNotifyWnd(&ui);
+    view.m_KTVCommand.SetNotifyWnd(UnownedTarget(ui));
     ASSERT_TRUE(view.OpenSerial());
     EXPECT_EQ(1, view.m_bConnected.load());
     std::unique_ptr<CSendData> poll = BuildItemWriteFrame(FRAME_TYPE_IDLE_POLL, 0, 0);

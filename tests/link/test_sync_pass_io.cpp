@@ -49,10 +49,10 @@ protected:
   bool Connect() {
     SetDeviceAddress("127.0.0.1", sim.Port());
     view = std::make_unique<ModelLinkView>(world.Data());
-    view->SetLinkNotifyTarget(&ui);
-    view->m_KTVCommand.SetNotifyWnd(&ui);
+    view->SetLinkNotifyTarget(UnownedTarget(ui));
+    view->m_KTVCommand.SetNotifyWnd(UnownedTarget(ui));
     view->m_NetSocket.SetPingCommand({"/bin/true"});
-    view->m_NetSocket.SetNotifyTarget(&ui);
+    view->m_NetSocket.SetNotifyTarget(UnownedTarget(ui));
     {
       CCriticalSectionGuard lock(g_csSendQueue);
       world.Data().ResetChangeStamps(0);

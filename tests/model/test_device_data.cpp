@@ -276,7 +276,7 @@ TEST(ShellGlobals, ResetReturnsLanguageFlagsSelectionsAndTheViewToTheirStartValu
   g_nAppMode = 3;
   g_bShowOtherCurves = 0;
   for (BOOL& show : g_abShowOutCurve) show = 1;
-  g_pMainView = &view;
+  g_pMainView.Set(UnownedTarget(view));
   g_nCurPage = 1;
   g_nCurInCh = 5;
   g_nInMode = 2;
@@ -289,7 +289,7 @@ TEST(ShellGlobals, ResetReturnsLanguageFlagsSelectionsAndTheViewToTheirStartValu
   EXPECT_EQ(g_nAppMode, 1);
   EXPECT_EQ(g_bShowOtherCurves, 1);
   for (BOOL show : g_abShowOutCurve) EXPECT_EQ(show, 0);
-  EXPECT_EQ(g_pMainView, nullptr);
+  EXPECT_EQ(g_pMainView.Get(), nullptr);
   EXPECT_EQ(g_nCurPage, 0);
   EXPECT_EQ(g_nCurInCh, 0);
   EXPECT_EQ(g_nInMode, 0);

@@ -358,7 +358,7 @@ TEST_F(SyncPass, NameRuleIsQuietWhenTheImageIsNotDirty) {
 }
 
 TEST_F(SyncPass, NameRuleWithoutAViewStillRenames) {
-  g_pMainView = nullptr;
+  g_pMainView.Set(nullptr);
   world.SetImageName("Jazz");
   g_bPresetDirty = 1;
   EXPECT_TRUE(world.Next().IsSystemWrite(SYS_SUB_PRESET_NAME));

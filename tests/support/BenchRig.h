@@ -56,9 +56,9 @@ public:
 
   explicit CBenchRig(const std::string& claimFolder) : m_queue(*this) {
     GetUsbClaims().SetFolder(claimFolder);
-    SetLinkNotifyTarget(&m_queue);
-    m_KTVCommand.SetNotifyWnd(&m_queue);
-    m_NetSocket.SetNotifyTarget(&m_queue);
+    SetLinkNotifyTarget(UnownedTarget(m_queue));
+    m_KTVCommand.SetNotifyWnd(UnownedTarget(m_queue));
+    m_NetSocket.SetNotifyTarget(UnownedTarget(m_queue));
     m_NetSocket.SetPingCommand({"/bin/true"});
   }
   ~CBenchRig() override { StopThreads(); }

@@ -76,9 +76,9 @@ CHeadlessLinkView::CHeadlessLinkView(const std::string& claimFolder)
   } else {
     GetUsbClaims().SetFolder(claimFolder);
   }
-  SetLinkNotifyTarget(&m_queue);
-  m_KTVCommand.SetNotifyWnd(&m_queue);
-  m_NetSocket.SetNotifyTarget(&m_queue);
+  SetLinkNotifyTarget(UnownedTarget(m_queue));
+  m_KTVCommand.SetNotifyWnd(UnownedTarget(m_queue));
+  m_NetSocket.SetNotifyTarget(UnownedTarget(m_queue));
   // The probe never finds anything unless a test says so.
   m_NetSocket.SetPingCommand({"/bin/false"});
 }

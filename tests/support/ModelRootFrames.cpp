@@ -59,13 +59,13 @@ void ModelRootResetGlobals() {
 ModelRootWorld::ModelRootWorld() {
   ModelRootResetGlobals();
   WriteTextField(g_CurPreset.abyName, PRESET_NAME_SIZE, g_strDefaultPresetName);
-  g_pMainView = &m_view;
+  g_pMainView.Set(UnownedTarget(m_view));
   m_pData = std::make_unique<CKTV_Data>();
 }
 
 ModelRootWorld::~ModelRootWorld() {
   m_pData.reset();
-  g_pMainView = nullptr;
+  g_pMainView.Set(nullptr);
   g_bOnlineEdit = 0;
 }
 
