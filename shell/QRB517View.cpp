@@ -101,7 +101,7 @@ CQRB517View::~CQRB517View() {
   ShutdownLinkOnce();
   if (g_pDisplayDlg == m_pDisplayDlg) g_pDisplayDlg = nullptr;
   if (m_pDisplayDlg && g_pProgressCtrl.load() == m_pDisplayDlg->GetProgressBar()) g_pProgressCtrl = nullptr;
-  if (g_pMainView == GetHandle().get()) g_pMainView = nullptr;
+  if (g_pMainView.Get() == GetHandle()) g_pMainView.Set(nullptr);
   SetLinkNotifyTarget(nullptr);
   delete m_pDisplayDlg;
 }
@@ -119,8 +119,8 @@ void CQRB517View::OnInitialUpdate() {
   CStartupTrace::Record("first-display");
   // Steps 1-4: the form, the view as the link's window, the images, the model.
   LoadTemplate(IDD_QRB517_FORM, g_bChinese != 0);
-  SetLinkNotifyTarget(GetHandle().get());
-  m_KTVCommand.SetNotifyWnd(GetHandle().get());
+  SetLinkNotifyTarget(GetHandle());
+  m_KTVCommand.SetNotifyWnd(GetHandle());
   CShellArt::RegisterAll(g_bChinese != 0);
   BindDocumentData();
   // Steps 5-8: the program folder, the help files, the firmware folder.
@@ -138,7 +138,7 @@ void CQRB517View::OnInitialUpdate() {
   // Steps 14-22: HID notices, titles, the link's globals, the stored
   // settings, the drag area and the first connection, posted.
   UpdateTitleAndPaths();
-  g_pMainView = GetHandle().get();
+  g_pMainView.Set(GetHandle());
   LoadUpdateFileSettings();
   LoadLineSetting();
   m_dragRect = rect();
