@@ -10,7 +10,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh || exit 1
 
-jobs=$(nproc)
+jobs=${KTV_JOBS:-$(nproc)}  # KTV_JOBS caps the build and test jobs on a shared machine
 export KTV_LOOPBACK_ONLY=1
 export QT_QPA_PLATFORM=offscreen
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
