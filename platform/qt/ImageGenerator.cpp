@@ -33,6 +33,8 @@ QImage CImageGenerator::Draw(const ImageRecipe& recipe, bool chinese) {
     image.fill(RecipeColour(recipe, Panel()));
   } else if (recipe.look == "panel") {
     DrawPanel(image, recipe, caption);
+  } else if (recipe.look == "page") {
+    DrawPage(image, recipe, chinese);
   } else if (recipe.look == "thumb") {
     DrawThumb(image, recipe);
   } else if (recipe.look == "led") {
@@ -109,23 +111,52 @@ void CImageGenerator::DrawButton(QImage& image, const ImageRecipe& recipe, const
 }
 
 void CImageGenerator::DrawPanel(QImage& image, const ImageRecipe& recipe, const QString& caption) {
-  image.fill(RecipeColour(recipe, Background()));
+  const QColor ground = RecipeColour(recipe, Background());
+  image.fill(ground);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF frame = QRectF(image.rect()).adjusted(4.5, caption.isEmpty() ? 4.5 : 12.5, -4.5, -4.5);
+  DrawGroup(p, QRectF(image.rect()), caption, ground);
+}
+
+// A rounded frame 4 pixels inside `frame` on the panel colour, its caption
+// (if any) in a gap of the top edge.
+void CImageGenerator::DrawGroup(QPainter& p, const QRectF& frame, const QString& caption, const QColor& ground) {
+  const QRectF box = frame.adjusted(4.5, caption.isEmpty() ? 4.5 : 12.5, -4.5, -4.5);
   p.setPen(QPen(QColor(0x3a, 0x41, 0x4d), 1.0));
   p.setBrush(Panel());
-  p.drawRoundedRect(frame, 6, 6);
-  if (!caption.isEmpty()) {
-    const QFont font = CaptionFont(caption, 24);
-    p.setFont(font);
-    const int w = QFontMetrics(font).horizontalAdvance(caption) + 12;
-    const QRect title(14, 4, w, 17);
-    p.setPen(Qt::NoPen);
-    p.setBrush(RecipeColour(recipe, Background()));
-    p.drawRect(title);
-    p.setPen(Accent().lighter(120));
-    p.drawText(title, Qt::AlignCenter, caption);
+  p.drawRoundedRect(box, 6, 6);
+  if (caption.isEmpty()) return;
+  const QFont font = CaptionFont(caption, 24);
+  p.setFont(font);
+  const int w = QFontMetrics(font).horizontalAdvance(caption) + 12;
+  const QRectF title(frame.left() + 14, frame.top() + 4, w, 17);
+  p.setPen(Qt::NoPen);
+  p.setBrush(ground);
+  p.drawRect(title);
+  p.setPen(Accent().lighter(120));
+  p.drawText(title, Qt::AlignCenter, caption);
+}
+
+// A page's background: the ground colour, each group's frame with its
+// title, then the texts (row and column names) in the language asked.
+void CImageGenerator::DrawPage(QImage& image, const ImageRecipe& recipe, bool chinese) {
+  const QColor ground = RecipeColour(recipe, Background());
+  image.fill(ground);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  auto textOf = [chinese](const ImageTextBox& box) {
+    return QString::fromStdString(chinese && !box.textZh.empty() ? box.textZh : box.text);
+  };
+  for (const ImageTextBox& group : recipe.groups) DrawGroup(p, QRectF(group.rect), textOf(group), ground);
+  for (const ImageTextBox& label : recipe.labels) {
+    const QString text = textOf(label);
+    const bool cjk = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
+    p.setFont(MakeFont(cjk ? "微软雅黑" : "Arial", -std::clamp(label.rect.height() * 2 / 3, 9, 13), 500));
+    p.setPen(Text().darker(115));
+    const Qt::Alignment h = label.align == "left"    ? Qt::AlignLeft
+                            : label.align == "right" ? Qt::AlignRight
+                                                     : Qt::AlignHCenter;
+    p.drawText(label.rect, h | Qt::AlignVCenter | Qt::TextSingleLine, text);
   }
 }
 

@@ -1,5 +1,6 @@
 // Draws the program's images from their recipes: buttons in each state,
-// panels with their group titles, fader thumbs and channels, lamps, round
+// panels with their group titles, page backgrounds with several titled
+// groups and texts, fader thumbs and channels, lamps, round
 // image buttons (with transparent corners, or their mask), drop-down faces
 // with an arrow, the arrow strip of a numeric field and plain fills, in one
 // dark look.
@@ -24,6 +25,8 @@ public:
 private:
   static void DrawButton(QImage& image, const ImageRecipe& recipe, const QString& caption);
   static void DrawPanel(QImage& image, const ImageRecipe& recipe, const QString& caption);
+  static void DrawPage(QImage& image, const ImageRecipe& recipe, bool chinese);
+  static void DrawGroup(QPainter& p, const QRectF& frame, const QString& caption, const QColor& ground);
   static void DrawThumb(QImage& image, const ImageRecipe& recipe);
   static void DrawLed(QImage& image, const ImageRecipe& recipe);
   static void DrawRound(QImage& image, const ImageRecipe& recipe, const QString& caption);

@@ -98,6 +98,21 @@ bool ReadStyle(const QJsonValue& v, UINT* out) {
   return ok;
 }
 
+// The "groups" (caption) or "labels" (text) of a page image.
+bool ReadTextBoxes(const QJsonValue& v, const char* textKey, std::vector<ImageTextBox>* out) {
+  for (const auto& value : v.toArray()) {
+    const QJsonObject o = value.toObject();
+    ImageTextBox box;
+    if (!ReadRect(o.value("rect"), &box.rect)) return false;
+    box.text = Str(o, textKey);
+    box.textZh = Str(o, (std::string(textKey) + "Zh").c_str());
+    box.align = o.contains("align") ? Str(o, "align") : "center";
+    if (box.align != "left" && box.align != "center" && box.align != "right") return false;
+    out->push_back(std::move(box));
+  }
+  return true;
+}
+
 bool ReadMenuItems(const QJsonArray& array, std::vector<MenuItemTemplate>* out) {
   for (const auto& value : array) {
     const QJsonObject o = value.toObject();
@@ -220,6 +235,9 @@ bool CResourceScript::MergeJson(const QByteArray& json, std::string* error, cons
     base.state = o.contains("state") ? Str(o, "state") : "normal";
     base.slot = o.value("slot").toInt(-1);
     if (!ReadSize(o.value("size"), &base.size) || base.look.empty()) return fail("image: bad size or look");
+    if (!ReadTextBoxes(o.value("groups"), "caption", &base.groups) ||
+        !ReadTextBoxes(o.value("labels"), "text", &base.labels))
+      return fail("image: bad group or label");
     // One entry may describe a set: "ids" with one state each from "states".
     if (o.contains("ids")) {
       const QJsonArray ids = o.value("ids").toArray();

@@ -50,6 +50,14 @@ struct MenuTemplate {
   std::vector<MenuItemTemplate> items;
 };
 
+// A titled group frame or a text of a "page" image, in the image's pixels.
+struct ImageTextBox {
+  QRect rect;
+  std::string text;    // English
+  std::string textZh;  // Chinese (empty: same as English)
+  std::string align;   // labels: "left", "center" (default) or "right"
+};
+
 // One image resource: how the generator draws it.
 struct ImageRecipe {
   int id = 0;
@@ -58,7 +66,9 @@ struct ImageRecipe {
   std::string state;  // "normal", "hover", "pressed", "checked", "checked-hover", "disabled", ...
   std::string caption;
   std::string captionZh;
-  std::string colour;  // "#rrggbb" accent or fill colour; empty for the look's default
-  std::string format;  // "BITMAP" or "PNG"
-  int slot = -1;       // "channel": x of the fader slot's centre line (-1: the middle)
+  std::string colour;                // "#rrggbb" accent or fill colour; empty for the look's default
+  std::string format;                // "BITMAP" or "PNG"
+  int slot = -1;                     // "channel": x of the fader slot's centre line (-1: the middle)
+  std::vector<ImageTextBox> groups;  // "page": titled group frames
+  std::vector<ImageTextBox> labels;  // "page": texts
 };

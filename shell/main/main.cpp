@@ -6,6 +6,7 @@
 // a simulated device on 127.0.0.1 inside the program and connects to it.
 #include "link/DeviceAddress.h"
 #include "link/Net_Socket.h"
+#include "pages/OutputPage.h"
 #include "platform/Network.h"
 #include "shell/FirstPaintReporter.h"
 #include "shell/MessageBoxDialogPresenter.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
 
   CMessageBoxDialogPresenter presenter;
   SetMessageBoxPresenter(&presenter);
+  RegisterOutputPage();
   int result = 0;
   {
     CQRB517App app(args);

@@ -1,0 +1,464 @@
+// The output page's frame: its controls bound to template 136, their one-time
+// set-up, the language, the background, the keys the page keeps from the
+// dialog manager, the routing of its notices and the master group.
+#include "pages/OutputDlg.h"
+
+#include "controls/ControlStyle.h"
+#include "controls/KeyColourMask.h"
+#include "model/DataDefine.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/ShellGlobals.h"
+#include "platform/Messages.h"
+#include "platform/qt/ImageStore.h"
+#include "platform/qt/InputMessage.h"
+#include "platform/qt/WindowStyles.h"
+#include "shell/QRB517View.h"
+#include "shell/SharedObjects.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kBackgroundEn10 = 286;
+constexpr int kBackgroundCn10 = 287;
+constexpr int kBackgroundCn8 = 758;
+constexpr int kBackgroundEn8 = 759;
+constexpr int kInputShownEn = 452;  // + input 0-5
+constexpr int kInputShownCn = 459;
+constexpr int kInputCount = 6;
+constexpr int kLastButtonY = 307;
+constexpr int kLastShelfButtonY = 343;
+constexpr int kLastButtonX10 = 863;
+constexpr int kEdgeButtonSize[2] = {40, 26};
+
+const char* const kCutTypesCn[] = {"宁克", "贝塞尔", "巴特沃斯"};
+const char* const kCutTypesEn[] = {"Link_Ril", "Bessel", "Butter_W"};
+
+// Three unchecked images then three checked ones, as the language tables give them.
+struct ButtonImages {
+  UINT normal, hover, pressed, checkedNormal, checkedHover, checkedPressed;
+};
+
+void SetImages(CBitButton& button, const ButtonImages& i) {
+  button.SetBitmaps(i.normal, i.hover, i.pressed, i.checkedNormal, i.checkedHover, i.checkedPressed);
+}
+
+void SetImages(CXPButton& button, const ButtonImages& i) {
+  button.SetBitmaps(i.checkedNormal, i.checkedHover, i.checkedPressed, i.normal, i.hover, i.pressed);
+}
+
+}  // namespace
+
+COutputDlg::COutputDlg(QWidget* parent) : CDialogWindow(parent) { setFocusPolicy(Qt::ClickFocus); }
+
+COutputDlg::~COutputDlg() {
+  // The bands keep no pointer to faders that go with the page.
+  if (m_pKTVData) {
+    for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
+      CKTV_OutData* output = m_pKTVData->GetOutData(out);
+      for (int i = 0; output && i < ROW_COUNT; ++i) {
+        CFilter* band = output->GetEQBand(i);
+        if (band && band->GetSlider() == &m_fader[static_cast<size_t>(i)]) band->SetSlider(nullptr);
+      }
+    }
+  }
+}
+
+BOOL COutputDlg::Create(QWidget* parent) { return CDialogWindow::Create(IDD, parent); }
+
+void COutputDlg::ShowWindow(int nCmdShow) { CWindow::ShowWindow(nCmdShow); }
+
+void COutputDlg::DoDataExchange() {
+  for (int i = 0; i < ROW_COUNT; ++i) {
+    const size_t r = static_cast<size_t>(i);
+    BindControl(IDC_LABEL + i, m_label[r]);
+    BindControl(IDC_FREQ_EDIT + i, m_freqEdit[r]);
+    BindControl(IDC_FREQ_SPIN + i, m_freqSpin[r]);
+    BindControl(IDC_Q_EDIT + i, m_qEdit[r]);
+    BindControl(IDC_Q_SPIN + i, m_qSpin[r]);
+    BindControl(IDC_GAIN_EDIT + i, m_gainEdit[r]);
+    BindControl(IDC_GAIN_SPIN + i, m_gainSpin[r]);
+    BindControl(IDC_FADER + i, m_fader[r]);
+    BindControl(IDC_BYPASS + i, m_bypass[r]);
+  }
+  const std::pair<int, CWindow*> singles[] = {{IDC_GRAPH, &m_graph},
+                                              {IDC_ALL_BYPASS, &m_allBypass},
+                                              {IDC_EQ_MODE, &m_eqMode},
+                                              {IDC_RESET_EQ, &m_resetEq},
+                                              {IDC_GEQ_LABELS, &m_geqLabels},
+                                              {IDC_HP_TYPE, &m_hpType},
+                                              {IDC_LP_TYPE, &m_lpType},
+                                              {IDC_HP_SLOPE, &m_hpSlope},
+                                              {IDC_LP_SLOPE, &m_lpSlope},
+                                              {IDC_HP_FREQ, &m_hpFreq},
+                                              {IDC_LP_FREQ, &m_lpFreq},
+                                              {IDC_HP_SPIN, &m_hpSpin},
+                                              {IDC_LP_SPIN, &m_lpSpin},
+                                              {IDC_FIRST_PEAK, &m_firstPeak},
+                                              {IDC_FIRST_SHELF, &m_firstShelf},
+                                              {IDC_LAST_PEAK, &m_lastPeak},
+                                              {IDC_LAST_SHELF, &m_lastShelf},
+                                              {IDC_FIRST_SLOPE, &m_firstSlope},
+                                              {IDC_SLOPE8, &m_slope8},
+                                              {IDC_LAST_SLOPE, &m_lastSlope},
+                                              {IDC_MASTER_FADER, &m_masterFader},
+                                              {IDC_MASTER_EDIT, &m_masterEdit},
+                                              {IDC_MASTER_SPIN, &m_masterSpin},
+                                              {IDC_MASTER_ON, &m_masterOn},
+                                              {IDC_PHASE, &m_phase},
+                                              {IDC_PHASE_MARK, &m_phaseMark},
+                                              {IDC_PHASE_MARK_INVERTED, &m_phaseMarkInverted},
+                                              {IDC_INPUT_SHOWN, &m_inputShown},
+                                              {IDC_LEVEL_PAGE, &m_levelPage}};
+  for (const auto& [id, control] : singles) BindControl(id, *control);
+}
+
+BOOL COutputDlg::OnInitDialog() {
+  CDialogWindow::OnInitDialog();
+  // The last band's shape buttons start at the 10-band place.
+  m_lastPeak.setGeometry(kLastButtonX10, kLastButtonY, kEdgeButtonSize[0], kEdgeButtonSize[1]);
+  m_lastShelf.setGeometry(kLastButtonX10, kLastShelfButtonY, kEdgeButtonSize[0], kEdgeButtonSize[1]);
+  m_pLabelHighlight = nullptr;
+  m_pActiveEdit = nullptr;
+  for (int i = 0; i < ROW_COUNT; ++i) {
+    m_peqGainRect[static_cast<size_t>(i)] = m_gainEdit[static_cast<size_t>(i)].geometry();
+    m_peqFaderRect[static_cast<size_t>(i)] = m_fader[static_cast<size_t>(i)].geometry();
+  }
+  InitControls();
+  m_bInitialised = true;
+  return TRUE;
+}
+
+// ---- One-time set-up ------------------------------------------------------------------
+
+void COutputDlg::InitControls() {
+  InitMasterGroup();
+  InitCutFilterControls();
+  InitEdgeBandControls();
+  for (int i = 0; i < MAX_BANDS; ++i) InitBandRow(i);
+  m_geqLabels.SetDisabledBitmaps(797, 796);
+  m_phaseMark.SetDisabledBitmaps(712, 712);
+  m_phaseMarkInverted.SetDisabledBitmaps(713, 713);
+  SetLanguageImages(g_bChinese != 0);
+  ShowCurrentInputChannel();
+}
+
+void COutputDlg::InitMasterGroup() {
+  m_masterSpin.SetBuddy(&m_masterEdit);
+  m_masterEdit.SetScale(1.0);
+  m_masterEdit.SetOffset(MASTER_DB_OFFSET);
+  m_masterEdit.SetMode(25);
+  m_masterSpin.SetRange(0, MASTER_MAX);
+  m_masterEdit.LimitText(6);
+  m_masterEdit.setFont(g_fontArial14A);
+  m_masterEdit.SetBuddySlider(&m_masterFader);
+  m_masterOn.EnableMoveNotify(TRUE);
+  m_masterFader.SetChannelBitmaps(357, 357, FALSE, CLR_KEY_FROM_PIXEL, 0, 0);
+  m_masterFader.SetThumbBitmaps(358, 282, TRUE, CLR_KEY_FROM_PIXEL, 0, 0);
+  m_masterFader.SetRange(0, MASTER_MAX, FALSE);
+  m_masterFader.SetMargin(25, 0, 1, 2);
+  m_masterFader.SetBuddyEdit(&m_masterEdit);
+  m_masterFader.EnableMoveNotify(TRUE);
+}
+
+void COutputDlg::InitCutFilterControls() {
+  const std::pair<CComBoxBtn*, UINT> types[] = {{&m_hpType, IDN_HP_TYPE}, {&m_lpType, IDN_LP_TYPE}};
+  for (const auto& [list, notifyId] : types) {
+    list->SetBitmaps(697, 698);
+    list->SetDisabledBitmap(699);
+    list->SetSyncTextOnEnable(TRUE);
+    list->CreateDropList(this, notifyId);
+    FillTypeList(*list);
+  }
+  const std::pair<CComBoxBtn*, UINT> slopes[] = {{&m_hpSlope, IDN_HP_SLOPE}, {&m_lpSlope, IDN_LP_SLOPE}};
+  for (const auto& [list, notifyId] : slopes) {
+    list->SetBitmaps(697, 698);
+    list->CreateDropList(this, notifyId);
+    FillCutSlopeList(*list);
+  }
+  for (CComBoxBtn* list : {&m_hpType, &m_lpType, &m_hpSlope, &m_lpSlope}) {
+    list->EnableMoveNotify(TRUE);
+    list->SetFonts(&g_fontArial14A, &g_fontArial14A);
+  }
+  const std::pair<CNumEdit*, CNumSpin*> fields[] = {{&m_hpFreq, &m_hpSpin}, {&m_lpFreq, &m_lpSpin}};
+  for (const auto& [edit, spin] : fields) {
+    spin->SetBuddy(edit);
+    edit->SetMode(8);
+    spin->SetRange(20, 20000);
+    edit->setFont(g_fontArial14A);
+    edit->LimitText(7);
+  }
+}
+
+void COutputDlg::InitEdgeBandControls() {
+  m_firstPeak.SetBitmaps(2830, 2831, 2832, 2832, 2832, 2832);
+  m_lastPeak.SetBitmaps(2830, 2831, 2832, 2832, 2832, 2832);
+  // The shelf buttons show their pressed face while checked, as the peaking ones do.
+  m_firstShelf.SetBitmaps(2833, 2834, 2835, 2835, 2835, 2835);
+  m_lastShelf.SetBitmaps(2836, 2837, 2838, 2838, 2838, 2838);
+  const std::pair<CComBoxBtn*, UINT> lists[] = {
+      {&m_firstSlope, IDN_FIRST_SLOPE}, {&m_slope8, IDN_SLOPE8}, {&m_lastSlope, IDN_LAST_SLOPE}};
+  for (const auto& [list, notifyId] : lists) {
+    list->SetBitmaps(2827, 2828);
+    list->CreateDropList(this, notifyId);
+    list->SetTextLayout(2, 10, DT_CENTER);
+    list->SetFonts(&g_fontArial14B, &g_fontArial14B);
+    list->AddItem("6dB");
+    list->AddItem("12dB");
+    list->EnableMoveNotify(TRUE);
+  }
+}
+
+void COutputDlg::InitBandRow(int i) {
+  const size_t r = static_cast<size_t>(i);
+  // Each field's display mode is set before its spin's range, so the spin
+  // steps by the kind of value it shows.
+  m_freqSpin[r].SetBuddy(&m_freqEdit[r]);
+  m_freqEdit[r].SetMode(4);
+  m_freqSpin[r].SetRange(20, 20000);
+  m_qSpin[r].SetBuddy(&m_qEdit[r]);
+  m_qEdit[r].SetMode(11);
+  m_qSpin[r].SetRange(0, 295);
+  m_gainSpin[r].SetBuddy(&m_gainEdit[r]);
+  m_gainEdit[r].SetScale(0.1);
+  m_gainEdit[r].SetOffset(20.0);
+  m_gainEdit[r].SetMode(10);
+  m_gainSpin[r].SetRange(80, 320);
+  for (CNumEdit* edit : {&m_freqEdit[r], &m_qEdit[r], &m_gainEdit[r]}) edit->setFont(g_fontArial14B);
+
+  CBitmapSlider& fader = m_fader[r];
+  fader.SetChannelBitmaps(610, 610, FALSE, CLR_KEY_FROM_PIXEL, 0, 0);
+  fader.SetThumbBitmaps(611, 613, TRUE, CLR_KEY_FROM_PIXEL, 0, 0);
+  m_thumbId[r] = 611;
+  fader.SetRange(0, 240, FALSE);
+  fader.SetMargin(4, 1, 1, 1);
+  fader.EnableMoveNotify(TRUE);
+  fader.SetValueKind(FADER_KIND_EQ_GAIN);
+  fader.SetBuddyEdit(&m_gainEdit[r]);
+  m_gainEdit[r].SetBuddySlider(&fader);
+
+  m_label[r].SetTextParams(m_label[r].GetWindowText(), 18, LABEL_COLOUR, 1);
+  m_bypass[r].SetBitmaps(8832, 8833, 8833, 8830, 8831, 8831);
+  m_bypass[r].EnableMoveNotify(TRUE);
+}
+
+void COutputDlg::FillTypeList(CComBoxBtn& list) {
+  const int kept = list.GetCurSel();
+  list.ResetItems();
+  for (int t = 0; t < 3; ++t) list.AddItem(g_bChinese ? kCutTypesCn[t] : kCutTypesEn[t]);
+  if (kept >= 0) list.SetCurSel(kept);
+}
+
+void COutputDlg::SetKTVData(CKTV_Data* data) {
+  m_pKTVData = data;
+  m_graph.SetNotifyWnd(this);
+  m_graph.SetLinkBitmap(709, 3990);
+  m_graph.Attach(data, 4);
+  m_graph.ShowOutputChannel(0);
+  m_graph.SetDrawMode(4);
+}
+
+// ---- Language ---------------------------------------------------------------------------
+
+void COutputDlg::SetLanguage() {
+  const bool chinese = g_bChinese != 0;
+  SetLanguageImages(chinese);
+  FillTypeList(m_hpType);
+  FillTypeList(m_lpType);
+  // The slope lists keep their selection by the model's slope.
+  if (m_pOutData) {
+    LoadCutFilter(true);
+    LoadCutFilter(false);
+  }
+  m_geqLabels.SetCheck(chinese ? TRUE : FALSE);
+  ShowCurrentInputChannel();
+  for (CNumEdit* edit : {&m_masterEdit, &m_hpFreq, &m_lpFreq}) edit->RefreshText();
+  update();
+}
+
+void COutputDlg::SetLanguageImages(bool chinese) {
+  SetImages(m_masterOn, {529, 530, 531, 526, 527, 528});
+  SetImages(m_phase, chinese ? ButtonImages{4360, 4361, 4362, 4363, 4364, 4365}
+                             : ButtonImages{4350, 4351, 4352, 4353, 4354, 4355});
+  SetImages(m_levelPage,
+            chinese ? ButtonImages{694, 695, 696, 694, 695, 696} : ButtonImages{691, 692, 693, 691, 692, 693});
+  SetImages(m_resetEq,
+            chinese ? ButtonImages{7004, 7003, 7003, 7004, 7003, 7003} : ButtonImages{359, 360, 360, 359, 360, 360});
+  SetImages(m_allBypass, chinese ? ButtonImages{7000, 7005, 7005, 7002, 7001, 7001}
+                                 : ButtonImages{8820, 8821, 8821, 8822, 8823, 8823});
+  SetImages(m_eqMode,
+            chinese ? ButtonImages{744, 747, 747, 746, 745, 745} : ButtonImages{740, 742, 743, 742, 741, 741});
+}
+
+void COutputDlg::ShowInputChannel(int nChannel) {
+  if (nChannel < 0 || nChannel >= kInputCount) return;
+  const UINT id = static_cast<UINT>((g_bChinese ? kInputShownCn : kInputShownEn) + nChannel);
+  m_inputShown.SetDisabledBitmaps(id, id);
+  m_inputShown.update();
+}
+
+void COutputDlg::ShowCurrentInputChannel() { ShowInputChannel(g_nCurInCh); }
+
+// ---- Painting and keys --------------------------------------------------------------------
+
+int COutputDlg::BackgroundId() const {
+  const bool eight = BandCount() == 8;
+  if (g_bChinese) return eight ? kBackgroundCn8 : kBackgroundCn10;
+  return eight ? kBackgroundEn8 : kBackgroundEn10;
+}
+
+void COutputDlg::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, CImageStore::Instance().Bitmap(BackgroundId()));
+}
+
+void COutputDlg::mousePressEvent(QMouseEvent* event) {
+  // A click on the page's ground ends any edit: the field commits its text.
+  SetFocus();
+  CDialogWindow::mousePressEvent(event);
+}
+
+int COutputDlg::FocusedEditId() const {
+  for (QWidget* w = GetFocus(); w && w != this; w = w->parentWidget()) {
+    if (auto* edit = dynamic_cast<CEdit*>(w)) return edit->GetDlgCtrlID();
+  }
+  return 0;
+}
+
+// The dialog manager never sees Return, Tab or Escape: Return and Tab move
+// in the page's own order, Escape takes the focus, and the page never closes.
+BOOL COutputDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_LBUTTONDOWN) {
+    if (pMsg->hwnd != this) SetFocus();
+    return FALSE;
+  }
+  if (pMsg->message == WM_KEYDOWN) {
+    const int editId = FocusedEditId();
+    switch (pMsg->wParam) {
+      case VK_RETURN:
+        if (editId) Post(WM_EDIT_ENTER, static_cast<WPARAM>(editId), 0);
+        return FALSE;
+      case VK_TAB:
+        if (editId) Post(WM_EDIT_MOVE, static_cast<WPARAM>(editId), VK_RIGHT);
+        return FALSE;
+      case VK_ESCAPE: SetFocus(); return FALSE;
+      default: break;
+    }
+  }
+  return CDialogWindow::PreTranslateMessage(pMsg);
+}
+
+// ---- Notices ------------------------------------------------------------------------------
+
+LRESULT COutputDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_DROPLIST_SELECT: return OnDropListSelect(wParam, lParam);
+    case WM_SLIDER_MOVING: OnSliderMoving(static_cast<int>(wParam)); return 0;
+    case WM_SLIDER_MOVED: OnSliderMoved(static_cast<int>(wParam)); return 0;
+    case WM_STRIP_SELECT: return SelectChannel(wParam, lParam);
+    case WM_EQGRAPH_CHANGED: OnEqGraphChanged(static_cast<int>(wParam)); return 0;
+    case WM_EQGRAPH_KILLFOCUS:
+    case WM_CTRL_MOUSEMOVE: return 0;
+    case WM_EDIT_MOVE: return OnEditMove(wParam, lParam);
+    case WM_EDIT_ENTER: return OnEditEnter(wParam);
+    default: return CDialogWindow::OnMessage(msg, wParam, lParam);
+  }
+}
+
+bool COutputDlg::OnCommand(int id, UINT code) {
+  auto inRows = [id](int base) { return id >= base && id < base + ROW_COUNT; };
+  if (code == 0) {
+    if (inRows(IDC_FREQ_EDIT) || inRows(IDC_FREQ_SPIN)) {
+      ApplyBandFreq(inRows(IDC_FREQ_EDIT) ? id - IDC_FREQ_EDIT : id - IDC_FREQ_SPIN);
+      return true;
+    }
+    if (inRows(IDC_Q_EDIT) || inRows(IDC_Q_SPIN)) {
+      ApplyBandQ(inRows(IDC_Q_EDIT) ? id - IDC_Q_EDIT : id - IDC_Q_SPIN);
+      return true;
+    }
+    if (inRows(IDC_GAIN_EDIT) || inRows(IDC_GAIN_SPIN)) {
+      ApplyBandGain(inRows(IDC_GAIN_EDIT) ? id - IDC_GAIN_EDIT : id - IDC_GAIN_SPIN);
+      return true;
+    }
+    if (inRows(IDC_BYPASS)) {
+      ToggleBandBypass(id - IDC_BYPASS);
+      return true;
+    }
+  }
+  switch (id) {
+    case IDC_ALL_BYPASS: OnAllBypass(); return true;
+    case IDC_EQ_MODE: OnEqMode(); return true;
+    case IDC_RESET_EQ: OnResetEq(); return true;
+    case IDC_HP_FREQ:
+    case IDC_HP_SPIN: OnHighPassFreq(); return true;
+    case IDC_LP_FREQ:
+    case IDC_LP_SPIN: OnLowPassFreq(); return true;
+    case IDC_FIRST_PEAK: OnFirstBandPeaking(); return true;
+    case IDC_FIRST_SHELF: OnFirstBandShelf(); return true;
+    case IDC_LAST_PEAK: OnLastBandPeaking(); return true;
+    case IDC_LAST_SHELF: OnLastBandShelf(); return true;
+    case IDC_MASTER_ON: OnMasterOn(); return true;
+    case IDC_MASTER_EDIT:
+    case IDC_MASTER_SPIN: OnMasterLevelEdit(); return true;
+    default: break;
+  }
+  // A list button's double click (notification 1) chooses its item again.
+  if (code == 1) {
+    const std::pair<int, int> lists[] = {
+        {IDC_HP_TYPE, IDN_HP_TYPE},   {IDC_HP_SLOPE, IDN_HP_SLOPE},       {IDC_LP_TYPE, IDN_LP_TYPE},
+        {IDC_LP_SLOPE, IDN_LP_SLOPE}, {IDC_FIRST_SLOPE, IDN_FIRST_SLOPE}, {IDC_LAST_SLOPE, IDN_LAST_SLOPE},
+        {IDC_SLOPE8, IDN_SLOPE8}};
+    for (const auto& [listId, notifyId] : lists) {
+      if (id == listId) {
+        OnDropListSelect(static_cast<WPARAM>(notifyId), -1);
+        return true;
+      }
+    }
+  }
+  return CDialogWindow::OnCommand(id, code);
+}
+
+// ---- Master group -------------------------------------------------------------------------
+// The master word takes the device's whole range (0 OFF ... 66, shown as
+// word - 60 dB), so whatever the device, a file or the level/delay page left
+// there shows without a question.
+
+void COutputDlg::RefreshMasterLevel() {
+  m_nMasterLevel = std::clamp(GetMasterLevel(), 0, MASTER_MAX);
+  m_bMasterOn = GetMasterOn();
+  m_masterSpin.SetPos(m_nMasterLevel);
+  m_masterFader.SetValue(m_nMasterLevel);
+  m_masterOn.SetCheck(m_bMasterOn ? TRUE : FALSE);
+}
+
+void COutputDlg::ApplyMasterFader() {
+  const int level = m_masterFader.GetValue();
+  if (level == GetMasterLevel()) return;
+  m_nMasterLevel = level;
+  SetMasterLevel(level);
+  if (!GetMasterOn()) {
+    SetMasterOn(TRUE);
+    m_bMasterOn = TRUE;
+    m_masterOn.SetCheck(TRUE);
+  }
+  m_masterSpin.SetPos(level);
+  SetMasterPending();
+}
+
+void COutputDlg::OnMasterLevelEdit() {
+  m_masterFader.SetValue(m_masterSpin.GetPos());
+  ApplyMasterFader();
+}
+
+void COutputDlg::OnMasterOn() {
+  m_bMasterOn = m_masterOn.GetCheck() ? FALSE : TRUE;
+  SetMasterOn(m_bMasterOn);
+  SetMasterPending();
+  m_masterOn.SetCheck(m_bMasterOn);
+}
+
+void COutputDlg::SetMasterPending() {
+  if (m_pView) m_pView->SetMasterPending(TRUE);
+}

@@ -1,0 +1,349 @@
+// The output page of the main form (template 136): edits one output at a
+// time, the current output g_nCurOutCh, with its EQ graph, ten band rows
+// (eight on outputs 5 and 6), the shapes of its first and last band, its
+// high-pass and low-pass cut filters, its EQ mode and the master level.
+// Every edit goes into the model through its setters (which stamp it, so
+// the sync pass sends it) and to the same element of every other output of
+// the current output's link group; only ALL BYPASS, the EQ-mode switch and
+// the EQ reset go to the device at once, through the main view.
+//
+// The page never shows a stale value: the view reloads it whenever it shows
+// it and whenever device or preset data arrives (OnShownByView), and a
+// channel change reloads every control, the PEQ/GEQ layout included.
+//
+// One class in several files: OutputDlg.cpp (set-up, language, painting,
+// keys, master group), OutputDlgRefresh.cpp (channel selection and
+// refresh), OutputDlgCutFilters.cpp, OutputDlgEdgeBands.cpp,
+// OutputDlgBands.cpp (band editing, ALL BYPASS, EQ mode and reset, graph
+// and fader notices) and OutputDlgFocus.cpp (the focus ring).
+#pragma once
+
+#include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/CFStatic.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/FontStatic.h"
+#include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
+#include "controls/XPButton.h"
+#include "platform/qt/DialogWindow.h"
+#include "shell/ViewPage.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <array>
+#include <functional>
+
+class CFilter;
+class CKTV_Data;
+class CKTV_OutData;
+class CQRB517View;
+
+// The output shown by the previous refresh (the layout of the last band's
+// shape buttons follows its band count).
+extern int g_nPrevOutCh;
+
+class COutputDlg : public CDialogWindow, public IViewPage {
+public:
+  static constexpr int IDD = 136;
+  static constexpr int ROW_COUNT = 15;  // rows in the template
+  static constexpr int MAX_BANDS = 10;  // rows the page uses
+
+  // Control ids of a band row: base + row index.
+  static constexpr int IDC_FREQ_EDIT = 5200;
+  static constexpr int IDC_FREQ_SPIN = 5240;
+  static constexpr int IDC_Q_EDIT = 4500;
+  static constexpr int IDC_Q_SPIN = 4540;
+  static constexpr int IDC_GAIN_EDIT = 5000;
+  static constexpr int IDC_GAIN_SPIN = 5040;
+  static constexpr int IDC_FADER = 5100;
+  static constexpr int IDC_LABEL = 5280;
+  static constexpr int IDC_BYPASS = 5320;
+  // Other controls.
+  static constexpr int IDC_GRAPH = 4000;
+  static constexpr int IDC_ALL_BYPASS = 1976;
+  static constexpr int IDC_EQ_MODE = 5686;
+  static constexpr int IDC_RESET_EQ = 5687;
+  static constexpr int IDC_GEQ_LABELS = 5311;
+  static constexpr int IDC_HP_TYPE = 1010;
+  static constexpr int IDC_LP_TYPE = 1011;
+  static constexpr int IDC_HP_SLOPE = 1012;
+  static constexpr int IDC_LP_SLOPE = 1013;
+  static constexpr int IDC_HP_FREQ = 1004;
+  static constexpr int IDC_LP_FREQ = 1005;
+  static constexpr int IDC_HP_SPIN = 1351;
+  static constexpr int IDC_LP_SPIN = 1352;
+  static constexpr int IDN_HP_TYPE = 1014;  // notify ids of the lists
+  static constexpr int IDN_HP_SLOPE = 1015;
+  static constexpr int IDN_LP_TYPE = 1016;
+  static constexpr int IDN_LP_SLOPE = 1017;
+  static constexpr int IDC_FIRST_PEAK = 2820;
+  static constexpr int IDC_FIRST_SHELF = 2818;
+  static constexpr int IDC_LAST_PEAK = 2821;
+  static constexpr int IDC_LAST_SHELF = 2822;
+  static constexpr int IDC_FIRST_SLOPE = 2823;
+  static constexpr int IDC_SLOPE8 = 9578;
+  static constexpr int IDC_LAST_SLOPE = 2824;
+  static constexpr int IDN_FIRST_SLOPE = 2825;
+  static constexpr int IDN_LAST_SLOPE = 2826;
+  static constexpr int IDN_SLOPE8 = 9579;
+  static constexpr int IDC_MASTER_FADER = 2571;
+  static constexpr int IDC_MASTER_EDIT = 2572;
+  static constexpr int IDC_MASTER_SPIN = 2573;
+  static constexpr int IDC_MASTER_ON = 2574;
+  static constexpr int IDC_PHASE = 4001;
+  static constexpr int IDC_PHASE_MARK = 5084;
+  static constexpr int IDC_PHASE_MARK_INVERTED = 5085;
+  static constexpr int IDC_INPUT_SHOWN = 5688;
+  static constexpr int IDC_LEVEL_PAGE = 5689;
+  static constexpr int IDC_DELAY_EDIT = 6000;  // 6000-6014
+  static constexpr int DELAY_FIELD_COUNT = 15;
+  static constexpr int IDC_STRIP_LEVEL = 4002;
+
+  // The master level word the page offers, the device's whole range (0 OFF).
+  static constexpr int MASTER_MAX = 66;
+  static constexpr int MASTER_DB_OFFSET = 60;
+
+  explicit COutputDlg(QWidget* parent = nullptr);
+  ~COutputDlg() override;
+
+  // Creates the page from its template as a hidden child of `parent`.
+  BOOL Create(QWidget* parent);
+  // The model root: the graph is attached to the outputs and shows output 1.
+  void SetKTVData(CKTV_Data* data);
+  // The view whose services send at once (null: nothing is sent).
+  void SetView(CQRB517View* view) { m_pView = view; }
+  void ShowWindow(int nCmdShow) override;
+
+  // ---- The view's calls (IViewPage) --------------------------------------
+  void OnShownByView() override { RefreshPage(); }
+  void SetLanguage() override;
+  void ClearLinkedHighlights(int output) override;
+  void OnLinksReset() override;
+
+  // ---- Channel selection and refresh ---------------------------------------
+  LRESULT SelectChannel(WPARAM nChannel, LPARAM lParam = 0);
+  void RefreshPage();
+  void RefreshChannel();
+  void RefreshEQ();
+  void RefreshCutFilters();
+  void RefreshMasterLevel();
+  void RefreshStrips() {}
+  void ShowInputChannel(int nChannel);
+  void ShowCurrentInputChannel();
+  // For Tab and Enter of the main view while the page shows.
+  void FocusFirstDelayEdit();
+
+  // ---- What the page shows (tests and the view read it) ------------------------
+  int BandCount() const;
+  bool IsGeqLayout() const { return m_nEQMode != 0; }
+  CKTV_OutData* CurrentOutput() const { return m_pOutData; }
+  CNumEdit& FreqEdit(int row) { return m_freqEdit[Row(row)]; }
+  CNumSpin& FreqSpin(int row) { return m_freqSpin[Row(row)]; }
+  CNumEdit& QEdit(int row) { return m_qEdit[Row(row)]; }
+  CNumSpin& QSpin(int row) { return m_qSpin[Row(row)]; }
+  CNumEdit& GainEdit(int row) { return m_gainEdit[Row(row)]; }
+  CNumSpin& GainSpin(int row) { return m_gainSpin[Row(row)]; }
+  CBitmapSlider& Fader(int row) { return m_fader[Row(row)]; }
+  CFontStatic& Label(int row) { return m_label[Row(row)]; }
+  CXPButton& BypassButton(int row) { return m_bypass[Row(row)]; }
+  CFStatic& Graph() { return m_graph; }
+  CXPButton& AllBypassButton() { return m_allBypass; }
+  CXPButton& EqModeButton() { return m_eqMode; }
+  CXPButton& ResetEqButton() { return m_resetEq; }
+  CComBoxBtn& HighPassType() { return m_hpType; }
+  CComBoxBtn& LowPassType() { return m_lpType; }
+  CComBoxBtn& HighPassSlope() { return m_hpSlope; }
+  CComBoxBtn& LowPassSlope() { return m_lpSlope; }
+  CNumEdit& HighPassFreq() { return m_hpFreq; }
+  CNumEdit& LowPassFreq() { return m_lpFreq; }
+  CNumSpin& HighPassSpin() { return m_hpSpin; }
+  CNumSpin& LowPassSpin() { return m_lpSpin; }
+  CBitButton& FirstPeakButton() { return m_firstPeak; }
+  CBitButton& FirstShelfButton() { return m_firstShelf; }
+  CBitButton& LastPeakButton() { return m_lastPeak; }
+  CBitButton& LastShelfButton() { return m_lastShelf; }
+  CComBoxBtn& FirstShelfSlope() { return m_firstSlope; }
+  CComBoxBtn& Shelf8Slope() { return m_slope8; }
+  CComBoxBtn& LastShelfSlope() { return m_lastSlope; }
+  CBitmapSlider& MasterFader() { return m_masterFader; }
+  CNumEdit& MasterEdit() { return m_masterEdit; }
+  CBitButton& MasterOnButton() { return m_masterOn; }
+  CBitButton& PhaseButton() { return m_phase; }
+  CBitButton& PhaseMark(bool inverted) { return inverted ? m_phaseMarkInverted : m_phaseMark; }
+  CBitButton& InputShown() { return m_inputShown; }
+  CBitButton& GeqLabels() { return m_geqLabels; }
+  // The highlighted band label and the active edit (null: none).
+  CFontStatic* HighlightedLabel() const { return m_pLabelHighlight; }
+  CNumEdit* ActiveEdit() const { return m_pActiveEdit; }
+  // The thumb image a band fader shows (611 normal, 612 outside the pass band).
+  UINT ThumbOf(int row) const { return m_thumbId[static_cast<size_t>(Row(row))]; }
+  // The background the page paints now.
+  int BackgroundId() const;
+
+  // ---- Display helpers of a band row -------------------------------------------
+  void ShowBandOff(BOOL bOff, int nBand);
+  void HighlightBandLabel(int nBand, BOOL bOn);
+  void MarkBand(int nBand);
+  void SetActiveEdit(int nBand, int nRow, BOOL bOn);
+  void ShowPhaseMark(BOOL bPhase);
+  void ShowGeqLayout(BOOL bGeq);
+  void UpdateGainThumbs();
+
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  bool OnCommand(int id, UINT code) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  // Text colours of a band label.
+  static constexpr COLORREF LABEL_COLOUR = RGB(0xd8, 0xde, 0xe9);
+  static constexpr COLORREF LABEL_HIGHLIGHT = RGB(0xff, 0x40, 0x40);
+
+protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange() override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+private:
+  static int Row(int row) { return row < 0 ? 0 : (row >= ROW_COUNT ? ROW_COUNT - 1 : row); }
+
+  // ---- Set-up (OutputDlg.cpp)
+  void InitControls();
+  void InitMasterGroup();
+  void InitCutFilterControls();
+  void InitEdgeBandControls();
+  void InitBandRow(int i);
+  void FillTypeList(CComBoxBtn& list);
+  void SetLanguageImages(bool chinese);
+  // The master group.
+  void ApplyMasterFader();
+  void OnMasterOn();
+  void OnMasterLevelEdit();
+  void SetMasterPending();
+
+  // ---- Refresh (OutputDlgRefresh.cpp)
+  void LoadBands();
+  void LoadEdgeBand(int i, const CFilter& band);
+  // Shows and places the band rows for the band count, the EQ mode and the
+  // edge-band shapes: every rule of what is visible where, in one place.
+  void LayoutBandRows();
+  void PlaceLastBandButtons();
+  QRect GainEditRect(int i, bool geq) const;
+  QRect FaderRect(int i, bool geq) const;
+  bool IsShelf(int band) const;
+
+  // ---- Cut filters (OutputDlgCutFilters.cpp)
+  LRESULT OnDropListSelect(WPARAM nListId, LPARAM nIndex);
+  void OnHighPassType();
+  void OnLowPassType();
+  void OnHighPassSlope();
+  void OnLowPassSlope();
+  void OnHighPassFreq();
+  void OnLowPassFreq();
+  void OnCutType(CComBoxBtn& list, bool highPass);
+  void OnCutSlope(CComBoxBtn& slopeList, CComBoxBtn& typeList, bool highPass);
+  void FillCutSlopeList(CComBoxBtn& list);
+  void FillHighPassSlopes();
+  void EnableCutTypeList(int nSlope, CComBoxBtn& list);
+  void LoadCutFilter(bool highPass);
+  void LinkHighPassFreq();
+  void LinkLowPassFreq();
+
+  // ---- Edge bands (OutputDlgEdgeBands.cpp)
+  void OnFirstBandPeaking();
+  void OnFirstBandShelf();
+  void OnLastBandPeaking();
+  void OnLastBandShelf();
+  void ApplyEdgeBandShape(int nBand);
+  void OnShelfSlope(int nBand, CComBoxBtn& list);
+  void ApplyBandFreq(int nBand);
+  void FinishShapeEdit(int nBand);
+
+  // ---- Band editing (OutputDlgBands.cpp)
+  void ApplyBandQ(int nBand);
+  void ApplyBandGain(int nBand);
+  void ApplyBandFader(int nBand);
+  void ToggleBandBypass(int nBand);
+  void OnAllBypass();
+  void OnEqMode();
+  void OnResetEq();
+  void OnEqGraphChanged(int index);
+  void OnSliderMoving(int id);
+  void OnSliderMoved(int id);
+  void UpdateAllBypassButton();
+  void LinkBandAll(int nBand);
+  void LinkAllBypass();
+  void FinishBand(int nBand, int nRow);
+  void OnEqGraphCutFilter(bool highPass);
+  // The other outputs of the current output's link group, in index order.
+  void ForEachLinked(const std::function<void(CKTV_OutData&)>& fn) const;
+  CFilter* Band(int nBand) const;
+  int Ask(const char* chinese, const char* english) const;
+
+  // ---- Focus ring (OutputDlgFocus.cpp)
+  LRESULT OnEditMove(WPARAM id, LPARAM key);
+  LRESULT OnEditEnter(WPARAM id);
+  // The field Tab (forward) or Shift+Tab (back) goes to from `id`, skipping
+  // hidden ones; 0 when none.
+  int NextField(int id, bool forward) const;
+  int NextFieldRaw(int id, bool forward) const;
+  int EnterTarget(int id) const;
+  void FocusField(int id);
+  void ClearBandMark();
+  bool IsFieldShown(int id) const;
+  int FirstShownDelay(bool fromEnd) const;
+  void MovePointerOffGraph();
+  int FocusedEditId() const;
+
+  CKTV_Data* m_pKTVData = nullptr;
+  CKTV_OutData* m_pOutData = nullptr;
+  CQRB517View* m_pView = nullptr;
+
+  // Band rows.
+  std::array<CFontStatic, ROW_COUNT> m_label;
+  std::array<CNumEdit, ROW_COUNT> m_freqEdit;
+  std::array<CNumSpin, ROW_COUNT> m_freqSpin;
+  std::array<CNumEdit, ROW_COUNT> m_qEdit;
+  std::array<CNumSpin, ROW_COUNT> m_qSpin;
+  std::array<CNumEdit, ROW_COUNT> m_gainEdit;
+  std::array<CNumSpin, ROW_COUNT> m_gainSpin;
+  std::array<CBitmapSlider, ROW_COUNT> m_fader;
+  std::array<CXPButton, ROW_COUNT> m_bypass;
+  // Edge bands.
+  CBitButton m_firstPeak, m_firstShelf, m_lastPeak, m_lastShelf;
+  CComBoxBtn m_firstSlope, m_slope8, m_lastSlope;
+  CBitButton m_geqLabels;
+  // Cut filters.
+  CComBoxBtn m_hpType, m_lpType, m_hpSlope, m_lpSlope;
+  CNumEdit m_hpFreq, m_lpFreq;
+  CNumSpin m_hpSpin, m_lpSpin;
+  // Graph and EQ buttons.
+  CFStatic m_graph;
+  CXPButton m_allBypass, m_eqMode, m_resetEq;
+  // Master.
+  CBitmapSlider m_masterFader;
+  CNumEdit m_masterEdit;
+  CNumSpin m_masterSpin;
+  CBitButton m_masterOn;
+  // The output's own.
+  CBitButton m_phase, m_phaseMark, m_phaseMarkInverted, m_inputShown, m_levelPage;
+
+  // PEQ positions of each row's gain edit and fader, from the template.
+  std::array<QRect, ROW_COUNT> m_peqGainRect;
+  std::array<QRect, ROW_COUNT> m_peqFaderRect;
+  std::array<UINT, ROW_COUNT> m_thumbId{};
+
+  // Working copies.
+  int m_nWorkFreq = 0, m_nWorkBw = 0, m_nWorkGain = 0, m_nWorkType = 0, m_nWorkSlope = 0;
+  int m_nHpType = 0, m_nHpSlope = 0, m_nHpFreq = 0;
+  int m_nLpType = 0, m_nLpSlope = 0, m_nLpFreq = 0;
+  BOOL m_bAllBypass = FALSE;
+  int m_nEQMode = 0;
+  int m_nPhase = 0;
+  int m_nMasterLevel = 0;
+  BOOL m_bMasterOn = FALSE;
+  CFontStatic* m_pLabelHighlight = nullptr;
+  CNumEdit* m_pActiveEdit = nullptr;
+  bool m_bInitialised = false;
+};

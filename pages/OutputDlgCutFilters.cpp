@@ -1,0 +1,197 @@
+// The output page's high-pass and low-pass: type, slope and frequency of the
+// current output's cut filters, the rules between them (a tweeter's
+// high-pass stays at 1000 Hz or above, the high-pass never above the
+// low-pass, a 6 dB/Oct slope has no type), the copy to the linked outputs
+// (without their own limits) and the grey thumbs of GEQ bands outside the
+// pass band. The model's setters stamp the filters; the sync pass sends the
+// output's crossover item.
+#include "pages/OutputDlg.h"
+
+#include "controls/DropListBox.h"
+#include "controls/KeyColourMask.h"
+#include "model/DataDefine.h"
+#include "model/Filter.h"
+#include "model/KTVEQ.h"
+#include "model/KTV_OutData.h"
+#include "model/SpeakerRoles.h"
+#include "platform/Messages.h"
+
+namespace {
+
+constexpr int kTweeterLowestHighPass = 1000;
+constexpr int kHighPassElement = 31;
+constexpr int kLowPassElement = 32;
+const char* const kCutSlopes[] = {"6dB/Oct", "12dB/Oct", "18dB/Oct", "24dB/Oct"};
+
+// The list's choice, or -1 when it holds none of its items.
+int ChosenItem(const CComBoxBtn& list, int count) {
+  const int sel = list.GetCurSel();
+  return sel >= 0 && sel < count ? sel : -1;
+}
+
+}  // namespace
+
+LRESULT COutputDlg::OnDropListSelect(WPARAM nListId, LPARAM /*nIndex*/) {
+  if (!m_pOutData) return 0;
+  switch (static_cast<int>(nListId)) {
+    case IDN_HP_TYPE: OnHighPassType(); break;
+    case IDN_HP_SLOPE: OnHighPassSlope(); break;
+    case IDN_LP_TYPE: OnLowPassType(); break;
+    case IDN_LP_SLOPE: OnLowPassSlope(); break;
+    case IDN_FIRST_SLOPE: OnShelfSlope(0, m_firstSlope); return 0;
+    case IDN_LAST_SLOPE: OnShelfSlope(9, m_lastSlope); return 0;
+    case IDN_SLOPE8: OnShelfSlope(7, m_slope8); return 0;
+    default: return 0;
+  }
+  HighlightBandLabel(-1, FALSE);
+  return 0;
+}
+
+void COutputDlg::OnHighPassType() { OnCutType(m_hpType, true); }
+void COutputDlg::OnLowPassType() { OnCutType(m_lpType, false); }
+void COutputDlg::OnHighPassSlope() { OnCutSlope(m_hpSlope, m_hpType, true); }
+void COutputDlg::OnLowPassSlope() { OnCutSlope(m_lpSlope, m_lpType, false); }
+
+void COutputDlg::OnCutType(CComBoxBtn& list, bool highPass) {
+  const int type = ChosenItem(list, CFilter::CUT_TYPE_MAX + 1);
+  CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
+  if (type >= 0 && filter && type != filter->GetCutType()) {
+    (highPass ? m_nHpType : m_nLpType) = type;
+    filter->SetCutType(type, TRUE);
+    ForEachLinked(
+        [&](CKTV_OutData& other) { (highPass ? other.GetHighPass() : other.GetLowPass())->SetCutType(type, TRUE); });
+  }
+  m_graph.Redraw(highPass ? kHighPassElement : kLowPassElement);
+}
+
+void COutputDlg::OnCutSlope(CComBoxBtn& slopeList, CComBoxBtn& typeList, bool highPass) {
+  // A list showing a slope it does not offer (a device's OFF, say) has no
+  // choice to apply.
+  const int slope = ChosenItem(slopeList, slopeList.GetListBox() ? slopeList.GetListBox()->GetCount() : 0);
+  CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
+  if (slope >= 0 && filter && slope != filter->GetSlope()) {
+    (highPass ? m_nHpSlope : m_nLpSlope) = slope;
+    filter->SetSlope(slope, TRUE);
+    EnableCutTypeList(slope, typeList);
+    (highPass ? m_nHpType : m_nLpType) = filter->GetCutType();
+    typeList.SetCurSel(filter->GetCutType());
+    ForEachLinked(
+        [&](CKTV_OutData& other) { (highPass ? other.GetHighPass() : other.GetLowPass())->SetSlope(slope, TRUE); });
+  }
+  m_graph.Redraw(highPass ? kHighPassElement : kLowPassElement);
+}
+
+void COutputDlg::OnHighPassFreq() {
+  if (!m_pOutData) return;
+  CFilter* hp = m_pOutData->GetHighPass();
+  CFilter* lp = m_pOutData->GetLowPass();
+  int f = m_hpSpin.GetPos();
+  if (IsTweeterRole(SpkRoleOf(g_nCurOutCh)) && f < kTweeterLowestHighPass) {
+    f = kTweeterLowestHighPass;
+    m_hpSpin.SetPos(f);
+  }
+  if (f != hp->GetFreq()) {
+    if (f > lp->GetFreq()) {
+      f = lp->GetFreq();
+      m_hpSpin.SetPos(f);
+    }
+    m_nHpFreq = f;
+    hp->SetFreq(f, TRUE);
+    UpdateGainThumbs();
+    LinkHighPassFreq();
+  }
+  m_graph.Redraw(kHighPassElement);
+  HighlightBandLabel(-1, FALSE);
+}
+
+void COutputDlg::OnLowPassFreq() {
+  if (!m_pOutData) return;
+  CFilter* hp = m_pOutData->GetHighPass();
+  CFilter* lp = m_pOutData->GetLowPass();
+  int f = m_lpSpin.GetPos();
+  if (f != lp->GetFreq()) {
+    if (f < hp->GetFreq()) {
+      f = hp->GetFreq();
+      m_lpSpin.SetPos(f);
+    }
+    m_nLpFreq = f;
+    lp->SetFreq(f, TRUE);
+    UpdateGainThumbs();
+    LinkLowPassFreq();
+  }
+  m_graph.Redraw(kLowPassElement);
+  HighlightBandLabel(-1, FALSE);
+}
+
+// The linked outputs take the frequency as it is: their own limits are not applied.
+void COutputDlg::LinkHighPassFreq() {
+  const int f = m_pOutData->GetHighPass()->GetFreq();
+  ForEachLinked([f](CKTV_OutData& other) { other.GetHighPass()->SetFreq(f, TRUE); });
+}
+
+void COutputDlg::LinkLowPassFreq() {
+  const int f = m_pOutData->GetLowPass()->GetFreq();
+  ForEachLinked([f](CKTV_OutData& other) { other.GetLowPass()->SetFreq(f, TRUE); });
+}
+
+void COutputDlg::FillCutSlopeList(CComBoxBtn& list) {
+  list.ResetItems();
+  const int count = BandCount() == 8 ? 4 : 2;
+  for (int s = 0; s < count; ++s) list.AddItem(kCutSlopes[s]);
+}
+
+void COutputDlg::FillHighPassSlopes() { FillCutSlopeList(m_hpSlope); }
+
+void COutputDlg::EnableCutTypeList(int nSlope, CComBoxBtn& list) { list.EnableWindow(nSlope != 0 ? TRUE : FALSE); }
+
+// One cut filter into its three controls; its slope list is rebuilt for the
+// output's slope count. A slope the list does not offer leaves it without a
+// choice, showing the filter's own slope text.
+void COutputDlg::LoadCutFilter(bool highPass) {
+  CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
+  CComBoxBtn& slopes = highPass ? m_hpSlope : m_lpSlope;
+  CComBoxBtn& types = highPass ? m_hpType : m_lpType;
+  CNumSpin& spin = highPass ? m_hpSpin : m_lpSpin;
+  if (!filter) return;
+  const int slope = filter->GetSlope();
+  const int type = std::clamp(filter->GetCutType(), 0, static_cast<int>(CFilter::CUT_TYPE_MAX));
+  const int freq = std::clamp(filter->GetFreq(), 20, 20000);
+  (highPass ? m_nHpSlope : m_nLpSlope) = slope;
+  (highPass ? m_nHpType : m_nLpType) = type;
+  (highPass ? m_nHpFreq : m_nLpFreq) = freq;
+  FillCutSlopeList(slopes);
+  CDropListBox* items = slopes.GetListBox();
+  if (items && slope >= 0 && slope < items->GetCount()) {
+    slopes.SetCurSel(slope);
+  } else {
+    if (items) items->SetCurSel(-1);
+    slopes.SetWindowText(filter->GetCutSlopeText());
+  }
+  spin.SetPos(freq);
+  EnableCutTypeList(slope, types);
+  types.SetCurSel(type);
+}
+
+void COutputDlg::RefreshCutFilters() {
+  if (!m_pOutData) return;
+  LoadCutFilter(true);
+  LoadCutFilter(false);
+  UpdateGainThumbs();
+  m_graph.Redraw(-1);
+}
+
+// GEQ bands outside the pass band get a grey thumb.
+void COutputDlg::UpdateGainThumbs() {
+  if (!m_pOutData) return;
+  const bool geq = m_pOutData->GetEQMode() != 0;
+  const int hp = m_pOutData->GetHighPass()->GetFreq();
+  const int lp = m_pOutData->GetLowPass()->GetFreq();
+  for (int i = 0; i < MAX_BANDS; ++i) {
+    const int f = CKTVEQ::s_anTableB[i];
+    const UINT thumb = geq && (f < hp || f > lp) ? 612 : 611;
+    const size_t r = static_cast<size_t>(i);
+    if (m_thumbId[r] == thumb) continue;
+    m_thumbId[r] = thumb;
+    m_fader[r].SetThumbBitmaps(thumb, thumb == 612 ? 612 : 613, TRUE, CLR_KEY_FROM_PIXEL, 0, 0);
+  }
+}

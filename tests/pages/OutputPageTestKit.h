@@ -1,0 +1,58 @@
+// Shared by the output page suites: typing into a field as a person does,
+// dragging a fader's thumb, and the model values a test compares.
+#pragma once
+
+#include "controls/BitmapSlider.h"
+#include "controls/NumEdit.h"
+
+#include <QLineEdit>
+#include "support/QtInputExtras.h"
+
+#include <QApplication>
+
+#include <string>
+
+namespace outkit {
+
+inline Qt::Key KeyOf(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= '0' && u <= '9') return static_cast<Qt::Key>(u);
+  if (u == '.') return Qt::Key_Period;
+  if (u == '-') return Qt::Key_Minus;
+  return Qt::Key_unknown;
+}
+
+// Clicks the field, types the text over its selection and ends with `end`
+// (Return or Tab), as a person does; the field commits when the page moves
+// the focus on.
+inline void TypeInto(CNumEdit& edit, const QString& text, Qt::Key end = Qt::Key_Return) {
+  ASSERT_TRUE(GiveFocus(edit.LineEdit()));
+  QWidget* w = QApplication::focusWidget();
+  ASSERT_NE(w, nullptr);
+  SendKey(w, Qt::Key_A, Qt::ControlModifier);
+  for (QChar c : text) {
+    SendKey(w, KeyOf(c), Qt::NoModifier, QString(c));
+    SendKeyRelease(w, KeyOf(c), Qt::NoModifier, QString(c));
+  }
+  SendKeyStroke(w, end);
+  PumpEvents();
+}
+
+// Presses the thumb where it is, drags it to the position of `value` and lets go.
+inline void DragFaderTo(CBitmapSlider& fader, int value) {
+  const CFaderGeometry g = fader.Geometry();
+  const int x = fader.width() / 2;
+  const int start = fader.GetPos();
+  fader.SetValue(value);  // the position the value takes on this fader
+  const int target = fader.GetPos();
+  fader.SetPos(start);
+  const QPoint from(x, g.Pos2Pixel(start));
+  const QPoint to(x, g.Pos2Pixel(target));
+  SendMouseMove(&fader, from);
+  SendMousePress(&fader, from);
+  SendMouseMove(&fader, to, Qt::LeftButton);
+  SendMouseRelease(&fader, to);
+  PumpEvents();
+}
+
+}  // namespace outkit
