@@ -26,6 +26,8 @@ inline Qt::Key KeyOf(QChar c) {
 // (Return or Tab), as a person does; the field commits when the page moves
 // the focus on.
 inline void TypeInto(CNumEdit& edit, const QString& text, Qt::Key end = Qt::Key_Return) {
+  // A busy machine can take the activation away between steps: get it back first.
+  ASSERT_TRUE(ShowActive(edit.window()));
   ASSERT_TRUE(GiveFocus(edit.LineEdit()));
   QWidget* w = QApplication::focusWidget();
   ASSERT_NE(w, nullptr);
