@@ -264,6 +264,7 @@ private:
   void ApplyBandQ(int nBand);
   void ApplyBandGain(int nBand);
   void ApplyBandFader(int nBand);
+  void CommitBandGain(int nBand, int code);
   void ToggleBandBypass(int nBand);
   void OnAllBypass();
   void OnEqMode();

@@ -68,21 +68,17 @@ void COutputDlg::ApplyBandQ(int nBand) {
 void COutputDlg::ApplyBandGain(int nBand) {
   const int code = m_gainSpin[static_cast<size_t>(Row(nBand))].GetPos();
   m_fader[static_cast<size_t>(Row(nBand))].SetValue(code);
-  CFilter* band = Band(nBand);
-  if (!band) return;
-  m_nWorkGain = code;
-  if (code != band->GetGainCode()) {
-    band->SetGainCode(code);
-    ShowBandOff(band->IsOff(), nBand);
-    ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetGainCode(code); });
-    UpdateAllBypassButton();
-  }
-  FinishBand(nBand, kRowGain);
+  CommitBandGain(nBand, code);
 }
 
 void COutputDlg::ApplyBandFader(int nBand) {
   const int code = m_fader[static_cast<size_t>(Row(nBand))].GetValue();
   m_gainSpin[static_cast<size_t>(Row(nBand))].SetPos(code);
+  CommitBandGain(nBand, code);
+}
+
+// A gain from the field or the fader: into the band and the linked bands.
+void COutputDlg::CommitBandGain(int nBand, int code) {
   CFilter* band = Band(nBand);
   if (!band) return;
   m_nWorkGain = code;

@@ -14,6 +14,7 @@
 #include "pages/OutputPage.h"
 #include "protocol/PresetImage.h"
 #include "protocol/WireFrame.h"
+#include "shell/DisplayDlg.h"
 #include "shell/QRB517View.h"
 #include "support/DevsimHarness.h"
 #include "support/ShellTestRig.h"
@@ -69,7 +70,11 @@ protected:
     sim.reset();
     CQRB517View::SetPageFactory(PAGE_OUTPUT, nullptr);
   }
-  bool Online() { return g_bOnlineEdit.load() != 0 && !g_bBusy.load(); }
+  // Online, and the transfer dialog has gone and given the window back.
+  bool Online() {
+    return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && View().GetDisplayDlg()->isHidden() && View().isEnabled() &&
+           View().window()->isEnabled();
+  }
   CQRB517View& View() { return rig->View(); }
   CKTV_OutData& Out(int i) { return *View().GetKTVData()->GetOutData(i); }
 
