@@ -26,6 +26,7 @@
 
 #include "model/ShellGlobals.h"
 #include "platform/qt/DialogWindow.h"
+#include "platform/qt/Edit.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
 
@@ -49,6 +50,7 @@ void InstallControlServices() {
     return label;
   });
   CDialogWindow::RegisterControlClass("GroupBox", [](QWidget* parent) { return new CSxGroupBox(parent); });
+  CDialogWindow::RegisterControlClass("Edit", [](QWidget* parent) { return new CEdit(parent); });
   CDialogWindow::RegisterControlClass("CTransparentStatic",
                                       [](QWidget* parent) { return new CTransparentStatic(parent); });
   CDialogWindow::RegisterControlClass("CBitmapSlider", [](QWidget* parent) { return new CBitmapSlider(parent); });

@@ -1,5 +1,6 @@
 #include "DialogWindow.h"
 
+#include "DialogUnits.h"
 #include "InputMessage.h"
 #include "MessageBoxPresenter.h"
 #include "ModalPresenter.h"
@@ -58,6 +59,8 @@ bool CDialogWindow::LoadTemplate(int dialogId, bool chinese) {
   m_created.assign(t->controls.size(), false);
   SetDlgCtrlID(dialogId);
   resize(t->size);
+  // The template's font is the dialog's, and so its controls' unless they choose their own.
+  if (!t->fontFace.empty()) setFont(CDialogUnits::DialogFont(t->fontFace, t->fontPoints));
   SetWindowText(chinese && !t->captionZh.empty() ? t->captionZh : t->caption);
   return true;
 }

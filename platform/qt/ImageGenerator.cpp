@@ -2,9 +2,15 @@
 
 #include "FontMapping.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -14,7 +20,73 @@ QColor RecipeColour(const ImageRecipe& recipe, const QColor& fallback) {
   return c.isValid() ? c : fallback;
 }
 
-bool StateHas(const ImageRecipe& recipe, const char* word) { return recipe.state.find(word) != std::string::npos; }
+std::vector<std::string> StateWords(const std::string& state) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (true) {
+    const size_t dash = state.find('-', start);
+    words.push_back(state.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
+    if (dash == std::string::npos) return words;
+    start = dash + 1;
+  }
+}
+
+// Whole words only: "unchecked" is no "checked".
+bool StateHas(const ImageRecipe& recipe, const char* word) {
+  const auto words = StateWords(recipe.state);
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// Every look and the words its states are made of.
+const std::map<std::string, std::set<std::string>>& LookStates() {
+  static const std::map<std::string, std::set<std::string>> looks = {
+      {"button", {"normal", "hover", "pressed", "checked", "disabled", "highlight"}},
+      {"round", {"normal", "hover", "pressed", "checked", "disabled", "mask"}},
+      {"thumb", {"normal", "hover", "checked", "active", "disabled"}},
+      {"led", {"on", "off", "disabled"}},
+      {"channel", {"normal", "active", "hover"}},
+      {"spin", {"normal", "left", "right", "active"}},
+      {"dropdown", {"normal", "hover", "pressed", "disabled"}},
+      {"label", {"normal", "hover", "disabled"}},
+      {"solid", {"normal"}},
+      {"panel", {"normal"}},
+      {"page", {"normal"}},
+      {"link", {"normal"}},
+      {"vehicle", {"normal"}},
+  };
+  return looks;
+}
+
+QFont TextFont(const QString& text, int px, int weight = 400) {
+  const bool cjk = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
+  return MakeFont(cjk ? "微软雅黑" : "Arial", -px, weight);
+}
+
+Qt::Alignment AlignmentOf(const std::string& align) {
+  if (align == "left") return Qt::AlignLeft | Qt::AlignVCenter;
+  if (align == "right") return Qt::AlignRight | Qt::AlignVCenter;
+  return Qt::AlignCenter;
+}
+
+bool ReadRectValue(const QJsonValue& v, QRect* out) {
+  const QJsonArray a = v.toArray();
+  if (a.size() != 4) return false;
+  *out = QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
+  return out->width() > 0 && out->height() > 0;
+}
+
+bool KnownAlign(const std::string& align) { return align == "left" || align == "center" || align == "right"; }
+
+bool OnlyOf(const QJsonObject& o, std::initializer_list<const char*> keys, std::string* why) {
+  for (auto it = o.begin(); it != o.end(); ++it) {
+    const std::string key = it.key().toStdString();
+    if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
+      *why = "unknown key \"" + key + "\"";
+      return false;
+    }
+  }
+  return true;
+}
 
 QFont CaptionFont(const QString& caption, int height) {
   const bool cjk = std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
@@ -23,6 +95,47 @@ QFont CaptionFont(const QString& caption, int height) {
 }
 
 }  // namespace
+
+const std::vector<const char*>& CImageGenerator::RecipeKeys() {
+  static const std::vector<const char*> keys = {"id",      "ids",       "state",    "states",  "look", "size",
+                                                "caption", "captionZh", "colour",   "format",  "slot", "groups",
+                                                "labels",  "align",     "textSize", "replaces"};
+  return keys;
+}
+
+bool CImageGenerator::KnowsLook(const std::string& look) { return LookStates().count(look) != 0; }
+
+bool CImageGenerator::KnowsState(const std::string& look, const std::string& state) {
+  auto it = LookStates().find(look);
+  if (it == LookStates().end()) return false;
+  const auto words = StateWords(state);
+  return std::all_of(words.begin(), words.end(), [&](const std::string& w) { return it->second.count(w) != 0; });
+}
+
+bool CImageGenerator::ReadExtras(const QJsonObject& o, ImageRecipe* recipe, std::string* why) {
+  // A page's groups carry a caption, its labels a text (each with its Chinese twin).
+  auto read = [why](const QJsonValue& v, const char* textKey, std::vector<ImageTextBox>* out) {
+    const std::string zhKey = std::string(textKey) + "Zh";
+    for (const auto& value : v.toArray()) {
+      const QJsonObject b = value.toObject();
+      if (!OnlyOf(b, {"rect", textKey, zhKey.c_str(), "align"}, why)) return false;
+      ImageTextBox box;
+      if (!ReadRectValue(b.value("rect"), &box.rect)) return (*why = std::string("a ") + textKey + " needs a rect", false);
+      box.text = b.value(textKey).toString().toStdString();
+      box.textZh = b.value(QString::fromStdString(zhKey)).toString().toStdString();
+      box.align = b.contains("align") ? b.value("align").toString().toStdString() : "center";
+      if (!KnownAlign(box.align)) return (*why = "unknown align \"" + box.align + "\"", false);
+      out->push_back(std::move(box));
+    }
+    return true;
+  };
+  if (!read(o.value("groups"), "caption", &recipe->groups) || !read(o.value("labels"), "text", &recipe->labels))
+    return false;
+  if (o.contains("align")) recipe->align = o.value("align").toString().toStdString();
+  if (!KnownAlign(recipe->align)) return (*why = "unknown align \"" + recipe->align + "\"", false);
+  recipe->textSize = o.value("textSize").toInt(0);
+  return true;
+}
 
 QImage CImageGenerator::Draw(const ImageRecipe& recipe, bool chinese) {
   QImage image(recipe.size, QImage::Format_ARGB32_Premultiplied);
@@ -49,6 +162,10 @@ QImage CImageGenerator::Draw(const ImageRecipe& recipe, bool chinese) {
     DrawLinkMark(image, recipe);
   } else if (recipe.look == "spin") {
     DrawSpinArrows(image, recipe);
+  } else if (recipe.look == "label") {
+    DrawLabel(image, recipe, caption);
+  } else if (recipe.look == "vehicle") {
+    DrawVehicle(image, recipe);
   } else {
     DrawButton(image, recipe, caption);
   }
@@ -342,4 +459,62 @@ void CImageGenerator::DrawSpinArrows(QImage& image, const ImageRecipe& recipe) {
     p.setBrush(lit ? QColor(Qt::white) : (active ? Text() : DisabledText().lighter(130)));
     p.drawPath(arrow);
   }
+}
+
+void CImageGenerator::DrawLabel(QImage& image, const ImageRecipe& recipe, const QString& caption) {
+  // Text alone on a transparent ground, for captions drawn as images.
+  QPainter p(&image);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  const int px = recipe.textSize > 0 ? recipe.textSize : std::clamp(image.height() * 60 / 100, 9, 40);
+  p.setFont(TextFont(caption, px, 500));
+  QColor colour = StateHas(recipe, "disabled") ? DisabledText() : Text();
+  if (StateHas(recipe, "hover"))
+    colour = RecipeColour(recipe, Accent());
+  else if (!recipe.colour.empty() && !StateHas(recipe, "disabled"))
+    colour = RecipeColour(recipe, Text());
+  p.setPen(colour);
+  p.drawText(image.rect(), static_cast<int>(AlignmentOf(recipe.align)) | Qt::TextSingleLine, caption);
+}
+
+void CImageGenerator::DrawVehicle(QImage& image, const ImageRecipe& recipe) {
+  // A car seen from above, nose up, on a transparent ground: body, glass,
+  // wheels and two rows of seats, sized to the image, so the speaker
+  // buttons can sit around it.
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor body = RecipeColour(recipe, QColor(0x3a, 0x41, 0x4d));
+  const qreal w = image.width(), h = image.height();
+  const QRectF car(w * 0.18, h * 0.04, w * 0.64, h * 0.92);
+  // Wheels first, under the body.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x12, 0x15, 0x1a));
+  const qreal ww = w * 0.08, wh = h * 0.14;
+  for (qreal y : {h * 0.17, h * 0.70}) {
+    p.drawRoundedRect(QRectF(car.left() - ww * 0.55, y, ww, wh), 3, 3);
+    p.drawRoundedRect(QRectF(car.right() - ww * 0.45, y, ww, wh), 3, 3);
+  }
+  p.setPen(QPen(body.lighter(150), 1.5));
+  p.setBrush(body);
+  p.drawRoundedRect(car, car.width() * 0.28, car.width() * 0.28);
+  // Windscreen and rear window.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x5a, 0x7d, 0xa8, 160));
+  QPainterPath front;
+  front.moveTo(car.left() + car.width() * 0.12, car.top() + car.height() * 0.30);
+  front.lineTo(car.right() - car.width() * 0.12, car.top() + car.height() * 0.30);
+  front.lineTo(car.right() - car.width() * 0.20, car.top() + car.height() * 0.20);
+  front.lineTo(car.left() + car.width() * 0.20, car.top() + car.height() * 0.20);
+  front.closeSubpath();
+  p.drawPath(front);
+  p.drawRoundedRect(
+      QRectF(car.left() + car.width() * 0.20, car.top() + car.height() * 0.82, car.width() * 0.60, car.height() * 0.07),
+      3, 3);
+  // Seats: two in front, a bench behind.
+  p.setBrush(body.lighter(130));
+  const qreal seatW = car.width() * 0.30, seatH = car.height() * 0.13;
+  p.drawRoundedRect(QRectF(car.left() + car.width() * 0.12, car.top() + car.height() * 0.38, seatW, seatH), 4, 4);
+  p.drawRoundedRect(QRectF(car.right() - car.width() * 0.12 - seatW, car.top() + car.height() * 0.38, seatW, seatH), 4,
+                    4);
+  p.drawRoundedRect(QRectF(car.left() + car.width() * 0.12, car.top() + car.height() * 0.60, car.width() * 0.76, seatH),
+                    4, 4);
 }

@@ -1,9 +1,9 @@
 // Draws the program's images from their recipes: buttons in each state,
 // panels with their group titles, page backgrounds with several titled
-// groups and texts, fader thumbs and channels, lamps, round
-// image buttons (with transparent corners, or their mask), drop-down faces
-// with an arrow, the arrow strip of a numeric field and plain fills, in one
-// dark look.
+// groups and row labels, text-only labels, fader thumbs and channels, lamps,
+// round image buttons (with transparent corners, or their mask), drop-down
+// faces with an arrow, the arrow strip of a numeric field, the vehicle
+// diagram and plain fills, in one dark look.
 #pragma once
 
 #include "ResourceTypes.h"
@@ -11,9 +11,24 @@
 #include <QColor>
 #include <QImage>
 
+#include <string>
+#include <vector>
+
+class QJsonObject;
+
 class CImageGenerator {
 public:
   static QImage Draw(const ImageRecipe& recipe, bool chinese);
+
+  // What a recipe may say: its keys, its looks and each look's states. A
+  // state is one or more words joined by '-' ("checked-hover"); every word
+  // must be one of the look's.
+  static const std::vector<const char*>& RecipeKeys();
+  static bool KnowsLook(const std::string& look);
+  static bool KnowsState(const std::string& look, const std::string& state);
+  // Reads the keys of the looks that carry more than a caption (groups and
+  // labels of a page, a label's alignment); false with the reason.
+  static bool ReadExtras(const QJsonObject& o, ImageRecipe* recipe, std::string* why);
 
   // The look's colours, shared with controls that paint without images.
   static QColor Background() { return QColor(0x1e, 0x22, 0x29); }
@@ -34,4 +49,6 @@ private:
   static void DrawChannel(QImage& image, const ImageRecipe& recipe);
   static void DrawLinkMark(QImage& image, const ImageRecipe& recipe);
   static void DrawSpinArrows(QImage& image, const ImageRecipe& recipe);
+  static void DrawLabel(QImage& image, const ImageRecipe& recipe, const QString& caption);
+  static void DrawVehicle(QImage& image, const ImageRecipe& recipe);
 };

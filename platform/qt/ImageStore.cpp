@@ -24,8 +24,12 @@ QImage CImageStore::Image(int id) {
 }
 
 QPixmap CImageStore::Bitmap(int id) {
-  QImage image = Image(id);
-  return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+  const std::pair<int, bool> key{id, Chinese()};
+  auto cached = m_pixmaps.find(key);
+  if (cached != m_pixmaps.end()) return cached->second;
+  const QImage image = Image(id);
+  if (image.isNull()) return QPixmap();
+  return m_pixmaps.emplace(key, QPixmap::fromImage(image)).first->second;
 }
 
 QSize CImageStore::Size(int id) {
@@ -39,11 +43,25 @@ bool CImageStore::Has(int id) {
   return m_registered.count(id) != 0 || CResourceScript::Instance().FindImage(id) != nullptr;
 }
 
-void CImageStore::Register(int id, const QImage& image) { m_registered[id] = image; }
+void CImageStore::Register(int id, const QImage& image) {
+  m_registered[id] = image;
+  ForgetPixmaps(id);
+}
 
-void CImageStore::Unregister(int id) { m_registered.erase(id); }
+void CImageStore::Unregister(int id) {
+  m_registered.erase(id);
+  ForgetPixmaps(id);
+}
 
-void CImageStore::ClearRegistered() { m_registered.clear(); }
+void CImageStore::ClearRegistered() {
+  for (const auto& entry : m_registered) ForgetPixmaps(entry.first);
+  m_registered.clear();
+}
+
+void CImageStore::ForgetPixmaps(int id) {
+  m_pixmaps.erase({id, false});
+  m_pixmaps.erase({id, true});
+}
 
 void CImageStore::SetLanguageSource(std::function<bool()> isChinese) { m_isChinese = std::move(isChinese); }
 

@@ -33,9 +33,13 @@ public:
 
 private:
   bool Chinese() const { return m_isChinese ? m_isChinese() : false; }
+  void ForgetPixmaps(int id);
 
   std::map<int, QImage> m_registered;
   std::map<std::pair<int, bool>, QImage> m_cache;
+  // Pixmaps made once per image and language: painting a large background
+  // never converts it again.
+  std::map<std::pair<int, bool>, QPixmap> m_pixmaps;
   std::function<bool()> m_isChinese;
 };
 

@@ -1,6 +1,10 @@
 #include "ResourceScript.h"
 
+#include "DialogUnits.h"
+#include "ImageGenerator.h"
 #include "WindowStyles.h"
+
+#include <QGuiApplication>
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +12,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -59,6 +65,23 @@ const std::map<std::string, UINT>& StyleNames() {
 
 std::string Str(const QJsonObject& o, const char* key) { return o.value(key).toString().toStdString(); }
 
+// False with the first key not in `allowed` (a misspelt key never passes unnoticed).
+bool OnlyKeys(const QJsonObject& o, const std::vector<const char*>& allowed, std::string* unknown) {
+  for (auto it = o.begin(); it != o.end(); ++it) {
+    const std::string key = it.key().toStdString();
+    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
+      *unknown = "\"" + key + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Fail(std::string* why, const std::string& text) {
+  *why = text;
+  return false;
+}
+
 bool ReadRect(const QJsonValue& v, QRect* out) {
   const QJsonArray a = v.toArray();
   if (a.size() != 4) return false;
@@ -98,31 +121,36 @@ bool ReadStyle(const QJsonValue& v, UINT* out) {
   return ok;
 }
 
-// The "groups" (caption) or "labels" (text) of a page image.
-bool ReadTextBoxes(const QJsonValue& v, const char* textKey, std::vector<ImageTextBox>* out) {
-  for (const auto& value : v.toArray()) {
-    const QJsonObject o = value.toObject();
-    ImageTextBox box;
-    if (!ReadRect(o.value("rect"), &box.rect)) return false;
-    box.text = Str(o, textKey);
-    box.textZh = Str(o, (std::string(textKey) + "Zh").c_str());
-    box.align = o.contains("align") ? Str(o, "align") : "center";
-    if (box.align != "left" && box.align != "center" && box.align != "right") return false;
-    out->push_back(std::move(box));
-  }
-  return true;
-}
-
-bool ReadMenuItems(const QJsonArray& array, std::vector<MenuItemTemplate>* out) {
+bool ReadMenuItems(const QJsonArray& array, std::vector<MenuItemTemplate>* out, std::string* unknown) {
   for (const auto& value : array) {
     const QJsonObject o = value.toObject();
+    if (!OnlyKeys(o, {"id", "text", "textZh", "items"}, unknown)) return false;
     MenuItemTemplate item;
     item.id = o.value("id").toInt();
     item.text = Str(o, "text");
     item.textZh = Str(o, "textZh");
-    if (o.contains("items") && !ReadMenuItems(o.value("items").toArray(), &item.items)) return false;
+    if (o.contains("items") && !ReadMenuItems(o.value("items").toArray(), &item.items, unknown)) return false;
     out->push_back(std::move(item));
   }
+  return true;
+}
+
+bool ReadDialogFont(const QJsonObject& o, DialogTemplate* d) {
+  if (!o.contains("font")) return true;
+  const QJsonObject font = o.value("font").toObject();
+  std::string unknown;
+  if (!OnlyKeys(font, {"face", "points"}, &unknown)) return false;
+  d->fontFace = Str(font, "face");
+  d->fontPoints = font.value("points").toInt();
+  return !d->fontFace.empty() && d->fontPoints > 0 && d->fontPoints < 100;
+}
+
+// Sizes and rectangles given in dialog units become pixels by the dialog's font.
+bool ConvertDialogUnits(DialogTemplate* d) {
+  if (!QGuiApplication::instance()) return false;
+  const QSize base = CDialogUnits::BaseUnits(CDialogUnits::DialogFont(d->fontFace, d->fontPoints));
+  d->size = CDialogUnits::ToPixels(d->size, base);
+  for (auto& c : d->controls) c.rect = CDialogUnits::ToPixels(c.rect, base);
   return true;
 }
 
@@ -158,109 +186,175 @@ void CResourceScript::LoadEmbedded() {
       QFile f(dir.filePath(name));
       std::string error;
       if (!f.open(QIODevice::ReadOnly) || !MergeJson(f.readAll(), &error, dir.filePath(name).toStdString())) {
-        m_loadErrors += dir.filePath(name).toStdString() + ": " + (error.empty() ? "unreadable" : error) + "\n";
+        m_loadErrors += (error.empty() ? dir.filePath(name).toStdString() + ": unreadable" : error) + "\n";
       }
     }
   }
 }
 
 bool CResourceScript::MergeJson(const QByteArray& json, std::string* error, const std::string& source) {
-  auto fail = [error](const std::string& why) {
-    if (error) *error = why;
+  const std::string file = source.empty() ? "(script)" : source;
+  auto fail = [error, &file](const std::string& why) {
+    if (error) *error = file + ": " + why;
     return false;
   };
   QJsonParseError parseError;
   const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
   if (doc.isNull() || !doc.isObject()) return fail("not a JSON object: " + parseError.errorString().toStdString());
   const QJsonObject root = doc.object();
+  std::string unknown;
+  if (!OnlyKeys(root, {"dialogs", "menus", "strings", "images"}, &unknown)) return fail("unknown section " + unknown);
 
   // Read everything first, so a bad entry merges nothing.
-  std::vector<DialogTemplate> dialogs;
-  for (const auto& value : root.value("dialogs").toArray()) {
+  Pending pending;
+  std::string why;
+  if (!ReadDialogs(root.value("dialogs").toArray(), file, &pending, &why) ||
+      !ReadMenus(root.value("menus").toArray(), &pending, &why) ||
+      !ReadStrings(root.value("strings").toArray(), &pending, &why) ||
+      !ReadImages(root.value("images").toArray(), &pending, &why) || !CheckReplacements(pending, file, &why)) {
+    return fail(why);
+  }
+
+  for (auto& d : pending.dialogs) m_dialogs[d.id] = std::move(d);
+  for (auto& m : pending.menus) m_menus[m.id] = std::move(m);
+  for (auto& s : pending.strings) m_strings[s.first] = std::move(s.second);
+  for (auto& r : pending.images) m_images[r.id] = std::move(r);
+  for (const auto& key : pending.keys) m_sources[key.first] = file;
+  return true;
+}
+
+bool CResourceScript::CheckReplacements(const Pending& pending, const std::string& file, std::string* why) const {
+  std::set<EntryKey> seen;
+  for (const auto& [key, replaces] : pending.keys) {
+    const std::string name = key.first + " " + std::to_string(key.second);
+    if (!seen.insert(key).second) return Fail(why, name + " is given twice");
+    auto owner = m_sources.find(key);
+    // A file loaded again replaces its own entries; another area's entry
+    // is replaced only where the file says so.
+    if (owner != m_sources.end() && owner->second != file && !replaces) {
+      return Fail(why, name + " is already defined by " + owner->second + " (say \"replaces\": true to replace it)");
+    }
+  }
+  return true;
+}
+
+bool CResourceScript::ReadDialogs(const QJsonArray& array, const std::string& file, Pending* out, std::string* why) {
+  std::string unknown;
+  for (const auto& value : array) {
     const QJsonObject o = value.toObject();
     DialogTemplate d;
     d.id = o.value("id").toInt();
     d.name = Str(o, "name");
-    d.source = source.empty() ? "(script)" : source;
+    d.source = file;
     d.caption = Str(o, "caption");
     d.captionZh = Str(o, "captionZh");
-    if (d.id <= 0 || !ReadSize(o.value("size"), &d.size)) return fail("dialog " + d.name + ": bad id or size");
+    const std::string name = "dialog " + std::to_string(d.id) + " (" + d.name + ")";
+    if (!OnlyKeys(o, {"id", "name", "caption", "captionZh", "size", "controls", "font", "units", "replaces"}, &unknown))
+      return Fail(why, name + ": unknown key " + unknown);
+    if (d.id <= 0 || !ReadSize(o.value("size"), &d.size)) return Fail(why, name + ": bad id or size");
+    if (!ReadDialogFont(o, &d)) return Fail(why, name + ": bad font (give {\"face\": ..., \"points\": ...})");
+    const std::string units = o.contains("units") ? Str(o, "units") : "pixels";
+    if (units != "pixels" && units != "dialog") return Fail(why, name + ": unknown units \"" + units + "\"");
     for (const auto& cv : o.value("controls").toArray()) {
       const QJsonObject c = cv.toObject();
       ControlTemplate ct;
       ct.id = c.value("id").toInt();
+      const std::string control = name + ": control " + std::to_string(ct.id);
+      if (!OnlyKeys(c, {"id", "class", "rect", "style", "caption", "captionZh", "hidden", "disabled"}, &unknown))
+        return Fail(why, control + ": unknown key " + unknown);
       ct.className = Str(c, "class");
       ct.caption = Str(c, "caption");
       ct.captionZh = Str(c, "captionZh");
       ct.hidden = c.value("hidden").toBool();
       ct.disabled = c.value("disabled").toBool();
       if (ct.className.empty() || !ReadRect(c.value("rect"), &ct.rect))
-        return fail("dialog " + d.name + ": control " + std::to_string(ct.id) + " lacks class or rect");
-      if (!ReadStyle(c.value("style"), &ct.style))
-        return fail("dialog " + d.name + ": control " + std::to_string(ct.id) + " has an unknown style");
+        return Fail(why, control + " lacks class or rect");
+      if (!ReadStyle(c.value("style"), &ct.style)) return Fail(why, control + " has an unknown style");
       if (ct.style & WS_DISABLED) ct.disabled = true;
-      if (d.FindControl(ct.id) && ct.id != -1 && ct.id != 0xFFFF)
-        return fail("dialog " + d.name + ": control id " + std::to_string(ct.id) + " twice");
+      if (d.FindControl(ct.id) && ct.id != -1 && ct.id != 0xFFFF) return Fail(why, control + " is given twice");
       d.controls.push_back(std::move(ct));
     }
-    dialogs.push_back(std::move(d));
+    if (units == "dialog" && !ConvertDialogUnits(&d)) return Fail(why, name + ": dialog units need the application");
+    out->keys.push_back({{"dialog", d.id}, o.value("replaces").toBool()});
+    out->dialogs.push_back(std::move(d));
   }
+  return true;
+}
 
-  std::vector<MenuTemplate> menus;
-  for (const auto& value : root.value("menus").toArray()) {
+bool CResourceScript::ReadMenus(const QJsonArray& array, Pending* out, std::string* why) {
+  std::string unknown;
+  for (const auto& value : array) {
     const QJsonObject o = value.toObject();
     MenuTemplate m;
     m.id = o.value("id").toInt();
-    if (m.id <= 0 || !ReadMenuItems(o.value("items").toArray(), &m.items)) return fail("menu: bad entry");
-    menus.push_back(std::move(m));
+    const std::string name = "menu " + std::to_string(m.id);
+    if (!OnlyKeys(o, {"id", "items", "replaces"}, &unknown)) return Fail(why, name + ": unknown key " + unknown);
+    if (m.id <= 0 || !ReadMenuItems(o.value("items").toArray(), &m.items, &unknown))
+      return Fail(why, name + ": bad entry" + (unknown.empty() ? "" : " (unknown key " + unknown + ")"));
+    out->keys.push_back({{"menu", m.id}, o.value("replaces").toBool()});
+    out->menus.push_back(std::move(m));
   }
+  return true;
+}
 
-  std::vector<std::pair<int, std::pair<std::string, std::string>>> strings;
-  for (const auto& value : root.value("strings").toArray()) {
+bool CResourceScript::ReadStrings(const QJsonArray& array, Pending* out, std::string* why) {
+  std::string unknown;
+  for (const auto& value : array) {
     const QJsonObject o = value.toObject();
-    int id = o.value("id").toInt();
-    if (id <= 0) return fail("string: bad id");
-    strings.push_back({id, {Str(o, "en"), Str(o, "zh")}});
+    const int id = o.value("id").toInt();
+    const std::string name = "string " + std::to_string(id);
+    if (!OnlyKeys(o, {"id", "en", "zh", "replaces"}, &unknown)) return Fail(why, name + ": unknown key " + unknown);
+    if (id <= 0) return Fail(why, "string: bad id");
+    out->keys.push_back({{"string", id}, o.value("replaces").toBool()});
+    out->strings.push_back({id, {Str(o, "en"), Str(o, "zh")}});
   }
+  return true;
+}
 
-  std::vector<ImageRecipe> images;
-  for (const auto& value : root.value("images").toArray()) {
+bool CResourceScript::ReadImages(const QJsonArray& array, Pending* out, std::string* why) {
+  std::string unknown;
+  for (const auto& value : array) {
     const QJsonObject o = value.toObject();
     ImageRecipe base;
     base.look = Str(o, "look");
+    const std::string name = "image " + (o.contains("ids") ? std::to_string(o.value("ids").toArray().first().toInt())
+                                                           : std::to_string(o.value("id").toInt()));
+    if (!OnlyKeys(o, CImageGenerator::RecipeKeys(), &unknown)) return Fail(why, name + ": unknown key " + unknown);
+    if (!CImageGenerator::KnowsLook(base.look)) return Fail(why, name + ": unknown look \"" + base.look + "\"");
     base.caption = Str(o, "caption");
     base.captionZh = Str(o, "captionZh");
     base.colour = Str(o, "colour");
     base.format = o.contains("format") ? Str(o, "format") : "BITMAP";
     base.state = o.contains("state") ? Str(o, "state") : "normal";
     base.slot = o.value("slot").toInt(-1);
-    if (!ReadSize(o.value("size"), &base.size) || base.look.empty()) return fail("image: bad size or look");
-    if (!ReadTextBoxes(o.value("groups"), "caption", &base.groups) ||
-        !ReadTextBoxes(o.value("labels"), "text", &base.labels))
-      return fail("image: bad group or label");
+    if (base.format != "BITMAP" && base.format != "PNG") return Fail(why, name + ": unknown format " + base.format);
+    if (!ReadSize(o.value("size"), &base.size)) return Fail(why, name + ": bad size");
+    if (!CImageGenerator::ReadExtras(o, &base, &unknown)) return Fail(why, name + ": " + unknown);
     // One entry may describe a set: "ids" with one state each from "states".
+    std::vector<ImageRecipe> set;
     if (o.contains("ids")) {
       const QJsonArray ids = o.value("ids").toArray();
       const QJsonArray states = o.value("states").toArray();
-      if (ids.size() != states.size()) return fail("image set: ids and states differ in length");
+      if (ids.size() != states.size()) return Fail(why, name + ": ids and states differ in length");
       for (int i = 0; i < ids.size(); ++i) {
         ImageRecipe r = base;
         r.id = ids[i].toInt();
         r.state = states[i].toString().toStdString();
-        if (r.id <= 0) return fail("image set: bad id");
-        images.push_back(r);
+        set.push_back(r);
       }
     } else {
       base.id = o.value("id").toInt();
-      if (base.id <= 0) return fail("image: bad id");
-      images.push_back(base);
+      set.push_back(base);
+    }
+    for (auto& r : set) {
+      if (r.id <= 0) return Fail(why, name + ": bad id");
+      if (!CImageGenerator::KnowsState(r.look, r.state))
+        return Fail(why,
+                    "image " + std::to_string(r.id) + ": look \"" + r.look + "\" has no state \"" + r.state + "\"");
+      out->keys.push_back({{"image", r.id}, o.value("replaces").toBool()});
+      out->images.push_back(std::move(r));
     }
   }
-
-  for (auto& d : dialogs) m_dialogs[d.id] = std::move(d);
-  for (auto& m : menus) m_menus[m.id] = std::move(m);
-  for (auto& s : strings) m_strings[s.first] = std::move(s.second);
-  for (auto& r : images) m_images[r.id] = std::move(r);
   return true;
 }
 

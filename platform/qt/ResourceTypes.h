@@ -24,7 +24,9 @@ struct ControlTemplate {
 struct DialogTemplate {
   int id = 0;
   std::string name;
-  std::string source;  // the resource file it came from
+  std::string source;    // the resource file it came from
+  std::string fontFace;  // the dialog's font; empty: the window's own
+  int fontPoints = 0;
   QSize size;
   std::string caption;
   std::string captionZh;
@@ -71,4 +73,6 @@ struct ImageRecipe {
   int slot = -1;                     // "channel": x of the fader slot's centre line (-1: the middle)
   std::vector<ImageTextBox> groups;  // "page": titled group frames
   std::vector<ImageTextBox> labels;  // "page": texts
+  std::string align = "center";      // "label": where the caption sits
+  int textSize = 0;                  // "label": caption size in pixels (0: from the height)
 };

@@ -4,6 +4,7 @@
 #include "controls/ControlServices.h"
 #include "controls/ControlStyle.h"
 #include "platform/qt/DialogWindow.h"
+#include "platform/qt/Edit.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/MenuBuilder.h"
@@ -11,6 +12,7 @@
 #include "platform/qt/WindowStyles.h"
 
 #include <QByteArray>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <memory>
@@ -286,6 +288,33 @@ TEST_F(Resources, AnUnknownControlClassIsRefusedNamingTheFileAndTheControl) {
   EXPECT_NE(error.find("control 77"), std::string::npos) << error;
   EXPECT_NE(error.find("CBitButon"), std::string::npos) << error;
   EXPECT_EQ(dialog.GetDlgItem(76), nullptr) << "nothing of a refused template is created";
+}
+
+TEST_F(Resources, TemplateStaticsGroupBoxesAndEditsShowTheirCaptions) {
+  InstallControlServices();
+  ASSERT_TRUE(CResourceScript::Instance().MergeJson(
+      R"({"dialogs": [{"id": 9713, "name": "IDD_CAPTIONS", "size": [200, 120], "controls": [
+      {"id": 81, "class": "Static", "rect": [10, 10, 80, 16], "style": ["SS_LEFT"], "caption": "Gain", "captionZh": "增益"},
+      {"id": 82, "class": "GroupBox", "rect": [5, 40, 190, 70], "caption": "Delay", "captionZh": "延时"},
+      {"id": 83, "class": "Edit", "rect": [20, 70, 60, 20], "style": ["ES_RIGHT", "WS_TABSTOP"], "caption": "1.25"}]}]})",
+      nullptr, "captions_test.json"));
+  for (bool chinese : {false, true}) {
+    CDialogWindow dialog;
+    ASSERT_TRUE(dialog.LoadTemplate(9713, chinese));
+    std::string error;
+    ASSERT_EQ(dialog.CreateUnboundControls(&error).size(), 3u) << error;
+    EXPECT_EQ(dialog.GetDlgItem(81)->GetWindowText(), chinese ? "增益" : "Gain");
+    EXPECT_EQ(dialog.GetDlgItem(82)->GetWindowText(), chinese ? "延时" : "Delay");
+    auto* edit = dynamic_cast<CEdit*>(dialog.GetDlgItem(83));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->LineEdit()->text().toStdString(), "1.25") << "the edit shows its template text";
+    // The static's caption is drawn in a colour that shows on the dark ground.
+    const QImage image = RenderWidget(dialog.GetDlgItem(81));
+    int lit = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) lit += qGray(image.pixel(x, y)) > 128;
+    EXPECT_GT(lit, 5) << (chinese ? "Chinese" : "English");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// Image recipes for what the pages need: pages with several titled
+// groups and row labels in both languages, text-only labels and the vehicle
+// diagram; pixmaps made once per image and language. Set KTV_SAVE_LOOKS_PNG
+// to a folder to save a gallery of them.
+#include "support/QtTestApp.h"
+
+#include "platform/qt/ImageGenerator.h"
+#include "platform/qt/ImageStore.h"
+#include "platform/qt/ResourceScript.h"
+
+#include <QDir>
+#include <QPainter>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kBackground = 9801, kLabel = 9802, kVehicle = 9803;
+
+class ResourcesLooks : public QtFixture {
+protected:
+  void SetUp() override {
+    static bool loaded = false;
+    if (loaded) return;
+    std::string error;
+    ASSERT_TRUE(CResourceScript::Instance().MergeJson(R"({"images": [
+      {"id": 9801, "look": "page", "size": [400, 200],
+       "groups": [{"rect": [10, 10, 180, 180], "caption": "Input EQ", "captionZh": "输入均衡"},
+                  {"rect": [210, 10, 180, 180], "caption": "Delay", "captionZh": "延时"}],
+       "labels": [{"rect": [20, 60, 80, 16], "text": "Gain", "textZh": "增益", "align": "left"},
+                  {"rect": [20, 90, 80, 16], "text": "Freq", "textZh": "频率", "align": "right"}]},
+      {"id": 9802, "look": "label", "size": [80, 20], "caption": "Master", "captionZh": "主音量", "align": "left"},
+      {"id": 9803, "look": "vehicle", "size": [160, 300]}]})",
+                                                      &error, "looks_test.json"))
+        << error;
+    loaded = true;
+  }
+  void TearDown() override { CImageStore::Instance().SetLanguageSource({}); }
+
+  static QImage Drawn(int id, bool chinese) {
+    return CImageGenerator::Draw(*CResourceScript::Instance().FindImage(id), chinese);
+  }
+  // Pixels in `r` that differ from `ground`.
+  static int Marked(const QImage& image, QRect r, QRgb ground) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += image.pixel(x, y) != ground;
+    return n;
+  }
+};
+
+TEST_F(ResourcesLooks, BackgroundsCarryTheirTitledGroupsAndLabelsInEitherLanguage) {
+  for (bool chinese : {false, true}) {
+    const QImage image = Drawn(kBackground, chinese);
+    const QRgb ground = CImageGenerator::Background().rgb();
+    const QRgb panel = CImageGenerator::Panel().rgb();
+    EXPECT_EQ(image.pixel(200, 100), ground) << "between the groups";
+    EXPECT_EQ(image.pixel(150, 170), panel) << "inside the first group";
+    EXPECT_EQ(image.pixel(350, 170), panel) << "inside the second group";
+    EXPECT_GT(Marked(image, QRect(22, 10, 60, 14), ground), 20) << "the first group's title";
+    EXPECT_GT(Marked(image, QRect(222, 10, 40, 14), ground), 20) << "the second group's title";
+    EXPECT_GT(Marked(image, QRect(20, 60, 60, 16), panel), 10) << "a row label";
+    EXPECT_GT(Marked(image, QRect(60, 90, 40, 16), panel), 10) << "a right-aligned label sits right";
+    EXPECT_EQ(Marked(image, QRect(20, 90, 20, 16), panel), 0);
+  }
+  EXPECT_NE(Drawn(kBackground, false), Drawn(kBackground, true)) << "each language has its own texts";
+}
+
+TEST_F(ResourcesLooks, LabelsAreTextAloneAndTheVehicleSitsOnAClearGround) {
+  const QImage label = Drawn(kLabel, false);
+  EXPECT_EQ(qAlpha(label.pixel(79, 19)), 0) << "no background of its own";
+  EXPECT_GT(Marked(label, QRect(0, 0, 40, 20), qRgba(0, 0, 0, 0)), 10) << "left-aligned text";
+  EXPECT_EQ(Marked(label, QRect(70, 0, 10, 20), qRgba(0, 0, 0, 0)), 0);
+  const QImage car = Drawn(kVehicle, false);
+  EXPECT_EQ(qAlpha(car.pixel(2, 2)), 0);
+  EXPECT_EQ(qAlpha(car.pixel(80, 150)), 255) << "the body fills the middle";
+}
+
+TEST_F(ResourcesLooks, PixmapsAreMadeOncePerImageAndLanguage) {
+  bool chinese = false;
+  CImageStore& store = CImageStore::Instance();
+  store.SetLanguageSource([&chinese] { return chinese; });
+  const QPixmap first = store.Bitmap(kBackground);
+  EXPECT_EQ(store.Bitmap(kBackground).cacheKey(), first.cacheKey()) << "drawn again from the same pixmap";
+  chinese = true;
+  const QPixmap zh = store.Bitmap(kBackground);
+  EXPECT_NE(zh.cacheKey(), first.cacheKey());
+  EXPECT_EQ(store.Bitmap(kBackground).cacheKey(), zh.cacheKey());
+  store.Register(kBackground, SolidImage(4, 4, qRgb(255, 0, 0)));
+  EXPECT_EQ(store.Bitmap(kBackground).size(), QSize(4, 4)) << "a registered image replaces the cached one";
+  store.Unregister(kBackground);
+  EXPECT_EQ(store.Bitmap(kBackground).size(), QSize(400, 200));
+}
+
+TEST_F(ResourcesLooks, GalleryWhenAsked) {
+  const char* folder = std::getenv("KTV_SAVE_LOOKS_PNG");
+  if (!folder) GTEST_SKIP() << "set KTV_SAVE_LOOKS_PNG to a folder to save the gallery";
+  for (bool chinese : {false, true}) {
+    QImage sheet(620, 320, QImage::Format_ARGB32);
+    sheet.fill(CImageGenerator::Background());
+    QPainter p(&sheet);
+    p.drawImage(10, 10, Drawn(kBackground, chinese));
+    p.drawImage(10, 230, Drawn(kLabel, chinese));
+    p.drawImage(440, 10, Drawn(kVehicle, chinese));
+    p.end();
+    ASSERT_TRUE(sheet.save(QDir(folder).filePath(chinese ? "looks_zh.png" : "looks_en.png")));
+  }
+}
+
+}  // namespace
