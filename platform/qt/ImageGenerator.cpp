@@ -120,7 +120,8 @@ bool CImageGenerator::ReadExtras(const QJsonObject& o, ImageRecipe* recipe, std:
       const QJsonObject b = value.toObject();
       if (!OnlyOf(b, {"rect", textKey, zhKey.c_str(), "align"}, why)) return false;
       ImageTextBox box;
-      if (!ReadRectValue(b.value("rect"), &box.rect)) return (*why = std::string("a ") + textKey + " needs a rect", false);
+      if (!ReadRectValue(b.value("rect"), &box.rect))
+        return (*why = std::string("a ") + textKey + " needs a rect", false);
       box.text = b.value(textKey).toString().toStdString();
       box.textZh = b.value(QString::fromStdString(zhKey)).toString().toStdString();
       box.align = b.contains("align") ? b.value("align").toString().toStdString() : "center";
