@@ -43,7 +43,7 @@ QFont QFontFromLogFont(const LOGFONT& lf) {
   QFont font;
   if (!face.empty() && QFontDatabase::hasFamily(family)) {
     font = QFont(family);
-    font.setPixelSize(FontHeightToPixelSize(lf.lfHeight));
+    font.setPixelSize(FontHeightToPixelSize(lf.lfHeight, face));
     font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(lf.lfWeight <= 0 ? 400 : lf.lfWeight, 1, 1000)));
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);

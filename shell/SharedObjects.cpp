@@ -29,22 +29,9 @@ const std::vector<SharedFontSpec>& SharedFontSpecs() {
   return specs;
 }
 
-QFont::Weight QtWeightOf(int windowsWeight) {
-  if (windowsWeight >= 900) return QFont::Black;
-  if (windowsWeight >= 800) return QFont::ExtraBold;
-  if (windowsWeight >= 700) return QFont::Bold;
-  if (windowsWeight >= 600) return QFont::DemiBold;
-  if (windowsWeight >= 500) return QFont::Medium;
-  if (windowsWeight >= 400 || windowsWeight == 0) return QFont::Normal;
-  if (windowsWeight >= 300) return QFont::Light;
-  return QFont::Thin;
-}
+QFont::Weight QtWeightOf(int windowsWeight) { return QtWeightFromWindows(windowsWeight); }
 
-QFont MakeSharedFont(const SharedFontSpec& spec) {
-  QFont font = MakeFont(spec.face, spec.height);
-  font.setWeight(QtWeightOf(spec.weight));
-  return font;
-}
+QFont MakeSharedFont(const SharedFontSpec& spec) { return MakeFont(spec.face, spec.height, spec.weight); }
 
 void CreateSharedFonts() {
   QFont* const targets[] = {&g_fontArial16, &g_fontArial108, &g_fontArial14A,    &g_fontArial14B,

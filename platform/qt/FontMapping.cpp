@@ -23,9 +23,22 @@ bool IsChineseFace(const std::string& face) {
   return std::any_of(face.begin(), face.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// Liberation Sans: ascent + descent is about 1.149 em.
-constexpr double kCellPerEm = 1.149;
 constexpr int kDefaultPixelSize = 12;
+
+// Cell height (ascent + descent) per em of the Windows faces the program
+// names, from their font tables; the Latin twins on Linux share them.
+double CellPerEm(const std::string& face) {
+  const std::string lower = Lower(face);
+  if (lower == "times new roman" || lower == "times") return 2268.0 / 2048.0;
+  if (lower == "courier new" || lower == "courier") return 2320.0 / 2048.0;
+  if (lower == "tahoma") return 2472.0 / 2048.0;
+  if (lower == "verdana" || lower == "microsoft verdana") return 2489.0 / 2048.0;
+  if (lower == "microsoft yahei" || face == "微软雅黑") return 2703.0 / 2048.0;
+  // The other Chinese faces (SimSun, SimHei, KaiTi, ...) fill exactly one em.
+  if (IsChineseFace(face)) return 1.0;
+  // Arial and the faces drawn as it.
+  return 2288.0 / 2048.0;
+}
 
 }  // namespace
 
@@ -37,10 +50,22 @@ QString MapFontFamily(const std::string& windowsFace) {
   return QStringLiteral("Liberation Sans");
 }
 
-int FontHeightToPixelSize(int lfHeight) {
+int FontHeightToPixelSize(int lfHeight, const std::string& windowsFace) {
   if (lfHeight < 0) return -lfHeight;
   if (lfHeight == 0) return kDefaultPixelSize;
-  return std::max(1, static_cast<int>(std::lround(lfHeight / kCellPerEm)));
+  return std::max(1, static_cast<int>(std::lround(lfHeight / CellPerEm(windowsFace))));
+}
+
+QFont::Weight QtWeightFromWindows(int windowsWeight) {
+  if (windowsWeight >= 900) return QFont::Black;
+  if (windowsWeight >= 800) return QFont::ExtraBold;
+  if (windowsWeight >= 700) return QFont::Bold;
+  if (windowsWeight >= 600) return QFont::DemiBold;
+  if (windowsWeight >= 500) return QFont::Medium;
+  if (windowsWeight >= 400 || windowsWeight <= 0) return QFont::Normal;
+  if (windowsWeight >= 300) return QFont::Light;
+  if (windowsWeight >= 200) return QFont::ExtraLight;
+  return QFont::Thin;
 }
 
 int PointTenthsToFontHeight(int pointTenths) {
@@ -51,8 +76,8 @@ int PointTenthsToFontHeight(int pointTenths) {
 
 QFont MakeFont(const std::string& windowsFace, int lfHeight, int weight, bool italic, bool underline) {
   QFont font(MapFontFamily(windowsFace));
-  font.setPixelSize(FontHeightToPixelSize(lfHeight));
-  font.setWeight(weight >= 600 ? QFont::Bold : (weight >= 500 ? QFont::Medium : QFont::Normal));
+  font.setPixelSize(FontHeightToPixelSize(lfHeight, windowsFace));
+  font.setWeight(QtWeightFromWindows(weight));
   font.setItalic(italic);
   font.setUnderline(underline);
   font.setStyleStrategy(QFont::PreferAntialias);

@@ -8,6 +8,7 @@
 #include "link/Net_Socket.h"
 #include "pages/OutputPage.h"
 #include "platform/Network.h"
+#include "platform/qt/ScreenLayout.h"
 #include "shell/FirstPaintReporter.h"
 #include "shell/MessageBoxDialogPresenter.h"
 #include "shell/QRB517App.h"
@@ -58,13 +59,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     // Anything else (the registration switches among it) is for the application object.
   }
   return line;
-}
-
-// The screen is laid out at 96 dpi: the platform's scaling stays off.
-void PrepareScreenLayout() {
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-  setenv("QT_SCALE_FACTOR", "1", 1);
-  QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
 }
 
 // A simulated device on the loopback address for --demo.

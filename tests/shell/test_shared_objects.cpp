@@ -20,12 +20,14 @@ TEST_F(SharedObjects, FontsAreMadeByPixelSizeFromTheirCellHeights) {
     int pixelSize;
     QFont::Weight weight;
   } const expected[] = {
+      // Cell heights become ems by each named face's own ratio: Arial's
+      // 2288/2048, SimSun's 1 (the drawing face's ratio would shrink it).
       {&g_fontArial16, "Liberation Sans", 14, QFont::Normal},
-      {&g_fontArial108, "Liberation Sans", 94, QFont::Normal},
-      {&g_fontArial14A, "Liberation Sans", 12, QFont::Normal},
-      {&g_fontArial14B, "Liberation Sans", 12, QFont::Normal},
-      {&g_fontSong12, "Noto Sans CJK SC", 10, QFont::Normal},
-      {&g_fontArial14C, "Liberation Sans", 12, QFont::Normal},
+      {&g_fontArial108, "Liberation Sans", 97, QFont::Normal},
+      {&g_fontArial14A, "Liberation Sans", 13, QFont::Normal},
+      {&g_fontArial14B, "Liberation Sans", 13, QFont::Normal},
+      {&g_fontSong12, "Noto Sans CJK SC", 12, QFont::Normal},
+      {&g_fontArial14C, "Liberation Sans", 13, QFont::Normal},
       // Requested heavier (1200) than any weight Qt has: the heaviest.
       {&g_fontArial16Heavy, "Liberation Sans", 14, QFont::Black},
   };

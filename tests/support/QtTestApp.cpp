@@ -3,6 +3,7 @@
 #include "QtTestApp.h"
 
 #include "platform/Messages.h"
+#include "platform/qt/ScreenLayout.h"
 #include "platform/qt/Window.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 void EnsureQApplication() {
   if (QApplication::instance()) return;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The program's own 96-dpi screen layout, so suites see what it draws.
+  PrepareScreenLayout();
   static int argc = 1;
   static char name[] = "ktv_test";
   static char* argv[] = {name, nullptr};

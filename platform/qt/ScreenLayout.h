@@ -1,0 +1,7 @@
+// The screen is laid out at 96 dpi, as the windows' pixel sizes assume: the
+// platform's high-dpi scaling stays off (whatever the environment asks), so
+// no image is ever resampled at 125 or 150 % and one layout pixel is one
+// screen pixel. Called before the application object is made.
+#pragma once
+
+void PrepareScreenLayout();
