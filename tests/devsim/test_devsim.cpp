@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -582,6 +583,89 @@ TEST(DevsimFaults, PatchedRepliesKeepAGoodCheckByte) {
   device.AddFault(rule);
   EXPECT_EQ(DevsimHex(Reply(device, SystemRead(kDevsimSubRoles))),
             "6B 6B 6B EE 53 01 00 04 06 00 00 00 08 00 06 0C 06 12 16 17 00 00 47 AA");
+}
+
+// Fault rules as a person types them on the devsim command line.
+TEST(DevsimFaultText, RulesReadAsWritten) {
+  struct Case {
+    const char* text;
+    DevsimFault fault;
+    DevsimMatch match;
+    int first, times, delayMs, splitBytes;
+  };
+  const Case cases[] = {
+      {"no-reply", DevsimFault::NoReply, DevsimMatch::Any(), 1, 0, 0, 4},
+      {"no-reply:poll@20+1", DevsimFault::NoReply, DevsimMatch::IdlePoll(), 20, 1, 0, 4},
+      {"resend:version", DevsimFault::Resend, DevsimMatch::Version(), 1, 0, 0, 4},
+      {"resend-then-reply:connect@2", DevsimFault::ResendThenAck, DevsimMatch::ConnectTest(), 2, 0, 0, 4},
+      {"delay:read", DevsimFault::Delay, {kDevsimRead, -1, -1, -1, -1}, 1, 0, 1000, 4},
+      {"delay=250:write@3+2", DevsimFault::Delay, {kDevsimWrite, -1, -1, -1, -1}, 3, 2, 250, 4},
+      {"split=7", DevsimFault::Split, DevsimMatch::Any(), 1, 0, 0, 7},
+      {"duplicate=30:0xa1/4", DevsimFault::Duplicate, {kDevsimWrite, kDevsimTypeOutput, -1, -1, -1}, 1, 0, 30, 4},
+      {"drop:0xA2/3/2/-/5", DevsimFault::DropFin, DevsimMatch::BlockRead(kDevsimTypeMusic, 2, 5), 1, 0, 0, 4},
+      {"reset:step=9", DevsimFault::DropRst, DevsimMatch::Step('9'), 1, 0, 0, 4},
+      {"wrong-step-echo:step", DevsimFault::WrongStepEcho, {kDevsimWrite, kDevsimTypeSystem, -1, -1, -1}, 1, 0, 0, 4},
+      {"zero-data:version@1+1", DevsimFault::ZeroLengthData, DevsimMatch::Version(), 1, 1, 0, 4},
+  };
+  for (const Case& c : cases) {
+    DevsimFaultRule rule;
+    std::string error;
+    ASSERT_TRUE(DevsimParseFault(c.text, rule, error)) << c.text << ": " << error;
+    EXPECT_EQ(rule.fault, c.fault) << c.text;
+    EXPECT_EQ(std::tie(rule.match.command, rule.match.type, rule.match.sub, rule.match.flag, rule.match.preset),
+              std::tie(c.match.command, c.match.type, c.match.sub, c.match.flag, c.match.preset))
+        << c.text;
+    EXPECT_EQ(rule.first, c.first) << c.text;
+    EXPECT_EQ(rule.times, c.times) << c.text;
+    EXPECT_EQ(rule.delayMs, c.delayMs) << c.text;
+    EXPECT_EQ(rule.splitBytes, c.splitBytes) << c.text;
+  }
+  DevsimFaultRule patch;
+  std::string error;
+  ASSERT_TRUE(DevsimParseFault("patch=8/3,9/0x77:0xa2/3/2", patch, error)) << error;
+  EXPECT_EQ(patch.patch, (std::vector<std::pair<std::size_t, BYTE>>{{8, 3}, {9, 0x77}}));
+}
+
+TEST(DevsimFaultText, UnreadableRulesAreRefusedWithAReason) {
+  const char* bad[] = {"",
+                       "silence",
+                       "no-reply=3",
+                       "split=0",
+                       "split=x",
+                       "delay=-5",
+                       "no-reply:sometimes",
+                       "no-reply:poll@0",
+                       "no-reply:poll@x",
+                       "no-reply:0xa2",
+                       "patch",
+                       "patch=8",
+                       "patch=8/300",
+                       "no-reply:0x1a2/3",
+                       "no-reply:step=99",
+                       "no-reply:a/b/c"};
+  for (const char* text : bad) {
+    DevsimFaultRule rule;
+    rule.delayMs = 77;
+    std::string error;
+    EXPECT_FALSE(DevsimParseFault(text, rule, error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+    EXPECT_EQ(rule.delayMs, 77) << text << ": a refused text leaves the rule alone";
+  }
+}
+
+// A parsed rule acts as the same rule built in code.
+TEST(DevsimFaultText, AParsedRuleShapesTheReply) {
+  CDevsimDevice device;
+  DevsimFaultRule rule;
+  std::string error;
+  ASSERT_TRUE(DevsimParseFault("patch=8/5:connect@2+1", rule, error)) << error;
+  device.AddFault(rule);
+  const std::string connect = "6B 6B 6B EE 53 01 00 09 CC 00 00 00 01 00 00 96 AA";
+  EXPECT_EQ(DevsimHex(Reply(device, SystemRead(kDevsimSubConnectTest))), connect);
+  const DevsimFrame second = Frame(Reply(device, SystemRead(kDevsimSubConnectTest)));
+  EXPECT_EQ(second.Sub(), 5);
+  EXPECT_TRUE(DevsimIsWellFormed(second.bytes));
+  EXPECT_EQ(DevsimHex(Reply(device, SystemRead(kDevsimSubConnectTest))), connect);
 }
 
 TEST(DevsimFaults, WrongStepEchoChangesByteEightOfTheAcknowledgement) {

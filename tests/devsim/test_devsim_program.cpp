@@ -178,6 +178,32 @@ TEST(DevsimProgram, ReportsTheGivenVersionAndStartsFromASeedFile) {
   std::filesystem::remove(file);
 }
 
+// A person tries the program against a misbehaving device: the fault plan
+// given on the command line shapes the replies.
+TEST(DevsimProgram, FaultsFromTheCommandLineShapeTheReplies) {
+  CDevsimProcess program({"--listen", "127.0.0.1:0", "--fault", "resend:version@1+1", "--fault", "patch=8/5:connect"});
+  const int port = program.Port();
+  ASSERT_GT(port, 0) << program.Stderr();
+  CDevsimTcpClient client;
+  ASSERT_TRUE(client.Connect(port));
+  ASSERT_TRUE(client.Send(DevsimRequest(kDevsimRead, kDevsimTypeSystem, kDevsimSubVersion)));
+  EXPECT_EQ(DevsimMakeFrame(client.Read(16)).Command(), kDevsimResend);
+  ASSERT_TRUE(client.Send(DevsimRequest(kDevsimRead, kDevsimTypeSystem, kDevsimSubVersion)));
+  EXPECT_EQ(DevsimMakeFrame(client.Read(27)).Command(), kDevsimData) << "the rule hit the first read only";
+  ASSERT_TRUE(client.Send(DevsimRequest(kDevsimRead, kDevsimTypeSystem, kDevsimSubConnectTest)));
+  const auto connect = client.Read(17);
+  ASSERT_TRUE(DevsimIsWellFormed(connect));
+  EXPECT_EQ(DevsimMakeFrame(connect).Sub(), 5);
+}
+
+TEST(DevsimProgram, HelpExplainsTheFaultPlan) {
+  CDevsimProcess program({"--help"});
+  EXPECT_EQ(program.WaitExit(5000), 0);
+  const std::string help = program.ReadUntil("--help", 2000);
+  for (const char* part : {"--fault KIND[:MATCH]", "no-reply", "duplicate", "@FIRST[+COUNT]", "--listen"})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
 TEST(DevsimProgram, RefusesBadArgumentsAndNonLoopbackAddresses) {
   const struct {
     std::vector<std::string> args;
@@ -191,6 +217,9 @@ TEST(DevsimProgram, RefusesBadArgumentsAndNonLoopbackAddresses) {
       {{"--listen", "127.0.0.1:port"}, 2, "usage"},
       {{"--frobnicate"}, 2, "usage"},
       {{"--listen", "127.0.0.1:0", "--seed", "/nonexistent/devsim.qjaa"}, 1, "cannot open"},
+      {{"--listen", "127.0.0.1:0", "--fault", "silence"}, 2, "unknown fault"},
+      {{"--listen", "127.0.0.1:0", "--fault", "no-reply:poll@0"}, 2, "bad occurrence"},
+      {{"--listen", "127.0.0.1:0", "--fault"}, 2, "usage"},
   };
   for (const auto& c : cases) {
     CDevsimProcess program(c.args);

@@ -8,6 +8,7 @@
 #include "DevsimRecorder.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,19 @@ struct DevsimFaultRule {
   DevsimTransportMask transports = DevsimTransportMask::Any;
   std::vector<std::pair<std::size_t, BYTE>> patch{};  // for Patch; offsets past the data are ignored
 };
+
+// A fault rule from its command-line text, KIND[=VALUE][:MATCH[@FIRST[+COUNT]]]:
+//   no-reply, resend, resend-then-reply, bad-check, bad-trailer, four-sync,
+//   split[=BYTES], coalesce, garbage, delay[=MS], drop, reset, zero-data,
+//   duplicate[=MS], wrong-step-echo, unplug, patch=OFFSET/VALUE[,OFFSET/VALUE...]
+// MATCH is any (the default), poll, connect, version, read, write, step[=CHAR]
+// or a header CMD/TYPE[/SUB[/ITEM[/PRESET]]] with '-' for any field; numbers
+// are decimal or 0x-hex. The rule hits the FIRST-th matching request (default
+// 1) and the COUNT-1 after it; COUNT 0 (the default) means every one from then on.
+// False with `error` set for text it cannot read.
+bool DevsimParseFault(const std::string& text, DevsimFaultRule& rule, std::string& error);
+// The lines of the command-line help that explain the text above.
+const char* DevsimFaultHelp();
 
 class CDevsimFaultPlan {
 public:

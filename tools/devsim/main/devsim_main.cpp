@@ -1,7 +1,8 @@
 // devsim: plays the device on a TCP port of this machine, in the foreground,
 // until Ctrl-C (SIGINT) or SIGTERM.
 //
-//   devsim --listen 127.0.0.1:8899 [--version TEXT] [--seed FILE] [--fill N] [--log] [--allow-remote]
+//   devsim --listen 127.0.0.1:8899 [--version TEXT] [--seed FILE] [--fill N] [--fault KIND[:MATCH]]...
+//          [--log] [--allow-remote]
 #include "tools/devsim/DevsimDevice.h"
 #include "tools/devsim/DevsimTcpServer.h"
 
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,17 +25,22 @@ struct Arguments {
   unsigned long fill = 0;
   bool log = false;
   bool allowRemote = false;
+  std::vector<DevsimFaultRule> faults;
+  bool help = false;
 };
 
-void Usage() {
-  std::fprintf(
-      stderr,
-      "usage: devsim --listen HOST:PORT [--version TEXT] [--seed FILE.qjaa] [--fill N] [--log] [--allow-remote]\n"
-      "  --listen        address to listen on (127.0.0.1 unless --allow-remote); port 0 picks a free one\n"
-      "  --version TEXT  version text the device reports (default DAZU-ZE2.00)\n"
-      "  --seed FILE     start from an all-presets (.qjaa) or single-preset (.qjas) file\n"
-      "  --fill N        start from non-default values made from the number N\n"
-      "  --log           print every frame received\n");
+void Usage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: devsim --listen HOST:PORT [--version TEXT] [--seed FILE.qjaa] [--fill N]\n"
+               "              [--fault KIND[:MATCH]]... [--log] [--allow-remote]\n"
+               "  --listen        address to listen on (127.0.0.1 unless --allow-remote); port 0 picks a free one\n"
+               "  --version TEXT  version text the device reports (default DAZU-ZE2.00)\n"
+               "  --seed FILE     start from an all-presets (.qjaa) or single-preset (.qjas) file\n"
+               "  --fill N        start from non-default values made from the number N\n"
+               "%s"
+               "  --log           print every frame received\n"
+               "  --help          this text\n",
+               DevsimFaultHelp());
 }
 
 bool ParseListen(const std::string& text, Arguments& args) {
@@ -49,7 +56,7 @@ bool ParseListen(const std::string& text, Arguments& args) {
   }
 }
 
-bool Parse(int argc, char** argv, Arguments& args) {
+bool Parse(int argc, char** argv, Arguments& args, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&](std::string& into) {
@@ -67,6 +74,16 @@ bool Parse(int argc, char** argv, Arguments& args) {
     } else if (arg == "--fill") {
       if (!next(value)) return false;
       args.fill = std::strtoul(value.c_str(), nullptr, 10);
+    } else if (arg == "--fault") {
+      DevsimFaultRule rule;
+      if (!next(value)) return false;
+      if (!DevsimParseFault(value, rule, error)) {
+        error = "--fault " + value + ": " + error;
+        return false;
+      }
+      args.faults.push_back(rule);
+    } else if (arg == "--help" || arg == "-h") {
+      args.help = true;
     } else if (arg == "--log") {
       args.log = true;
     } else if (arg == "--allow-remote") {
@@ -82,9 +99,15 @@ bool Parse(int argc, char** argv, Arguments& args) {
 
 int main(int argc, char** argv) {
   Arguments args;
-  if (!Parse(argc, argv, args)) {
-    Usage();
+  std::string error;
+  if (!Parse(argc, argv, args, error)) {
+    if (!error.empty()) std::fprintf(stderr, "devsim: %s\n", error.c_str());
+    Usage(stderr);
     return 2;
+  }
+  if (args.help) {
+    Usage(stdout);
+    return 0;
   }
   // Block the stop signals before any thread starts; the main thread waits for them below.
   sigset_t stopSignals;
@@ -95,7 +118,7 @@ int main(int argc, char** argv) {
 
   CDevsimDevice device;
   device.Recorder().SetFrameLimit(10000);  // the program runs for hours, polled 200 times a second
-  std::string error;
+  for (const DevsimFaultRule& rule : args.faults) device.AddFault(rule);
   bool stateOk = true;
   device.ModifyState([&](CDevsimState& state) {
     if (args.fill != 0) state.SeedNonDefault(static_cast<std::uint32_t>(args.fill));
