@@ -178,11 +178,16 @@ void CFilter::SetBypass(BOOL flag) {
 
 void CFilter::SetSlope(int slope, BOOL bEdit) {
   CCriticalSectionGuard lock(g_csModel);
-  if (slope < 0 || slope > SLOPE_MAX) return;  // from a bad record: keep the old slope
-  m_nSlope = slope;
-  if (IsCutFilter() && slope == 0 && m_nCutType == CUT_BESSEL) m_nCutType = CUT_BUTTERWORTH;
+  // A slope from a bad record is refused and the old one stays; either way a
+  // Bessel cut has no 6 dB/Oct slope (a record may name Bessel next to a bad
+  // slope byte while the cut is at slope 0).
+  const bool valid = slope >= 0 && slope <= SLOPE_MAX;
+  if (valid) m_nSlope = slope;
+  const bool besselAtSix = IsCutFilter() && m_nSlope == 0 && m_nCutType == CUT_BESSEL;
+  if (!valid && !besselAtSix) return;
+  if (besselAtSix) m_nCutType = CUT_BUTTERWORTH;
   CalcResponse();
-  if (bEdit) Stamp();
+  if (bEdit && valid) Stamp();
 }
 
 void CFilter::SetCutType(int cutType, BOOL bEdit) {

@@ -47,6 +47,41 @@ TEST_F(CutPairRecordTest, StoredPairLoadsBackSettledAndUnstamped) {
   EXPECT_EQ(CrossoverRecord::FromBytes(again.data()), x);
 }
 
+// A record from a device or a file with a slope byte out of range: the cut
+// keeps its slope, and a Bessel type that comes with a kept 6 dB/Oct slope
+// becomes Butterworth as it would when that slope is chosen, so what loads
+// packs back the same way every time.
+TEST_F(CutPairRecordTest, BadSlopeByteKeepsTheSlopeAndTheBesselRule) {
+  CFilter hp, lp;
+  for (CFilter* cut : {&hp, &lp}) {
+    MakeCut(*cut);
+    cut->SetType(cut == &hp ? CFilter::TYPE_HIGH_PASS : CFilter::TYPE_LOW_PASS);
+    cut->SetCutType(CFilter::CUT_LINKWITZ_RILEY, FALSE);
+    cut->SetSlope(0, FALSE);
+  }
+  lp.SetSlope(4, FALSE);
+  CrossoverRecord x;
+  x.wHighFreq = 90;
+  x.byHighType = CFilter::CUT_BESSEL;
+  x.byHighSlope = 9;
+  x.wLowFreq = 9000;
+  x.byLowType = CFilter::CUT_BESSEL;
+  x.byLowSlope = 0xFF;
+  std::array<BYTE, ITEM_SIZE> item{};
+  x.ToBytes(item.data());
+  LoadCutPair(&hp, &lp, item.data());
+  EXPECT_EQ(hp.GetSlope(), 0);
+  EXPECT_EQ(hp.GetCutType(), CFilter::CUT_BUTTERWORTH);
+  EXPECT_EQ(lp.GetSlope(), 4);
+  EXPECT_EQ(lp.GetCutType(), CFilter::CUT_BESSEL);
+
+  std::array<BYTE, ITEM_SIZE> packed{}, again{};
+  StoreCutPair(&hp, &lp, packed.data(), FALSE);
+  LoadCutPair(&hp, &lp, packed.data());
+  StoreCutPair(&hp, &lp, again.data(), FALSE);
+  EXPECT_EQ(again, packed);
+}
+
 TEST_F(CutPairRecordTest, MissingFilterLeavesItemAndPartnerAlone) {
   CFilter hp;
   MakeCut(hp);

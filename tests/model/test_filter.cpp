@@ -320,6 +320,18 @@ TEST_F(FilterTest, BesselCutAtSlopeZeroBecomesButterworth) {
   band.SetCutType(CFilter::CUT_BESSEL, TRUE);
   band.SetSlope(0, TRUE);
   EXPECT_EQ(band.GetCutType(), CFilter::CUT_BESSEL);
+
+  // A record naming Bessel with a bad slope byte, loaded into a cut at slope
+  // 0: the slope stays and so does the rule.
+  CFilter lp;
+  MakeCut(lp, CFilter::TYPE_LOW_PASS, 5000);
+  lp.SetSlope(0, FALSE);
+  lp.ClearStamp();
+  lp.SetCutType(CFilter::CUT_BESSEL, FALSE);
+  lp.SetSlope(9, TRUE);
+  EXPECT_EQ(lp.GetSlope(), 0);
+  EXPECT_EQ(lp.GetCutType(), CFilter::CUT_BUTTERWORTH);
+  EXPECT_FALSE(lp.GetStamp()) << "a refused slope is no edit";
 }
 
 TEST_F(FilterTest, LowPassTypeSendsTheDeviceTo20kHz) {
