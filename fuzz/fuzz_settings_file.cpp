@@ -3,14 +3,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
 #include "platform/SettingsStore.h"
 
+namespace {
+
+// Every write of the store locks, syncs and renames its file: in memory
+// (where there is a memory file system) that costs little, so the fuzzer
+// runs fast enough to grow its inputs to the size of real settings files.
+std::string SettingsPath() {
+  const std::string folder = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+  return folder + "/ktv-fuzz-settings-" + std::to_string(::getpid()) + ".ini";
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/ktv-fuzz-settings-" + std::to_string(::getpid()) + ".ini";
+  static const std::string path = SettingsPath();
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

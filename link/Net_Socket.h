@@ -80,7 +80,7 @@ public:
   BOOL IsConnected() const { return m_tcp.IsConnected(); }
   // Ends a connect, send or receive in progress on another thread at once;
   // the connection must be closed afterwards.
-  void Abort() { m_tcp.Abort(); }
+  void Abort() override { m_tcp.Abort(); }
 
   BOOL IsOnDeviceSubnet();
   // Every octet the mask keeps (255) must match; at least one must be kept.

@@ -64,6 +64,17 @@ run_fuzz_stage() {
   fi
   local targets=(build-fuzz/fuzz_*)
   [ -x "${targets[0]}" ] || { echo "no fuzz targets"; return; }
+  # Seed corpora: the suites that know valid inputs write them for the targets
+  # (files of every kind, device images, settings files), from the normal build.
+  local seeds="$logdir/seeds"
+  mkdir -p "$seeds"
+  local suite
+  for suite in build/test_*; do
+    [ -x "$suite" ] || continue
+    "$suite" --gtest_list_tests 2>/dev/null | grep -q 'Seeds' || continue
+    KTV_FUZZ_SEEDS="$seeds" "$suite" --gtest_filter='*Seeds*' >"$logdir/seeds-$(basename "$suite").log" 2>&1 ||
+      echo "   seeds of $(basename "$suite") not written (see $logdir)"
+  done
   local budget=${KTV_FUZZ_SECONDS:-120}
   local each=$((budget / ${#targets[@]}))
   [ "$each" -gt 20 ] && each=20
@@ -75,6 +86,7 @@ run_fuzz_stage() {
     corpus="$logdir/corpus-$name"
     mkdir -p "$corpus"
     [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
+    [ -d "$seeds/$name" ] && cp -r "$seeds/$name/." "$corpus/"
     if (cd "$logdir" && "$OLDPWD/$target" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=0 "$corpus") >"$logdir/$name.log" 2>&1; then
       echo "   $name: passed"

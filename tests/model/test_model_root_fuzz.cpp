@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "protocol/WireFrame.h"
@@ -11,6 +13,7 @@
 #include "model/KTV_Data.h"
 #include "support/ChannelsFixtures.h"
 #include "support/ModelRootFrames.h"
+#include "support/PlatformFuzzSeeds.h"
 
 namespace {
 
@@ -56,6 +59,47 @@ TEST(ModelRootFuzz, HostileImagesLoadPackAndSyncSafely) {
     world.Data().ResetChangeStamps(0);
     EXPECT_TRUE(world.Next().IsIdlePoll());
   }
+}
+
+// Seeds of fuzz_device_image (a preset selector byte, then an image): the
+// fresh model's own image, images of valid records, and hostile ones, each
+// loaded as the current preset, a stored one and a file.
+TEST(ModelRootFuzzSeeds, WrittenWhenAsked) {
+  const std::optional<std::string> folder = FuzzSeedFolder("fuzz_device_image");
+  if (!folder) GTEST_SKIP() << "KTV_FUZZ_SEEDS names no folder";
+  auto seed = [&](const std::string& name, int preset, const BYTE* image) {
+    std::vector<BYTE> bytes(1 + PRESET_IMAGE_SIZE);
+    bytes[0] = static_cast<BYTE>(preset + 1);
+    std::copy(image, image + PRESET_IMAGE_SIZE, bytes.begin() + 1);
+    EXPECT_TRUE(WriteFuzzSeed(*folder, name, bytes)) << name;
+  };
+  {
+    ModelRootWorld world;
+    CCriticalSectionGuard lock(g_csSendQueue);
+    world.Data().PackImage(FALSE);
+    seed("fresh-current", 0, g_CurPreset.Bytes());
+  }
+  ChannelsRecordGen gen(99);
+  for (int n = 0; n < 3; ++n) {
+    PresetImage image{};
+    for (int ch = 0; ch < MUSIC_CHANNEL_COUNT; ++ch) {
+      const std::vector<BYTE> record = gen.ValidMusicRecord();
+      std::memcpy(image.abyMusic[ch], record.data(), record.size());
+    }
+    for (int ch = 0; ch < OUT_CHANNEL_COUNT; ++ch) {
+      const std::vector<BYTE> record = gen.ValidOutRecord();
+      std::memcpy(image.abyOut[ch], record.data(), record.size());
+    }
+    const std::vector<BYTE> mic = gen.ValidMicRecord();
+    std::memcpy(image.abyMic, mic.data(), mic.size());
+    const std::vector<BYTE> effect = gen.ValidEffectRecord();
+    std::memcpy(image.abyEffect, effect.data(), effect.size());
+    const int presets[] = {0, 3, CKTV_Data::PRESET_NONE};
+    seed("valid-" + std::to_string(n), presets[n], image.Bytes());
+  }
+  const std::vector<BYTE> hostile = gen.Hostile(PRESET_IMAGE_SIZE);
+  seed("hostile-current", 0, hostile.data());
+  seed("hostile-sixth", 6, hostile.data());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "model/PresetFileCommands.h"
+#include "support/PlatformFuzzSeeds.h"
 #include "support/PresetFileFixtures.h"
 
 namespace {
@@ -177,6 +178,39 @@ TEST(PresetFileDecodeFuzz, ArbitraryBytesNeverCrashAndRefusalsWriteNothing) {
       ASSERT_EQ(mode.index, 0xEE);
     }
   }
+}
+
+// Seeds of fuzz_preset_files: valid files of every kind the program offers,
+// both magics of each, and a few damaged the way the loaders must refuse.
+TEST(PresetFileFuzzSeeds, WrittenWhenAsked) {
+  const std::optional<std::string> folder = FuzzSeedFolder("fuzz_preset_files");
+  if (!folder) GTEST_SKIP() << "KTV_FUZZ_SEEDS names no folder";
+  std::mt19937 rng(kSeed);
+  std::vector<std::pair<std::string, std::vector<BYTE>>> seeds = {
+      {"preset.qjas", EncodePresetFile(PresetFileRandomImage(rng))},
+      {"all.qjaa", EncodeAllPresetsFile(PresetFileRandomAll(rng))},
+      {"map.qjac", EncodeOutputMapFile(PresetFileRandomMap(rng))},
+  };
+  const struct {
+    const char* name;
+    const char* magic;
+    std::size_t body;
+  } others[] = {{"preset-qrb.qjas", "QRB517_File_1.0", PRESET_FILE_BODY_SIZE},
+                {"all-qrb.qjaa", "QRB517_ALLFile_1.0", ALL_PRESETS_FILE_BODY_SIZE},
+                {"map-qrb.qjac", "QRB517_Map", OUTPUT_MAP_FILE_BODY_SIZE}};
+  for (const auto& other : others) {
+    const std::vector<BYTE>& same = seeds[&other - others].second;
+    const std::size_t body = 1 + same[0];
+    seeds.emplace_back(other.name,
+                       PresetFileWithMagic(other.magic, std::vector<BYTE>(same.begin() + body, same.end())));
+    ASSERT_EQ(seeds.back().second.size(), 1 + std::strlen(other.magic) + other.body) << other.name;
+  }
+  for (int kind : {FILE_KIND_PRESET, FILE_KIND_ALL_PRESETS, FILE_KIND_OUTPUT_MAP}) {
+    const std::vector<BYTE>& good = seeds[static_cast<std::size_t>(kind - FILE_KIND_PRESET)].second;
+    for (int n = 0; n < 3; ++n)
+      seeds.emplace_back("damaged-" + std::to_string(kind) + "-" + std::to_string(n), Mutate(good, kind, rng));
+  }
+  for (const auto& [name, bytes] : seeds) EXPECT_TRUE(WriteFuzzSeed(*folder, name, bytes)) << name;
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "platform/SettingsStore.h"
+#include "support/PlatformFuzzSeeds.h"
 #include "support/PlatformTempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 
 namespace {
@@ -88,4 +92,50 @@ TEST(SettingsStoreProperty, GarbageFilesAreReadSafelyAndStayWritable) {
     ASSERT_TRUE(store.SetString("Software\\After", "Mark", "again"));
     EXPECT_EQ(store.GetString("Software\\After", "Mark"), "again");
   }
+}
+
+// Seeds of fuzz_settings_file: settings files as the program leaves them
+// (folders, file names, switches in both languages' paths), and a long one
+// full of the characters the format escapes.
+TEST(SettingsStoreProperty, FuzzSeedsAreWrittenWhenAsked) {
+  const std::optional<std::string> folder = FuzzSeedFolder("fuzz_settings_file");
+  if (!folder) GTEST_SKIP() << "KTV_FUZZ_SEEDS names no folder";
+  CPlatformTempDir dir;
+  auto fileOf = [&](const std::function<void(CSettingsStore&)>& fill, const std::string& name) {
+    const std::string path = dir.File(name);
+    CSettingsStore store(path);
+    fill(store);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<BYTE> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_FALSE(bytes.empty()) << name;
+    EXPECT_TRUE(WriteFuzzSeed(*folder, name, bytes)) << name;
+  };
+  const std::string pc = "Software\\MQ-T3_1.exe\\PC_File";
+  fileOf(
+      [&](CSettingsStore& s) {
+        s.SetString(pc, "File_Path", "/home/user/Documents/presets");
+        s.SetString(pc, "AllFile_Path", "/home/user/Documents");
+        s.SetString(pc, "Map_Path", "/home/user/Documents/maps");
+        s.SetString("Software\\MQ-T3_1.exe\\DspMcu", "Name", "/home/user/fw/DAZU-ZE2.10.bin");
+        s.SetString("Software\\MQ-T3_1.exe\\DspMcu", "Path", "/home/user/fw");
+        s.SetString("Software\\MQ-T3_1.exe\\Line_Set", "Line_Set", "1");
+      },
+      "program.ini");
+  fileOf(
+      [&](CSettingsStore& s) {
+        for (int i = 0; i < 40; ++i) {
+          s.SetString(pc + "\\" + std::to_string(i), "File_Path",
+                      "/home/user/音乐/场景 " + std::to_string(i) + ".qjas");
+          s.SetInt(pc + "\\" + std::to_string(i), "Count", i * 997 - 20000);
+        }
+        s.DeleteValue(pc + "\\7", "Count");
+        s.DeleteKey(pc + "\\9");
+      },
+      "long.ini");
+  fileOf(
+      [&](CSettingsStore& s) {
+        std::mt19937 rng(4242);
+        for (int i = 0; i < 60; ++i) s.SetString(RandomText(rng, 16), RandomText(rng, 16), RandomText(rng, 60));
+      },
+      "escaped.ini");
 }
