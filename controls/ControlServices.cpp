@@ -60,6 +60,7 @@ void InstallControlServices() {
   CDialogWindow::RegisterControlClass("CChEnEdit", [](QWidget* parent) { return new CChEnEdit(parent); });
   CDialogWindow::RegisterControlClass("CAlnumEdit", [](QWidget* parent) { return new CAlnumEdit(parent); });
   CDialogWindow::RegisterControlClass("CAdv_ComBox", [](QWidget* parent) { return new CAdv_ComBox(parent); });
+  CDialogWindow::RegisterControlClass("Edit", [](QWidget* parent) { return new CEdit(parent); });
   CDialogWindow::RegisterControlClass("CGradientProgressCtrl",
                                       [](QWidget* parent) { return new CGradientProgressCtrl(parent); });
   CDialogWindow::RegisterControlClass("CFontStatic", [](QWidget* parent) { return new CFontStatic(parent); });

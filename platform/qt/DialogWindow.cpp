@@ -148,6 +148,9 @@ void CDialogWindow::MakeTopLevel() {
 }
 
 int CDialogWindow::DoModal() {
+  // The window takes its template's size and caption before it becomes a
+  // fixed-size top-level window.
+  if (m_templateId && !m_template) LoadTemplate(m_templateId);
   MakeTopLevel();
   m_modal = true;
   InitDialog();

@@ -1,0 +1,34 @@
+#include "shell/GradientProgressSink.h"
+
+CGradientProgressSink& CGradientProgressSink::Instance() {
+  static CGradientProgressSink instance;
+  return instance;
+}
+
+void CGradientProgressSink::Bind(std::shared_ptr<CPostedProgress> state) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_state = std::move(state);
+}
+
+std::shared_ptr<CPostedProgress> CGradientProgressSink::State() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_state;
+}
+
+void CGradientProgressSink::SetRange(int lower, int upper) {
+  if (auto state = State()) state->SetRange(lower, upper);
+}
+
+void CGradientProgressSink::SetPos(int pos) {
+  if (auto state = State()) state->SetPos(pos);
+}
+
+int CGradientProgressSink::GetPos() const {
+  auto state = State();
+  return state ? state->GetPos() : 0;
+}
+
+int CGradientProgressSink::GetUpper() const {
+  auto state = State();
+  return state ? state->GetUpper() : 0;
+}
