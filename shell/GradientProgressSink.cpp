@@ -1,10 +1,5 @@
 #include "shell/GradientProgressSink.h"
 
-CGradientProgressSink& CGradientProgressSink::Instance() {
-  static CGradientProgressSink instance;
-  return instance;
-}
-
 void CGradientProgressSink::Bind(std::shared_ptr<CPostedProgress> state) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_state = std::move(state);

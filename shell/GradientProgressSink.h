@@ -1,7 +1,8 @@
-// The firmware-update dialog's progress bar as the link sees it
-// (g_pUpdateProgress): range and position go to the bar's thread-safe state,
-// which tells the bar's window by a posted message. Like the status line it
-// outlives every dialog; while no bar is bound it keeps nothing.
+// A gradient progress bar as the link sees it (g_pUpdateProgress,
+// g_pProgressCtrl): range and position go to the bar's thread-safe state,
+// which tells the bar's window by a posted message. The sink may outlive
+// the bar (a link thread may still hold it); while no bar is bound it keeps
+// nothing.
 #pragma once
 
 #include <memory>
@@ -12,7 +13,8 @@
 
 class CGradientProgressSink : public IProgressSink {
 public:
-  static CGradientProgressSink& Instance();
+  CGradientProgressSink() = default;
+  explicit CGradientProgressSink(std::shared_ptr<CPostedProgress> state) : m_state(std::move(state)) {}
 
   // The bar's state from now on (null: none).
   void Bind(std::shared_ptr<CPostedProgress> state);
@@ -23,7 +25,6 @@ public:
   int GetUpper() const override;
 
 private:
-  CGradientProgressSink() = default;
   std::shared_ptr<CPostedProgress> State() const;
 
   mutable std::mutex m_mutex;

@@ -13,6 +13,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/SettingsStore.h"
 #include "platform/Messages.h"
+#include "platform/qt/FileDialogPresenter.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/MessageBoxPresenter.h"
@@ -30,6 +31,7 @@
 #include "shell/ShellProgressBar.h"
 #include "shell/SharedObjects.h"
 #include "shell/StartupTrace.h"
+#include "shell/UpgradeDlg.h"
 #include "shell/ViewPage.h"
 
 #include <QAction>
@@ -547,7 +549,24 @@ void CQRB517View::OnPresetMenu() {
 }
 
 void CQRB517View::OnSystemMenu() {
-  if (m_pSystemMenu) TrackPopup(*m_pSystemMenu, m_pSystemMenuButton);
+  if (!m_pSystemMenu) return;
+  const UINT chosen = TrackPopup(*m_pSystemMenu, m_pSystemMenuButton);
+  if (chosen == ID_MENU_FIRMWARE) OnFirmwareUpdate();
+}
+
+// Over the main window rather than the view: the transfer dialog of a read
+// after the update disables the view, and the update dialog must stay usable.
+void CQRB517View::OnFirmwareUpdate() { RunFirmwareUpdateDialog(*this, window()); }
+
+std::optional<std::string> CQRB517View::ChoosePresetFile(const PresetFileDialogRequest& request) {
+  FileDialogRequest ask;
+  ask.open = !request.save;
+  ask.folder = request.folder;
+  ask.fileName = request.fileName;
+  ask.filter = request.filter;
+  ask.defaultExt = request.extension;
+  ask.owner = this;
+  return GetFileDialogPresenter().Choose(ask);
 }
 
 // ---- Painting and dragging ----------------------------------------------------------

@@ -164,6 +164,8 @@ protected:
   void RefreshAfterCurrentPreset() override;
   int ShowFileMessage(const std::string& text, UINT type, int displayCode) override;
   void SetFactoryResetProgress() override;
+  // Open and save dialogs of the preset files and the firmware file, owned by the view.
+  std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest& request) override;
 
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -179,6 +181,8 @@ private:
   void SetMenuTexts();
   void OnPresetMenu();
   void OnSystemMenu();
+  // System menu 727: the firmware-update dialog, modal over the view.
+  void OnFirmwareUpdate();
   void OnPresetButton(int index);
   void OnExit();
   UINT TrackPopup(QMenu& menu, QWidget* button);

@@ -22,7 +22,15 @@
 #include "shell/UpdateStatusText.h"
 
 namespace {
+
 constexpr int kPopupGap = 2;  // the popup opens this far below the Update button
+
+// The open dialog's bar as the link sees it; it outlives every dialog.
+CGradientProgressSink& UpdateBarSink() {
+  static CGradientProgressSink sink;
+  return sink;
+}
+
 }  // namespace
 
 CUpgradeDlg::CUpgradeDlg(CLinkView& view, QWidget* parent)
@@ -33,10 +41,10 @@ CUpgradeDlg::~CUpgradeDlg() {
   End();
   IStatusTextSink* tip = &CUpdateStatusText::Instance();
   g_pCurHexUpTip.compare_exchange_strong(tip, nullptr);
-  IProgressSink* bar = &CGradientProgressSink::Instance();
+  IProgressSink* bar = &UpdateBarSink();
   g_pUpdateProgress.compare_exchange_strong(bar, nullptr);
   CUpdateStatusText::Instance().Bind(nullptr);
-  CGradientProgressSink::Instance().Bind(nullptr);
+  UpdateBarSink().Bind(nullptr);
 }
 
 void CUpgradeDlg::DoDataExchange() {
@@ -64,8 +72,8 @@ BOOL CUpgradeDlg::OnInitDialog() {
   Begin(m_handle.get());
 
   m_fileEdit.SetWindowText(g_strUpdateFile);
-  CGradientProgressSink::Instance().Bind(m_progress.GetState());
-  g_pUpdateProgress = &CGradientProgressSink::Instance();
+  UpdateBarSink().Bind(m_progress.GetState());
+  g_pUpdateProgress = &UpdateBarSink();
   m_progress.ShowPercent(TRUE);
   CUpdateStatusText::Instance().Bind(m_handle);
   g_pCurHexUpTip = &CUpdateStatusText::Instance();

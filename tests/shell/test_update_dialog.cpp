@@ -3,6 +3,7 @@
 // the modal presenter, end to end against the device simulator over the
 // in-process HID backend and TCP on 127.0.0.1. The program's link side is
 // the headless view; its notices are pumped with the window events.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 
 #include "controls/ControlServices.h"
 #include "controls/DropListBox.h"
@@ -31,6 +33,7 @@
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
+#include "shell/QRB517View.h"
 #include "shell/UpgradeDlg.h"
 #include "support/ConnectDevicesRig.h"
 #include "support/ConnectRig.h"
@@ -39,6 +42,7 @@
 #include "support/PlatformTempDir.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/QtTestApp.h"
+#include "support/ShellTestRig.h"
 
 namespace {
 
@@ -556,6 +560,57 @@ TEST_F(UpdateDialogTest, ScreenshotsWhenAsked) {
       dlg.EndDialog(IDCANCEL);
     });
   }
+}
+
+// ---- From the program's system menu ----------------------------------------------------
+
+// The running program: the system menu's firmware item opens the dialog over
+// the main view, an update runs through it (the file through the program's
+// own file dialog), the program shows the end and, once the device has
+// restarted, is connected and online again.
+TEST_F(QtFixture, SystemMenuUpdatesTheConnectedDevice) {
+  DevsimHarnessOptions options;
+  options.tcp = false;
+  options.hid = true;
+  CDevsimHarness sim(options);
+  DevsimOptions device = sim.Device().Options();
+  device.detachDelayMs = 20;
+  device.reattachDelayMs = 100;
+  device.rebootAfterEnd = true;
+  sim.Device().SetOptions(device);
+  CShellTestRig rig;
+  GetLinkTimings() = FirmwareTestTimings();
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  ASSERT_TRUE(PumpUntil([&] { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && view.isEnabled(); }));
+
+  CPlatformTempDir dir;
+  const FirmwareBytes mcu = FirmwareImage(700, 31);
+  const std::string path = dir.File("fw.bin");
+  ASSERT_TRUE(WriteFirmwareFile(path, McuOnlyFirmwareFile(mcu)));
+  CAnsweringFilePresenter files(path);
+  view.SetPopupPresenter([](QMenu&, QPoint) { return ID_MENU_FIRMWARE; });
+  // The program's probe finds 127.0.0.1 too: the device popup offers USB and the address.
+  CAnsweringMenuPresenter menus(ID_MENU_USB);
+  CAnsweringModalPresenter modal([&](CDialogWindow& dialog) {
+    auto& dlg = dynamic_cast<CUpgradeDlg&>(dialog);
+    EXPECT_EQ(view.window(), dlg.parentWidget());
+    ASSERT_TRUE(ShowActive(&dlg));
+    SendClick(&dlg.BrowseButton(), QPoint(5, 5));
+    ASSERT_EQ(1u, files.requests.size());
+    EXPECT_EQ(&view, files.requests[0].owner);
+    SendClick(&dlg.UpdateButton(), QPoint(5, 5));
+    ASSERT_TRUE(PumpUntil([&] { return dlg.StatusLine().GetWindowText() == kDone; }, kHang));
+    SendClick(&dlg.QuitButton(), QPoint(5, 5));
+  });
+  view.Send(WM_COMMAND, IDC_SYSTEM_MENU, 0);
+  EXPECT_EQ((std::vector<int>{IDD_UPGRADE}), modal.dialogsRun);
+  EXPECT_EQ(1, sim.Device().Firmware().Completed());
+  const std::vector<std::string> texts = rig.presenter.Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), kDone), texts.end());
+  ASSERT_TRUE(PumpUntil([&] { return view.m_bConnected.load() != 0 && g_bOnlineEdit.load() != 0; }, kHang))
+      << "the restarted device is read again";
+  EXPECT_EQ(nullptr, g_pCurHexUpTip.load());
 }
 
 }  // namespace
