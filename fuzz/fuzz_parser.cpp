@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
 
   CKTVCommand cmd;
-  cmd.SetNotifyWnd(&target);
+  cmd.SetNotifyWnd(UnownedTarget(target));
   g_bConnectTest = data[0] & 1;
   g_nLinkMode = (data[0] >> 1) & 3;
   const int route = (data[0] >> 3) & 3;

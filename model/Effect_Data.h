@@ -116,7 +116,6 @@ private:
   CChannelCurveState m_curve;
   COLORREF m_lineColor = 255;
   ARGB m_curveColor = g_clrEffect;
-  BOOL m_bAllOff = FALSE;
   int m_nNameStamp = 0;
   int m_nGroupAStamp = 0;
   int m_nGroupBStamp = 0;

@@ -113,7 +113,6 @@ private:
 
   CKTVEQ m_EQ;
   CChannelName m_name;
-  BYTE m_byNameItem = 35;
   int m_nOn = 1;
   int m_nPolarity = 0;
   int m_nGain = 600;
