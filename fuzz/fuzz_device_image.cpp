@@ -54,7 +54,7 @@ struct World {
     ResetProtocolGlobals();
     ResetShellGlobals();
     ResetModelGlobals();
-    g_pMainView = &view;
+    g_pMainView.Set(UnownedTarget(view));
     model = std::make_unique<CKTV_Data>();
   }
   DropTarget view;
