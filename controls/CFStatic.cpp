@@ -180,8 +180,8 @@ void CFStatic::PrepareScene() {
     CFilter* f = m_pEq->GetAt(index);
     EqGraphNumber n;
     n.text = CEqGraphLayout::NumberText(index, f->GetType());
-    n.handle = f->GetCenterHandle();
-    n.align = m_layout.NumberAlign(n.handle, f->GetFreq());
+    n.align = m_layout.NumberAlign(f->GetCenterHandle(), f->GetFreq());
+    n.rect = m_layout.NumberRect(f->GetCenterHandle());
     n.highlighted = m_nHighlight >= 0 ? index == m_nHighlight : f == m_pSelected;
     m_scene.numbers.push_back(n);
   }

@@ -68,6 +68,13 @@ UINT CEqGraphLayout::NumberAlign(const CRect& handle, int freq) const {
   return DT_LEFT;
 }
 
+CRect CEqGraphLayout::NumberRect(const CRect& handle) const {
+  int shift = 0;
+  if (handle.bottom > m_plot.bottom) shift = m_plot.bottom - handle.bottom;
+  if (handle.top + shift < m_plot.top) shift = m_plot.top - handle.top;
+  return CRect(handle.left, handle.top + shift, handle.right, handle.bottom + shift);
+}
+
 int CEqGraphLayout::OutputBandCount(int outIndex) {
   return outIndex == 4 || outIndex == 5 ? kNarrowOutputBands : kOutputBands;
 }

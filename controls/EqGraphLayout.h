@@ -54,6 +54,10 @@ public:
   // left where the handle touches the plot's right edge or at 20 kHz, right
   // at 20 Hz and below, centred elsewhere.
   UINT NumberAlign(const CRect& handle, int freq) const;
+  // Where a number is drawn: its handle, moved up or down just enough to lie
+  // inside the plot, so a number near its edge (the low-pass marker at
+  // -10 dB on a short graph, a band at +-12 dB) is never cut in half.
+  CRect NumberRect(const CRect& handle) const;
 
   // Elements that carry a number, highest index first. Music inputs: bands
   // 1-15 in application mode 1, every element in mode 2; outputs: every

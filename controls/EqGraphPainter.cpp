@@ -36,6 +36,17 @@ void DrawLabel(QPainter& p, const GraphLabel& label) {
              QString::fromStdString(label.text));
 }
 
+// The selected band's label on a dark plate, so the curve, the grid and the
+// band numbers behind it never blur it.
+void PaintSelectedLabel(QPainter& p, const QRect& r, const QString& text) {
+  constexpr int kAlign = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip;
+  p.setFont(LabelFont());
+  const QRect plate = p.fontMetrics().boundingRect(r, kAlign, text).adjusted(-3, 0, 3, 0);
+  p.fillRect(plate, CEqGraphPainter::LabelPlateColour());
+  p.setPen(CEqGraphPainter::HighlightColour());
+  p.drawText(r, kAlign, text);
+}
+
 // A rectangle with a one-pixel outline inside it, as a classic Rectangle draws it.
 void DrawBox(QPainter& p, const QRect& r) { p.drawRect(r.adjusted(0, 0, -1, -1)); }
 
@@ -112,12 +123,7 @@ void CEqGraphPainter::PaintPlot(QPainter& p, const CEqGraphLayout& layout, const
     DrawBox(p, ToQRect(scene.lowEdge));
     DrawBox(p, ToQRect(scene.highEdge));
   }
-  if (!scene.label.empty()) {
-    p.setFont(LabelFont());
-    p.setPen(HighlightColour());
-    p.drawText(ToQRect(scene.labelRect), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip,
-               QString::fromStdString(scene.label));
-  }
+  if (!scene.label.empty()) PaintSelectedLabel(p, ToQRect(scene.labelRect), QString::fromStdString(scene.label));
   p.restore();
   if (scene.linkMark && !linkMark.isNull()) {
     const CPoint at = layout.LinkMarkOrigin();
@@ -197,7 +203,7 @@ void CEqGraphPainter::PaintNumbers(QPainter& p, const EqGraphScene& scene) const
   p.setFont(NumberFont());
   for (const EqGraphNumber& n : scene.numbers) {
     p.setPen(n.highlighted ? HighlightColour() : QColor(Qt::white));
-    p.drawText(ToQRect(n.handle), DrawTextFlagsToQt(n.align | DT_SINGLELINE | DT_VCENTER) | Qt::TextDontClip,
+    p.drawText(ToQRect(n.rect), DrawTextFlagsToQt(n.align | DT_SINGLELINE | DT_VCENTER) | Qt::TextDontClip,
                QString::fromStdString(n.text));
   }
 }

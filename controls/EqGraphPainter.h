@@ -22,7 +22,7 @@ class QPainter;
 
 struct EqGraphNumber {
   std::string text;
-  CRect handle;
+  CRect rect;      // where it is drawn: its handle, kept inside the plot
   UINT align = 0;  // DT_LEFT, DT_CENTER or DT_RIGHT
   bool highlighted = false;
 };
@@ -55,6 +55,7 @@ public:
   static QColor FreqTextColour() { return QColor(224, 224, 224); }
   static QColor SelectionColour() { return QColor(68, 86, 98); }
   static QColor HighlightColour() { return QColor(255, 0, 0); }
+  static QColor LabelPlateColour() { return QColor(0, 0, 0, 210); }
   static QColor BannerFillColour() { return QColor(155, 155, 155); }
   static QColor CurveColour();
   static QColor OtherCurveColour();

@@ -34,6 +34,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 class CFilter;
 class CKTV_Data;
@@ -244,6 +245,7 @@ private:
   void OnCutType(CComBoxBtn& list, bool highPass);
   void OnCutSlope(CComBoxBtn& slopeList, CComBoxBtn& typeList, bool highPass);
   void FillCutSlopeList(CComBoxBtn& list);
+  static void ShowListChoice(CComBoxBtn& list, int index, const std::string& text);
   void FillHighPassSlopes();
   void EnableCutTypeList(int nSlope, CComBoxBtn& list);
   void LoadCutFilter(bool highPass);

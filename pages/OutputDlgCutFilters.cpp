@@ -90,11 +90,12 @@ void COutputDlg::OnHighPassFreq() {
     f = kTweeterLowestHighPass;
     m_hpSpin.SetPos(f);
   }
+  if (f != hp->GetFreq() && f > lp->GetFreq()) {
+    f = lp->GetFreq();
+    m_hpSpin.SetPos(f);
+  }
+  // A value pulled back to where the filter already is changes nothing.
   if (f != hp->GetFreq()) {
-    if (f > lp->GetFreq()) {
-      f = lp->GetFreq();
-      m_hpSpin.SetPos(f);
-    }
     m_nHpFreq = f;
     hp->SetFreq(f, TRUE);
     UpdateGainThumbs();
@@ -109,11 +110,11 @@ void COutputDlg::OnLowPassFreq() {
   CFilter* hp = m_pOutData->GetHighPass();
   CFilter* lp = m_pOutData->GetLowPass();
   int f = m_lpSpin.GetPos();
+  if (f != lp->GetFreq() && f < hp->GetFreq()) {
+    f = hp->GetFreq();
+    m_lpSpin.SetPos(f);
+  }
   if (f != lp->GetFreq()) {
-    if (f < hp->GetFreq()) {
-      f = hp->GetFreq();
-      m_lpSpin.SetPos(f);
-    }
     m_nLpFreq = f;
     lp->SetFreq(f, TRUE);
     UpdateGainThumbs();
@@ -140,13 +141,28 @@ void COutputDlg::FillCutSlopeList(CComBoxBtn& list) {
   for (int s = 0; s < count; ++s) list.AddItem(kCutSlopes[s]);
 }
 
+// A choice the list does not offer leaves it without one, showing `text`;
+// closing its popup unchosen comes back to no choice, not to a stale one.
+void COutputDlg::ShowListChoice(CComBoxBtn& list, int index, const std::string& text) {
+  CDropListBox* items = list.GetListBox();
+  if (items && index >= 0 && index < items->GetCount()) {
+    list.SetCurSel(index);
+    return;
+  }
+  if (items) {
+    items->SetCurSel(-1);
+    items->SetRemembered(-1);
+  }
+  list.SetWindowText(text);
+}
+
 void COutputDlg::FillHighPassSlopes() { FillCutSlopeList(m_hpSlope); }
 
 void COutputDlg::EnableCutTypeList(int nSlope, CComBoxBtn& list) { list.EnableWindow(nSlope != 0 ? TRUE : FALSE); }
 
 // One cut filter into its three controls; its slope list is rebuilt for the
-// output's slope count. A slope the list does not offer leaves it without a
-// choice, showing the filter's own slope text.
+// output's slope count. A slope the list does not offer (a device's 24 dB/Oct
+// on a two-slope output, say) shows the filter's own slope text.
 void COutputDlg::LoadCutFilter(bool highPass) {
   CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
   CComBoxBtn& slopes = highPass ? m_hpSlope : m_lpSlope;
@@ -160,13 +176,7 @@ void COutputDlg::LoadCutFilter(bool highPass) {
   (highPass ? m_nHpType : m_nLpType) = type;
   (highPass ? m_nHpFreq : m_nLpFreq) = freq;
   FillCutSlopeList(slopes);
-  CDropListBox* items = slopes.GetListBox();
-  if (items && slope >= 0 && slope < items->GetCount()) {
-    slopes.SetCurSel(slope);
-  } else {
-    if (items) items->SetCurSel(-1);
-    slopes.SetWindowText(filter->GetCutSlopeText());
-  }
+  ShowListChoice(slopes, slope, filter->GetCutSlopeText());
   spin.SetPos(freq);
   EnableCutTypeList(slope, types);
   types.SetCurSel(type);

@@ -54,7 +54,7 @@ void COutputDlg::ApplyEdgeBandShape(int nBand) {
   if (t == CFilter::TYPE_PEAK) {
     m_qSpin[r].SetPos(m_nWorkBw);
   } else {
-    slopes.SetCurSel(m_nWorkSlope);
+    ShowListChoice(slopes, m_nWorkSlope, band->GetShelfSlopeText());
     // The shape moved the band to its side of the split; the field follows.
     const bool moved = first ? m_nWorkFreq > kShelfSplit : m_nWorkFreq < kShelfSplit;
     if (moved) m_freqSpin[r].SetPos(kShelfSplit);

@@ -124,12 +124,12 @@ void COutputDlg::LoadEdgeBand(int i, const CFilter& band) {
   if (i == 0) {
     m_firstPeak.SetCheck(shelf ? FALSE : TRUE);
     m_firstShelf.SetCheck(shelf ? TRUE : FALSE);
-    if (shelf) m_firstSlope.SetCurSel(band.GetSlope());
+    if (shelf) ShowListChoice(m_firstSlope, band.GetSlope(), band.GetShelfSlopeText());
     return;
   }
   m_lastPeak.SetCheck(shelf ? FALSE : TRUE);
   m_lastShelf.SetCheck(shelf ? TRUE : FALSE);
-  if (shelf) (BandCount() == 8 ? m_slope8 : m_lastSlope).SetCurSel(band.GetSlope());
+  if (shelf) ShowListChoice(BandCount() == 8 ? m_slope8 : m_lastSlope, band.GetSlope(), band.GetShelfSlopeText());
 }
 
 QRect COutputDlg::GainEditRect(int i, bool geq) const {

@@ -112,4 +112,22 @@ TEST(EqGraphLayout, NumberAlignmentInItsHandle) {
   EXPECT_EQ(kLayout.BannerCentre(), CPoint(295, 76));
 }
 
+TEST(EqGraphLayout, ANumberStaysWholeInsideThePlot) {
+  const struct {
+    const char* name;
+    CRect handle;
+    CRect drawn;
+  } cases[] = {
+      {"inside", CRect(100, 100, 116, 116), CRect(100, 100, 116, 116)},
+      {"touching the bottom", CRect(100, 224, 116, 240), CRect(100, 224, 116, 240)},
+      {"below the bottom", CRect(100, 232, 116, 248), CRect(100, 224, 116, 240)},
+      {"above the top", CRect(100, 2, 116, 18), CRect(100, 10, 116, 26)},
+      {"at the left edge", CRect(32, 120, 48, 136), CRect(32, 120, 48, 136)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kLayout.NumberRect(c.handle), c.drawn) << c.name;
+  // A plot lower than a handle keeps the top of the number in sight.
+  const CEqGraphLayout flat(CRect(0, 0, 640, 40));
+  EXPECT_EQ(flat.NumberRect(CRect(100, 8, 116, 24)).top, flat.Plot().top);
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 // Shared by the output page suites: typing into a field as a person does,
-// dragging a fader's thumb, and the model values a test compares.
+// dragging a fader's thumb and choosing in a drop-down list.
 #pragma once
 
 #include "controls/BitmapSlider.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/DropListBox.h"
 #include "controls/NumEdit.h"
 
 #include <QLineEdit>
@@ -54,6 +56,18 @@ inline void DragFaderTo(CBitmapSlider& fader, int value) {
   SendMousePress(&fader, from);
   SendMouseMove(&fader, to, Qt::LeftButton);
   SendMouseRelease(&fader, to);
+  PumpEvents();
+}
+
+// Opens the list's popup with a press on its button and clicks row `row`;
+// the page hears of the choice once the posted notice is pumped.
+inline void ChooseInList(CComBoxBtn& list, int row) {
+  SendClick(&list, QPoint(5, 5));
+  ASSERT_TRUE(list.IsDropListShown());
+  CDropListBox* items = list.GetListBox();
+  const QPoint at = items->GetItemRect(row).center();
+  SendMouseMove(items, at);
+  SendClick(items, at);
   PumpEvents();
 }
 

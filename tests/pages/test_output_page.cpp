@@ -8,6 +8,7 @@
 
 #include "controls/ControlServices.h"
 #include "controls/DropListBox.h"
+#include "controls/DropListWnd.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
@@ -280,6 +281,23 @@ TEST_F(OutputPage, ASlopeTheListDoesNotOfferIsNeverApplied) {
   page->OnCommand(COutputDlg::IDC_HP_SLOPE, 1);  // the list's double click
   EXPECT_EQ(Out(0).GetHighPass()->GetSlope(), 3);
   EXPECT_EQ(Out(0).GetHighPass()->GetStamp(), 0);
+}
+
+TEST_F(OutputPage, AShelfSlopeTheListDoesNotOfferShowsNoStaleChoice) {
+  // Output 2's first band is a 12 dB shelf; output 1's a shelf of a slope the list lacks.
+  for (int out : {0, 1}) OutBand(out, 0).SetPeqShelfType(CFilter::TYPE_LOW_SHELF);
+  OutBand(1, 0).SetSlope(1, FALSE);
+  OutBand(0, 0).SetSlope(3, FALSE);
+  Select(1);
+  ASSERT_EQ(page->FirstShelfSlope().GetWindowText(), "12dB");
+  Select(0);
+  EXPECT_EQ(page->FirstShelfSlope().GetCurSel(), -1);
+  EXPECT_NE(page->FirstShelfSlope().GetWindowText(), "12dB");
+  // Its popup closed without a choice comes back to none, not to output 2's.
+  page->FirstShelfSlope().OpenDropList();
+  page->FirstShelfSlope().GetDropList()->Dismiss();
+  EXPECT_EQ(page->FirstShelfSlope().GetCurSel(), -1);
+  EXPECT_EQ(OutBand(0, 0).GetSlope(), 3);
 }
 
 TEST_F(OutputPage, LinkedOutputsTakeTheCutFrequencyWithoutTheirOwnLimits) {

@@ -5,22 +5,31 @@
 // from the device while the page shows reloads its fields.
 #include "OutputPageTestKit.h"
 
+#include "controls/DropListBox.h"
+#include "link/DeviceAddress.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
+#include "model/SpeakerRoles.h"
 #include "pages/OutputDlg.h"
 #include "pages/OutputPage.h"
+#include "protocol/CrossoverRecord.h"
 #include "protocol/PresetImage.h"
+#include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
 #include "shell/DisplayDlg.h"
+#include "shell/MainFrame.h"
+#include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
 #include "support/DevsimHarness.h"
 #include "support/ShellTestRig.h"
 
 #include <QApplication>
+#include <QDir>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +37,7 @@
 
 namespace {
 
+using outkit::ChooseInList;
 using outkit::DragFaderTo;
 using outkit::TypeInto;
 
@@ -52,10 +62,13 @@ protected:
   void SetUp() override {
     RegisterOutputPage();
     DevsimHarnessOptions options;
-    options.tcp = false;
-    options.hid = true;
+    options.tcp = OverTcp();
+    options.hid = !OverTcp();
     sim = std::make_unique<CDevsimHarness>(options);
+    sim->Device().ModifyState([this](CDevsimState& s) { PrepareDevice(s); });
     rig = std::make_unique<CShellTestRig>();
+    // Over the network the program finds the device as --demo points it there.
+    if (OverTcp()) SetDeviceAddress(CDevsimHarness::Host(), sim->Port());
     ASSERT_TRUE(rig->Start());
     ASSERT_TRUE(PumpUntil([this] { return Online(); }));
     View().ShowPage(PAGE_OUTPUT, TRUE);
@@ -70,6 +83,10 @@ protected:
     sim.reset();
     CQRB517View::SetPageFactory(PAGE_OUTPUT, nullptr);
   }
+  // The device the program meets at start (the state before any read).
+  virtual void PrepareDevice(CDevsimState& /*state*/) {}
+  // False: the in-process USB device; true: TCP on the loopback address.
+  virtual bool OverTcp() const { return false; }
   // Online, and the transfer dialog has gone and given the window back.
   bool Online() {
     return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && View().GetDisplayDlg()->isHidden() && View().isEnabled() &&
@@ -252,6 +269,238 @@ TEST_F(OutputPageEndToEnd, APresetReadFromTheDeviceReloadsEveryFieldOfTheShownOu
   EXPECT_EQ(page->Fader(3).GetValue(), 250);
   EXPECT_EQ(page->HighPassSpin().GetPos(), 150);
   EXPECT_EQ(Out(0).GetEQBand(3)->GetFreq(), 800);
+}
+
+// ---- The rules of the cut filters and edge bands, against the device -----------------
+
+// Output 1 is a tweeter (its high-pass stays at 1000 Hz or above), output 2
+// a woofer; output 3's cut filters meet at 5000 Hz; output 7 holds a
+// 24 dB/Oct high-pass that its two-slope list does not offer.
+class OutputPageRulesEndToEnd : public OutputPageEndToEnd {
+protected:
+  static void PutCrossover(CDevsimState& s, int output, const std::function<void(CrossoverRecord&)>& change) {
+    BYTE* at = s.current.data() + OutItemOffset(output, ITEM_CROSSOVER);
+    CrossoverRecord x = CrossoverRecord::FromBytes(at);
+    change(x);
+    x.ToBytes(at);
+  }
+  void PrepareDevice(CDevsimState& s) override {
+    s.sys[SYS_OUT_ROLES + 0] = 1;  // FL-Tweeter
+    s.sys[SYS_OUT_ROLES + 1] = 3;  // FL-Woofer
+    PutCrossover(s, 0, [](CrossoverRecord& x) {
+      x.wHighFreq = 1000;
+      x.wLowFreq = 20000;
+    });
+    PutCrossover(s, 1, [](CrossoverRecord& x) {
+      x.wHighFreq = 1000;
+      x.wLowFreq = 20000;
+    });
+    PutCrossover(s, 2, [](CrossoverRecord& x) {
+      x.wHighFreq = 5000;
+      x.wLowFreq = 5000;
+    });
+    for (int out : {3, 4}) PutCrossover(s, out, [](CrossoverRecord& x) { x.byHighSlope = 1; });
+    PutCrossover(s, 6, [](CrossoverRecord& x) { x.byHighSlope = 3; });
+  }
+
+  // The 8 bytes the model would send for an output item now.
+  std::vector<BYTE> ModelItem(int output, int item) {
+    if (item != ITEM_CROSSOVER) return BandBytes(*Out(output).GetEQBand(item));
+    std::vector<BYTE> bytes(8);
+    Out(output).GetDisplayedCrossover().ToBytes(bytes.data());
+    return bytes;
+  }
+  // Output writes the device received after frame `from`.
+  std::vector<DevsimFrame> OutputWritesSince(size_t from) const {
+    const auto frames = sim->Requests();
+    std::vector<DevsimFrame> writes;
+    for (size_t i = from; i < frames.size(); ++i) {
+      if (DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT).Matches(frames[i])) writes.push_back(frames[i]);
+    }
+    return writes;
+  }
+  // Waits until the sync pass has nothing left to send: two idle polls
+  // after this point, the second asked for only after the first came back,
+  // so every stamp made before now has gone out ahead of it.
+  bool WaitUntilQuiet() {
+    const size_t from = sim->Requests().size();
+    return PumpUntil([&] {
+      const auto frames = sim->Requests();
+      int polls = 0;
+      for (size_t i = from; i < frames.size(); ++i) polls += DevsimMatch::IdlePoll().Matches(frames[i]) ? 1 : 0;
+      return polls >= 2;
+    });
+  }
+  void Select(int output) {
+    page->Send(WM_STRIP_SELECT, static_cast<WPARAM>(output), 0);
+    PumpEvents();
+  }
+};
+
+// One row: on `output`, an edit through the page's widgets; what the page
+// and the model then hold; the one item the device then receives (none
+// when the rule refused the edit) and an item that must stay silent.
+struct RuleCase {
+  const char* name;
+  int output;
+  std::function<void(COutputDlg&)> edit;
+  std::function<bool(COutputDlg&, CKTV_OutData&)> holds;
+  int sent;    // the item written, -1 for none
+  int silent;  // an item of the output that receives nothing
+};
+
+TEST_F(OutputPageRulesEndToEnd, RefusedValuesLeaveModelAndDeviceAsTheyWereAndAcceptedOnesGoOut) {
+  ASSERT_EQ(SpkRoleOf(0), 1);
+  ASSERT_EQ(SpkRoleOf(1), 3);
+  ASSERT_EQ(Out(0).GetHighPass()->GetFreq(), 1000);
+  ASSERT_EQ(Out(2).GetLowPass()->GetFreq(), 5000);
+  ASSERT_EQ(Out(6).GetHighPass()->GetSlope(), 3);
+  const auto hpFreq = [](int hz) {
+    return [hz](COutputDlg&, CKTV_OutData& o) { return o.GetHighPass()->GetFreq() == hz; };
+  };
+  const auto lpFreq = [](int hz) {
+    return [hz](COutputDlg&, CKTV_OutData& o) { return o.GetLowPass()->GetFreq() == hz; };
+  };
+  const auto wheelNext = [](COutputDlg& p) {
+    SendWheel(&p.HighPassSlope(), QPoint(5, 5), -120);  // one notch towards the user: the next slope
+  };
+  const auto openSlopes = [](COutputDlg& p) {
+    SendClick(&p.HighPassSlope(), QPoint(5, 5));
+    ASSERT_TRUE(p.HighPassSlope().IsDropListShown());
+  };
+  const RuleCase cases[] = {
+      {"a tweeter's high-pass typed below 1000 Hz", 0, [](COutputDlg& p) { TypeInto(p.HighPassFreq(), "500"); },
+       [](COutputDlg& p, CKTV_OutData& o) {
+         return o.GetHighPass()->GetFreq() == 1000 && p.HighPassSpin().GetPos() == 1000;
+       },
+       -1, ITEM_CROSSOVER},
+      {"a tweeter's high-pass typed at 1500 Hz", 0, [](COutputDlg& p) { TypeInto(p.HighPassFreq(), "1500"); },
+       hpFreq(1500), ITEM_CROSSOVER, -1},
+      {"a woofer's high-pass typed at 500 Hz", 1, [](COutputDlg& p) { TypeInto(p.HighPassFreq(), "500"); }, hpFreq(500),
+       ITEM_CROSSOVER, -1},
+      {"a high-pass typed above the low-pass it meets", 2, [](COutputDlg& p) { TypeInto(p.HighPassFreq(), "8000"); },
+       [](COutputDlg& p, CKTV_OutData& o) {
+         return o.GetHighPass()->GetFreq() == 5000 && p.HighPassSpin().GetPos() == 5000;
+       },
+       -1, ITEM_CROSSOVER},
+      {"a low-pass typed below the high-pass it meets", 2, [](COutputDlg& p) { TypeInto(p.LowPassFreq(), "1000"); },
+       [](COutputDlg& p, CKTV_OutData& o) {
+         return o.GetLowPass()->GetFreq() == 5000 && p.LowPassSpin().GetPos() == 5000;
+       },
+       -1, ITEM_CROSSOVER},
+      {"a low-pass typed above the high-pass", 2, [](COutputDlg& p) { TypeInto(p.LowPassFreq(), "6000"); },
+       lpFreq(6000), ITEM_CROSSOVER, -1},
+      {"a wheel past 12 dB/Oct on a two-slope output", 3, wheelNext,
+       [](COutputDlg& p, CKTV_OutData& o) {
+         return o.GetHighPass()->GetSlope() == 1 && p.HighPassSlope().GetWindowText() == "12dB/Oct";
+       },
+       -1, ITEM_CROSSOVER},
+      {"a wheel to 18 dB/Oct on a four-slope output", 4, wheelNext,
+       [](COutputDlg&, CKTV_OutData& o) { return o.GetHighPass()->GetSlope() == 2; }, ITEM_CROSSOVER, -1},
+      {"the slope list closed unchosen over a slope it does not offer", 6,
+       [&](COutputDlg& p) {
+         openSlopes(p);
+         SendKey(p.HighPassSlope().GetListBox(), Qt::Key_Down);
+         SendKey(p.HighPassSlope().GetListBox(), Qt::Key_Escape);
+       },
+       [](COutputDlg& p, CKTV_OutData& o) {
+         return o.GetHighPass()->GetSlope() == 3 && !p.HighPassSlope().IsDropListShown() &&
+                p.HighPassSlope().GetCurSel() == -1 && p.HighPassSlope().GetWindowText() == "24dB/Oct";
+       },
+       -1, ITEM_CROSSOVER},
+      {"12 dB/Oct chosen in that list", 6, [](COutputDlg& p) { ChooseInList(p.HighPassSlope(), 1); },
+       [](COutputDlg&, CKTV_OutData& o) { return o.GetHighPass()->GetSlope() == 1; }, ITEM_CROSSOVER, -1},
+      {"a peaking first band made peaking", 0, [](COutputDlg& p) { SendClick(&p.FirstPeakButton(), QPoint(5, 5)); },
+       [](COutputDlg&, CKTV_OutData& o) { return o.GetEQBand(0)->GetType() == CFilter::TYPE_PEAK; }, -1, 0},
+      {"output 5's last band made a high shelf: band 8, never band 10", 4,
+       [](COutputDlg& p) { SendClick(&p.LastShelfButton(), QPoint(5, 5)); },
+       [](COutputDlg&, CKTV_OutData& o) {
+         return o.GetEQBand(7)->GetType() == CFilter::TYPE_HIGH_SHELF &&
+                o.GetEQBand(9)->GetType() == CFilter::TYPE_PEAK;
+       },
+       7, 9},
+      {"a high shelf made a high shelf again", 4, [](COutputDlg& p) { SendClick(&p.LastShelfButton(), QPoint(5, 5)); },
+       [](COutputDlg&, CKTV_OutData& o) { return o.GetEQBand(7)->GetType() == CFilter::TYPE_HIGH_SHELF; }, -1, 7},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(c.output);
+    ASSERT_TRUE(WaitUntilQuiet());
+    const std::vector<BYTE> silentBefore = c.silent >= 0 ? ModelItem(c.output, c.silent) : std::vector<BYTE>{};
+    const size_t mark = sim->Requests().size();
+    c.edit(*page);
+    PumpEvents();
+    ASSERT_TRUE(WaitUntilQuiet());
+    EXPECT_TRUE(c.holds(*page, Out(c.output)));
+    if (c.silent >= 0) {
+      EXPECT_EQ(ModelItem(c.output, c.silent), silentBefore) << "the model's item " << c.silent;
+    }
+    // Only the accepted item reached the device, and it carries what the model holds.
+    const std::vector<DevsimFrame> writes = OutputWritesSince(mark);
+    for (const DevsimFrame& f : writes) {
+      EXPECT_TRUE(c.sent >= 0 && f.Sub() == c.output && f.Flag() == c.sent && f.DataLength() == 8)
+          << "unexpected write of output " << int(f.Sub()) << " item " << int(f.Flag());
+    }
+    if (c.sent >= 0) {
+      ASSERT_FALSE(writes.empty());
+      EXPECT_EQ(writes.back().DataBytes(), ModelItem(c.output, c.sent));
+    }
+  }
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// ---- The program as a person sees it ---------------------------------------------------
+
+// As under --demo: the simulated device on the loopback address over TCP.
+class OutputPageDemo : public OutputPageEndToEnd {
+protected:
+  bool OverTcp() const override { return true; }
+};
+
+// The main window on the output page after an EQ was edited through the
+// page's widgets (bands moved, shelves, both cut filters), in English and
+// in Chinese; KTV_SAVE_PAGE_PNG names the folder.
+TEST_F(OutputPageDemo, ScreenshotsOfAnEditedEqInBothLanguagesWhenAsked) {
+  const char* folder = std::getenv("KTV_SAVE_PAGE_PNG");
+  if (!folder) GTEST_SKIP() << "set KTV_SAVE_PAGE_PNG to a folder to save the screenshots";
+  QDir().mkpath(folder);
+  // A fresh device's low-pass sits at the bottom: it goes up before the high-pass can.
+  TypeInto(page->LowPassFreq(), "14000");
+  TypeInto(page->HighPassFreq(), "60");
+  ChooseInList(page->HighPassSlope(), 1);  // 12 dB/Oct
+  ChooseInList(page->HighPassType(), CFilter::CUT_BUTTERWORTH);
+  ChooseInList(page->LowPassSlope(), 1);
+  SendClick(&page->FirstShelfButton(), QPoint(5, 5));
+  PumpEvents();
+  TypeInto(page->FreqEdit(0), "120");
+  TypeInto(page->GainEdit(0), "4");
+  TypeInto(page->FreqEdit(2), "180");
+  TypeInto(page->QEdit(2), "2");
+  TypeInto(page->GainEdit(2), "-3.5");
+  TypeInto(page->FreqEdit(4), "700");
+  TypeInto(page->QEdit(4), "1.5");
+  DragFaderTo(page->Fader(4), 140);
+  TypeInto(page->FreqEdit(6), "3200");
+  TypeInto(page->QEdit(6), "3");
+  TypeInto(page->GainEdit(6), "6");
+  SendClick(&page->LastShelfButton(), QPoint(5, 5));
+  PumpEvents();
+  TypeInto(page->FreqEdit(9), "9000");
+  TypeInto(page->GainEdit(9), "-2");
+  ASSERT_EQ(Out(0).GetLowPass()->GetFreq(), 14000);
+  ASSERT_EQ(Out(0).GetHighPass()->GetFreq(), 60);
+  ASSERT_EQ(Out(0).GetEQBand(9)->GetFreq(), 9000);
+  ASSERT_EQ(Out(0).GetHighPass()->GetCutType(), CFilter::CUT_BUTTERWORTH);
+  ASSERT_EQ(Out(0).GetLowPass()->GetSlope(), 1);
+  for (bool chinese : {false, true}) {
+    if (chinese) View().SetLanguage(TRUE);
+    page->MarkBand(4);
+    PumpEvents(50);
+    const QImage shot = RenderWidget(rig->App().GetMainFrame());
+    EXPECT_TRUE(shot.save(QDir(folder).filePath(chinese ? "output_page_demo_zh.png" : "output_page_demo_en.png")));
+  }
+  g_bChinese = 0;
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
 }
 
 }  // namespace
