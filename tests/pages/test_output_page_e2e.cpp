@@ -492,10 +492,16 @@ TEST_F(OutputPageDemo, ScreenshotsOfAnEditedEqInBothLanguagesWhenAsked) {
   ASSERT_EQ(Out(0).GetEQBand(9)->GetFreq(), 9000);
   ASSERT_EQ(Out(0).GetHighPass()->GetCutType(), CFilter::CUT_BUTTERWORTH);
   ASSERT_EQ(Out(0).GetLowPass()->GetSlope(), 1);
+  // The mouse has moved on: nothing it clicked keeps its hover face.
+  for (QWidget* clicked :
+       std::initializer_list<QWidget*>{&page->HighPassSlope(), &page->HighPassType(), &page->LowPassSlope(),
+                                       &page->FirstShelfButton(), &page->LastShelfButton(), &page->Fader(4)}) {
+    SendLeave(clicked);
+  }
   for (bool chinese : {false, true}) {
     if (chinese) View().SetLanguage(TRUE);
     page->MarkBand(4);
-    PumpEvents(50);
+    PumpEvents();
     const QImage shot = RenderWidget(rig->App().GetMainFrame());
     EXPECT_TRUE(shot.save(QDir(folder).filePath(chinese ? "output_page_demo_zh.png" : "output_page_demo_en.png")));
   }
