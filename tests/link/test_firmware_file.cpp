@@ -44,6 +44,11 @@ Bytes McuFile(size_t mcuBytes, unsigned seed = 3) {
   return file;
 }
 
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 BYTE XorFrom(const Bytes& bytes, size_t from) {
   BYTE sum = 0x12;
   for (size_t i = from; i < bytes.size(); ++i) sum ^= bytes[i];
@@ -188,11 +193,7 @@ TEST(FirmwareFile, LongestFileIsTakenAndALongerOneRefused) {
 TEST(FirmwareFile, HugeFileOnDiskIsRefusedBeforeItIsRead) {
   CPlatformTempDir dir;
   const std::string path = dir.Path() + "/huge.bin";
-  {
-    Bytes head = DspFile(64);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  }
+  WriteBytes(path, DspFile(64));
   std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
   CFirmwareFile file;
   EXPECT_FALSE(file.Read(path));
@@ -203,11 +204,7 @@ TEST(FirmwareFile, HugeFileOnDiskIsRefusedBeforeItIsRead) {
 TEST(FirmwareFile, ReadsFromDiskAndRefusesMissingFile) {
   CPlatformTempDir dir;
   const std::string path = dir.Path() + "/fw.bin";
-  Bytes bytes = McuFile(200);
-  {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  WriteBytes(path, McuFile(200));
   CFirmwareFile file;
   ASSERT_TRUE(file.Read(path));
   EXPECT_EQ(file.McuImage().size(), 200u);
