@@ -246,7 +246,7 @@ TEST_F(SerialPortTest, EmptyPollCountRestartsWhenBytesArrive) {
   g_abyLinkStatus[LINK_STATUS_REPLY_AWAITED] = 1;
   for (int i = 0; i < 49; ++i) port.ReadBytes();
   ASSERT_TRUE(pty.Write({0x6B}));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(pty.WaitPortInput(1));
   port.ReadBytes();  // reads the byte, restarts the count, then counts one
   for (int i = 0; i < 48; ++i) port.ReadBytes();
   EXPECT_EQ(0u, owner.Count(WM_LINK_LOST));

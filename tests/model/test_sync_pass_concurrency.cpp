@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -125,6 +126,15 @@ TEST(SyncPassConcurrency, ConnectsLoadsAndSavesWhileThePassRuns) {
     }
   });
 
+  // The edits below race the pass only once the pass runs: on a busy machine
+  // the thread may start late.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (passes.load() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  if (passes.load() == 0) {
+    uiDone = true;
+    io.join();
+    FAIL() << "the pass never ran";
+  }
   std::mt19937 rng(99);
   for (int round = 0; round < 1500; ++round) {
     RandomEdit(data, rng);
@@ -146,7 +156,6 @@ TEST(SyncPassConcurrency, ConnectsLoadsAndSavesWhileThePassRuns) {
   }
   uiDone = true;
   io.join();
-  EXPECT_GT(passes.load(), 0);
 }
 
 }  // namespace

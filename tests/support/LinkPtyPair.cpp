@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,4 +40,19 @@ std::vector<BYTE> CLinkPtyPair::Read(size_t count, int timeoutMs) {
 
 bool CLinkPtyPair::Write(const std::vector<BYTE>& bytes) {
   return write(master, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+bool CLinkPtyPair::WaitPortInput(size_t count, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int queued = 0;
+    if (keeper < 0 || ioctl(keeper, FIONREAD, &queued) != 0) return false;
+    if (queued >= static_cast<int>(count)) return true;
+    if (Clock::now() >= end) return false;
+    // Readable returns at once while a part is queued: then only the poll's
+    // time-out paces the loop.
+    pollfd fd{queued > 0 ? -1 : keeper, POLLIN, 0};
+    poll(&fd, 1, queued > 0 ? 1 : 20);
+  }
 }

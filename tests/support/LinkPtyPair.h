@@ -18,6 +18,8 @@ public:
   std::vector<BYTE> Read(size_t count, int timeoutMs = 2000);
   // Writes to the port; false when not all bytes went.
   bool Write(const std::vector<BYTE>& bytes);
+  // Waits until at least `count` bytes wait to be read at the port's end.
+  bool WaitPortInput(size_t count, int timeoutMs = 10000);
 
   int master = -1;
   int keeper = -1;
