@@ -296,10 +296,14 @@ BOOL CNet_Socket::ProbeLink(const std::atomic<int>* running) {
     // The device restarts after an update: give it time before connecting.
     if (g_bUpdateDone.load()) PauseWhileRunning(t.probeAfterUpdateMs, running);
     g_bUpdateDone = 0;
+  }
+  // Stored before the announcement: the view connects on hearing it, and the
+  // connect refuses a device not marked reachable.
+  m_bReachable = reached;
+  if (reached) {
     TargetHandle target = m_pNotify.Get();
     PostMessage(target ? target : g_pMainView.Get(), WM_NET_FOUND, 0, 0);
   }
-  m_bReachable = reached;
   PauseWhileRunning(t.probeSleepMs, running);
   return reached;
 }

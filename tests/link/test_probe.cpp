@@ -156,4 +156,22 @@ TEST_F(ProbeTest, RealPingOfTheLoopbackDevice) {
   EXPECT_EQ(1u, view.Count(WM_NET_FOUND));
 }
 
+// The view connects as soon as it hears the announcement, and the connect
+// asks whether the device is reachable: by then the answer must be in.
+TEST_F(ProbeTest, TheDeviceIsReachableWhenTheAnnouncementArrives) {
+  struct ReachableAtNotice : CMessageTarget {
+    explicit ReachableAtNotice(const CNet_Socket& socket) : net(socket) {}
+    BOOL Post(UINT msg, WPARAM, LPARAM) override {
+      if (msg == WM_NET_FOUND) reachable = net.m_bReachable.load();
+      return TRUE;
+    }
+    LRESULT Send(UINT, WPARAM, LPARAM) override { return 0; }
+    const CNet_Socket& net;
+    int reachable = -1;
+  } target(*net);
+  net->SetNotifyTarget(UnownedTarget(target));
+  ASSERT_TRUE(net->ProbeLink(nullptr));
+  EXPECT_EQ(1, target.reachable);
+}
+
 }  // namespace
