@@ -1,9 +1,10 @@
 #include "shell/DisplayDlg.h"
 
+#include "controls/FontStatic.h"
+#include "controls/GradientProgressCtrl.h"
 #include "link/LinkGlobals.h"
+#include "link/PostedProgressSink.h"
 #include "model/ShellGlobals.h"
-#include "shell/ShellFontStatic.h"
-#include "shell/ShellProgressBar.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -13,10 +14,14 @@ QWidget* g_pProgramDlg = nullptr;
 QWidget* g_pAdvDlg = nullptr;
 
 namespace {
-const QColor kNavy(0, 0, 0x80);
-const QColor kRed(0xFF, 0, 0);
+constexpr COLORREF kNavy = RGB(0, 0, 0x80);
+constexpr COLORREF kRed = RGB(0xFF, 0, 0);
 const QColor kDialogBack(0xE5, 0xE5, 0xE5);
-const QColor kTextBack(0xE6, 0xE6, 0xE6);
+constexpr COLORREF kTextBack = RGB(0xE6, 0xE6, 0xE6);
+// The bar's gradient: the program's accent blues.
+constexpr COLORREF kBarStart = RGB(0x1f, 0x6f, 0xd0);
+constexpr COLORREF kBarEnd = RGB(0x2f, 0xc0, 0xff);
+constexpr COLORREF kBarBack = RGB(0xc8, 0xcc, 0xd4);
 constexpr UINT kCentredFlags = 0x21;
 constexpr int kTextSize = 18;
 const QPoint kScreenPos(500, 400);
@@ -25,12 +30,20 @@ const QPoint kScreenPos(500, 400);
 CDisplayDlg::CDisplayDlg(QWidget* view) : CDialogWindow(view, IDD_DISPLAY_DLG), m_pView(view) {
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
   if (!LoadTemplate(IDD_DISPLAY_DLG, g_bChinese != 0)) resize(287, 81);
-  m_pText = new CShellFontStatic(this, IDC_DISPLAY_TEXT);
-  m_pBar = new CShellProgressBar(this, IDC_DISPLAY_BAR);
+  m_pText = new CFontStatic(this, IDC_DISPLAY_TEXT);
+  m_pBar = new CGradientProgressCtrl(this, IDC_DISPLAY_BAR);
+  m_pBarSink = std::make_unique<CPostedProgressSink>(m_pBar->GetState());
   BindControl(IDC_DISPLAY_TEXT, *m_pText);
   BindControl(IDC_DISPLAY_BAR, *m_pBar);
+  m_pBar->SetStartColor(kBarStart);
+  m_pBar->SetEndColor(kBarEnd);
+  m_pBar->SetBkColor(kBarBack);
   OnInitDialog();
 }
+
+CDisplayDlg::~CDisplayDlg() = default;
+
+IProgressSink* CDisplayDlg::GetProgressSink() const { return m_pBarSink.get(); }
 
 BOOL CDisplayDlg::OnInitDialog() {
   setAutoFillBackground(true);

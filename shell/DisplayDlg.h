@@ -7,8 +7,12 @@
 
 #include "platform/qt/DialogWindow.h"
 
-class CShellFontStatic;
-class CShellProgressBar;
+#include <memory>
+
+class CFontStatic;
+class CGradientProgressCtrl;
+class CPostedProgressSink;
+class IProgressSink;
 
 constexpr int IDD_DISPLAY_DLG = 104;
 constexpr int IDC_DISPLAY_TEXT = 1433;
@@ -22,6 +26,7 @@ public:
 
   // `view` is the window disabled by an ordinary transfer.
   explicit CDisplayDlg(QWidget* view);
+  ~CDisplayDlg() override;
 
   BOOL OnInitDialog();
   void ShowProgress(BOOL ownedByDialog);
@@ -29,8 +34,10 @@ public:
   void SetFactoryResetMode(int unused = 0);
   void OnTimer(UINT id) override;
 
-  CShellProgressBar* GetProgressBar() const { return m_pBar; }
-  CShellFontStatic* GetTextStatic() const { return m_pText; }
+  CGradientProgressCtrl* GetProgressBar() const { return m_pBar; }
+  // The bar as the link steps it from the I/O thread (g_pProgressCtrl).
+  IProgressSink* GetProgressSink() const;
+  CFontStatic* GetTextStatic() const { return m_pText; }
   bool IsFactoryReset() const { return m_bFactoryReset; }
   bool IsOwnedByDialog() const { return m_bOwnedByDialog; }
   int GetStepCounter() const { return m_nCounter; }
@@ -52,8 +59,9 @@ private:
   void TickFactoryResetDone();
 
   QWidget* m_pView;
-  CShellProgressBar* m_pBar = nullptr;
-  CShellFontStatic* m_pText = nullptr;
+  CGradientProgressCtrl* m_pBar = nullptr;
+  std::unique_ptr<CPostedProgressSink> m_pBarSink;
+  CFontStatic* m_pText = nullptr;
   bool m_bBlink = false;
   bool m_bOwnedByDialog = false;
   bool m_bFactoryReset = false;

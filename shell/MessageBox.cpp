@@ -6,9 +6,6 @@
 #include "platform/qt/ResourceScript.h"
 #include "shell/SharedObjects.h"
 
-#include <QCloseEvent>
-#include <QEventLoop>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -39,10 +36,6 @@ CMessageBox::CMessageBox(const std::string& text, UINT type, const std::string& 
 }
 
 CMessageBox::CMessageBox(QWidget* owner) : CDialogWindow(owner, IDD_MESSAGE_BOX) { BuildControls(); }
-
-CMessageBox::~CMessageBox() {
-  if (m_pLoop) m_pLoop->quit();
-}
 
 void CMessageBox::SetParams(const std::string& text, UINT type, UINT /*spare*/, int displayCode) {
   m_strText = text;
@@ -78,10 +71,15 @@ void CMessageBox::BuildControls() {
 BOOL CMessageBox::OnInitDialog() {
   m_pLabel->setText(QString::fromStdString(m_strText));
   m_strCaption = CMessageBoxRules::CaptionOf(m_nDisplayCode, m_strCaption, g_bChinese != 0);
+  SetWindowText(m_strCaption);
   setWindowTitle(QString::fromStdString(m_strCaption));
   if (const int ms = CMessageBoxRules::AutoCloseMsOf(m_nDisplayCode)) SetTimer(CMessageBoxRules::TIMER_AUTO_CLOSE, ms);
   SetButtonTexts();
   LayoutButtons();
+  // Return presses the box's first button, or its only one.
+  const bool firstShown = !m_pFirst->isHidden();
+  SetDefID(firstShown ? IDOK : IDCANCEL);
+  (firstShown ? m_pFirst : m_pSecond)->setFocus();
   return TRUE;
 }
 
@@ -105,54 +103,18 @@ void CMessageBox::CenterButton(QPushButton* button) {
   button->setGeometry(r);
 }
 
-int CMessageBox::DoModal() {
-  if (m_bEnded) return m_nResult;
-  setWindowModality(Qt::ApplicationModal);
-  show();
-  raise();
-  activateWindow();
-  (!m_pFirst->isHidden() ? m_pFirst : m_pSecond)->setFocus();
-  QEventLoop loop;
-  m_pLoop = &loop;
-  loop.exec();
-  m_pLoop = nullptr;
-  return m_nResult;
-}
-
-void CMessageBox::EndDialog(MessageBoxAction action) {
-  if (m_bEnded) return;
-  m_nResult = CMessageBoxRules::AnswerOf(m_nType, action);
-  m_bEnded = true;
+// The first way of ending counts; later ones (a click queued behind the
+// timer) change nothing.
+void CMessageBox::EndWith(MessageBoxAction action) {
+  if (IsEnded()) return;
   KillTimer(CMessageBoxRules::TIMER_AUTO_CLOSE);
-  hide();
-  if (m_pLoop) m_pLoop->quit();
+  EndDialog(CMessageBoxRules::AnswerOf(m_nType, action));
 }
 
-void CMessageBox::OnOK() { EndDialog(MessageBoxAction::First); }
+void CMessageBox::OnOK() { EndWith(MessageBoxAction::First); }
 
-void CMessageBox::OnCancel() { EndDialog(MessageBoxAction::Second); }
+void CMessageBox::OnCancel() { EndWith(MessageBoxAction::Second); }
 
 void CMessageBox::OnTimer(UINT id) {
-  if (id == CMessageBoxRules::TIMER_AUTO_CLOSE) EndDialog(MessageBoxAction::Timeout);
-}
-
-void CMessageBox::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      // Return presses the box's only or first button.
-      if (!m_pFirst->isHidden()) {
-        OnOK();
-      } else {
-        OnCancel();
-      }
-      return;
-    case Qt::Key_Escape: OnCancel(); return;
-    default: CDialogWindow::keyPressEvent(event);
-  }
-}
-
-void CMessageBox::closeEvent(QCloseEvent* event) {
-  if (!m_bEnded) OnCancel();
-  event->accept();
+  if (id == CMessageBoxRules::TIMER_AUTO_CLOSE) EndWith(MessageBoxAction::Timeout);
 }

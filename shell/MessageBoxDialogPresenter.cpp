@@ -6,6 +6,5 @@ int CMessageBoxDialogPresenter::Show(const MessageBoxRequest& request) {
   // The request's caption is final; its self-closing time passes as the
   // display code, which keeps that caption (or names the same one again).
   CMessageBox box(request.text, request.type, request.caption, request.autoCloseMs, request.owner);
-  box.OnInitDialog();
   return box.DoModal();
 }

@@ -3,6 +3,9 @@
 #include "shell/QRB517View.h"
 
 #include "controls/BitButton.h"
+#include "controls/EnTabCtrl.h"
+#include "controls/GradientProgressCtrl.h"
+#include "controls/Show_Link.h"
 #include "controls/XPButton.h"
 #include "link/ConnectGlobals.h"
 #include "link/LinkGlobals.h"
@@ -26,9 +29,6 @@
 #include "shell/PagePlaceholder.h"
 #include "shell/QRB517App.h"
 #include "shell/ShellArt.h"
-#include "shell/ShellLinkText.h"
-#include "shell/ShellPageHost.h"
-#include "shell/ShellProgressBar.h"
 #include "shell/SharedObjects.h"
 #include "shell/StartupTrace.h"
 #include "shell/UpgradeDlg.h"
@@ -76,6 +76,11 @@ const ImageTriple kSourceImages[3] = {
     {{8132, 8142, 8152}, {8102, 8112, 8122}},
     {{8133, 8143, 8153}, {8103, 8113, 8123}},
 };
+// The dark look: the page host's ground and the transfer bar's accent blues.
+constexpr COLORREF kPageGround = RGB(0x1e, 0x22, 0x29);
+constexpr COLORREF kAccentStart = RGB(0x1f, 0x6f, 0xd0);
+constexpr COLORREF kAccentEnd = RGB(0x2f, 0xc0, 0xff);
+
 const int kSourceIds[3] = {IDC_SOURCE_HILEVEL, IDC_SOURCE_PHONE, IDC_SOURCE_AUX};
 const int kPageIds[PAGE_COUNT] = {IDC_PAGE_INPUT, IDC_PAGE_OUTPUT, IDC_PAGE_LEVEL};
 // Mode-preset buttons: plain and selected looks of "1"-"4".
@@ -102,7 +107,7 @@ CQRB517View::CQRB517View(CQRB517Doc* document, QWidget* parent)
 CQRB517View::~CQRB517View() {
   ShutdownLinkOnce();
   if (g_pDisplayDlg == m_pDisplayDlg) g_pDisplayDlg = nullptr;
-  if (m_pDisplayDlg && g_pProgressCtrl.load() == m_pDisplayDlg->GetProgressBar()) g_pProgressCtrl = nullptr;
+  if (m_pDisplayDlg && g_pProgressCtrl.load() == m_pDisplayDlg->GetProgressSink()) g_pProgressCtrl = nullptr;
   if (g_pMainView.Get() == GetHandle()) g_pMainView.Set(nullptr);
   SetLinkNotifyTarget(nullptr);
   delete m_pDisplayDlg;
@@ -169,7 +174,9 @@ void CQRB517View::LoadLineSetting() {
 void CQRB517View::CreatePages() {
   BindControls();
   // Steps 1-4: transfer bar, preset-name display, status, minimise and exit.
-  m_pTransferBar->SetBkColor(QColor(0x80, 0x80, 0x80));
+  m_pTransferBar->SetBkColor(RGB(0x80, 0x80, 0x80));
+  m_pTransferBar->SetStartColor(kAccentStart);
+  m_pTransferBar->SetEndColor(kAccentEnd);
   m_pPresetName->SetDisabledBitmaps(IDB_PRESET_NAME_OFF, IDB_PRESET_NAME_ON);
   m_pPresetName->SetDisabledTextColor(RGB(0xFF, 0xFF, 0xFF));
   m_pPresetName->SetDisabledTextAlign(0);  // DT_LEFT
@@ -179,10 +186,13 @@ void CQRB517View::CreatePages() {
   m_pLinkText->StartBlink();
   m_pMinimize->SetBitmaps(4946, 4947, 4947);
   m_pExit->SetBitmaps(4948, 4949, 4949);
-  // Step 5: the page host.
-  m_pPageHost->SetBackColor(QColor(0x1e, 0x22, 0x29));
+  // Step 5: the page host, drawn by the program in the view's dark ground
+  // (the control's own default is a light one).
+  m_pPageHost->SetBackColor(kPageGround);
   m_pPageHost->SetOwnerDrawMode(2);
-  m_pPageHost->SetCustomLook(TRUE, 31);
+  CEnTabCtrl::SetCustomLook(TRUE, ETC_FLAT | ETC_COLOR | ETC_SELECTION | ETC_GRADIENT | ETC_BACKTABS);
+  m_pPageHost->Invalidate();
+  m_pPageHost->SetItemSize(-1, -20);
   // Steps 6-7: the pages, hidden, each on the host's whole client area.
   CreatePageWindows();
   // Step 8: view fonts A (Arial 16/400) and B (Arial 20/500).
@@ -190,13 +200,13 @@ void CQRB517View::CreatePages() {
   m_fontB = MakeSharedFont({"fontB", "Arial", 20, 500});
   m_pNameEdit->setFont(m_fontA);
   m_pPresetName->SetDisabledFont(&m_fontA);
-  m_pLinkText->SetFont(m_fontA);
+  m_pLinkText->SetFont(&m_fontA);
   // Step 10: the transfer dialog, hidden; its bar is the one the link steps.
   g_pDisplayDlg = nullptr;
   m_pDisplayDlg = new CDisplayDlg(this);
   g_pDisplayDlg = m_pDisplayDlg;
   m_pDisplayDlg->EndProgress();
-  g_pProgressCtrl = m_pDisplayDlg->GetProgressBar();
+  g_pProgressCtrl = m_pDisplayDlg->GetProgressSink();
   // Steps 11-12: the menus, the system popup without advanced and language.
   CreateMenus();
 }
@@ -208,7 +218,7 @@ void CQRB517View::BindControls() {
   };
   m_pTitle = bind(new CBitmapStatic(this), IDC_TITLE);
   for (int i = 0; i < 3; ++i) m_apSource[static_cast<size_t>(i)] = bind(new CBitButton(this), kSourceIds[i]);
-  m_pLinkText = bind(new CShellLinkText(this), IDC_LINK_STATUS);
+  m_pLinkText = bind(new CShow_Link(this), IDC_LINK_STATUS);
   m_pMinimize = bind(new CBitButton(this), IDC_MINIMIZE);
   m_pExit = bind(new CBitButton(this), IDC_EXIT);
   m_pPresetName = bind(new CBitButton(this), IDC_PRESET_NAME);
@@ -221,8 +231,8 @@ void CQRB517View::BindControls() {
   m_pReportButton = bind(new CXPButton(this), IDC_REPORT);
   m_pSystemMenuButton = bind(new CXPButton(this), IDC_SYSTEM_MENU);
   m_pConnect = bind(new CXPButton(this), ID_CONNECT_BUTTON);
-  m_pTransferBar = bind(new CShellProgressBar(this), IDC_TRANSFER_BAR);
-  m_pPageHost = bind(new CShellPageHost(this), IDC_PAGE_HOST);
+  m_pTransferBar = bind(new CGradientProgressCtrl(this), IDC_TRANSFER_BAR);
+  m_pPageHost = bind(new CEnTabCtrl(this), IDC_PAGE_HOST);
   m_pNameEdit = new QLineEdit(this);
   m_pNameEdit->setObjectName("1002");
   if (const DialogTemplate* form = Template()) {
@@ -235,7 +245,7 @@ void CQRB517View::BindControls() {
 }
 
 void CQRB517View::CreatePageWindows() {
-  const QRect area = m_pPageHost->ClientRect();
+  const QRect area = m_pPageHost->rect();  // the host's whole client area
   for (int page : {PAGE_OUTPUT, PAGE_INPUT, PAGE_LEVEL}) {
     const PageFactory& factory = PageFactories()[static_cast<size_t>(page)];
     CWindow* window = factory ? factory(m_pPageHost, *this, m_pKTVData) : MakePlaceholder(page, m_pPageHost);

@@ -20,13 +20,13 @@
 class CBitButton;
 class CBitmapStatic;
 class CDisplayDlg;
+class CEnTabCtrl;
+class CGradientProgressCtrl;
+class CShow_Link;
 class CKTV_Data;
 class CKTV_OutData;
 class CMusic_InData;
 class CQRB517Doc;
-class CShellLinkText;
-class CShellPageHost;
-class CShellProgressBar;
 class CXPButton;
 class QLineEdit;
 class QMenu;
@@ -97,7 +97,7 @@ public:
   // Shows a page (PAGE_*); with `switchPage` the current one is hidden first.
   void ShowPage(int page, BOOL switchPage);
   CWindow* GetPage(int page) const;
-  CShellPageHost* GetPageHost() const { return m_pPageHost; }
+  CEnTabCtrl* GetPageHost() const { return m_pPageHost; }
 
   // Language: every text and image of the view (the pages too).
   void SetLanguage(BOOL toggle);
@@ -137,8 +137,8 @@ public:
 
   // ---- Parts for tests and the frame.
   CDisplayDlg* GetDisplayDlg() const { return m_pDisplayDlg; }
-  CShellProgressBar* GetTransferBar() const { return m_pTransferBar; }
-  CShellLinkText* GetLinkText() const { return m_pLinkText; }
+  CGradientProgressCtrl* GetTransferBar() const { return m_pTransferBar; }
+  CShow_Link* GetLinkText() const { return m_pLinkText; }
   CBitButton* GetPageButton(int page) const;
   CBitButton* GetSourceButton(int value) const;
   CXPButton* GetConnectButton() const { return m_pConnect; }
@@ -193,7 +193,7 @@ private:
 
   CBitmapStatic* m_pTitle = nullptr;
   std::array<CBitButton*, 3> m_apSource{};  // 2826, 2827, 2818 (inputs 1, 2, 3)
-  CShellLinkText* m_pLinkText = nullptr;
+  CShow_Link* m_pLinkText = nullptr;
   CBitButton* m_pMinimize = nullptr;
   CBitButton* m_pExit = nullptr;
   CBitButton* m_pPresetName = nullptr;
@@ -205,8 +205,8 @@ private:
   CXPButton* m_pReportButton = nullptr;
   CXPButton* m_pSystemMenuButton = nullptr;
   CXPButton* m_pConnect = nullptr;
-  CShellProgressBar* m_pTransferBar = nullptr;
-  CShellPageHost* m_pPageHost = nullptr;
+  CGradientProgressCtrl* m_pTransferBar = nullptr;
+  CEnTabCtrl* m_pPageHost = nullptr;
   std::array<CWindow*, PAGE_COUNT> m_apPage{};
 
   QMenu* m_pPresetMenu = nullptr;

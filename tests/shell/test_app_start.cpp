@@ -10,7 +10,7 @@
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
 #include "shell/RegistrationSwitch.h"
-#include "shell/ShellLinkText.h"
+#include "controls/Show_Link.h"
 #include "shell/StartupTrace.h"
 #include "shell/TerminationSignals.h"
 #include "support/DevsimHarness.h"

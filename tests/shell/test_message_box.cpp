@@ -4,7 +4,9 @@
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
 #include "shell/MessageBox.h"
+#include "shell/MessageBoxDialogPresenter.h"
 #include "shell/QRB517App.h"
+#include "support/QtAnsweringPresenters.h"
 #include "support/QtTestApp.h"
 #include "support/ShellTestRig.h"
 
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QCoreApplication>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -21,6 +24,11 @@ class MessageBoxTest : public QtFixture {
 protected:
   void TearDown() override { g_bChinese = 0; }
 };
+
+void SendKeyTo(QWidget& target, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &press);
+}
 
 enum class Close { First, Second, Escape, Return, WindowClose, Timer };
 
@@ -144,12 +152,52 @@ TEST_F(MessageBoxTest, ReturnPressesTheFirstButtonOrTheOnlyOne) {
 
 TEST_F(MessageBoxTest, TheTimerClosesARunningBoxWithTheNegativeAnswer) {
   CMessageBox box("Gone soon", MB_YESNO, "MQ-T3", 2000);
-  box.OnInitDialog();
   // The box runs modally; the test delivers its timer instead of waiting.
-  QMetaObject::invokeMethod(
-      &box, [&box] { box.Send(WM_TIMER, CMessageBoxRules::TIMER_AUTO_CLOSE, 0); }, Qt::QueuedConnection);
+  CAnsweringModalPresenter modal([](CDialogWindow& running) {
+    EXPECT_TRUE(running.IsTimerRunning(CMessageBoxRules::TIMER_AUTO_CLOSE));
+    running.Send(WM_TIMER, CMessageBoxRules::TIMER_AUTO_CLOSE, 0);
+  });
   EXPECT_EQ(IDNO, box.DoModal());
   EXPECT_TRUE(box.isHidden());
+  EXPECT_EQ(std::vector<int>{IDD_MESSAGE_BOX}, modal.dialogsRun);
+}
+
+// The program's boxes are dialogs like any other: they run through the
+// modal presenter, and what ends them there is the caller's answer.
+TEST_F(MessageBoxTest, TheProgramsPresenterRunsOurBoxAsAModalDialog) {
+  CMessageBoxDialogPresenter boxes;
+  CScopedPresenter installed(&boxes);
+  struct {
+    UINT type;
+    int code;
+    std::function<void(CMessageBox&)> answer;
+    int expected;
+  } const cases[] = {
+      {MB_YESNO, 0, [](CMessageBox& b) { b.SecondButton()->click(); }, IDNO},
+      {MB_YESNO, 0, [](CMessageBox& b) { b.FirstButton()->click(); }, IDYES},
+      {MB_OKCANCEL, 0, [](CMessageBox& b) { SendKeyTo(b, Qt::Key_Escape); }, IDCANCEL},
+      {MB_OKCANCEL, 0, [](CMessageBox& b) { SendKeyTo(b, Qt::Key_Return); }, IDOK},
+      {MB_YESNO, 2000,
+       [](CMessageBox& b) {
+         EXPECT_TRUE(b.IsTimerRunning(CMessageBoxRules::TIMER_AUTO_CLOSE));
+         b.Send(WM_TIMER, CMessageBoxRules::TIMER_AUTO_CLOSE, 0);
+       },
+       IDNO},
+      // A presenter that gives up closes the box as its close box would.
+      {MB_YESNO, 0, [](CMessageBox&) {}, IDNO},
+  };
+  for (const auto& c : cases) {
+    std::string caption;
+    CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+      auto* box = dynamic_cast<CMessageBox*>(&running);
+      ASSERT_NE(nullptr, box);
+      caption = box->windowTitle().toStdString();
+      c.answer(*box);
+    });
+    EXPECT_EQ(c.expected, AppMessageBox("Save?", c.type, c.code)) << c.type << " " << c.code;
+    EXPECT_EQ(std::vector<int>{IDD_MESSAGE_BOX}, modal.dialogsRun);
+    EXPECT_EQ(c.code == 2000 ? "Prompting" : "MQ-T3", caption);
+  }
 }
 
 TEST_F(MessageBoxTest, TheInputPagesFormTakesTheDeviceNameAsCaption) {

@@ -1,10 +1,11 @@
 // The transfer-progress dialog: the window it disables and re-enables, its
 // 200 ms tick ending it once g_bBusy dropped, the factory-reset variant's
 // bar and thirteen-tick ending, and that the user cannot close it.
+#include "controls/FontStatic.h"
+#include "controls/GradientProgressCtrl.h"
+#include "link/ProgressSink.h"
 #include "model/ShellGlobals.h"
 #include "shell/DisplayDlg.h"
-#include "shell/ShellFontStatic.h"
-#include "shell/ShellProgressBar.h"
 #include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
 
@@ -43,10 +44,10 @@ TEST_F(ProgressDialog, AnOrdinaryTransferDisablesTheViewUntilTheTickAfterBusyDro
   EXPECT_EQ("Data transmission", dialog.windowTitle().toStdString());
   EXPECT_EQ(QPoint(500, 400), dialog.pos());
   // While busy the text blinks navy and red.
-  const QColor first = (Tick(dialog), dialog.GetTextStatic()->TextColor());
-  const QColor second = (Tick(dialog), dialog.GetTextStatic()->TextColor());
+  const COLORREF first = (Tick(dialog), dialog.GetTextStatic()->GetTextColor());
+  const COLORREF second = (Tick(dialog), dialog.GetTextStatic()->GetTextColor());
   EXPECT_NE(first, second);
-  EXPECT_TRUE(first == QColor(0, 0, 0x80) || first == QColor(0xFF, 0, 0));
+  EXPECT_TRUE(first == RGB(0, 0, 0x80) || first == RGB(0xFF, 0, 0));
   EXPECT_FALSE(dialog.isHidden());
   g_bBusy = 0;
   Tick(dialog);
@@ -137,7 +138,7 @@ TEST_F(ProgressDialog, NeitherCloseNorEscapeNorReturnEndsIt) {
 
 TEST_F(ProgressDialog, OtherThreadsMoveTheBarSafely) {
   CDisplayDlg dialog(&view);
-  CShellProgressBar* bar = dialog.GetProgressBar();
+  CGradientProgressCtrl* bar = dialog.GetProgressBar();
   bar->SetRange(0, 1000);
   std::thread worker([bar] {
     for (int i = 1; i <= 1000; ++i) bar->SetPos(i);
