@@ -1,5 +1,5 @@
-// Start-up speed, as a person sees it: from starting the program to the
-// first paint of its main window, offscreen, next to a bare Qt program that
+// Start-up speed, as a person sees it: from starting the program to the end
+// of the first paint of its main window (every window inside it painted), offscreen, next to a bare Qt program that
 // opens one empty window of the same size (the floor; this benchmark run
 // with --bare-window is that program). The program's resident memory after
 // start is reported as a counter.
@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -114,11 +115,27 @@ void Report(benchmark::State& state, const std::vector<std::string>& argv) {
   state.counters["resident_MB"] = resident;
 }
 
+// One start per repetition; the median and the least of 15 say more than a
+// mean on a shared machine, where another program's burst can double a start.
+double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 void BM_BareQtWindowFirstPaint(benchmark::State& state) { Report(state, {Self(), "--bare-window"}); }
-BENCHMARK(BM_BareQtWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BareQtWindowFirstPaint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true);
 
 void BM_ProgramFirstPaint(benchmark::State& state) { Report(state, {Program()}); }
-BENCHMARK(BM_ProgramFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProgramFirstPaint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

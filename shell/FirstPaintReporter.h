@@ -1,5 +1,6 @@
-// For the start-up benchmark: prints "first-paint" when a top-level window
-// of the program first paints, then ends the event loop. main() installs it
+// For the start-up benchmark: prints "first-paint" once a top-level window
+// of the program has painted for the first time (with everything inside
+// it), then ends the event loop. main() installs it
 // when KTV_EXIT_AFTER_FIRST_PAINT is set; the benchmark's floor program too.
 #pragma once
 

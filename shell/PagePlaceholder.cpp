@@ -6,18 +6,26 @@
 #include <QPainter>
 
 CPagePlaceholder::CPagePlaceholder(QWidget* parent, const std::string& english, const std::string& chinese)
-    : CWindow(parent), m_english(english), m_chinese(chinese) {}
+    : CWindow(parent), m_english(english), m_chinese(chinese) {
+  // It fills its whole area: the page host under it is not painted.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 std::string CPagePlaceholder::Title() const { return g_bChinese ? m_chinese : m_english; }
 
+// Plain fills and lines: the page is as large as the form, and an
+// antialiased dashed outline of that size costs more than the rest of the
+// form's first paint.
 void CPagePlaceholder::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
+  // The margin around the panel, the panel, its outline.
+  const QRect frame = rect().adjusted(6, 6, -7, -7);
+  p.setClipRegion(QRegion(rect()).subtracted(frame));
   p.fillRect(rect(), QColor(0x1e, 0x22, 0x29));
-  const QRectF frame = QRectF(rect()).adjusted(6.5, 6.5, -6.5, -6.5);
-  p.setPen(QPen(QColor(0x3a, 0x41, 0x4d), 1.0, Qt::DashLine));
-  p.setBrush(QColor(0x26, 0x2b, 0x33));
-  p.drawRoundedRect(frame, 8, 8);
+  p.setClipping(false);
+  p.fillRect(frame.adjusted(1, 1, 0, 0), QColor(0x26, 0x2b, 0x33));
+  p.setPen(QColor(0x3a, 0x41, 0x4d));
+  p.drawRect(frame);
   p.setPen(QColor(0x8a, 0x93, 0xa3));
   p.setFont(MakeFont(g_bChinese ? "微软雅黑" : "Arial", -22, 600));
   p.drawText(rect(), Qt::AlignCenter, QString::fromStdString(Title()));

@@ -82,7 +82,7 @@ BOOL CQRB517App::InitInstance() {
     QCoreApplication::quit();
   });
   CStartupTrace::Record("icon");
-  CShellArt::RegisterAll(false);
+  CShellArt::RegisterAll();
   const QIcon icon(CImageStore::Instance().Bitmap(IDI_SMALL_ICON));
   QApplication::setWindowIcon(icon);
   m_pMainFrame->setWindowIcon(icon);

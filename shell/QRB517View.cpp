@@ -102,6 +102,8 @@ void CQRB517View::SetPageFactory(int page, PageFactory factory) {
 CQRB517View::CQRB517View(CQRB517Doc* document, QWidget* parent)
     : CDialogWindow(parent, IDD_QRB517_FORM), m_pDocument(document) {
   setFocusPolicy(Qt::StrongFocus);
+  // The background bitmap covers the whole form: nothing under it is painted.
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CQRB517View::~CQRB517View() {
@@ -128,7 +130,7 @@ void CQRB517View::OnInitialUpdate() {
   LoadTemplate(IDD_QRB517_FORM, g_bChinese != 0);
   SetLinkNotifyTarget(GetHandle());
   m_KTVCommand.SetNotifyWnd(GetHandle());
-  CShellArt::RegisterAll(g_bChinese != 0);
+  CShellArt::RegisterAll();
   BindDocumentData();
   // Steps 5-8: the program folder, the help files, the firmware folder.
   g_szAppDir = ProgramFolder();
@@ -189,6 +191,8 @@ void CQRB517View::CreatePages() {
   // Step 5: the page host, drawn by the program in the view's dark ground
   // (the control's own default is a light one).
   m_pPageHost->SetBackColor(kPageGround);
+  // Drawn whole by the program, so the view never paints under it.
+  m_pPageHost->setAttribute(Qt::WA_OpaquePaintEvent);
   m_pPageHost->SetOwnerDrawMode(2);
   CEnTabCtrl::SetCustomLook(TRUE, ETC_FLAT | ETC_COLOR | ETC_SELECTION | ETC_GRADIENT | ETC_BACKTABS);
   m_pPageHost->Invalidate();
@@ -325,7 +329,6 @@ void CQRB517View::SetLanguage(BOOL toggle) {
 
 void CQRB517View::UpdateLanguageTexts() {
   const bool chinese = g_bChinese != 0;
-  CShellArt::RegisterAll(chinese);
   SetLanguageImages();
   SetMenuTexts();
   m_pLinkText->SetText(g_bOnlineEdit.load() ? LangText(g_strConnectedCN, g_strConnectedEN)
@@ -581,9 +584,11 @@ std::optional<std::string> CQRB517View::ChoosePresetFile(const PresetFileDialogR
 
 // ---- Painting and dragging ----------------------------------------------------------
 
+// The background (bitmap 285's picture) is drawn straight onto the view:
+// copying a form-sized bitmap on every repaint costs more than drawing it.
 void CQRB517View::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawPixmap(0, 0, CImageStore::Instance().Bitmap(IDB_FORM_BACKGROUND));
+  CShellArt::PaintFormBackground(p);
 }
 
 void CQRB517View::mousePressEvent(QMouseEvent* event) {

@@ -24,9 +24,14 @@ void DrawBar(QPainter& p, const QRect& r) {
 }  // namespace
 
 QImage CShellArt::FormBackground() {
-  QImage image(kFormWidth, kFormHeight, QImage::Format_ARGB32_Premultiplied);
-  image.fill(CImageGenerator::Background());
+  QImage image(kFormWidth, kFormHeight, QImage::Format_RGB32);
   QPainter p(&image);
+  PaintFormBackground(p);
+  return image;
+}
+
+void CShellArt::PaintFormBackground(QPainter& p) {
+  p.fillRect(QRect(0, kTopBarBottom, kFormWidth, kBottomBarTop - kTopBarBottom), CImageGenerator::Background());
   DrawBar(p, QRect(0, 0, kFormWidth, kTopBarBottom));
   DrawBar(p, QRect(0, kBottomBarTop, kFormWidth, kFormHeight - kBottomBarTop));
   p.setPen(QColor(0x3a, 0x41, 0x4d));
@@ -34,7 +39,6 @@ QImage CShellArt::FormBackground() {
   p.drawLine(0, kBottomBarTop, kFormWidth, kBottomBarTop);
   // The accent line along the top edge, inside the 2-pixel cut of the frame.
   p.fillRect(QRect(2, 2, kFormWidth - 4, 2), CImageGenerator::Accent());
-  return image;
 }
 
 QImage CShellArt::Title(bool chinese) {
@@ -91,12 +95,15 @@ QImage CShellArt::PresetPlate(bool chinese, bool checked) {
   return image;
 }
 
-void CShellArt::RegisterAll(bool chinese) {
+void CShellArt::RegisterAll() {
   CImageStore& store = CImageStore::Instance();
-  store.Register(IDB_FORM_BACKGROUND, FormBackground());
-  // Only the language shown is drawn: the Chinese face is slow to load.
-  store.Register(chinese ? IDB_TITLE_CN : IDB_TITLE_EN, Title(chinese));
-  store.Register(IDI_SMALL_ICON, Icon());
-  store.Register(IDB_PRESET_NAME_OFF, PresetPlate(chinese, false));
-  store.Register(IDB_PRESET_NAME_ON, PresetPlate(chinese, true));
+  if (store.HasMaker(IDB_FORM_BACKGROUND)) return;  // registered: keep what was drawn
+  // Each is drawn when first shown, in the language shown: the Chinese face
+  // is slow to load, and start-up draws nothing its first paint does not show.
+  store.RegisterMaker(IDB_FORM_BACKGROUND, [](bool) { return FormBackground(); });
+  store.RegisterMaker(IDB_TITLE_EN, [](bool) { return Title(false); });
+  store.RegisterMaker(IDB_TITLE_CN, [](bool) { return Title(true); });
+  store.RegisterMaker(IDI_SMALL_ICON, [](bool) { return Icon(); });
+  store.RegisterMaker(IDB_PRESET_NAME_OFF, [](bool chinese) { return PresetPlate(chinese, false); });
+  store.RegisterMaker(IDB_PRESET_NAME_ON, [](bool chinese) { return PresetPlate(chinese, true); });
 }

@@ -4,6 +4,7 @@
 #include "ResourceScript.h"
 
 #include <cstring>
+#include <vector>
 
 CImageStore& CImageStore::Instance() {
   static CImageStore store;
@@ -16,9 +17,15 @@ QImage CImageStore::Image(int id) {
   const bool chinese = Chinese();
   auto cached = m_cache.find({id, chinese});
   if (cached != m_cache.end()) return cached->second;
-  const ImageRecipe* recipe = CResourceScript::Instance().FindImage(id);
-  if (!recipe) return {};
-  QImage image = CImageGenerator::Draw(*recipe, chinese);
+  QImage image;
+  auto maker = m_makers.find(id);
+  if (maker != m_makers.end()) {
+    image = maker->second(chinese);
+  } else if (const ImageRecipe* recipe = CResourceScript::Instance().FindImage(id)) {
+    image = CImageGenerator::Draw(*recipe, chinese);
+  } else {
+    return {};
+  }
   m_cache[{id, chinese}] = image;
   return image;
 }
@@ -35,32 +42,42 @@ QPixmap CImageStore::Bitmap(int id) {
 QSize CImageStore::Size(int id) {
   auto reg = m_registered.find(id);
   if (reg != m_registered.end()) return reg->second.size();
+  if (m_makers.count(id)) return Image(id).size();
   if (const ImageRecipe* recipe = CResourceScript::Instance().FindImage(id)) return recipe->size;
   return {};
 }
 
 bool CImageStore::Has(int id) {
-  return m_registered.count(id) != 0 || CResourceScript::Instance().FindImage(id) != nullptr;
+  return m_registered.count(id) != 0 || m_makers.count(id) != 0 || CResourceScript::Instance().FindImage(id) != nullptr;
 }
 
 void CImageStore::Register(int id, const QImage& image) {
+  Forget(id);
   m_registered[id] = image;
-  ForgetPixmaps(id);
 }
 
-void CImageStore::Unregister(int id) {
-  m_registered.erase(id);
-  ForgetPixmaps(id);
+void CImageStore::RegisterMaker(int id, Maker maker) {
+  Forget(id);
+  m_makers[id] = std::move(maker);
 }
+
+void CImageStore::Unregister(int id) { Forget(id); }
 
 void CImageStore::ClearRegistered() {
-  for (const auto& entry : m_registered) ForgetPixmaps(entry.first);
-  m_registered.clear();
+  std::vector<int> ids;
+  for (const auto& entry : m_registered) ids.push_back(entry.first);
+  for (const auto& entry : m_makers) ids.push_back(entry.first);
+  for (int id : ids) Forget(id);
 }
 
-void CImageStore::ForgetPixmaps(int id) {
-  m_pixmaps.erase({id, false});
-  m_pixmaps.erase({id, true});
+// Drops the id's image, maker and what was drawn or converted of them.
+void CImageStore::Forget(int id) {
+  m_registered.erase(id);
+  m_makers.erase(id);
+  for (bool chinese : {false, true}) {
+    m_cache.erase({id, chinese});
+    m_pixmaps.erase({id, chinese});
+  }
 }
 
 void CImageStore::SetLanguageSource(std::function<bool()> isChinese) { m_isChinese = std::move(isChinese); }

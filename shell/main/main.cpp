@@ -12,6 +12,8 @@
 #include "shell/FirstPaintReporter.h"
 #include "shell/MessageBoxDialogPresenter.h"
 #include "shell/QRB517App.h"
+#include "shell/FontConfigPrefetch.h"
+#include "shell/StartupTrace.h"
 #include "shell/TerminationSignals.h"
 #include "tools/devsim/DevsimDevice.h"
 #include "tools/devsim/DevsimTcpServer.h"
@@ -76,22 +78,8 @@ private:
   std::unique_ptr<CDevsimTcpServer> m_server;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
-  const CommandLine line = ParseCommandLine(args);
-  if (line.help) {
-    std::printf("usage: ktvedit [--device HOST[:PORT]] [--demo]\n");
-    return 0;
-  }
-  if (!line.error.empty()) {
-    std::fprintf(stderr, "ktvedit: %s\n", line.error.c_str());
-    return 2;
-  }
-  PrepareScreenLayout();
-  QApplication application(argc, argv);
-
+// Everything that needs the application object; ends with the program's exit code.
+int RunProgram(QApplication& application, const CommandLine& line, const std::vector<std::string>& args) {
   CDemoDevice demo;
   if (line.demo) {
     std::string error;
@@ -123,5 +111,27 @@ int main(int argc, char** argv) {
     app.ExitInstance();
   }
   SetMessageBoxPresenter(nullptr);
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CStartupTrace::Record("main");
+  CFontConfigPrefetch fontConfiguration;
+  std::vector<std::string> args(argv, argv + argc);
+  const CommandLine line = ParseCommandLine(args);
+  if (line.help) {
+    std::printf("usage: ktvedit [--device HOST[:PORT]] [--demo]\n");
+    return 0;
+  }
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "ktvedit: %s\n", line.error.c_str());
+    return 2;
+  }
+  PrepareScreenLayout();
+  QApplication application(argc, argv);
+  const int result = RunProgram(application, line, args);
+  fontConfiguration.Join();
   return result;
 }

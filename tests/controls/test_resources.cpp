@@ -16,6 +16,7 @@
 #include <QMenu>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -223,6 +224,35 @@ TEST_F(Resources, RegisteredImagesWinOverRecipes) {
   EXPECT_EQ(store.Image(9900).pixel(0, 0), qRgb(1, 2, 3));
   store.Unregister(9900);
   EXPECT_EQ(store.Size(9900), QSize(96, 30));
+}
+
+TEST_F(Resources, ImagesDrawnInCodeAreDrawnOncePerLanguageAtFirstUse) {
+  auto& store = CImageStore::Instance();
+  bool chinese = false;
+  store.SetLanguageSource([&chinese] { return chinese; });
+  std::vector<bool> drawn;
+  store.RegisterMaker(64901, [&drawn](bool zh) {
+    drawn.push_back(zh);
+    return SolidImage(zh ? 9 : 8, 4, zh ? qRgb(0, 0, 9) : qRgb(0, 0, 8));
+  });
+  EXPECT_TRUE(drawn.empty()) << "nothing is drawn before it is asked for";
+  EXPECT_TRUE(store.Has(64901));
+  EXPECT_EQ(store.Size(64901), QSize(8, 4));
+  const QPixmap first = store.Bitmap(64901);
+  EXPECT_EQ(first.cacheKey(), store.Bitmap(64901).cacheKey()) << "one conversion shared by every paint";
+  chinese = true;
+  EXPECT_EQ(store.Image(64901).pixel(0, 0), qRgb(0, 0, 9));
+  EXPECT_EQ(store.Bitmap(64901).width(), 9);
+  chinese = false;
+  EXPECT_EQ(store.Bitmap(64901).cacheKey(), first.cacheKey());
+  EXPECT_EQ((std::vector<bool>{false, true}), drawn);
+  // A new registration replaces what was drawn and converted.
+  store.Register(64901, SolidImage(3, 3, qRgb(1, 1, 1)));
+  EXPECT_EQ(store.Bitmap(64901).width(), 3);
+  store.Unregister(64901);
+  EXPECT_FALSE(store.Has(64901));
+  EXPECT_TRUE(store.Bitmap(64901).isNull());
+  store.SetLanguageSource(nullptr);
 }
 
 TEST_F(Resources, MenusBecomeQtMenusCarryingTheirIds) {
