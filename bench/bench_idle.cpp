@@ -1,8 +1,9 @@
 // The program idle while connected: it keeps polling the device, so this
 // measures what that costs. The program runs as its own process against
 // the simulator on 127.0.0.1 (in this process); once connected and read,
-// its CPU time per second of wall time (percent of one core) and its
-// resident memory are reported. Goals: under 2 % and under 80 MB.
+// its CPU time per second of wall time (percent of one core; the program's
+// threads only, the simulator's are in this process) and its resident
+// memory are reported. Goals: under 2 % and under 80 MB.
 #include "platform/KnownFolders.h"
 #include "tools/devsim/DevsimDevice.h"
 #include "tools/devsim/DevsimTcpServer.h"
@@ -10,11 +11,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <dirent.h>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -23,26 +24,27 @@
 
 namespace {
 
-constexpr int kWindowMs = 3000;
+constexpr int kWindowMs = 5000;
 
 struct ProcessSample {
   double cpuSeconds = 0;
   double residentMb = 0;
 };
 
+// CPU time of every thread of the process, in nanoseconds (the scheduler's
+// own account: far finer than the 10 ms ticks of /proc/PID/stat), and its
+// resident memory.
 ProcessSample Sample(pid_t pid) {
   ProcessSample sample;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  // Fields after the command name's closing parenthesis: state is field 3,
-  // utime 14, stime 15.
-  std::istringstream rest(line.substr(line.rfind(')') + 2));
-  std::vector<std::string> fields;
-  for (std::string f; rest >> f;) fields.push_back(f);
-  if (fields.size() > 12) {
-    const double ticks = std::stod(fields[11]) + std::stod(fields[12]);
-    sample.cpuSeconds = ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  if (DIR* dir = opendir(tasks.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] == '.') continue;
+      std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+      double onCpuNs = 0;
+      if (schedstat >> onCpuNs) sample.cpuSeconds += onCpuNs / 1e9;
+    }
+    closedir(dir);
   }
   std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
   long pages = 0, resident = 0;

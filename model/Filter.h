@@ -61,6 +61,9 @@ public:
   int GetItemId() const { return m_nItemId; }
   BYTE GetItemIdByte() const { return static_cast<BYTE>(m_nItemId); }
   int GetStamp() const;
+  // The same for a caller that already holds g_csModel (the sync pass reads
+  // every band's stamp on every idle poll).
+  int GetStampHeld() const { return m_nStamp; }
   BOOL IsFreqLocked() const { return m_bFreqLocked; }
   BOOL IsFlat() const { return m_bFlat; }
   BOOL IsBypass() const { return m_bBypass; }

@@ -29,11 +29,12 @@ void EndGlides(CKTVEQ& eq) {
 
 std::unique_ptr<CSendData> IdlePoll() { return BuildItemWriteFrame(FRAME_TYPE_IDLE_POLL, 0, 0); }
 
-// The first stamped band of an EQ (bands only, never the cut filters).
+// The first stamped band of an EQ (bands only, never the cut filters); the
+// sync pass holds g_csModel.
 int FirstStampedBand(CKTVEQ& eq) {
   const int bands = std::min(EQ_BAND_COUNT, eq.GetBandCount());
   for (int b = 0; b < bands; ++b) {
-    if (eq.GetAt(b)->GetStamp()) return b;
+    if (eq.GetAt(b)->GetStampHeld()) return b;
   }
   return -1;
 }
