@@ -3,8 +3,8 @@
 #include "controls/FontStatic.h"
 #include "controls/GradientProgressCtrl.h"
 #include "link/LinkGlobals.h"
-#include "link/PostedProgressSink.h"
 #include "model/ShellGlobals.h"
+#include "shell/GradientProgressSink.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -32,7 +32,7 @@ CDisplayDlg::CDisplayDlg(QWidget* view) : CDialogWindow(view, IDD_DISPLAY_DLG), 
   if (!LoadTemplate(IDD_DISPLAY_DLG, g_bChinese != 0)) resize(287, 81);
   m_pText = new CFontStatic(this, IDC_DISPLAY_TEXT);
   m_pBar = new CGradientProgressCtrl(this, IDC_DISPLAY_BAR);
-  m_pBarSink = std::make_unique<CPostedProgressSink>(m_pBar->GetState());
+  m_pBarSink = std::make_unique<CGradientProgressSink>(m_pBar->GetState());
   BindControl(IDC_DISPLAY_TEXT, *m_pText);
   BindControl(IDC_DISPLAY_BAR, *m_pBar);
   m_pBar->SetStartColor(kBarStart);

@@ -11,7 +11,7 @@
 
 class CFontStatic;
 class CGradientProgressCtrl;
-class CPostedProgressSink;
+class CGradientProgressSink;
 class IProgressSink;
 
 constexpr int IDD_DISPLAY_DLG = 104;
@@ -60,7 +60,7 @@ private:
 
   QWidget* m_pView;
   CGradientProgressCtrl* m_pBar = nullptr;
-  std::unique_ptr<CPostedProgressSink> m_pBarSink;
+  std::unique_ptr<CGradientProgressSink> m_pBarSink;
   CFontStatic* m_pText = nullptr;
   bool m_bBlink = false;
   bool m_bOwnedByDialog = false;

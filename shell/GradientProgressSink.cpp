@@ -1,5 +1,7 @@
 #include "shell/GradientProgressSink.h"
 
+#include <algorithm>
+
 void CGradientProgressSink::Bind(std::shared_ptr<CPostedProgress> state) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_state = std::move(state);
@@ -15,7 +17,11 @@ void CGradientProgressSink::SetRange(int lower, int upper) {
 }
 
 void CGradientProgressSink::SetPos(int pos) {
-  if (auto state = State()) state->SetPos(pos);
+  auto state = State();
+  if (!state) return;
+  // The bar clamps to its upper bound; compare what it would store.
+  if (std::min(pos, state->GetUpper()) == state->GetPos()) return;
+  state->SetPos(pos);
 }
 
 int CGradientProgressSink::GetPos() const {

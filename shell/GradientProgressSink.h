@@ -1,6 +1,8 @@
 // A gradient progress bar as the link sees it (g_pUpdateProgress,
 // g_pProgressCtrl): range and position go to the bar's thread-safe state,
-// which tells the bar's window by a posted message. The sink may outlive
+// which tells the bar's window by a posted message; a position the bar
+// already shows posts nothing, so replies that repeat it never wake the
+// window thread. The sink may outlive
 // the bar (a link thread may still hold it); while no bar is bound it keeps
 // nothing.
 #pragma once

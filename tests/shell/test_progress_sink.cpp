@@ -1,7 +1,7 @@
 // The link's handle on a window's progress bar: positions reach the bar's
 // state and are announced to its window, but a position the bar already
 // shows announces nothing, so repeated replies never wake the UI thread.
-#include "link/PostedProgressSink.h"
+#include "shell/GradientProgressSink.h"
 #include "platform/RecordingTarget.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ TEST(ProgressSink, OnlyAChangedPositionIsAnnounced) {
     SCOPED_TRACE(c.what);
     auto window = std::make_shared<CRecordingTarget>();
     auto state = std::make_shared<CPostedProgress>(window);
-    CPostedProgressSink sink(state);
+    CGradientProgressSink sink(state);
     sink.SetRange(0, c.upper);
     sink.SetPos(c.before);
     window->Clear();
@@ -46,7 +46,7 @@ TEST(ProgressSink, OnlyAChangedPositionIsAnnounced) {
 TEST(ProgressSink, RangeGoesToTheBarAndIsAnnounced) {
   auto window = std::make_shared<CRecordingTarget>();
   auto state = std::make_shared<CPostedProgress>(window);
-  CPostedProgressSink sink(state);
+  CGradientProgressSink sink(state);
   sink.SetPos(30);
   sink.SetRange(5, 700);
   EXPECT_EQ(700, sink.GetUpper());
