@@ -1,8 +1,9 @@
 // Start-up speed, as a person sees it: from starting the program to the end
-// of the first paint of its main window (every window inside it painted), offscreen, next to a bare Qt program that
-// opens one empty window of the same size (the floor; this benchmark run
-// with --bare-window is that program). The program's resident memory after
-// start is reported as a counter.
+// of the first paint of its main window (every window inside it painted),
+// offscreen, next to a bare Qt program that opens one empty window of the
+// same size (the floor; this benchmark run with --bare-window is that
+// program). The program's resident memory after start is reported as a
+// counter.
 #include "platform/KnownFolders.h"
 #include "shell/FirstPaintReporter.h"
 
@@ -119,23 +120,21 @@ void Report(benchmark::State& state, const std::vector<std::string>& argv) {
 // mean on a shared machine, where another program's burst can double a start.
 double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
+// Fifteen starts, one a repetition, reported as mean, median and least.
+void FifteenStarts(benchmark::internal::Benchmark* b) {
+  b->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->Repetitions(15)
+      ->ComputeStatistics("min", Least)
+      ->ReportAggregatesOnly(true);
+}
+
 void BM_BareQtWindowFirstPaint(benchmark::State& state) { Report(state, {Self(), "--bare-window"}); }
-BENCHMARK(BM_BareQtWindowFirstPaint)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(15)
-    ->ComputeStatistics("min", Least)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareQtWindowFirstPaint)->Apply(FifteenStarts);
 
 void BM_ProgramFirstPaint(benchmark::State& state) { Report(state, {Program()}); }
-BENCHMARK(BM_ProgramFirstPaint)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(15)
-    ->ComputeStatistics("min", Least)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProgramFirstPaint)->Apply(FifteenStarts);
 
 }  // namespace
 
