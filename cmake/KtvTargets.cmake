@@ -236,9 +236,10 @@ function(ktv_support_libraries)
 endfunction()
 
 # Tests: tests/<folder>/test_<name>.cpp becomes the executable test_<name> and
-# the ctest test <name>. Names ending in _fuzz, _property or _concurrency are
-# the suites that the ASan+UBSan build runs; _concurrency ones also run under
-# TSan. Suites in the window folders need the window layer.
+# the ctest test <name>. Names ending in _fuzz, _property or _concurrency,
+# and every suite of the window folders, are the suites that the ASan+UBSan
+# build runs; _concurrency ones also run under TSan. Suites in the window
+# folders need the window layer.
 function(ktv_tests)
   find_package(GTest REQUIRED)
   ktv_support_libraries()
@@ -253,7 +254,10 @@ function(ktv_tests)
       set(is_gui TRUE)
     endif()
     set(wanted TRUE)
-    if(KTV_SANITIZE AND NOT name MATCHES "_(fuzz|property|concurrency)$")
+    # Under ASan+UBSan: the fuzz, property and concurrency suites, and every
+    # suite of the window folders (driven by real events, they reach the
+    # window layer's memory handling as nothing else does).
+    if(KTV_SANITIZE AND NOT name MATCHES "_(fuzz|property|concurrency)$" AND NOT is_gui)
       set(wanted FALSE)
     endif()
     if(KTV_TSAN AND NOT name MATCHES "_concurrency$")
@@ -279,9 +283,12 @@ function(ktv_tests)
         endif()
       endif()
       add_test(NAME ${name} COMMAND ${stem})
-      set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "KTV_LOOPBACK_ONLY=1;QT_QPA_PLATFORM=offscreen"
-        TIMEOUT 600)
+      set(environment "KTV_LOOPBACK_ONLY=1;QT_QPA_PLATFORM=offscreen")
+      if(KTV_SANITIZE AND is_gui)
+        # The font library keeps caches for the life of the process.
+        list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-qt.supp")
+      endif()
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
     endif()
   endforeach()
   if(NOT KTV_SANITIZE AND NOT KTV_TSAN AND NOT FUZZ)
