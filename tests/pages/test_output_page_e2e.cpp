@@ -110,8 +110,10 @@ protected:
       return !items.empty() && items.back() == bytes;
     });
   }
-  // "A1 9/5" or "A1 4/0 n296" for the frames after `from`, idle polls and
-  // single items left out.
+  // "A1 9/5" or "A1 4/0 n296" for the frames after `from`, idle polls,
+  // single items and preset-name writes left out (the first edit of a loaded
+  // preset renames it, and the sync pass may still send that name while the
+  // next step starts on a slow machine).
   std::vector<std::string> Transfers(size_t from) const {
     std::vector<std::string> out;
     const auto frames = sim->Requests();
@@ -121,7 +123,7 @@ protected:
       char text[32];
       if (f.Type() == FRAME_TYPE_OUTPUT && f.DataLength() == OUT_RECORD_SIZE) {
         std::snprintf(text, sizeof text, "%02X 4/%d n296", f.Command(), f.Sub());
-      } else if (f.Type() == 9) {
+      } else if (f.Type() == FRAME_TYPE_SYSTEM && f.Sub() != SYS_SUB_PRESET_NAME) {
         std::snprintf(text, sizeof text, "%02X 9/%d", f.Command(), f.Sub());
       } else {
         continue;
