@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (warnings are
-# errors), then the fuzz, property and concurrency suites under ASan+UBSan,
-# then the concurrency suites under ThreadSanitizer, then a short run of each
-# libFuzzer target when clang is there. Exits non-zero on any failure.
+# errors), then the fuzz, property and concurrency suites and every window
+# suite under ASan+UBSan, then the concurrency suites under ThreadSanitizer,
+# then a short run of each libFuzzer target when clang is there. Exits
+# non-zero on any failure.
 #
 # KTV_FUZZ_SECONDS (default 120) is the whole fuzzing budget: each target
 # gets an equal share, at most 20 s and at least 5 s.
