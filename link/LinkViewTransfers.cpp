@@ -276,6 +276,9 @@ BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
     ShowMsgBox(LangText(kNameUsedCn, kNameUsedEn), MSGBOX_TYPE_OK, PromptCode());
     return FALSE;
   }
+  // The name mark and the store's batch go in together: a sync pass between
+  // them would send the name before the batch and leave the number at 0.
+  CCriticalSectionGuard guard(g_csSendQueue);
   ShowPresetName(TRUE);
   WritePresetToDevice(preset, TRUE);
   return TRUE;

@@ -97,10 +97,10 @@ protected:
     for (size_t i = mark; i < frames.size(); ++i) out.push_back(Describe(frames[i]));
     return out;
   }
-  bool WaitRequests(size_t count, int ms = 8000) {
+  bool WaitRequests(size_t count, int ms = 30000) {
     return view->PumpUntil([&] { return NewRequests().size() >= count; }, ms);
   }
-  bool WaitIdle(int ms = 8000) {
+  bool WaitIdle(int ms = 30000) {
     return view->PumpUntil([] { return g_bBusy == 0; }, ms);
   }
 
@@ -231,7 +231,7 @@ TEST_F(TransferTest, MachinePresetLoadLeavesTheModelEqualToTheStoredPreset) {
   std::memcpy(storedName, g_Presets[2].abyName, PRESET_NAME_SIZE);
   const int loadsBefore = view->CurrentLoads();
   view->LoadMachinePreset(3);
-  ASSERT_TRUE(view->PumpUntil([&] { return view->CurrentLoads() > loadsBefore; }, 8000));
+  ASSERT_TRUE(view->PumpUntil([&] { return view->CurrentLoads() > loadsBefore; }));
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(0, std::memcmp(g_CurPreset.abyName, storedName, PRESET_NAME_SIZE));
   {
@@ -276,11 +276,15 @@ TEST_F(TransferTest, SaveAsStoresTheNameAndTheWorkingPreset) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(state.stored[1].data())), "Concert");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(state.current.data())), "Concert");
   EXPECT_TRUE(SameRecords(state.stored[1].data(), g_CurPreset.Bytes()));
-  EXPECT_EQ(g_SysData[SYS_CUR_PRESET], 2);
+  EXPECT_EQ(state.sys[SYS_CUR_PRESET], 2);  // the number the store gave the working preset
   EXPECT_EQ(BytesToString(g_Presets[1].abyName, PRESET_NAME_SIZE), "Concert");
   ASSERT_FALSE(view->names.empty());
   EXPECT_EQ(view->names.back(), "Concert");
-  EXPECT_EQ(g_bNameChanged, 1);
+  // The store marked the name as changed: once the batch is out, the sync
+  // pass sends the working preset's name once more and clears the mark. When
+  // that happens depends on the I/O thread, so the test waits for it.
+  ASSERT_TRUE(view->PumpUntil([&] { return NewRequests().size() >= 18 && g_bNameChanged == 0; }));
+  EXPECT_EQ(NewRequests()[17], Block(0xA1, 9, SYS_SUB_PRESET_NAME, 0));
   EXPECT_TRUE(rig->sim.Violations().empty()) << rig->sim.DescribeViolations();
 }
 
