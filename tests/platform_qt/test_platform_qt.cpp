@@ -157,8 +157,9 @@ TEST_F(PlatformQt, TimersFireByIdAndStop) {
   window.stopAfterTicksOf = 7;
   window.SetTimer(7, 5);
   EXPECT_TRUE(window.IsTimerRunning(7));
-  PumpEvents(200);
+  ASSERT_TRUE(PumpUntil([&] { return window.ticks.size() >= 3; }));
   EXPECT_FALSE(window.IsTimerRunning(7));
+  PumpEvents(60);  // time for a dozen more ticks, were the timer alive
   ASSERT_EQ(window.ticks.size(), 3u) << "a killed timer must not tick again";
   for (UINT id : window.ticks) EXPECT_EQ(id, 7u);
 }
@@ -177,13 +178,11 @@ TEST_F(PlatformQt, SettingARunningTimerAgainKeepsOneTimer) {
   window.SetTimer(1, 10);
   window.SetTimer(1, 10);
   window.SetTimer(2, 10);
-  PumpEvents(55);
+  const auto count = [&](UINT id) { return std::count(window.ticks.begin(), window.ticks.end(), id); };
+  ASSERT_TRUE(PumpUntil([&] { return count(2) >= 5; }));
   window.KillTimer(1);
   window.KillTimer(2);
-  const auto ones = std::count(window.ticks.begin(), window.ticks.end(), 1u);
-  const auto twos = std::count(window.ticks.begin(), window.ticks.end(), 2u);
-  EXPECT_GT(twos, 0);
-  EXPECT_LE(ones, twos + 1) << "a restarted timer must not tick twice as often";
+  EXPECT_LE(count(1), count(2) + 1) << "a restarted timer must not tick twice as often";
 }
 
 TEST_F(PlatformQt, TimerMessageSentDirectlyReachesOnTimer) {

@@ -600,7 +600,15 @@ TEST_F(QtFixture, SystemMenuUpdatesTheConnectedDevice) {
     ASSERT_EQ(1u, files.requests.size());
     EXPECT_EQ(&view, files.requests[0].owner);
     SendClick(&dlg.UpdateButton(), QPoint(5, 5));
-    ASSERT_TRUE(PumpUntil([&] { return dlg.StatusLine().GetWindowText() == kDone; }, kHang));
+    // The status line turns as the last answer arrives; the view's box
+    // follows once its notice is handled. The user quits after the box.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          const std::vector<std::string> shown = rig.presenter.Texts();
+          return dlg.StatusLine().GetWindowText() == kDone &&
+                 std::find(shown.begin(), shown.end(), kDone) != shown.end();
+        },
+        kHang));
     SendClick(&dlg.QuitButton(), QPoint(5, 5));
   });
   view.Send(WM_COMMAND, IDC_SYSTEM_MENU, 0);

@@ -40,10 +40,10 @@ public:
   // Connects the way the program does: the first connect at start-up over
   // USB, the network connect over TCP. True when the link came up.
   bool Connect(ConnectTransport transport);
-  // Pumps until the current preset is in the model.
-  bool WaitLoaded(int timeoutMs = 5000);
+  // Pumps until the current preset is in the model (the bound only catches a hang).
+  bool WaitLoaded(int timeoutMs = 30000);
   // Pumps until the link is closed again.
-  bool WaitClosed(int timeoutMs = 5000);
+  bool WaitClosed(int timeoutMs = 30000);
   // The requests the simulator received, idle polls left out.
   std::vector<DevsimFrame> RequestsWithoutPolls() const;
 

@@ -61,8 +61,10 @@ public:
   // Requests received, in order (optionally only those matching).
   std::vector<DevsimFrame> Requests() const;
   std::vector<DevsimFrame> Requests(const DevsimMatch& match) const;
-  bool WaitForRequests(std::size_t count, int timeoutMs = 3000) const;
-  bool WaitForRequest(const DevsimMatch& match, std::size_t count = 1, int timeoutMs = 3000) const;
+  // The default bound only catches a hang: on a busy machine a start-up read
+  // can take seconds.
+  bool WaitForRequests(std::size_t count, int timeoutMs = 30000) const;
+  bool WaitForRequest(const DevsimMatch& match, std::size_t count = 1, int timeoutMs = 30000) const;
   std::vector<DevsimViolation> Violations() const { return m_device.Recorder().Violations(); }
   // One line per violation, for failure messages.
   std::string DescribeViolations() const;

@@ -62,8 +62,9 @@ public:
 
   CPumpedTarget& Queue() { return m_queue; }
   int Pump() { return m_queue.Pump(); }
-  // Pumps until `done` holds; false after `timeoutMs`.
-  bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+  // Pumps until `done` holds; false after `timeoutMs` (by default a bound that
+  // only catches a hang, generous for a busy machine).
+  bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 30000);
   // Pumps for `ms` whatever comes.
   void PumpFor(int ms);
 
