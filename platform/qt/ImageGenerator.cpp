@@ -281,7 +281,8 @@ void CImageGenerator::DrawPage(QImage& image, const ImageRecipe& recipe, bool ch
 void CImageGenerator::DrawThumb(QImage& image, const ImageRecipe& recipe) {
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  const bool active = StateHas(recipe, "hover") || StateHas(recipe, "checked");
+  // Hover, checked and active (the fader has the focus) all light the face.
+  const bool active = StateHas(recipe, "hover") || StateHas(recipe, "checked") || StateHas(recipe, "active");
   const bool disabled = StateHas(recipe, "disabled");
   QColor face =
       disabled ? QColor(0x4a, 0x4f, 0x58) : (active ? RecipeColour(recipe, Accent()) : QColor(0xc8, 0xcf, 0xda));

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,16 +94,68 @@ TEST_F(ResourcesLooks, PixmapsAreMadeOncePerImageAndLanguage) {
   EXPECT_EQ(store.Bitmap(kBackground).size(), QSize(400, 200));
 }
 
+// Arrow buttons (the numeric field's strip, the drop-down face), fader
+// channels and thumbs, buttons, lamps and labels: every state a recipe may
+// name draws a face of its own, never the base face again.
+struct LookStates {
+  const char* look;
+  QSize size;
+  const char* base;
+  std::vector<const char*> states;
+};
+const std::vector<LookStates>& StateTable() {
+  static const std::vector<LookStates> table = {
+      {"spin", {60, 20}, "normal", {"left", "right", "active"}},
+      {"dropdown", {80, 22}, "normal", {"hover", "pressed", "disabled"}},
+      {"thumb", {28, 14}, "normal", {"hover", "checked", "active", "disabled"}},
+      {"channel", {40, 120}, "normal", {"active", "hover"}},
+      {"button", {60, 22}, "normal", {"hover", "pressed", "checked", "disabled", "highlight"}},
+      {"round", {30, 30}, "normal", {"hover", "pressed", "checked", "disabled", "mask"}},
+      {"led", {12, 12}, "on", {"off", "disabled"}},
+      {"label", {60, 20}, "normal", {"hover", "disabled"}},
+  };
+  return table;
+}
+QImage DrawnIn(const LookStates& row, const char* state, bool chinese) {
+  ImageRecipe recipe;
+  recipe.look = row.look;
+  recipe.size = row.size;
+  recipe.caption = "Go";
+  recipe.captionZh = "开";
+  recipe.state = state;
+  return CImageGenerator::Draw(recipe, chinese);
+}
+
+TEST_F(ResourcesLooks, EveryStateALookAcceptsDrawsApartFromItsBase) {
+  for (const LookStates& row : StateTable()) {
+    ASSERT_TRUE(CImageGenerator::KnowsState(row.look, row.base)) << row.look;
+    const QImage base = DrawnIn(row, row.base, false);
+    EXPECT_GT(Marked(base, base.rect(), qRgba(0, 0, 0, 0)), 0) << row.look << " draws something";
+    for (const char* state : row.states) {
+      ASSERT_TRUE(CImageGenerator::KnowsState(row.look, state)) << row.look << " " << state;
+      EXPECT_TRUE(DrawnIn(row, state, false) != base) << row.look << " " << state << " draws the base face";
+    }
+  }
+}
+
 TEST_F(ResourcesLooks, GalleryWhenAsked) {
   const char* folder = std::getenv("KTV_SAVE_LOOKS_PNG");
   if (!folder) GTEST_SKIP() << "set KTV_SAVE_LOOKS_PNG to a folder to save the gallery";
   for (bool chinese : {false, true}) {
-    QImage sheet(620, 320, QImage::Format_ARGB32);
+    QImage sheet(620, 660, QImage::Format_ARGB32);
     sheet.fill(CImageGenerator::Background());
     QPainter p(&sheet);
     p.drawImage(10, 10, Drawn(kBackground, chinese));
     p.drawImage(10, 230, Drawn(kLabel, chinese));
     p.drawImage(440, 10, Drawn(kVehicle, chinese));
+    // Each look on a row of its own: the base state, then every other state.
+    int y = 330;
+    for (const LookStates& row : StateTable()) {
+      int x = 10;
+      p.drawImage(x, y, DrawnIn(row, row.base, chinese));
+      for (const char* state : row.states) p.drawImage(x += row.size.width() + 6, y, DrawnIn(row, state, chinese));
+      y += row.size.height() + 8;
+    }
     p.end();
     ASSERT_TRUE(sheet.save(QDir(folder).filePath(chinese ? "looks_zh.png" : "looks_en.png")));
   }
