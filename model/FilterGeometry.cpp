@@ -40,7 +40,7 @@ void CFilterGeometry::SetPlotSize(int width, int height) {
   const int zeroRow = DbToY(0.0, height) + PLOT_TOP;
   m_aPolyline[0] = CPoint(PLOT_LEFT, zeroRow);
   m_aPolyline[POLYLINE_SIZE - 1] = CPoint(width + PLOT_LEFT, zeroRow);
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) m_aPolyline[i + 1].x = FreqToX(g_adFreqTable[i], width) + PLOT_LEFT;
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) m_aPolyline[i + 1].x = FreqColumnToX(i, width) + PLOT_LEFT;
 }
 
 void CFilterGeometry::SetResponseRows(const Response& dB) {

@@ -109,7 +109,7 @@ void CKTVEQ::SetGraphSize(const CRect& plot) {
   m_nGraphHeight = plot.Height();
   m_nGraphWidth = plot.Width();
   for (int i = 0; i < FREQ_TABLE_SIZE; ++i)
-    m_aCurve[i] = CPoint(FreqToX(g_adFreqTable[i], m_nGraphWidth) + CFilter::PLOT_LEFT, m_nGraphHeight / 2);
+    m_aCurve[i] = CPoint(FreqColumnToX(i, m_nGraphWidth) + CFilter::PLOT_LEFT, m_nGraphHeight / 2);
   for (auto& f : m_apFilters) f->SetGraphSize(plot);
 }
 

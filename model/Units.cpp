@@ -1,6 +1,7 @@
 #include "model/Units.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -62,6 +63,20 @@ double FreqToXExact(double hz, int width) {
 }
 
 int FreqToX(double hz, int width) { return TruncToInt(FreqToXExact(hz, width)); }
+
+double FreqColumnToXExact(int index, int width) {
+  static const std::array<double, FREQ_TABLE_SIZE> decades = [] {
+    std::array<double, FREQ_TABLE_SIZE> logs{};
+    for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
+      const double hz = g_adFreqTable[i];
+      logs[static_cast<size_t>(i)] = hz > 0.0 ? std::log10(hz / 20.0) : 0.0;  // as FreqToXExact
+    }
+    return logs;
+  }();
+  return decades[static_cast<size_t>(index)] * ThirdOfWidth(width);
+}
+
+int FreqColumnToX(int index, int width) { return TruncToInt(FreqColumnToXExact(index, width)); }
 
 int XToFreq(int x, int width) {
   int third = ThirdOfWidth(width);

@@ -36,6 +36,10 @@ double DbToYExact(double dB, int height);
 double YToDb(int y, int height);  // moved 0.5 away from zero, not rounded
 int FreqToX(double hz, int width);
 double FreqToXExact(double hz, int width);
+// The same for column `index` of the frequency table, with the logarithms
+// worked out once: every curve places the whole table whenever it is sized.
+int FreqColumnToX(int index, int width);
+double FreqColumnToXExact(int index, int width);
 int XToFreq(int x, int width);  // clamped 20..20000
 int FreqToIndex(double hz);     // nearest grid entry, ties to the upper one
 

@@ -147,6 +147,17 @@ TEST(GraphScales, FrequencyColumns) {
   for (const auto& b : backs) EXPECT_EQ(XToFreq(b.x, b.width), b.hz) << "x " << b.x << " at width " << b.width;
 }
 
+// The table's columns are placed from logarithms worked out once: to the bit
+// where the frequency itself would land, at every width a graph takes.
+TEST(GraphScales, TableColumnsLandWhereTheirFrequenciesDo) {
+  for (int width : {0, 2, 3, 301, 600, 601, 640, 1100}) {
+    for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
+      ASSERT_EQ(FreqColumnToX(i, width), FreqToX(g_adFreqTable[i], width)) << "column " << i << " at width " << width;
+      ASSERT_EQ(FreqColumnToXExact(i, width), FreqToXExact(g_adFreqTable[i], width)) << "column " << i;
+    }
+  }
+}
+
 // ---- Delay ---------------------------------------------------------------
 
 TEST(Delay, DistancesOfACode) {
