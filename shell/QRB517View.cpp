@@ -35,6 +35,8 @@
 #include "shell/ViewPage.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QMetaObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -249,15 +251,27 @@ void CQRB517View::BindControls() {
 }
 
 void CQRB517View::CreatePageWindows() {
-  const QRect area = m_pPageHost->rect();  // the host's whole client area
-  for (int page : {PAGE_OUTPUT, PAGE_INPUT, PAGE_LEVEL}) {
-    const PageFactory& factory = PageFactories()[static_cast<size_t>(page)];
-    CWindow* window = factory ? factory(m_pPageHost, *this, m_pKTVData) : MakePlaceholder(page, m_pPageHost);
-    window->setParent(m_pPageHost);
-    window->hide();
-    window->setGeometry(area);
-    m_apPage[static_cast<size_t>(page)] = window;
-  }
+  m_aPageFactory = PageFactories();
+  CreatePageWindow(g_nCurPage);
+}
+
+CWindow* CQRB517View::CreatePageWindow(int page) const {
+  if (page < 0 || page >= PAGE_COUNT) return nullptr;
+  CWindow*& window = m_apPage[static_cast<size_t>(page)];
+  if (window) return window;
+  const PageFactory& factory = m_aPageFactory[static_cast<size_t>(page)];
+  // Asking for a page may build it; the page then serves the view as usual.
+  auto& view = const_cast<CQRB517View&>(*this);
+  window = factory ? factory(m_pPageHost, view, m_pKTVData) : MakePlaceholder(page, m_pPageHost);
+  window->setParent(m_pPageHost);
+  window->hide();
+  window->setGeometry(m_pPageHost->rect());  // the host's whole client area
+  if (auto* viewPage = dynamic_cast<IViewPage*>(window)) viewPage->SetLanguage();
+  return window;
+}
+
+void CQRB517View::CreateRemainingPages() const {
+  for (int page = 0; page < PAGE_COUNT; ++page) CreatePageWindow(page);
 }
 
 void CQRB517View::CreateMenus() {
@@ -301,8 +315,8 @@ CBitButton* CQRB517View::GetSourceButton(int value) const {
 }
 
 CWindow* CQRB517View::GetPage(int page) const {
-  if (page < 0 || page >= PAGE_COUNT) return nullptr;
-  return m_apPage[static_cast<size_t>(page)];
+  if (!m_pPageHost) return nullptr;  // before the first display
+  return CreatePageWindow(page);
 }
 
 void CQRB517View::ShowPage(int page, BOOL switchPage) {
@@ -586,6 +600,18 @@ std::optional<std::string> CQRB517View::ChoosePresetFile(const PresetFileDialogR
 
 // The background (bitmap 285's picture) is drawn straight onto the view:
 // copying a form-sized bitmap on every repaint costs more than drawing it.
+// The pages not shown are built once the first paint has put the window on
+// the screen: a person sees the program sooner, and nothing waits for them.
+bool CQRB517View::event(QEvent* event) {
+  const bool handled = CDialogWindow::event(event);
+  if (event->type() == QEvent::Paint && m_pPageHost && !m_bRemainingPagesPosted) {
+    m_bRemainingPagesPosted = true;
+    QMetaObject::invokeMethod(
+        this, [this] { CreateRemainingPages(); }, Qt::QueuedConnection);
+  }
+  return handled;
+}
+
 void CQRB517View::paintEvent(QPaintEvent*) {
   QPainter p(this);
   CShellArt::PaintFormBackground(p);

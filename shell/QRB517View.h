@@ -167,6 +167,7 @@ protected:
   // Open and save dialogs of the preset files and the firmware file, owned by the view.
   std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest& request) override;
 
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -176,6 +177,8 @@ protected:
 private:
   void BindControls();
   void CreatePageWindows();
+  CWindow* CreatePageWindow(int page) const;
+  void CreateRemainingPages() const;
   void CreateMenus();
   void SetLanguageImages();
   void SetMenuTexts();
@@ -207,7 +210,11 @@ private:
   CXPButton* m_pConnect = nullptr;
   CGradientProgressCtrl* m_pTransferBar = nullptr;
   CEnTabCtrl* m_pPageHost = nullptr;
-  std::array<CWindow*, PAGE_COUNT> m_apPage{};
+  // The page shown first is built with the form, the others right after the
+  // form's first paint (or when first asked for), by the factories set then.
+  mutable std::array<CWindow*, PAGE_COUNT> m_apPage{};
+  std::array<PageFactory, PAGE_COUNT> m_aPageFactory{};
+  bool m_bRemainingPagesPosted = false;
 
   QMenu* m_pPresetMenu = nullptr;
   QMenu* m_pSystemMenu = nullptr;
