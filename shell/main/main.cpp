@@ -12,7 +12,7 @@
 #include "shell/FirstPaintReporter.h"
 #include "shell/MessageBoxDialogPresenter.h"
 #include "shell/QRB517App.h"
-#include "shell/FontConfigPrefetch.h"
+#include "shell/StartupPrefetch.h"
 #include "shell/StartupTrace.h"
 #include "shell/TerminationSignals.h"
 #include "tools/devsim/DevsimDevice.h"
@@ -118,7 +118,7 @@ int RunProgram(QApplication& application, const CommandLine& line, const std::ve
 
 int main(int argc, char** argv) {
   CStartupTrace::Record("main");
-  CFontConfigPrefetch fontConfiguration;
+  CStartupPrefetch prefetch;
   std::vector<std::string> args(argv, argv + argc);
   const CommandLine line = ParseCommandLine(args);
   if (line.help) {
@@ -132,6 +132,6 @@ int main(int argc, char** argv) {
   PrepareScreenLayout();
   QApplication application(argc, argv);
   const int result = RunProgram(application, line, args);
-  fontConfiguration.Join();
+  prefetch.Join();
   return result;
 }
