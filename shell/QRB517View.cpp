@@ -4,6 +4,7 @@
 
 #include "controls/BitButton.h"
 #include "controls/EnTabCtrl.h"
+#include "controls/FontStatic.h"
 #include "controls/GradientProgressCtrl.h"
 #include "controls/Show_Link.h"
 #include "controls/XPButton.h"
@@ -17,6 +18,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Messages.h"
 #include "platform/qt/FileDialogPresenter.h"
+#include "platform/qt/FontMapping.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/MessageBoxPresenter.h"
@@ -36,6 +38,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMetaObject>
 #include <QLineEdit>
 #include <QMenu>
@@ -81,6 +84,9 @@ const ImageTriple kSourceImages[3] = {
 // The dark look: the page host's ground and the transfer bar's accent blues.
 constexpr COLORREF kPageGround = RGB(0x1e, 0x22, 0x29);
 constexpr COLORREF kAccentStart = RGB(0x1f, 0x6f, 0xd0);
+// Why the link failed: a soft red line beside the bar.
+constexpr int kLinkReasonPixels = 15;
+constexpr COLORREF kLinkReasonColour = RGB(0xff, 0x8a, 0x80);
 constexpr COLORREF kAccentEnd = RGB(0x2f, 0xc0, 0xff);
 
 const int kSourceIds[3] = {IDC_SOURCE_HILEVEL, IDC_SOURCE_PHONE, IDC_SOURCE_AUX};
@@ -188,6 +194,7 @@ void CQRB517View::CreatePages() {
   m_pPresetName->SetDisabledTextOffsetY(2);
   m_pPresetName->SetWindowText("");
   m_pLinkText->StartBlink();
+  m_pLinkReason->SetTextParams("", kLinkReasonPixels, kLinkReasonColour, FONT_STATIC_LEFT);
   m_pMinimize->SetBitmaps(4946, 4947, 4947);
   m_pExit->SetBitmaps(4948, 4949, 4949);
   // Step 5: the page host, drawn by the program in the view's dark ground
@@ -225,6 +232,7 @@ void CQRB517View::BindControls() {
   m_pTitle = bind(new CBitmapStatic(this), IDC_TITLE);
   for (int i = 0; i < 3; ++i) m_apSource[static_cast<size_t>(i)] = bind(new CBitButton(this), kSourceIds[i]);
   m_pLinkText = bind(new CShow_Link(this), IDC_LINK_STATUS);
+  m_pLinkReason = bind(new CFontStatic(this), IDC_LINK_REASON);
   m_pMinimize = bind(new CBitButton(this), IDC_MINIMIZE);
   m_pExit = bind(new CBitButton(this), IDC_EXIT);
   m_pPresetName = bind(new CBitButton(this), IDC_PRESET_NAME);
@@ -355,6 +363,7 @@ void CQRB517View::UpdateLanguageTexts() {
   if (const ControlTemplate* system = Template() ? Template()->FindControl(IDC_SYSTEM_DLG) : nullptr) {
     m_pSystemDlgButton->SetWindowText(chinese && !system->captionZh.empty() ? system->captionZh : system->caption);
   }
+  ShowLinkReason();
   for (CWindow* page : m_apPage) {
     if (auto* viewPage = dynamic_cast<IViewPage*>(page)) viewPage->SetLanguage();
     if (page) page->update();
@@ -422,6 +431,8 @@ void CQRB517View::ShowLinkState(BOOL connected) {
     m_pConnect->SetBitmaps(normal, hover, hover, normal, hover, hover);
     m_pLinkText->StopBlink();
     m_pLinkText->SetText(LangText(g_strConnectedCN, g_strConnectedEN));
+    m_shownLinkError = LinkError::None;
+    ShowLinkReason();
   } else {
     const UINT normal = chinese ? 8751 : 8753;
     const UINT hover = chinese ? 8740 : 8742;
@@ -429,6 +440,21 @@ void CQRB517View::ShowLinkState(BOOL connected) {
     m_pLinkText->StartBlink();
     m_pLinkText->SetText(LangText(g_strNotConnectedCN, g_strNotConnectedEN));
   }
+}
+
+// The reason stays beside the bar until a link opens again; the status text
+// itself keeps saying that no device is connected.
+void CQRB517View::ShowLinkError(LinkError error) {
+  m_shownLinkError = error;
+  ShowLinkReason();
+}
+
+void CQRB517View::ShowLinkReason() {
+  if (!m_pLinkReason) return;
+  const QString reason = QString::fromUtf8(LinkErrorText(m_shownLinkError, g_bChinese));
+  const QFontMetrics metrics(MakeFont("Arial", kLinkReasonPixels, 400));  // as the label draws it
+  m_pLinkReason->SetText(metrics.elidedText(reason, Qt::ElideRight, m_pLinkReason->width()).toStdString());
+  m_pLinkReason->setToolTip(reason);
 }
 
 int CQRB517View::ShowMsgBox(const std::string& text, UINT type, int displayCode) {

@@ -21,6 +21,7 @@ class CBitButton;
 class CBitmapStatic;
 class CDisplayDlg;
 class CEnTabCtrl;
+class CFontStatic;
 class CGradientProgressCtrl;
 class CShow_Link;
 class CKTV_Data;
@@ -44,6 +45,7 @@ constexpr int IDC_SOURCE_HILEVEL = 2826;
 constexpr int IDC_SOURCE_AUX = 2818;
 constexpr int IDC_SOURCE_PHONE = 2827;
 constexpr int IDC_LINK_STATUS = 2776;
+constexpr int IDC_LINK_REASON = 2780;  // why the link last failed, beside the bar
 constexpr int IDC_MINIMIZE = 2772;
 constexpr int IDC_EXIT = 2773;
 constexpr int IDC_PRESET_NAME = 2770;
@@ -139,6 +141,7 @@ public:
   CDisplayDlg* GetDisplayDlg() const { return m_pDisplayDlg; }
   CGradientProgressCtrl* GetTransferBar() const { return m_pTransferBar; }
   CShow_Link* GetLinkText() const { return m_pLinkText; }
+  CFontStatic* GetLinkReason() const { return m_pLinkReason; }
   CBitButton* GetPageButton(int page) const;
   CBitButton* GetSourceButton(int value) const;
   CXPButton* GetConnectButton() const { return m_pConnect; }
@@ -164,6 +167,7 @@ protected:
   void RefreshAfterCurrentPreset() override;
   int ShowFileMessage(const std::string& text, UINT type, int displayCode) override;
   void SetFactoryResetProgress() override;
+  void ShowLinkError(LinkError error) override;
   // Open and save dialogs of the preset files and the firmware file, owned by the view.
   std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest& request) override;
 
@@ -181,6 +185,7 @@ private:
   void CreateRemainingPages() const;
   void CreateMenus();
   void SetLanguageImages();
+  void ShowLinkReason();
   void SetMenuTexts();
   void OnPresetMenu();
   void OnSystemMenu();
@@ -197,6 +202,8 @@ private:
   CBitmapStatic* m_pTitle = nullptr;
   std::array<CBitButton*, 3> m_apSource{};  // 2826, 2827, 2818 (inputs 1, 2, 3)
   CShow_Link* m_pLinkText = nullptr;
+  CFontStatic* m_pLinkReason = nullptr;
+  LinkError m_shownLinkError = LinkError::None;  // until the next connection
   CBitButton* m_pMinimize = nullptr;
   CBitButton* m_pExit = nullptr;
   CBitButton* m_pPresetName = nullptr;

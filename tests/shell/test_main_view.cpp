@@ -15,6 +15,8 @@
 #include "shell/QRB517View.h"
 #include "controls/Show_Link.h"
 #include "controls/EnTabCtrl.h"
+#include "controls/FontStatic.h"
+#include "link/LinkError.h"
 #include "shell/ViewPage.h"
 #include "support/DevsimHarness.h"
 #include "support/QtInputExtras.h"
@@ -178,6 +180,35 @@ TEST_F(MainView, APulledDeviceShowsTheLostLinkAndTheReplugBringsItBack) {
   sim.PlugHid();
   ASSERT_TRUE(PumpUntil([&] { return view.m_bConnected.load() != 0 && Online() && !g_bBusy.load(); }));
   EXPECT_EQ("Connected device", view.GetLinkText()->GetWindowText());
+  EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
+}
+
+// The status text keeps saying that no device is connected; the reason the
+// link gave stands beside the bar, in the language shown, until a link
+// opens again.
+TEST_F(MainView, ThePulledDevicesReasonStandsBesideTheBarUntilTheLinkReturns) {
+  CDevsimHarness sim(OptionsFor(Transport::Usb));
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  EXPECT_EQ("", view.GetLinkReason()->GetWindowText()) << "no reason before any failure";
+  ASSERT_TRUE(PumpUntil([&] { return Online() && !g_bBusy.load(); }));
+  sim.UnplugHid();
+  ASSERT_TRUE(PumpUntil([&] { return !rig.presenter.Seen().empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !view.GetLinkReason()->GetWindowText().empty(); }));
+  const LinkError reason = view.GetLinkError();
+  ASSERT_NE(LinkError::None, reason);
+  EXPECT_EQ(LinkErrorText(reason, FALSE), view.GetLinkReason()->GetWindowText());
+  EXPECT_EQ("Not connected devices", view.GetLinkText()->GetWindowText());
+  const char* folder = std::getenv("KTV_SAVE_SHELL_PNG");
+  if (folder) RenderWidget(rig.App().GetMainFrame()).save(QString(folder) + "/lost_link_en.png");
+  view.SetLanguage(TRUE);
+  EXPECT_EQ(LinkErrorText(reason, TRUE), view.GetLinkReason()->GetWindowText());
+  if (folder) RenderWidget(rig.App().GetMainFrame()).save(QString(folder) + "/lost_link_zh.png");
+  view.SetLanguage(TRUE);
+  sim.PlugHid();
+  ASSERT_TRUE(PumpUntil([&] { return view.m_bConnected.load() != 0 && Online() && !g_bBusy.load(); }));
+  EXPECT_EQ("", view.GetLinkReason()->GetWindowText());
   EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
 }
 
