@@ -33,6 +33,7 @@
 #include "shell/ShellArt.h"
 #include "shell/SharedObjects.h"
 #include "shell/StartupTrace.h"
+#include "shell/StatusNoticeFilter.h"
 #include "shell/UpgradeDlg.h"
 #include "shell/ViewPage.h"
 
@@ -136,8 +137,9 @@ void CQRB517View::OnInitialUpdate() {
   CStartupTrace::Record("first-display");
   // Steps 1-4: the form, the view as the link's window, the images, the model.
   LoadTemplate(IDD_QRB517_FORM, g_bChinese != 0);
-  SetLinkNotifyTarget(GetHandle());
-  m_KTVCommand.SetNotifyWnd(GetHandle());
+  m_pStatusFilter = std::make_shared<CStatusNoticeFilter>(GetHandle());
+  SetLinkNotifyTarget(m_pStatusFilter);
+  m_KTVCommand.SetNotifyWnd(m_pStatusFilter);
   CShellArt::RegisterAll();
   BindDocumentData();
   // Steps 5-8: the program folder, the help files, the firmware folder.
@@ -424,6 +426,7 @@ void CQRB517View::SelectPresetButton(int index, BOOL switchMode) {
 // ---- Link hooks -------------------------------------------------------------------
 
 void CQRB517View::ShowLinkState(BOOL connected) {
+  if (m_pStatusFilter) m_pStatusFilter->PassNextStatus();
   const bool chinese = g_bChinese != 0;
   if (connected) {
     const UINT normal = chinese ? 8741 : 8743;

@@ -24,6 +24,7 @@ class CEnTabCtrl;
 class CFontStatic;
 class CGradientProgressCtrl;
 class CShow_Link;
+class CStatusNoticeFilter;
 class CKTV_Data;
 class CKTV_OutData;
 class CMusic_InData;
@@ -197,6 +198,8 @@ private:
   CBitButton* PageButtonOf(int page) const;
 
   CQRB517Doc* m_pDocument;
+  // What the link posts to the view passes through it (see the class).
+  std::shared_ptr<CStatusNoticeFilter> m_pStatusFilter;
   CKTV_Data* m_pKTVData = nullptr;
 
   CBitmapStatic* m_pTitle = nullptr;

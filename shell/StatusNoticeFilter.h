@@ -1,0 +1,41 @@
+// Stands between the link and the main view. The device answers every idle
+// poll (a hundred a second) with its status block; the view needs to hear of
+// a block that changed at once, and of an unchanged one only now and then
+// (it re-asserts the device's current input), so an idle link does not wake
+// the window thread for every poll. Every other notice passes as it comes.
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/TargetHandle.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+
+class CStatusNoticeFilter : public CMessageTarget {
+public:
+  // An unchanged block reaches the view at most this often.
+  static constexpr std::int64_t kRepeatMs = 250;
+
+  // `view` receives what passes; the status block is read from
+  // g_anDeviceStatus, which the link fills just before it posts.
+  explicit CStatusNoticeFilter(TargetHandle view, CClock& clock = GetClock());
+
+  BOOL Post(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  // The next status passes whatever it holds (a new link, a choice the
+  // device may not have taken).
+  void PassNextStatus();
+
+private:
+  bool StatusPasses(LPARAM length);
+
+  TargetHandle m_view;
+  CClock& m_clock;
+  std::mutex m_mutex;
+  bool m_bPassNext = true;
+  LPARAM m_nLength = 0;
+  std::array<int, 16> m_block{};
+  std::int64_t m_nPassedAt = 0;
+};
