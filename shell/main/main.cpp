@@ -69,6 +69,12 @@ public:
   bool Start(std::string& error) {
     m_server = std::make_unique<CDevsimTcpServer>(m_device);
     m_device.Recorder().SetFrameLimit(1000);
+    // Named presets, so the demo shows names where a device would.
+    m_device.ModifyState([](CDevsimState& state) {
+      state.SetName(0, "Demo");
+      for (int preset = 1; preset <= static_cast<int>(kDevsimStoredPresets); ++preset)
+        state.SetName(preset, "Demo " + std::to_string(preset));
+    });
     return m_server->Start("127.0.0.1", 0, false, error);
   }
   int Port() const { return m_server ? m_server->Port() : 0; }
