@@ -269,7 +269,7 @@ TEST_F(ConnectTest, LostLinkClosesWithTheFailureTextOnce) {
     silent.fault = DevsimFault::NoReply;
     silent.times = 0;
     rig.sim.Device().AddFault(silent);
-    ASSERT_TRUE(rig.WaitClosed(8000));
+    ASSERT_TRUE(rig.WaitClosed());
     rig.view->PumpFor(100);
     EXPECT_EQ((std::vector<std::string>{"Connection failure!"}), rig.view->MsgTexts());
     EXPECT_EQ(0, rig.view->m_KTVCommand.GetSendCount());

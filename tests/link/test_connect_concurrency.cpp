@@ -122,7 +122,7 @@ TEST(ConnectConcurrencyTest, PlugCyclesFromAnotherThreadEndClosedAndUnclaimed) {
     done = true;
   });
   int loads = 0;
-  ASSERT_TRUE(rig.view->PumpUntil(
+  const bool ended = rig.view->PumpUntil(
       [&] {
         if (rig.view->CurrentLoads() > loads) {
           loads = rig.view->CurrentLoads();
@@ -130,8 +130,10 @@ TEST(ConnectConcurrencyTest, PlugCyclesFromAnotherThreadEndClosedAndUnclaimed) {
         }
         return done.load() && rig.view->m_bConnected.load() == 0;
       },
-      120000));
+      120000);
+  const bool connected = rig.view->m_bConnected.load() != 0;
   plugger.join();
+  ASSERT_TRUE(ended) << "plugs done: " << done.load() << ", loads: " << loads << ", still connected: " << connected;
   rig.view->PumpFor(50);
   EXPECT_EQ(kCycles, rig.view->CurrentLoads());
   EXPECT_EQ(0, rig.view->m_bConnected.load());

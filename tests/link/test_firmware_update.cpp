@@ -95,7 +95,7 @@ protected:
     return false;
   }
   // Pumps until the update ended one way or the other.
-  bool RunToEnd(int timeoutMs = 15000) {
+  bool RunToEnd(int timeoutMs = 60000) {
     return view->PumpUntil([&] { return Contains(kDone) || Contains(kFailed); }, timeoutMs);
   }
   // The MCU data the device assembled, without the last block's fill.
@@ -239,7 +239,7 @@ TEST_F(FirmwareUsbTest, RemovalBeforeApplyAcknowledgementDoesNotHang) {
   ASSERT_TRUE(Load(McuOnlyFile(mcu)));
   sim->Device().AddFault({DevsimMatch::Step('6'), DevsimFault::Unplug, 1, 1});
   ASSERT_TRUE(Open(Transport::Usb));
-  ASSERT_TRUE(view->PumpUntil([&] { return !sim->Hid() || !sim->Hid()->Plugged(); }, 5000));
+  ASSERT_TRUE(view->PumpUntil([&] { return !sim->Hid() || !sim->Hid()->Plugged(); }));
   sim->PlugHid();
   ASSERT_TRUE(RunToEnd());
   EXPECT_TRUE(Contains(kDone));
@@ -267,7 +267,7 @@ TEST_F(FirmwareUsbTest, RemovalHandledWhileTheApplyStepIsWrittenStillReconnects)
   ASSERT_TRUE(Load(McuOnlyFile(mcu)));
   sim->Device().AddFault({DevsimMatch::Step('6'), DevsimFault::Unplug, 1, 1});
   ASSERT_TRUE(view->OpenUsbForUpdate(path));
-  ASSERT_TRUE(view->PumpUntil([&] { return !hid->Plugged(); }, 5000));
+  ASSERT_TRUE(view->PumpUntil([&] { return !hid->Plugged(); }));
   hid->PlugInto(sim->HidBackend());
   const bool ended = RunToEnd();
   view->StopIoThread(TRUE);

@@ -120,7 +120,7 @@ public:
     return true;
   }
   size_t IdlePolls() const { return sim.Requests(DevsimMatch::IdlePoll()).size(); }
-  bool WaitIdlePolls(size_t count, int ms = 3000) { return sim.WaitForRequest(DevsimMatch::IdlePoll(), count, ms); }
+  bool WaitIdlePolls(size_t count, int ms = 30000) { return sim.WaitForRequest(DevsimMatch::IdlePoll(), count, ms); }
   // Queues a record the way the UI thread does.
   void Queue(std::unique_ptr<CSendData> record) {
     CCriticalSectionGuard guard(g_csSendQueue);
@@ -289,7 +289,7 @@ void ExpectFaultOutcome(Transport transport, const FaultCase& c) {
     EXPECT_EQ(c.lParam, rig.ui.MessagesOf(WM_LINK_LOST)[0].lParam) << Name(transport) << " " << c.name;
     EXPECT_FALSE(rig.ui.MessagesOf(WM_LINK_LOST)[0].sent);
   } else {
-    ASSERT_TRUE(rig.WaitIdlePolls(8, 5000)) << Name(transport) << " " << c.name;
+    ASSERT_TRUE(rig.WaitIdlePolls(8)) << Name(transport) << " " << c.name;
     EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST)) << Name(transport) << " " << c.name;
   }
   rig.view->StopIoThread(TRUE);

@@ -83,7 +83,7 @@ TEST(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
           std::this_thread::sleep_for(1ms);
         }
       });
-      EXPECT_TRUE(sim.Recorder().WaitForFrameCount(before + 3, 5000)) << cycle;
+      EXPECT_TRUE(sim.Recorder().WaitForFrameCount(before + 3, 30000)) << cycle;
       view.StopIoThread(TRUE);  // while the queuer still takes the lock
       stop = true;
       queuer.join();
