@@ -14,7 +14,8 @@ const char* kVersionReply = "6B 6B 6B EE 53 01 00 09 04 00 00 00 0B 00 44 41 5A 
 const char* kConnectReply = "6B 6B 6B EE 53 01 00 09 CC 00 00 00 01 00 00 96 AA";
 const char* kVersionResend = "6B 6B 6B EE 52 01 00 09 04 00 00 00 00 00 5E AA";
 constexpr std::size_t kPayload = kHidReportSize - 1;
-constexpr int kQuietMs = 250;  // long enough for any reply the device would send at once
+constexpr int kQuietMs = 250;   // long enough for any reply the device would send at once
+constexpr int kHangMs = 30000;  // one generous bound for a reply that must come
 
 using Reports = std::vector<std::vector<BYTE>>;
 using Clock = std::chrono::steady_clock;
@@ -48,29 +49,38 @@ struct Host {
   void Send(const std::vector<BYTE>& frame) { ASSERT_TRUE(DevsimHidWriteFrame(*device, frame)); }
   Reports ReadFor(int ms) { return DevsimHidReadReports(*device, ms); }
   // Returns as soon as `count` reports came.
-  Reports ReadCount(std::size_t count, int ms = 2000) { return DevsimHidReadReports(*device, ms, count); }
+  Reports ReadCount(std::size_t count, int ms = kHangMs) { return DevsimHidReadReports(*device, ms, count); }
+  // The `count` reports a request must bring, however late they come, and
+  // whatever else follows at once (so a test sees one report too many).
+  Reports ReadExpected(std::size_t count) {
+    Reports reports = ReadCount(count);
+    if (reports.size() < count) return reports;
+    for (auto& more : ReadFor(kQuietMs)) reports.push_back(std::move(more));
+    return reports;
+  }
 };
 
 struct ReportFaultCase {
   DevsimFault fault;
+  std::size_t reports;  // how many the request brings
   std::function<void(const Reports&)> check;
 };
 
 TEST(DevsimHidFaults, EachReplyFaultIsVisibleInTheReports) {
   const ReportFaultCase cases[] = {
-      {DevsimFault::NoReply, [](const Reports& r) { EXPECT_TRUE(r.empty()); }},
-      {DevsimFault::Resend,
+      {DevsimFault::NoReply, 0, [](const Reports& r) { EXPECT_TRUE(r.empty()); }},
+      {DevsimFault::Resend, 1,
        [](const Reports& r) {
          ASSERT_EQ(r.size(), 1u);
          EXPECT_EQ(LeadHex(r[0], 16), kVersionResend);
        }},
-      {DevsimFault::ResendThenAck,
+      {DevsimFault::ResendThenAck, 2,
        [](const Reports& r) {
          ASSERT_EQ(r.size(), 2u) << "the resend request and the reply travel in reports of their own";
          EXPECT_EQ(LeadHex(r[0], 16), kVersionResend);
          EXPECT_EQ(LeadHex(r[1], 27), kVersionReply);
        }},
-      {DevsimFault::BadCheckByte,
+      {DevsimFault::BadCheckByte, 1,
        [](const Reports& r) {
          ASSERT_EQ(r.size(), 1u);
          const auto frame = Lead(r[0], 27);
@@ -78,7 +88,7 @@ TEST(DevsimHidFaults, EachReplyFaultIsVisibleInTheReports) {
          EXPECT_EQ(frame[25], 0x70 ^ 0xFF);
          EXPECT_EQ(frame[26], kDevsimTrailer);
        }},
-      {DevsimFault::BadTrailer,
+      {DevsimFault::BadTrailer, 1,
        [](const Reports& r) {
          ASSERT_EQ(r.size(), 1u);
          const auto frame = Lead(r[0], 27);
@@ -86,17 +96,17 @@ TEST(DevsimHidFaults, EachReplyFaultIsVisibleInTheReports) {
          EXPECT_EQ(frame[25], 0x70) << "only the trailer is wrong";
          EXPECT_EQ(frame[26], 0x55);
        }},
-      {DevsimFault::FourByteSync,
+      {DevsimFault::FourByteSync, 1,
        [](const Reports& r) {
          ASSERT_EQ(r.size(), 1u);
          EXPECT_EQ(LeadHex(r[0], 28), std::string("6B ") + kVersionReply);
        }},
-      {DevsimFault::ZeroLengthData,
+      {DevsimFault::ZeroLengthData, 1,
        [](const Reports& r) {
          ASSERT_EQ(r.size(), 1u);
          EXPECT_EQ(LeadHex(r[0], 16), "6B 6B 6B EE 53 01 00 09 04 00 00 00 00 00 5F AA");
        }},
-      {DevsimFault::Split,
+      {DevsimFault::Split, 2,
        [](const Reports& r) {
          ASSERT_EQ(r.size(), 2u);
          const auto reply = DevsimParseHex(kVersionReply);
@@ -105,7 +115,8 @@ TEST(DevsimHidFaults, EachReplyFaultIsVisibleInTheReports) {
          EXPECT_EQ(std::vector<BYTE>(r[0].end() - 5, r[0].end()), std::vector<BYTE>(reply.begin(), reply.begin() + 5));
          EXPECT_EQ(Lead(r[1], 22), std::vector<BYTE>(reply.begin() + 5, reply.end()));
        }},
-      {DevsimFault::DropFin, [](const Reports& r) { EXPECT_TRUE(r.empty()) << "a TCP close means silence over USB"; }},
+      {DevsimFault::DropFin, 0,
+       [](const Reports& r) { EXPECT_TRUE(r.empty()) << "a TCP close means silence over USB"; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(DevsimFaultName(c.fault));
@@ -117,7 +128,7 @@ TEST(DevsimHidFaults, EachReplyFaultIsVisibleInTheReports) {
     host.sim.Device().AddFault(rule);
     host.Open();
     host.Send(VersionRead());
-    c.check(host.ReadFor(kQuietMs));
+    c.check(host.ReadExpected(c.reports));
     // The fault hit one request only: the next version read is answered as usual.
     host.Send(VersionRead());
     const Reports next = host.ReadCount(1);
@@ -136,7 +147,7 @@ TEST(DevsimHidFaults, PatchedReplyKeepsAGoodCheckByte) {
   host.sim.Device().AddFault(rule);
   host.Open();
   host.Send(DevsimRequest(kDevsimRead, kDevsimTypeSystem, kDevsimSubRoles));
-  const Reports r = host.ReadFor(kQuietMs);
+  const Reports r = host.ReadExpected(1);
   ASSERT_EQ(r.size(), 1u);
   const auto frame = Lead(r[0], 24);
   EXPECT_TRUE(DevsimIsWellFormed(frame)) << DevsimHex(frame);
@@ -150,7 +161,7 @@ TEST(DevsimHidFaults, FirstAttemptLostThenAnswered) {
   host.Send(VersionRead());
   EXPECT_TRUE(host.ReadFor(kQuietMs).empty());
   host.Send(VersionRead());
-  const Reports r = host.ReadFor(kQuietMs);
+  const Reports r = host.ReadExpected(1);
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(LeadHex(r[0], 27), kVersionReply);
   const auto frames = host.sim.Recorder().Frames();
@@ -165,7 +176,7 @@ TEST(DevsimHidFaults, CoalescedRepliesShareOneReport) {
   host.Send(ConnectTest());
   EXPECT_TRUE(host.ReadFor(kQuietMs).empty()) << "the held reply waits for the next one";
   host.Send(VersionRead());
-  const Reports r = host.ReadFor(kQuietMs);
+  const Reports r = host.ReadExpected(1);
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(LeadHex(r[0], 17 + 27), std::string(kConnectReply) + " " + kVersionReply);
 }
@@ -176,10 +187,9 @@ TEST(DevsimHidFaults, SlowReplyComesAfterItsDelay) {
   host.Open();
   const auto start = Clock::now();
   host.Send(VersionRead());
-  EXPECT_TRUE(host.ReadFor(150).empty()) << "nothing before the delay";
-  const Reports r = DevsimHidReadReports(*host.device, 2000, 1);
+  const Reports r = host.ReadCount(1);
   ASSERT_EQ(r.size(), 1u);
-  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(400));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(400)) << "nothing before the delay";
   EXPECT_EQ(LeadHex(r[0], 27), kVersionReply);
 }
 
@@ -187,12 +197,14 @@ TEST(DevsimHidFaults, SlowReplyComesAfterItsDelay) {
 // asked again sees the newer answer first and the stale one after it.
 TEST(DevsimHidFaults, LateReplyArrivesAfterTheNextRequestsAnswer) {
   Host host;
-  host.sim.Device().AddFault({DevsimMatch::Version(), DevsimFault::Delay, 1, 1, 300});
+  // Long enough that the second request is answered first however slowly
+  // this thread runs.
+  host.sim.Device().AddFault({DevsimMatch::Version(), DevsimFault::Delay, 1, 1, 1500});
   host.Open();
   host.Send(VersionRead());
   EXPECT_TRUE(host.ReadFor(100).empty());
   host.Send(ConnectTest());
-  const Reports r = DevsimHidReadReports(*host.device, 2000, 2);
+  const Reports r = host.ReadCount(2);
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(LeadHex(r[0], 17), kConnectReply);
   EXPECT_EQ(LeadHex(r[1], 27), kVersionReply);
@@ -204,11 +216,11 @@ TEST(DevsimHidFaults, NeedsFirmwareAnswersTheVersionReadWithNoData) {
   Host host(options);
   host.Open();
   host.Send(ConnectTest());
-  Reports r = host.ReadFor(kQuietMs);
+  Reports r = host.ReadExpected(1);
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(LeadHex(r[0], 17), kConnectReply);
   host.Send(VersionRead());
-  r = host.ReadFor(kQuietMs);
+  r = host.ReadExpected(1);
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(LeadHex(r[0], 16), "6B 6B 6B EE 53 01 00 09 04 00 00 00 00 00 5F AA");
 }
@@ -221,7 +233,7 @@ TEST(DevsimHidFaults, OddVersionsGoOutAsGiven) {
     Host host(options);
     host.Open();
     host.Send(VersionRead());
-    const Reports r = host.ReadFor(kQuietMs);
+    const Reports r = host.ReadExpected(1);
     ASSERT_EQ(r.size(), 1u);
     const auto frame = Lead(r[0], 16 + version.size());
     ASSERT_TRUE(DevsimIsWellFormed(frame)) << DevsimHex(frame);
@@ -240,16 +252,16 @@ TEST(DevsimHidFaults, EndStepWithAWrongChecksumIsRefused) {
     host.sim.Device().SetOptions(options);
     host.Open();
     host.Send(Step(kDevsimStepApply, std::vector<BYTE>(16, 0)));
-    ASSERT_EQ(host.ReadFor(kQuietMs).size(), 1u);
+    ASSERT_EQ(host.ReadExpected(1).size(), 1u);
     host.Send(Step(kDevsimStepMcuStart, {1, 2, 3, 4}));
-    ASSERT_EQ(host.ReadFor(kQuietMs).size(), 1u);
+    ASSERT_EQ(host.ReadExpected(1).size(), 1u);
     const std::vector<BYTE> block(kDevsimMcuBlock, 0x21);
     host.Send(Step(kDevsimStepMcuData, block));
-    ASSERT_EQ(host.ReadFor(kQuietMs).size(), 1u);
+    ASSERT_EQ(host.ReadExpected(1).size(), 1u);
     BYTE checksum = kDevsimChecksumSeed;
     for (BYTE b : block) checksum ^= b;
     host.Send(Step(kDevsimStepEnd, {static_cast<BYTE>(checksum + 1)}));
-    const Reports r = host.ReadFor(kQuietMs);
+    const Reports r = silent ? host.ReadFor(kQuietMs) : host.ReadExpected(1);
     if (silent) {
       EXPECT_TRUE(r.empty());
     } else {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -138,7 +139,19 @@ TEST(DevsimTcp, EachReplyFaultIsVisibleOnTheWire) {
        }},
       {DevsimFault::GarbageBeforeSync,
        [&](CDevsimTcpClient& c, CDevsimHarness&) {
-         const auto bytes = c.ReadFor(300);
+         // The garbage's length is the simulator's choice: read until the
+         // reply ends what came, then for a moment more.
+         std::vector<BYTE> bytes;
+         const auto endsWithTheReply = [&] {
+           return bytes.size() > normal.size() && std::equal(normal.rbegin(), normal.rend(), bytes.rbegin());
+         };
+         const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         while (!endsWithTheReply() && std::chrono::steady_clock::now() < bound) {
+           const auto more = c.ReadFor(50);
+           bytes.insert(bytes.end(), more.begin(), more.end());
+         }
+         const auto after = c.ReadFor(100);
+         bytes.insert(bytes.end(), after.begin(), after.end());
          ASSERT_GT(bytes.size(), normal.size());
          EXPECT_EQ(std::vector<BYTE>(bytes.end() - static_cast<std::ptrdiff_t>(normal.size()), bytes.end()), normal);
        }},

@@ -14,8 +14,9 @@ public:
   CLinkPtyPair(const CLinkPtyPair&) = delete;
   CLinkPtyPair& operator=(const CLinkPtyPair&) = delete;
 
-  // Reads what the port wrote, until `count` bytes or the time-out.
-  std::vector<BYTE> Read(size_t count, int timeoutMs = 2000);
+  // Reads what the port wrote, until `count` bytes or the time-out (by
+  // default one that only catches a hang).
+  std::vector<BYTE> Read(size_t count, int timeoutMs = 30000);
   // Writes to the port; false when not all bytes went.
   bool Write(const std::vector<BYTE>& bytes);
   // Waits until at least `count` bytes wait to be read at the port's end.
