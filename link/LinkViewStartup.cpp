@@ -261,6 +261,9 @@ void CLinkView::WriteAllPresetsFile() {
 }
 
 void CLinkView::OnSystemData() {
+  // The I/O thread stores the next system reply under this lock: the roles
+  // and inputs are read whole from one reply.
+  CCriticalSectionGuard guard(g_csSendQueue);
   g_SysData[SYS_INPUT_FLAG] = 0;
   // Roles outside the table or taken twice are dropped; the device then
   // gets the corrected roles back.
@@ -277,7 +280,6 @@ void CLinkView::OnSystemData() {
   if (channel < MUSIC_CHANNEL_COUNT) g_nCurInCh = channel;
   if (mode < INPUT_MODE_COUNT) g_nInMode = mode;
   SelectSourceMode(channel, FALSE);
-  CCriticalSectionGuard guard(g_csSendQueue);
   if (auto record = BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0)) m_KTVCommand.AddSendData(std::move(record));
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "model/FrameBuilders.h"
+#include "protocol/ReadRequestFrames.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
@@ -103,6 +104,67 @@ TEST(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
   EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
 
   SetDeviceAddress(savedIp, savedPort);
+  GetLinkTimings() = saved;
+  LinkResetGlobals();
+}
+
+// The device's system blocks arrive on the I/O thread while the window
+// thread reads the roles and inputs out of them: the reads must not overlap
+// the writes of a later reply.
+TEST(IoThreadConcurrency, SystemRepliesArriveWhileTheViewReadsTheRoles) {
+  setenv("KTV_LOOPBACK_ONLY", "1", 1);
+  LinkResetGlobals();
+  const LinkTimings saved = GetLinkTimings();
+  LinkTimings t;
+  t.ioEventWaitMs = 100;
+  t.passSleepMs = 0;  // replies back to back, so they land while the view reads
+  GetLinkTimings() = t;
+
+  CDevsimHarness sim;
+  sim.InstallHidBackend();
+  const std::string path = sim.PlugHid();
+
+  CRecordingTarget ui;
+  {
+    CLinkView view;
+    view.SetLinkNotifyTarget(UnownedTarget(ui));
+    view.m_KTVCommand.SetNotifyWnd(UnownedTarget(ui));
+    view.SetUsbPath(path);
+    view.SetUsbDevice(GetHidBackend().Open(path));
+    ASSERT_TRUE(view.GetUsbDevice());
+    g_nLinkMode = LINK_MODE_USB;
+    view.StartIoThread();
+
+    constexpr size_t kReplies = 200;
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+      size_t asked = 0;
+      while (!stop.load() && asked < kReplies) {
+        {
+          CCriticalSectionGuard guard(g_csSendQueue);
+          if (view.m_KTVCommand.GetSendCount() < 4) {
+            view.m_KTVCommand.AddSendData(BuildSystemReadFrame(SYS_SUB_ROLES, 0));
+            ++asked;
+          }
+        }
+        std::this_thread::sleep_for(1ms);
+      }
+    });
+    // The window thread's part: handle every notice as it comes.
+    size_t handled = 0;
+    while (handled < kReplies && ui.WaitFor(WM_SYSTEM_DATA, handled + 1, 30s)) {
+      view.OnLinkMessage(WM_SYSTEM_DATA, 0, 0);
+      ++handled;
+    }
+    stop = true;
+    reader.join();
+    view.StopIoThread(TRUE);
+    view.CloseUsbDevice();
+    g_nLinkMode = LINK_MODE_NONE;
+    EXPECT_EQ(kReplies, handled);
+  }
+  EXPECT_EQ(0u, ui.Count(WM_LINK_LOST));
+  EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
   GetLinkTimings() = saved;
   LinkResetGlobals();
 }
