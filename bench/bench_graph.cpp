@@ -4,6 +4,7 @@
 // cached), the floor those are measured against (the same polylines alone
 // on a blank image of the same size), and one drag step (pointer move ->
 // model edit -> recomputed curves -> repaint of the plot).
+#include "QtBenchMain.h"
 #include <benchmark/benchmark.h>
 
 #include "controls/CFStatic.h"
@@ -152,13 +153,9 @@ BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  GraphRig rig;
-  g_pRig = &rig;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunQtBenchmarks(argc, argv, [] {
+    auto rig = std::make_unique<GraphRig>();
+    g_pRig = rig.get();
+    return rig;
+  });
 }

@@ -1,6 +1,7 @@
 // Cost of the grid: setting up and painting 1,000 rows by 40 columns,
 // scrolling it page by page, and the cost per cell drawn as the row count
 // grows (painting covers only the cells in view, so it stays flat).
+#include "QtBenchMain.h"
 #include <benchmark/benchmark.h>
 
 #include "grid/GridCtrl.h"
@@ -99,11 +100,5 @@ BENCHMARK(BM_PaintPerVisibleCell)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunQtBenchmarks(argc, argv, [] {});
 }

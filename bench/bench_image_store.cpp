@@ -1,6 +1,7 @@
 // How long a page's background takes to reach the painter: the first use
 // draws the recipe and makes the pixmap; every later one hands the same
 // pixmap back. The window's full size (1204 x 679) is the case that counts.
+#include "QtBenchMain.h"
 #include <benchmark/benchmark.h>
 
 #include "platform/qt/ImageStore.h"
@@ -52,12 +53,5 @@ BENCHMARK(BM_PaintBackground)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  LoadRecipe();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunQtBenchmarks(argc, argv, [] { LoadRecipe(); });
 }
