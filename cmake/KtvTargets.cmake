@@ -42,6 +42,37 @@ set(KTV_SUPPORT_PREFIXES
     "Qt:platform_qt" "Recording:platform_qt"
     "Shell:shell")
 
+# Precompiled headers for the window layers: the Qt, standard and gtest
+# headers that most of their files include are parsed once for each kind of
+# target (libraries, suites) and reused by every target of that kind, which
+# must share its compile flags. Only outside headers go here, so the layers
+# stay as they are: a file still includes each project header it uses.
+# The layers below the window stay without: with the string header
+# precompiled, GCC 12 reports false array-bounds faults in plain string
+# concatenations there, and their files are light to compile anyway.
+set(KTV_PCH_STD <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdlib> <cstring> <functional>
+    <map> <memory> <mutex> <optional> <string> <thread> <vector>)
+set(KTV_PCH_QT <QApplication> <QWidget> <QPainter> <QPainterPath> <QImage> <QPixmap> <QFont> <QFontMetrics>
+    <QMouseEvent> <QKeyEvent> <QWheelEvent> <QLineEdit> <QMenu> <QAction> <QComboBox> <QStyle> <QString>
+    <QByteArray> <QDir> <QTimer> <QPointer>)
+set(KTV_PCH_HEADERS_qtlib ${KTV_PCH_STD} ${KTV_PCH_QT})
+set(KTV_PCH_HEADERS_qttest ${KTV_PCH_STD} ${KTV_PCH_QT} <gtest/gtest.h>)
+
+# ktv_precompile(<target> <kind>): the first target of a kind builds the
+# precompiled header of KTV_PCH_HEADERS_<kind>; the others reuse it.
+function(ktv_precompile target kind)
+  if(NOT KTV_PCH)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY KTV_PCH_OWNER_${kind})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    set_property(GLOBAL PROPERTY KTV_PCH_OWNER_${kind} ${target})
+    target_precompile_headers(${target} PRIVATE ${KTV_PCH_HEADERS_${kind}})
+  endif()
+endfunction()
+
 # Links every header directly in `folder` into `dir`/`folder`/, removing
 # links of headers that are gone.
 function(ktv_export_headers dir folder)
@@ -69,6 +100,10 @@ function(ktv_folder_library target folder)
   set_property(TARGET ${target} PROPERTY KTV_FOLDER ${folder})
   set_property(TARGET ${target} PROPERTY KTV_DEPS ${ARGN})
   set_property(GLOBAL APPEND PROPERTY KTV_FOLDER_LIBRARIES ${target})
+  ktv_layer_closure(${target} layers)
+  if("platform_qt" IN_LIST layers AND NOT sources STREQUAL KTV_EMPTY_SOURCE)
+    ktv_precompile(${target} qtlib)
+  endif()
 endfunction()
 
 # ktv_program(<target> <folder> <source> <libs...>): a program whose main
@@ -207,6 +242,12 @@ function(ktv_support_libraries)
     add_library(ktv_support_${folder} STATIC ${KTV_EMPTY_SOURCE} ${sources_${folder}})
     target_include_directories(ktv_support_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(ktv_support_${folder} PUBLIC ${libs} GTest::gtest GTest::gmock)
+    if(sources_${folder})
+      ktv_test_folder_closure(${folder} layers)
+      if("platform_qt" IN_LIST layers)
+        ktv_precompile(ktv_support_${folder} qttest)
+      endif()
+    endif()
   endforeach()
   foreach(folder ${folders})
     ktv_test_folder_closure(${folder} mine)
@@ -275,6 +316,9 @@ function(ktv_tests)
       endif()
       add_executable(${stem} ${file})
       target_link_libraries(${stem} PRIVATE ${libs} GTest::gtest_main)
+      if(KTV_GUI AND (is_gui OR libs STREQUAL "ktv_support_all"))
+        ktv_precompile(${stem} qttest)
+      endif()
       if(is_gui OR libs STREQUAL "ktv_support_all")
         # The embedded resources register themselves from a static
         # initialiser, so their objects go straight into each executable.
