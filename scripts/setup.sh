@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config ccache
+  g++ cmake ninja-build pkg-config ccache lld
   qt6-base-dev libgl1-mesa-dev
   libhidapi-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
