@@ -64,6 +64,9 @@ function(ktv_precompile target kind)
   if(NOT KTV_PCH)
     return()
   endif()
+  # Loading the header costs more than the moc file, which is mostly empty.
+  set_source_files_properties(${CMAKE_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   get_property(owner GLOBAL PROPERTY KTV_PCH_OWNER_${kind})
   if(owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
