@@ -24,16 +24,30 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
-  setenv("KTV_LOOPBACK_ONLY", "1", 1);
-  LinkResetGlobals();
-  const LinkTimings saved = GetLinkTimings();
-  LinkTimings t;
-  t.ioEventWaitMs = 100;
-  t.netReconnectPauseMs = 50;
-  t.probeTickMs = 50;
-  t.probeSleepMs = 10;
-  GetLinkTimings() = t;
+// Each case sets the link timings it needs; the fixture puts them and the
+// link's globals back.
+class IoThreadConcurrency : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("KTV_LOOPBACK_ONLY", "1", 1);
+    LinkResetGlobals();
+    saved = GetLinkTimings();
+    timings.ioEventWaitMs = 100;
+  }
+  void TearDown() override {
+    GetLinkTimings() = saved;
+    LinkResetGlobals();
+  }
+
+  LinkTimings saved;
+  LinkTimings timings;
+};
+
+TEST_F(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
+  timings.netReconnectPauseMs = 50;
+  timings.probeTickMs = 50;
+  timings.probeSleepMs = 10;
+  GetLinkTimings() = timings;
 
   CDevsimHarness sim;
   sim.InstallHidBackend();
@@ -104,21 +118,14 @@ TEST(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
   EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
 
   SetDeviceAddress(savedIp, savedPort);
-  GetLinkTimings() = saved;
-  LinkResetGlobals();
 }
 
 // The device's system blocks arrive on the I/O thread while the window
 // thread reads the roles and inputs out of them: the reads must not overlap
 // the writes of a later reply.
-TEST(IoThreadConcurrency, SystemRepliesArriveWhileTheViewReadsTheRoles) {
-  setenv("KTV_LOOPBACK_ONLY", "1", 1);
-  LinkResetGlobals();
-  const LinkTimings saved = GetLinkTimings();
-  LinkTimings t;
-  t.ioEventWaitMs = 100;
-  t.passSleepMs = 0;  // replies back to back, so they land while the view reads
-  GetLinkTimings() = t;
+TEST_F(IoThreadConcurrency, SystemRepliesArriveWhileTheViewReadsTheRoles) {
+  timings.passSleepMs = 0;  // replies back to back, so they land while the view reads
+  GetLinkTimings() = timings;
 
   CDevsimHarness sim;
   sim.InstallHidBackend();
@@ -165,8 +172,6 @@ TEST(IoThreadConcurrency, SystemRepliesArriveWhileTheViewReadsTheRoles) {
   }
   EXPECT_EQ(0u, ui.Count(WM_LINK_LOST));
   EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
-  GetLinkTimings() = saved;
-  LinkResetGlobals();
 }
 
 }  // namespace
