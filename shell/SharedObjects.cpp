@@ -19,25 +19,27 @@ QFont g_fontSong12;
 QFont g_fontArial14C;
 QFont g_fontArial16Heavy;
 
-const std::vector<SharedFontSpec>& SharedFontSpecs() {
-  static const std::vector<SharedFontSpec> specs = {
+const std::vector<SharedFontRequest>& SharedFontRequests() {
+  static const std::vector<SharedFontRequest> requests = {
       {"g_fontArial16", "Arial", 16, 400},       {"g_fontArial108", "Arial", 108, 400},
       {"g_fontArial14A", "Arial", 14, 400},      {"g_fontArial14B", "Arial", 14, 400},
       {"g_fontSong12", "宋体", 12, 400},         {"g_fontArial14C", "Arial", 14, 400},
       {"g_fontArial16Heavy", "Arial", 16, 1200},
   };
-  return specs;
+  return requests;
 }
 
 QFont::Weight QtWeightOf(int windowsWeight) { return QtWeightFromWindows(windowsWeight); }
 
-QFont MakeSharedFont(const SharedFontSpec& spec) { return MakeFont(spec.face, spec.height, spec.weight); }
+QFont MakeSharedFont(const SharedFontRequest& request) {
+  return MakeFont(request.face, request.height, request.weight);
+}
 
 void CreateSharedFonts() {
   QFont* const targets[] = {&g_fontArial16, &g_fontArial108, &g_fontArial14A,    &g_fontArial14B,
                             &g_fontSong12,  &g_fontArial14C, &g_fontArial16Heavy};
-  const std::vector<SharedFontSpec>& specs = SharedFontSpecs();
-  for (size_t i = 0; i < specs.size(); ++i) *targets[i] = MakeSharedFont(specs[i]);
+  const std::vector<SharedFontRequest>& requests = SharedFontRequests();
+  for (size_t i = 0; i < requests.size(); ++i) *targets[i] = MakeSharedFont(requests[i]);
 }
 
 // ---- Background, role menu ----------------------------------------------------

@@ -20,17 +20,17 @@ class QMenu;
 
 // One shared font as start-up asks for it: a Windows face name, a positive
 // (cell) height in pixels at 96 dpi and a weight on the 1-1000+ scale.
-struct SharedFontSpec {
+struct SharedFontRequest {
   const char* name;
   const char* face;
   int height;
   int weight;
 };
 // The seven fonts in creation order.
-const std::vector<SharedFontSpec>& SharedFontSpecs();
-// A font of the spec: mapped face, pixel size from the cell height, weight
+const std::vector<SharedFontRequest>& SharedFontRequests();
+// The font a request asks for: mapped face, pixel size from the cell height, weight
 // (1200, heavier than any Qt weight, becomes Black).
-QFont MakeSharedFont(const SharedFontSpec& spec);
+QFont MakeSharedFont(const SharedFontRequest& request);
 QFont::Weight QtWeightOf(int windowsWeight);
 
 extern QFont g_fontArial16;

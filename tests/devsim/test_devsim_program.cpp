@@ -204,13 +204,15 @@ TEST(DevsimProgram, HelpExplainsTheFaultPlan) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 
+// The non-loopback address is a documentation one that no network routes;
+// the program refuses it before it makes any socket.
 TEST(DevsimProgram, RefusesBadArgumentsAndNonLoopbackAddresses) {
   const struct {
     std::vector<std::string> args;
     int status;
     const char* message;
   } cases[] = {
-      {{"--listen", "10.10.100.254:8899"}, 1, "non-loopback"},
+      {{"--listen", "192.0.2.254:8899"}, 1, "non-loopback"},
       {{"--listen", "0.0.0.0:0"}, 1, "non-loopback"},
       {{"--listen", "0.0.0.0:0", "--allow-remote"}, 1, "KTV_LOOPBACK_ONLY"},
       {{"--listen", "127.0.0.1"}, 2, "usage"},

@@ -287,13 +287,15 @@ TEST(DevsimTcp, TakesFirmwareStepsInReportChunksAfterThePreamble) {
   EXPECT_EQ(sim.Device().Firmware().Completed(), 1);
 }
 
+// The refused addresses are documentation ones that no network routes; the
+// server refuses them before it makes any socket.
 TEST(DevsimTcp, RefusesToListenOffLoopback) {
   CDevsimDevice device;
   const struct {
     const char* address;
     bool allowRemote;
-  } cases[] = {{"10.10.100.254", false}, {"0.0.0.0", false},
-               {"192.168.1.5", false},   {"10.10.100.254", true},  // still refused while KTV_LOOPBACK_ONLY=1
+  } cases[] = {{"192.0.2.254", false}, {"0.0.0.0", false},
+               {"198.51.100.5", false},   {"192.0.2.254", true},  // still refused while KTV_LOOPBACK_ONLY=1
                {"localhost", false},     {"127.0.0.1.5", false}};
   setenv("KTV_LOOPBACK_ONLY", "1", 1);
   for (const auto& c : cases) {

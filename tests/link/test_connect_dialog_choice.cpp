@@ -26,10 +26,11 @@ struct AddressCase {
   DeviceAddressError error;
 };
 
+// Only the text is checked here: nothing is pinged or connected.
 TEST(ConnectDialogAddress, OnlyADottedAddressAndAPortFrom1To65535Pass) {
   const AddressCase cases[] = {
       {"127.0.0.1", "8899", DeviceAddressError::None},
-      {" 192.168.1.10\t", " 80 ", DeviceAddressError::None},
+      {" 192.0.2.10\t", " 80 ", DeviceAddressError::None},
       {"0.0.0.0", "1", DeviceAddressError::None},
       {"255.255.255.255", "65535", DeviceAddressError::None},
       {"", "8899", DeviceAddressError::Address},
@@ -59,8 +60,8 @@ TEST(ConnectDialogAddress, OnlyADottedAddressAndAPortFrom1To65535Pass) {
     EXPECT_EQ(c.error, check.error);
     EXPECT_EQ(c.error == DeviceAddressError::None, check.address.has_value());
   }
-  const DeviceAddressCheck trimmed = CheckDeviceAddress(" 192.168.1.10\t", " 80 ");
-  EXPECT_EQ((DeviceAddress{"192.168.1.10", 80}), trimmed.address);
+  const DeviceAddressCheck trimmed = CheckDeviceAddress(" 192.0.2.10\t", " 80 ");
+  EXPECT_EQ((DeviceAddress{"192.0.2.10", 80}), trimmed.address);
 }
 
 TEST(ConnectDialogAddress, EachErrorHasItsOwnTextInBothLanguages) {

@@ -37,8 +37,8 @@ TEST_F(SharedObjects, FontsAreMadeByPixelSizeFromTheirCellHeights) {
     EXPECT_EQ(-1, e.font->pointSize()) << "sized in pixels, so the screen's dpi never changes it";
     EXPECT_EQ(e.weight, e.font->weight());
   }
-  ASSERT_EQ(7u, SharedFontSpecs().size());
-  EXPECT_EQ(1200, SharedFontSpecs()[6].weight);
+  ASSERT_EQ(7u, SharedFontRequests().size());
+  EXPECT_EQ(1200, SharedFontRequests()[6].weight);
 }
 
 TEST_F(SharedObjects, WeightsMapOntoQtsScale) {
