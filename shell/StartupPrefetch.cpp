@@ -35,6 +35,10 @@ CStartupPrefetch::CStartupPrefetch() {
 
 CStartupPrefetch::~CStartupPrefetch() { Join(); }
 
+void CStartupPrefetch::WaitForFontConfiguration() {
+  if (m_fonts.joinable()) m_fonts.join();
+}
+
 void CStartupPrefetch::Join() {
   for (std::thread* helper : {&m_resources, &m_fonts}) {
     if (helper->joinable()) helper->join();

@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
   }
   PrepareScreenLayout();
   QApplication application(argc, argv);
+  prefetch.WaitForFontConfiguration();
   const int result = RunProgram(application, line, args);
   prefetch.Join();
   return result;
