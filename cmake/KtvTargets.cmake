@@ -147,6 +147,9 @@ function(ktv_resources)
   if(qrc)
     add_library(ktv_res OBJECT ${qrc})
     target_link_libraries(ktv_res PUBLIC Qt6::Core)
+    # Stored as they are: the script is read at every start, and unpacking
+    # it costs more than the few kilobytes it saves.
+    set_target_properties(ktv_res PROPERTIES AUTORCC_OPTIONS "--no-compress")
   else()
     add_library(ktv_res INTERFACE)
   endif()

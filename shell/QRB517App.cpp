@@ -22,6 +22,7 @@
 #include <QPixmap>
 
 #include <csignal>
+#include <utility>
 
 namespace {
 CQRB517App* s_app = nullptr;
@@ -70,6 +71,9 @@ BOOL CQRB517App::InitInstance() {
   g_bChinese = 0;
   CStartupTrace::Record("brush");
   CreateBackgroundBrush();
+  // Every global the model reads is set by now, and nothing sets one until
+  // the first document takes the model.
+  m_pendingDocument = std::async(std::launch::async, [] { return std::make_unique<CQRB517Doc>(); });
   CStartupTrace::Record("role-menu");
   CreateRoleMenu();
   CStartupTrace::Record("main-frame");
@@ -107,8 +111,9 @@ BOOL CQRB517App::InitATL() {
 }
 
 BOOL CQRB517App::OpenFirstDocument() {
-  m_pDocument = std::make_unique<CQRB517Doc>();
+  m_pDocument = m_pendingDocument.valid() ? m_pendingDocument.get() : std::make_unique<CQRB517Doc>();
   m_pDocument->OnNewDocument();
+  if (m_beforeFirstText) std::exchange(m_beforeFirstText, nullptr)();
   m_pChildFrame = new CChildFrame(m_pMainFrame.get());
   m_pView = new CQRB517View(m_pDocument.get(), m_pChildFrame);
   m_pView->OnInitialUpdate();

@@ -8,6 +8,7 @@
 #include "platform/WinTypes.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ public:
 
   // The sockets step's result (tests make it fail); default: ignore SIGPIPE, true.
   void SetSocketsInit(std::function<bool()> init) { m_socketsInit = std::move(init); }
+  // Called once before the first step that lays out text (the view's
+  // controls): start-up waits there for the font configuration a helper
+  // is reading, and does the steps before it meanwhile.
+  void SetBeforeFirstText(std::function<void()> wait) { m_beforeFirstText = std::move(wait); }
 
 private:
   static bool InitSockets();
@@ -62,6 +67,10 @@ private:
   std::function<bool()> m_socketsInit;
   std::unique_ptr<CShellServices> m_pServices;
   std::unique_ptr<CQRB517Doc> m_pDocument;
+  // The model, built on a helper while the frames are made; the first
+  // document takes it.
+  std::future<std::unique_ptr<CQRB517Doc>> m_pendingDocument;
+  std::function<void()> m_beforeFirstText;
   std::unique_ptr<CMainFrame> m_pMainFrame;
   CChildFrame* m_pChildFrame = nullptr;
   CQRB517View* m_pView = nullptr;

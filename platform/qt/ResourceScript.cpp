@@ -13,10 +13,16 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// Threads besides the loading one that read the embedded files at start-up.
+constexpr int kParseHelpers = 2;
 
 const std::map<std::string, UINT>& StyleNames() {
   static const std::map<std::string, UINT> names = {
@@ -178,43 +184,77 @@ CResourceScript& CResourceScript::Instance() {
   return *script;
 }
 
+// The files are read and checked side by side (each on its own), then
+// merged one by one in the order of their names, so what a file replaces
+// is the same as when they are read one after another.
 void CResourceScript::LoadEmbedded() {
+  std::vector<QString> paths;
   for (const char* section : {":/res/dialogs", ":/res/menus", ":/res/strings", ":/res/images"}) {
     QDir dir(section);
-    const auto files = dir.entryList({"*.json"}, QDir::Files, QDir::Name);
-    for (const QString& name : files) {
-      QFile f(dir.filePath(name));
-      std::string error;
-      if (!f.open(QIODevice::ReadOnly) || !MergeJson(f.readAll(), &error, dir.filePath(name).toStdString())) {
-        m_loadErrors += (error.empty() ? dir.filePath(name).toStdString() + ": unreadable" : error) + "\n";
-      }
+    // Filtered here rather than by a name filter, which would compile a
+    // pattern matcher at every start.
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+      if (name.endsWith(".json", Qt::CaseInsensitive)) paths.push_back(dir.filePath(name));
     }
   }
+  std::vector<ParsedFile> parsed(paths.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < paths.size(); i = next++) parsed[i] = ParseEmbeddedFile(paths[i]);
+  };
+  std::vector<std::thread> helpers;
+  for (int i = 0; i < kParseHelpers; ++i) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  for (ParsedFile& file : parsed) {
+    std::string why;
+    if (file.error.empty() && !MergePending(file.pending, file.name, &why)) file.error = file.name + ": " + why;
+    if (!file.error.empty()) m_loadErrors += file.error + "\n";
+  }
+}
+
+CResourceScript::ParsedFile CResourceScript::ParseEmbeddedFile(const QString& path) {
+  ParsedFile file;
+  file.name = path.toStdString();
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    file.error = file.name + ": unreadable";
+    return file;
+  }
+  std::string why;
+  if (!ParseJson(f.readAll(), file.name, &file.pending, &why)) file.error = file.name + ": " + why;
+  return file;
 }
 
 bool CResourceScript::MergeJson(const QByteArray& json, std::string* error, const std::string& source) {
   const std::string file = source.empty() ? "(script)" : source;
-  auto fail = [error, &file](const std::string& why) {
-    if (error) *error = file + ": " + why;
-    return false;
-  };
-  QJsonParseError parseError;
-  const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-  if (doc.isNull() || !doc.isObject()) return fail("not a JSON object: " + parseError.errorString().toStdString());
-  const QJsonObject root = doc.object();
-  std::string unknown;
-  if (!OnlyKeys(root, {"dialogs", "menus", "strings", "images"}, &unknown)) return fail("unknown section " + unknown);
-
-  // Read everything first, so a bad entry merges nothing.
   Pending pending;
   std::string why;
-  if (!ReadDialogs(root.value("dialogs").toArray(), file, &pending, &why) ||
-      !ReadMenus(root.value("menus").toArray(), &pending, &why) ||
-      !ReadStrings(root.value("strings").toArray(), &pending, &why) ||
-      !ReadImages(root.value("images").toArray(), &pending, &why) || !CheckReplacements(pending, file, &why)) {
-    return fail(why);
+  if (!ParseJson(json, file, &pending, &why) || !MergePending(pending, file, &why)) {
+    if (error) *error = file + ": " + why;
+    return false;
   }
+  return true;
+}
 
+// Reads everything first, so a bad entry merges nothing.
+bool CResourceScript::ParseJson(const QByteArray& json, const std::string& file, Pending* pending, std::string* why) {
+  QJsonParseError parseError;
+  const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+  if (doc.isNull() || !doc.isObject()) {
+    return Fail(why, "not a JSON object: " + parseError.errorString().toStdString());
+  }
+  const QJsonObject root = doc.object();
+  std::string unknown;
+  if (!OnlyKeys(root, {"dialogs", "menus", "strings", "images"}, &unknown)) return Fail(why, "unknown section " + unknown);
+  return ReadDialogs(root.value("dialogs").toArray(), file, pending, why) &&
+         ReadMenus(root.value("menus").toArray(), pending, why) &&
+         ReadStrings(root.value("strings").toArray(), pending, why) &&
+         ReadImages(root.value("images").toArray(), pending, why);
+}
+
+bool CResourceScript::MergePending(Pending& pending, const std::string& file, std::string* why) {
+  if (!CheckReplacements(pending, file, why)) return false;
   for (auto& d : pending.dialogs) m_dialogs[d.id] = std::move(d);
   for (auto& m : pending.menus) m_menus[m.id] = std::move(m);
   for (auto& s : pending.strings) m_strings[s.first] = std::move(s.second);

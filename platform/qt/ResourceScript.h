@@ -47,7 +47,16 @@ private:
     std::vector<ImageRecipe> images;
     std::vector<std::pair<EntryKey, bool>> keys;  // each entry and whether it says it replaces
   };
+  // A file read and checked on its own; merged later, in file order.
+  struct ParsedFile {
+    std::string name;
+    Pending pending;
+    std::string error;  // empty when the file is good
+  };
   void LoadEmbedded();
+  static ParsedFile ParseEmbeddedFile(const QString& path);
+  static bool ParseJson(const QByteArray& json, const std::string& file, Pending* out, std::string* why);
+  bool MergePending(Pending& pending, const std::string& file, std::string* why);
   static bool ReadDialogs(const QJsonArray& array, const std::string& file, Pending* out, std::string* why);
   static bool ReadMenus(const QJsonArray& array, Pending* out, std::string* why);
   static bool ReadStrings(const QJsonArray& array, Pending* out, std::string* why);

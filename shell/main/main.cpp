@@ -85,7 +85,8 @@ private:
 };
 
 // Everything that needs the application object; ends with the program's exit code.
-int RunProgram(QApplication& application, const CommandLine& line, const std::vector<std::string>& args) {
+int RunProgram(QApplication& application, CStartupPrefetch& prefetch, const CommandLine& line,
+               const std::vector<std::string>& args) {
   CDemoDevice demo;
   if (line.demo) {
     std::string error;
@@ -110,6 +111,7 @@ int RunProgram(QApplication& application, const CommandLine& line, const std::ve
   int result = 0;
   {
     CQRB517App app(args);
+    app.SetBeforeFirstText([&prefetch] { prefetch.WaitForFontConfiguration(); });
     if (app.InitInstance()) {
       CTerminationSignals stopSignals([&app](int) { app.CloseMainWindow(); });
       result = application.exec();
@@ -137,8 +139,7 @@ int main(int argc, char** argv) {
   }
   PrepareScreenLayout();
   QApplication application(argc, argv);
-  prefetch.WaitForFontConfiguration();
-  const int result = RunProgram(application, line, args);
+  const int result = RunProgram(application, prefetch, line, args);
   prefetch.Join();
   return result;
 }

@@ -10,6 +10,8 @@
 #include "platform/qt/ResourceScript.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 
 #include <string>
 
@@ -140,6 +142,42 @@ TEST_F(ResourcesScript, ADialogTakesItsTemplatesFont) {
   ASSERT_TRUE(dialog.LoadTemplate(9721));
   EXPECT_EQ(dialog.font().pixelSize(), 9);
   EXPECT_EQ(dialog.font().family().toStdString(), "Liberation Sans");
+}
+
+// The embedded files are read side by side at start-up; what they add up to
+// must be what reading them one after another in name order gives.
+TEST_F(ResourcesScript, TheEmbeddedFilesMergeAsIfReadOneAfterAnother) {
+  CResourceScript sequential;
+  for (const char* section : {":/res/dialogs", ":/res/menus", ":/res/strings", ":/res/images"}) {
+    QDir dir(section);
+    for (const QString& name : dir.entryList({"*.json"}, QDir::Files, QDir::Name)) {
+      QFile file(dir.filePath(name));
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+      std::string error;
+      ASSERT_TRUE(sequential.MergeJson(file.readAll(), &error, dir.filePath(name).toStdString())) << error;
+    }
+  }
+  const CResourceScript& loaded = CResourceScript::Instance();
+  ASSERT_EQ(loaded.LoadErrors(), "");
+  // Other cases of this suite add entries of their own to the program's script.
+  ASSERT_FALSE(sequential.Dialogs().empty());
+  for (const auto& [id, dialog] : sequential.Dialogs()) {
+    const DialogTemplate* other = loaded.FindDialog(id);
+    ASSERT_NE(other, nullptr) << id;
+    EXPECT_EQ(other->source, dialog.source) << id;
+    EXPECT_EQ(other->controls.size(), dialog.controls.size()) << id;
+  }
+  ASSERT_FALSE(sequential.Images().empty());
+  for (const auto& [id, recipe] : sequential.Images()) {
+    const ImageRecipe* other = loaded.FindImage(id);
+    ASSERT_NE(other, nullptr) << id;
+    EXPECT_EQ(other->caption, recipe.caption) << id;
+    EXPECT_EQ(other->look, recipe.look) << id;
+  }
+  // A string and a menu the shell's files define.
+  EXPECT_EQ(loaded.LoadString(6100, false), sequential.LoadString(6100, false));
+  ASSERT_NE(loaded.FindMenu(112), nullptr);
+  EXPECT_EQ(loaded.FindMenu(112)->items.size(), sequential.FindMenu(112)->items.size());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // program the orderly way.
 #include "link/UsbClaims.h"
 #include "model/DataDefine.h"
+#include "model/QRB517Doc.h"
 #include "model/ShellGlobals.h"
 #include "platform/KnownFolders.h"
 #include "shell/MainFrame.h"
@@ -125,6 +126,31 @@ TEST_F(AppStart, StepsRunInTheirOrderAndTheFirstConnectComesAfterStartUp) {
   EXPECT_GT(IndexOf(steps, "first-connect"), IndexOf(steps, "init-instance-done"));
   EXPECT_EQ(0, rig.View().m_bConnected.load()) << "no device: disconnected, without a message";
   EXPECT_TRUE(rig.presenter.Seen().empty());
+}
+
+// The font configuration is read by a helper while the frames and the model
+// are made; start-up waits for it once, with the model built and before the
+// view lays out its first text.
+TEST_F(AppStart, TheWaitForFontsComesOnceWithTheModelBuiltAndBeforeTheView) {
+  CShellTestRig rig;
+  int calls = 0;
+  bool documentBuilt = false;
+  bool viewBuilt = true;
+  std::vector<std::string> stepsSoFar;
+  rig.App().SetBeforeFirstText([&] {
+    ++calls;
+    documentBuilt = rig.App().GetDocument() != nullptr;
+    viewBuilt = rig.App().GetView() != nullptr;
+    stepsSoFar = CStartupTrace::Steps();
+  });
+  ASSERT_TRUE(rig.Start());
+  EXPECT_EQ(1, calls);
+  EXPECT_TRUE(documentBuilt);
+  EXPECT_FALSE(viewBuilt);
+  ASSERT_FALSE(stepsSoFar.empty());
+  EXPECT_EQ("first-document", stepsSoFar.back());
+  // The model the helper built is the document's, whole.
+  EXPECT_EQ(OUT_CHANNEL_COUNT, rig.App().GetDocument()->GetKTVData().GetOutRoute().GetSize());
 }
 
 TEST_F(AppStart, AChineseSystemLocaleStillStartsInEnglish) {
