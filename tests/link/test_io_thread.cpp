@@ -473,7 +473,8 @@ TEST_F(IoThreadTest, TcpFirstAttemptLostIsSentAgainOnANewConnection) {
 }
 
 TEST_F(IoThreadTest, TcpOffTheDeviceSubnetLosesTheLinkWithItsReason) {
-  const NetAdapter elsewhere{"eth0", "192.168.1.7", "255.255.255.0", 0, 0, false, true};
+  // The adapter list the link reads, given as text: nothing is contacted there.
+  const NetAdapter elsewhere{"eth0", "192.0.2.7", "255.255.255.0", 0, 0, false, true};
   struct Case {
     const char* name;
     DevsimFaultRule rule;

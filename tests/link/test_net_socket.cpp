@@ -63,6 +63,8 @@ protected:
   std::unique_ptr<CNet_Socket> net;
 };
 
+// The subnet rule compares address texts only; the addresses come from the
+// documentation and benchmarking ranges, and nothing is contacted.
 TEST(NetSubnet, MaskOctetsOf255MustMatch) {
   struct Case {
     const char* address;
@@ -70,14 +72,14 @@ TEST(NetSubnet, MaskOctetsOf255MustMatch) {
     const char* device;
     BOOL same;
   } cases[] = {
-      {"192.168.1.7", "255.255.255.0", "10.10.100.254", FALSE},
-      {"10.10.5.7", "255.255.0.0", "10.10.100.254", TRUE},
-      {"0.0.0.0", "0.0.0.0", "10.10.100.254", FALSE},  // no octet kept
+      {"192.0.2.7", "255.255.255.0", "198.18.100.254", FALSE},
+      {"198.18.5.7", "255.255.0.0", "198.18.100.254", TRUE},
+      {"0.0.0.0", "0.0.0.0", "198.18.100.254", FALSE},  // no octet kept
       {"127.0.0.1", "255.0.0.0", "127.0.0.1", TRUE},
-      {"10.10.100.9", "255.255.255.128", "10.10.100.254", TRUE},  // partial octets are ignored
-      {"10.10.101.9", "255.255.255.0", "10.10.100.254", FALSE},
-      {"10.10.100.9", "255.255.255.0", "not an address", FALSE},
-      {"10.10.100.9", "", "10.10.100.254", FALSE},
+      {"198.18.100.9", "255.255.255.128", "198.18.100.254", TRUE},  // partial octets are ignored
+      {"198.18.101.9", "255.255.255.0", "198.18.100.254", FALSE},
+      {"198.18.100.9", "255.255.255.0", "not an address", FALSE},
+      {"198.18.100.9", "", "198.18.100.254", FALSE},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.same, CNet_Socket::SameSubnet(c.address, c.mask, c.device))
@@ -86,11 +88,11 @@ TEST(NetSubnet, MaskOctetsOf255MustMatch) {
 }
 
 TEST_F(NetSocketTest, DeviceSubnetIsLookedForOnEveryAdapter) {
-  SetDeviceAddress("10.10.100.254", 8899);
-  std::vector<NetAdapter> adapters = {Adapter("192.168.1.7", "255.255.255.0")};
+  SetDeviceAddress("198.18.100.254", 8899);
+  std::vector<NetAdapter> adapters = {Adapter("192.0.2.7", "255.255.255.0")};
   net->SetAdapterSource([&] { return adapters; });
   EXPECT_FALSE(net->IsOnDeviceSubnet());
-  adapters.push_back(Adapter("10.10.5.7", "255.255.0.0"));
+  adapters.push_back(Adapter("198.18.5.7", "255.255.0.0"));
   EXPECT_TRUE(net->IsOnDeviceSubnet());
   adapters.clear();
   EXPECT_FALSE(net->IsOnDeviceSubnet());
@@ -128,7 +130,7 @@ TEST_F(NetSocketTest, OnlyAStrictLoopbackAddressIsEverPinged) {
   const std::string tooLong(100, '1');
   for (const std::string& address :
        {std::string("1.2.3.4; touch x"), tooLong, std::string(), std::string("127.0.0.01"), std::string("localhost"),
-        std::string("127.0.0.1 "), std::string("10.10.100.254")}) {
+        std::string("127.0.0.1 "), std::string("192.0.2.254")}) {
     SetDeviceAddress(address, 8899);
     EXPECT_FALSE(net->Ping()) << address;
   }

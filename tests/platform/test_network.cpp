@@ -11,7 +11,7 @@ TEST(Network, StrictDottedIpv4Parsing) {
     std::uint32_t value;
   };
   const Case cases[] = {
-      {"10.10.100.254", true, 0x0A0A64FE},
+      {"198.51.100.254", true, 0xC63364FE},
       {"127.0.0.1", true, 0x7F000001},
       {"0.0.0.0", true, 0},
       {"255.255.255.255", true, 0xFFFFFFFF},
@@ -63,16 +63,16 @@ TEST(LoopbackGuard, AllowsOnlyLoopbackWhenEnabled) {
   CPlatformScopedEnv guard("KTV_LOOPBACK_ONLY", "1");
   EXPECT_TRUE(LoopbackGuard::Enabled());
   for (const char* ok : {"127.0.0.1", "127.255.0.9", "localhost"}) EXPECT_TRUE(LoopbackGuard::Allows(ok)) << ok;
-  for (const char* refused : {"10.10.100.254", "192.168.0.1", "128.0.0.1", "0.0.0.0", "example.org", "127.0.0.1.", ""})
+  for (const char* refused : {"192.0.2.254", "198.51.100.1", "128.0.0.1", "0.0.0.0", "example.org", "127.0.0.1.", ""})
     EXPECT_FALSE(LoopbackGuard::Allows(refused)) << refused;
-  EXPECT_NE(LoopbackGuard::RefusalText("10.10.100.254").find("10.10.100.254"), std::string::npos);
+  EXPECT_NE(LoopbackGuard::RefusalText("192.0.2.254").find("192.0.2.254"), std::string::npos);
 }
 
 TEST(LoopbackGuard, OffUnlessAskedFor) {
   for (const char* value : {"0", ""}) {
     CPlatformScopedEnv guard("KTV_LOOPBACK_ONLY", value);
     EXPECT_FALSE(LoopbackGuard::Enabled()) << value;
-    EXPECT_TRUE(LoopbackGuard::Allows("10.10.100.254"));
+    EXPECT_TRUE(LoopbackGuard::Allows("192.0.2.254"));
   }
   CPlatformScopedEnv unset("KTV_LOOPBACK_ONLY", nullptr);
   EXPECT_FALSE(LoopbackGuard::Enabled());

@@ -26,7 +26,7 @@ TEST(ProcessRunner, ShellTextArrivesAsOneLiteralArgument) {
   CPlatformTempDir dir;
   const std::string victim = dir.File("x");
   std::ofstream(victim) << "keep";
-  const std::string hostile = "10.0.0.1; rm -rf " + victim + " $(touch " + dir.File("y") + ") `id`";
+  const std::string hostile = "192.0.2.1; rm -rf " + victim + " $(touch " + dir.File("y") + ") `id`";
   ProcessResult run = RunProcess({"printf", "[%s]\n", hostile, "second"}, 5000);
   ASSERT_TRUE(run.started) << run.error;
   EXPECT_EQ(run.exitStatus, 0);
@@ -102,7 +102,7 @@ TEST(ProcessRunner, LeaksNoDescriptorsAndPassesNoneToTheChild) {
 
 TEST(ProcessRunner, PingIsRefusedByTheGuardBeforeItRuns) {
   CPlatformScopedEnv guard("KTV_LOOPBACK_ONLY", "1");
-  PingResult ping = PingHost("10.10.100.254", 1, 3000);
+  PingResult ping = PingHost("192.0.2.254", 1, 3000);
   EXPECT_FALSE(ping.reached);
   EXPECT_NE(ping.error.find("loopback guard"), std::string::npos) << ping.error;
 }

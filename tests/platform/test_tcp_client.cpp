@@ -96,17 +96,17 @@ TEST(TcpClient, GuardRefusesADeviceAddressBeforeConnecting) {
   CTcpClient client;
   int before = OpenDescriptors();
   auto start = Clock::now();
-  EXPECT_EQ(client.Connect("10.10.100.254", 8899, 5000), TcpError::RefusedByGuard);
+  EXPECT_EQ(client.Connect("192.0.2.254", 8899, 5000), TcpError::RefusedByGuard);
   EXPECT_LT(MsSince(start), 100);  // no connect attempt was waited for
   EXPECT_NE(client.LastErrorText().find("loopback guard"), std::string::npos) << client.LastErrorText();
-  EXPECT_NE(client.LastErrorText().find("10.10.100.254"), std::string::npos);
+  EXPECT_NE(client.LastErrorText().find("192.0.2.254"), std::string::npos);
   EXPECT_FALSE(client.IsConnected());
   EXPECT_EQ(OpenDescriptors(), before);  // not even a socket was made
 }
 
 TEST(TcpClient, GuardRefusalTable) {
   CPlatformScopedEnv guard("KTV_LOOPBACK_ONLY", "1");
-  for (const char* address : {"10.10.100.254", "192.168.1.1", "8.8.8.8", "0.0.0.0", "255.255.255.255"}) {
+  for (const char* address : {"192.0.2.254", "192.168.1.1", "8.8.8.8", "0.0.0.0", "255.255.255.255"}) {
     CTcpClient client;
     EXPECT_EQ(client.Connect(address, 8899, 1000), TcpError::RefusedByGuard) << address;
   }

@@ -162,7 +162,7 @@ TEST_F(ConnectDialogTest, MalformedAddressOrPortIsRefusedBeforeAnythingIsPinged)
       {"127.0.0.1", "88a9", "Invalid port: enter a number from 1 to 65535", false},
   };
   MakeRig(1);
-  SetDeviceAddress("10.0.0.9", 8899);  // what the program used so far; never contacted here
+  SetDeviceAddress("192.0.2.9", 8899);  // what the program used so far; never contacted here
   const BOOL linked = RunDialog([&](CConnectDlg& dlg) {
     Click(dlg.WifiRadio());
     for (const BadAddressCase& c : cases) {
