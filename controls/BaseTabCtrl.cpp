@@ -17,10 +17,6 @@ constexpr int kImageWidth = 19;
 constexpr int kRowPadding = 8;
 constexpr int kMinTabWidth = 24;
 
-COLORREF RefFromColour(const QColor& c) {
-  return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
-}
-
 }  // namespace
 
 CBaseTabCtrl::CBaseTabCtrl(int drawMode, QWidget* parent, int id) : CWindow(parent, id) {
@@ -107,7 +103,7 @@ void CBaseTabCtrl::SetBackColor(COLORREF colour) {
 }
 
 COLORREF CBaseTabCtrl::BackOrFace() const {
-  return m_backColor == CLR_TAB_DEFAULT ? RefFromColour(ButtonFaceColour()) : m_backColor;
+  return m_backColor == CLR_TAB_DEFAULT ? RefFromColor(ButtonFaceColour()) : m_backColor;
 }
 
 BOOL CBaseTabCtrl::SetOwnerDrawMode(int mode) {
@@ -126,7 +122,7 @@ void CBaseTabCtrl::DrawItem(QPainter&, const DrawItemInfo&) {}
 void CBaseTabCtrl::PaintPageFrame(QPainter&, const DrawItemInfo&) {}
 void CBaseTabCtrl::PaintTabEdges(QPainter&, const DrawItemInfo&) {}
 COLORREF CBaseTabCtrl::TabFillColor(bool, int) const { return RGB(255, 0, 0); }
-COLORREF CBaseTabCtrl::TabLabelColor(bool) const { return RefFromColour(palette().color(QPalette::WindowText)); }
+COLORREF CBaseTabCtrl::TabLabelColor(bool) const { return RefFromColor(palette().color(QPalette::WindowText)); }
 
 // ---- Mouse ------------------------------------------------------------------------
 

@@ -29,3 +29,7 @@ void DrawSystemButtonLook(QPainter& painter, QWidget& control, const QString& ca
 
 // A COLORREF as a Qt colour.
 inline QColor ColorFromRef(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+// A Qt colour as a COLORREF (alpha dropped).
+inline COLORREF RefFromColor(const QColor& c) {
+  return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
+}

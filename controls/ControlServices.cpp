@@ -3,6 +3,7 @@
 #include "Adv_ComBox.h"
 #include "AlnumEdit.h"
 #include "BitButton.h"
+#include "BitmapDraw.h"
 #include "BtnPng.h"
 #include "ButtonRadio.h"
 #include "ComBoxBtn.h"
@@ -44,9 +45,7 @@ void InstallControlServices() {
   // Plain template statics and group boxes show their captions in the look's text colour.
   CDialogWindow::RegisterControlClass("Static", [](QWidget* parent) {
     auto* label = new CTransparentStatic(parent);
-    const QColor text = CImageGenerator::Text();
-    label->SetTextColor(
-        RGB(static_cast<BYTE>(text.red()), static_cast<BYTE>(text.green()), static_cast<BYTE>(text.blue())));
+    label->SetTextColor(RefFromColor(CImageGenerator::Text()));
     return label;
   });
   CDialogWindow::RegisterControlClass("GroupBox", [](QWidget* parent) { return new CSxGroupBox(parent); });

@@ -25,8 +25,7 @@ COLORREF Scale(COLORREF c, double factor) {
 }
 
 COLORREF ButtonFace() {
-  const QColor c = ButtonFaceColour();
-  return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
+  return RefFromColor(ButtonFaceColour());
 }
 
 void Fill(QPainter& painter, int x, int y, int w, int h, COLORREF c) {

@@ -7,6 +7,7 @@
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/WindowStyles.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 CFontStatic::CFontStatic(QWidget* parent, int id) : CWindow(parent, id) {}
@@ -62,14 +63,22 @@ UINT CFontStatic::AlignmentFlags() const {
   return DT_CENTER;
 }
 
+QFont CFontStatic::TextFont() const { return MakeFont("Arial", m_fontSize, 400); }
+
+QString CFontStatic::DisplayedText() const {
+  const QString text = QString::fromStdString(GetWindowText());
+  if (m_wordWrap) return text;
+  return QFontMetrics(TextFont()).elidedText(text, Qt::ElideRight, width());
+}
+
 void CFontStatic::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (m_backgroundSet) painter.fillRect(rect(), ColorFromRef(m_backColor));
-  painter.setFont(MakeFont("Arial", m_fontSize, 400));
+  painter.setFont(TextFont());
   painter.setPen(ColorFromRef(m_textColor));
   // One vertically centred line, or lines wrapped at words from the top.
   const int flags = DrawTextFlagsToQt(AlignmentFlags() | DT_VCENTER | (m_wordWrap ? 0 : DT_SINGLELINE));
-  painter.drawText(rect(), flags, QString::fromStdString(GetWindowText()));
+  painter.drawText(rect(), flags, DisplayedText());
 }
 
 void CFontStatic::mouseReleaseEvent(QMouseEvent* event) {

@@ -8,6 +8,9 @@
 
 #include "platform/qt/Window.h"
 
+#include <QFont>
+#include <QString>
+
 #include <string>
 
 // Alignment flags of SetTextParams.
@@ -40,6 +43,9 @@ public:
   bool HasBackground() const { return m_backgroundSet; }
   // DrawText flags of the current alignment (left wins over right, else centred).
   UINT AlignmentFlags() const;
+  // What the label paints: its text, ended by an ellipsis when one line of
+  // it does not fit the width (wrapped text is painted whole).
+  QString DisplayedText() const;
   // Repaints of the dialog under the label asked for so far (tests count them).
   int ParentRepaints() const { return m_parentRepaints; }
 
@@ -48,6 +54,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+  QFont TextFont() const;
   void RepaintParent();
 
   bool m_backgroundSet = false;

@@ -30,7 +30,7 @@ CGradientProgressCtrl::CGradientProgressCtrl(QWidget* parent, int id)
       m_state(std::make_shared<CPostedProgress>(GetHandle())),
       m_start(RGB(255, 0, 0)),
       m_end(RGB(0, 0, 255)),
-      m_background(RGB(ButtonFaceColour().red(), ButtonFaceColour().green(), ButtonFaceColour().blue())),
+      m_background(RefFromColor(ButtonFaceColour())),
       m_text(RGB(0, 0, 0)) {}
 
 void CGradientProgressCtrl::SetRange(int lower, int upper) { m_state->SetRange(lower, upper); }

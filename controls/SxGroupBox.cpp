@@ -12,7 +12,6 @@ namespace {
 
 // The etched frame in the program's dark look: a dark groove with a light
 // edge below it. The caption takes the look's text colour.
-COLORREF Ref(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 const COLORREF kShadow = RGB(0x12, 0x15, 0x1a);
 const COLORREF kHighlight = RGB(0x4a, 0x53, 0x63);
 
@@ -42,7 +41,7 @@ CSxGroupBox::CSxGroupBox(QWidget* parent, int id)
       m_highlight(kHighlight),
       m_disabledShadow(kShadow),
       m_disabledHighlight(kHighlight),
-      m_captionColor(Ref(CImageGenerator::Text())),
+      m_captionColor(RefFromColor(CImageGenerator::Text())),
       m_captionFont(CSxLogFont(100, 700, false, "Arial").CreatePointFont()) {
   SetStyle(BS_GROUPBOX);
   // A frame only: clicks reach the controls inside it.

@@ -1,5 +1,6 @@
 #include "GridLook.h"
 
+#include "controls/BitmapDraw.h"
 #include "platform/qt/ImageGenerator.h"
 
 namespace {
@@ -40,11 +41,9 @@ QPalette GridDefaultPalette() {
 }
 
 COLORREF GridSysColor(const QPalette& palette, int index) {
-  const QColor c = palette.color(QPalette::Active, RoleOf(index));
-  return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
+  return RefFromColor(palette.color(QPalette::Active, RoleOf(index)));
 }
 
 COLORREF GridFocusOutlineColor() {
-  const QColor c = CImageGenerator::Accent();
-  return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
+  return RefFromColor(CImageGenerator::Accent());
 }

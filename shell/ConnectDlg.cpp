@@ -6,7 +6,6 @@
 #include "controls/DropListBox.h"
 #include "link/DeviceAddress.h"
 #include "link/Net_Socket.h"
-#include "link/SerialPortEnum.h"
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
@@ -35,7 +34,7 @@ BOOL CConnectDlg::OnInitDialog() {
   StyleControls();
   m_nMode = g_nLinkMode.load();
   m_strComPort = g_strComPort;
-  FillComPortList();
+  FillLinkDialogPortList(m_comList, GetHandle().get(), IDC_CONNECT_COM_LIST, m_strComPort);
   m_address.SetWindowText(GetDeviceIP());
   m_port.SetWindowText(std::to_string(GetDevicePort()));
   ShowMode();
@@ -50,15 +49,6 @@ void CConnectDlg::StyleControls() {
   StyleLinkDialogList(m_comList);
   StyleLinkDialogButton(m_link);
   m_error.SetTextColor(LINK_DLG_STATUS_RED);
-}
-
-// Busy ports are listed too: listing never opens a port.
-void CConnectDlg::FillComPortList() {
-  m_comList.CreateDropList(GetHandle().get(), IDC_CONNECT_COM_LIST);
-  m_comList.ResetItems();
-  const PortChoices choices = ChooseSystemPortEntries(m_strComPort);
-  for (const std::string& entry : choices.entries) m_comList.AddItem(entry);
-  m_comList.SetCurSel(choices.selected);
 }
 
 // With no mode yet, no radio is checked and the lists keep the template's state.

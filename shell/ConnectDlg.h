@@ -35,7 +35,6 @@ public:
   int GetChosenMode() const { return m_nMode; }
   // What the user chose, the address checked (after Link).
   LinkChoice GetChoice() const { return m_choice; }
-  const std::string& GetComPort() const { return m_strComPort; }
 
   bool OnCommand(int id, UINT code) override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -65,7 +64,6 @@ private:
   void ReadMode();
   // The radios, the port list and the address fields as the mode says.
   void ShowMode();
-  void FillComPortList();
   void StyleControls();
   // The network choice's address and port; false (reason shown) when malformed.
   bool ReadAddress(DeviceAddress& address);

@@ -5,6 +5,7 @@
 #include "link/LinkGlobals.h"
 #include "model/ShellGlobals.h"
 #include "shell/GradientProgressSink.h"
+#include "shell/LinkDialogLook.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -18,9 +19,6 @@ constexpr COLORREF kNavy = RGB(0, 0, 0x80);
 constexpr COLORREF kRed = RGB(0xFF, 0, 0);
 const QColor kDialogBack(0xE5, 0xE5, 0xE5);
 constexpr COLORREF kTextBack = RGB(0xE6, 0xE6, 0xE6);
-// The bar's gradient: the program's accent blues.
-constexpr COLORREF kBarStart = RGB(0x1f, 0x6f, 0xd0);
-constexpr COLORREF kBarEnd = RGB(0x2f, 0xc0, 0xff);
 constexpr COLORREF kBarBack = RGB(0xc8, 0xcc, 0xd4);
 constexpr UINT kCentredFlags = 0x21;
 constexpr int kTextSize = 18;
@@ -35,8 +33,8 @@ CDisplayDlg::CDisplayDlg(QWidget* view) : CDialogWindow(view, IDD_DISPLAY_DLG), 
   m_pBarSink = std::make_unique<CGradientProgressSink>(m_pBar->GetState());
   BindControl(IDC_DISPLAY_TEXT, *m_pText);
   BindControl(IDC_DISPLAY_BAR, *m_pBar);
-  m_pBar->SetStartColor(kBarStart);
-  m_pBar->SetEndColor(kBarEnd);
+  m_pBar->SetStartColor(LINK_BAR_START);
+  m_pBar->SetEndColor(LINK_BAR_END);
   m_pBar->SetBkColor(kBarBack);
   OnInitDialog();
 }

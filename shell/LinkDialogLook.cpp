@@ -5,24 +5,18 @@
 #include <QWidget>
 
 #include "controls/BitButton.h"
+#include "controls/BitmapDraw.h"
 #include "controls/ButtonRadio.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/GradientProgressCtrl.h"
 #include "controls/SxGroupBox.h"
 #include "controls/TransparentStatic.h"
+#include "link/SerialPortEnum.h"
 #include "platform/qt/Edit.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/ImageGenerator.h"
 
-namespace {
-
-COLORREF RefOf(const QColor& c) {
-  return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
-}
-
-}  // namespace
-
-COLORREF LinkDialogTextColour() { return RefOf(CImageGenerator::Text()); }
+COLORREF LinkDialogTextColour() { return RefFromColor(CImageGenerator::Text()); }
 
 QFont LinkDialogFont(int points) { return MakeFont("Arial", PointTenthsToFontHeight(points * 10)); }
 
@@ -38,7 +32,7 @@ void StyleLinkDialogButton(CBitButton& button) {
   const COLORREF text = LinkDialogTextColour();
   const COLORREF bright = RGB(255, 255, 255);
   button.SetTextColors(text, bright, bright, text, bright, bright);
-  button.SetDisabledTextColor(RefOf(CImageGenerator::DisabledText()));
+  button.SetDisabledTextColor(RefFromColor(CImageGenerator::DisabledText()));
 }
 
 void StyleLinkDialogEdit(CEdit& edit) {
@@ -59,7 +53,7 @@ void StyleLinkDialogList(CComBoxBtn& list) {
 
 void StyleLinkDialogGroup(CSxGroupBox& group) {
   group.SetColors(RGB(0x3a, 0x41, 0x4c), RGB(0x14, 0x17, 0x1c), false);
-  group.SetCaptionColor(RefOf(CImageGenerator::Accent()));
+  group.SetCaptionColor(RefFromColor(CImageGenerator::Accent()));
 }
 
 void StyleLinkDialogLabel(CTransparentStatic& label) { label.SetTextColor(LinkDialogTextColour()); }
@@ -68,7 +62,15 @@ void StyleLinkDialogRadio(CButtonRadio& radio) { radio.SetTextColor(LinkDialogTe
 
 void StyleLinkDialogProgress(CGradientProgressCtrl& bar) {
   bar.SetStartColor(RGB(0x1f, 0x5f, 0xa8));
-  bar.SetEndColor(RefOf(CImageGenerator::Accent()));
-  bar.SetBkColor(RefOf(CImageGenerator::Panel()));
+  bar.SetEndColor(RefFromColor(CImageGenerator::Accent()));
+  bar.SetBkColor(RefFromColor(CImageGenerator::Panel()));
   bar.SetTextColor(RGB(255, 255, 255));
+}
+
+void FillLinkDialogPortList(CComBoxBtn& list, CMessageTarget* owner, UINT id, std::string& current) {
+  list.CreateDropList(owner, id);
+  list.ResetItems();
+  const PortChoices choices = ChooseSystemPortEntries(current);
+  for (const std::string& entry : choices.entries) list.AddItem(entry);
+  list.SetCurSel(choices.selected);
 }

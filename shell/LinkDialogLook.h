@@ -5,6 +5,8 @@
 
 #include <QFont>
 
+#include <string>
+
 #include "platform/WinTypes.h"
 
 class CBitButton;
@@ -14,6 +16,7 @@ class CSxGroupBox;
 class CTransparentStatic;
 class CButtonRadio;
 class CGradientProgressCtrl;
+class CMessageTarget;
 class QPainter;
 class QWidget;
 
@@ -23,6 +26,10 @@ constexpr UINT IDB_LINK_DLG_LIST = 27005;    // normal, hover, disabled: 27005-2
 
 // Status and error lines: a red that reads on the dark ground.
 constexpr COLORREF LINK_DLG_STATUS_RED = RGB(255, 80, 80);
+// The transfer bars' gradient (the main view's and the transfer dialog's):
+// the program's accent blues.
+constexpr COLORREF LINK_BAR_START = RGB(0x1f, 0x6f, 0xd0);
+constexpr COLORREF LINK_BAR_END = RGB(0x2f, 0xc0, 0xff);
 
 COLORREF LinkDialogTextColour();
 // The dialog font: Arial of the given point size (Chinese faces fall back).
@@ -36,3 +43,7 @@ void StyleLinkDialogGroup(CSxGroupBox& group);
 void StyleLinkDialogLabel(CTransparentStatic& label);
 void StyleLinkDialogRadio(CButtonRadio& radio);
 void StyleLinkDialogProgress(CGradientProgressCtrl& bar);
+// Fills a dialog's COM port list and selects `current`'s entry; `current`
+// takes the name selected. Busy ports are listed too (listing never opens
+// a port).
+void FillLinkDialogPortList(CComBoxBtn& list, CMessageTarget* owner, UINT id, std::string& current);

@@ -2,6 +2,7 @@
 
 #include "model/ShellGlobals.h"
 #include "platform/qt/FontMapping.h"
+#include "platform/qt/ImageGenerator.h"
 
 #include <QPainter>
 
@@ -21,9 +22,9 @@ void CPagePlaceholder::paintEvent(QPaintEvent*) {
   // The margin around the panel, the panel, its outline.
   const QRect frame = rect().adjusted(6, 6, -7, -7);
   p.setClipRegion(QRegion(rect()).subtracted(frame));
-  p.fillRect(rect(), QColor(0x1e, 0x22, 0x29));
+  p.fillRect(rect(), CImageGenerator::Background());
   p.setClipping(false);
-  p.fillRect(frame.adjusted(1, 1, 0, 0), QColor(0x26, 0x2b, 0x33));
+  p.fillRect(frame.adjusted(1, 1, 0, 0), CImageGenerator::Panel());
   p.setPen(QColor(0x3a, 0x41, 0x4d));
   p.drawRect(frame);
   p.setPen(QColor(0x8a, 0x93, 0xa3));

@@ -3,6 +3,7 @@
 #include "shell/QRB517View.h"
 
 #include "controls/BitButton.h"
+#include "controls/BitmapDraw.h"
 #include "controls/EnTabCtrl.h"
 #include "controls/FontStatic.h"
 #include "controls/GradientProgressCtrl.h"
@@ -18,7 +19,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Messages.h"
 #include "platform/qt/FileDialogPresenter.h"
-#include "platform/qt/FontMapping.h"
+#include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/MessageBoxPresenter.h"
@@ -28,6 +29,7 @@
 #include "protocol/WireFrame.h"
 #include "shell/BitmapStatic.h"
 #include "shell/DisplayDlg.h"
+#include "shell/LinkDialogLook.h"
 #include "shell/PagePlaceholder.h"
 #include "shell/QRB517App.h"
 #include "shell/ShellArt.h"
@@ -39,7 +41,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QMetaObject>
 #include <QLineEdit>
 #include <QMenu>
@@ -82,13 +83,9 @@ const ImageTriple kSourceImages[3] = {
     {{8132, 8142, 8152}, {8102, 8112, 8122}},
     {{8133, 8143, 8153}, {8103, 8113, 8123}},
 };
-// The dark look: the page host's ground and the transfer bar's accent blues.
-constexpr COLORREF kPageGround = RGB(0x1e, 0x22, 0x29);
-constexpr COLORREF kAccentStart = RGB(0x1f, 0x6f, 0xd0);
 // Why the link failed: a soft red line beside the bar.
 constexpr int kLinkReasonPixels = 15;
 constexpr COLORREF kLinkReasonColour = RGB(0xff, 0x8a, 0x80);
-constexpr COLORREF kAccentEnd = RGB(0x2f, 0xc0, 0xff);
 
 const int kSourceIds[3] = {IDC_SOURCE_HILEVEL, IDC_SOURCE_PHONE, IDC_SOURCE_AUX};
 const int kPageIds[PAGE_COUNT] = {IDC_PAGE_INPUT, IDC_PAGE_OUTPUT, IDC_PAGE_LEVEL};
@@ -135,12 +132,12 @@ void CQRB517View::OnInitialUpdate() {
   if (m_bInitialised) return;
   m_bInitialised = true;
   CStartupTrace::Record("first-display");
-  // Steps 1-4: the form, the view as the link's window, the images, the model.
+  // Steps 1-4: the form, the view as the link's window, the images (their
+  // makers are registered with the window icon), the model.
   LoadTemplate(IDD_QRB517_FORM, g_bChinese != 0);
   m_pStatusFilter = std::make_shared<CStatusNoticeFilter>(GetHandle());
   SetLinkNotifyTarget(m_pStatusFilter);
   m_KTVCommand.SetNotifyWnd(m_pStatusFilter);
-  CShellArt::RegisterAll();
   BindDocumentData();
   // Steps 5-8: the program folder, the help files, the firmware folder.
   g_szAppDir = ProgramFolder();
@@ -187,8 +184,8 @@ void CQRB517View::CreatePages() {
   BindControls();
   // Steps 1-4: transfer bar, preset-name display, status, minimise and exit.
   m_pTransferBar->SetBkColor(RGB(0x80, 0x80, 0x80));
-  m_pTransferBar->SetStartColor(kAccentStart);
-  m_pTransferBar->SetEndColor(kAccentEnd);
+  m_pTransferBar->SetStartColor(LINK_BAR_START);
+  m_pTransferBar->SetEndColor(LINK_BAR_END);
   m_pPresetName->SetDisabledBitmaps(IDB_PRESET_NAME_OFF, IDB_PRESET_NAME_ON);
   m_pPresetName->SetDisabledTextColor(RGB(0xFF, 0xFF, 0xFF));
   m_pPresetName->SetDisabledTextAlign(0);  // DT_LEFT
@@ -201,7 +198,7 @@ void CQRB517View::CreatePages() {
   m_pExit->SetBitmaps(4948, 4949, 4949);
   // Step 5: the page host, drawn by the program in the view's dark ground
   // (the control's own default is a light one).
-  m_pPageHost->SetBackColor(kPageGround);
+  m_pPageHost->SetBackColor(RefFromColor(CImageGenerator::Background()));
   // Drawn whole by the program, so the view never paints under it.
   m_pPageHost->setAttribute(Qt::WA_OpaquePaintEvent);
   m_pPageHost->SetOwnerDrawMode(2);
@@ -454,10 +451,9 @@ void CQRB517View::ShowLinkError(LinkError error) {
 
 void CQRB517View::ShowLinkReason() {
   if (!m_pLinkReason) return;
-  const QString reason = QString::fromUtf8(LinkErrorText(m_shownLinkError, g_bChinese));
-  const QFontMetrics metrics(MakeFont("Arial", kLinkReasonPixels, 400));  // as the label draws it
-  m_pLinkReason->SetText(metrics.elidedText(reason, Qt::ElideRight, m_pLinkReason->width()).toStdString());
-  m_pLinkReason->setToolTip(reason);
+  const std::string reason = LinkErrorText(m_shownLinkError, g_bChinese);
+  m_pLinkReason->SetText(reason);  // the label ends a reason too long for it with an ellipsis
+  m_pLinkReason->setToolTip(QString::fromStdString(reason));
 }
 
 int CQRB517View::ShowMsgBox(const std::string& text, UINT type, int displayCode) {
@@ -614,20 +610,24 @@ void CQRB517View::OnSystemMenu() {
 // after the update disables the view, and the update dialog must stay usable.
 void CQRB517View::OnFirmwareUpdate() { RunFirmwareUpdateDialog(*this, window()); }
 
-std::optional<std::string> CQRB517View::ChoosePresetFile(const PresetFileDialogRequest& request) {
+FileDialogRequest CQRB517View::FileDialogRequestOf(const PresetFileDialogRequest& request, QWidget* owner) {
   FileDialogRequest ask;
   ask.open = !request.save;
   ask.folder = request.folder;
   ask.fileName = request.fileName;
   ask.filter = request.filter;
   ask.defaultExt = request.extension;
-  ask.owner = this;
-  return GetFileDialogPresenter().Choose(ask);
+  ask.owner = owner;
+  return ask;
+}
+
+std::optional<std::string> CQRB517View::ChoosePresetFile(const PresetFileDialogRequest& request) {
+  return GetFileDialogPresenter().Choose(FileDialogRequestOf(request, this));
 }
 
 // ---- Painting and dragging ----------------------------------------------------------
 
-// The background (bitmap 285's picture) is drawn straight onto the view:
+// The form background is drawn straight onto the view:
 // copying a form-sized bitmap on every repaint costs more than drawing it.
 // The pages not shown are built once the first paint has put the window on
 // the screen: a person sees the program sooner, and nothing waits for them.

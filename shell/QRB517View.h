@@ -9,6 +9,7 @@
 
 #include "link/LinkView.h"
 #include "platform/qt/DialogWindow.h"
+#include "platform/qt/FileDialogPresenter.h"
 
 #include <QPoint>
 
@@ -86,6 +87,8 @@ public:
   // Replaces the maker of a page (PAGE_INPUT, PAGE_OUTPUT, PAGE_LEVEL); the
   // next view built uses it. Null restores the placeholder.
   static void SetPageFactory(int page, PageFactory factory);
+  // The file dialog a preset-file command asks for, over `owner`.
+  static FileDialogRequest FileDialogRequestOf(const PresetFileDialogRequest& request, QWidget* owner);
 
   CQRB517View(CQRB517Doc* document, QWidget* parent = nullptr);
   ~CQRB517View() override;

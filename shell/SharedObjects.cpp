@@ -29,8 +29,6 @@ const std::vector<SharedFontRequest>& SharedFontRequests() {
   return requests;
 }
 
-QFont::Weight QtWeightOf(int windowsWeight) { return QtWeightFromWindows(windowsWeight); }
-
 QFont MakeSharedFont(const SharedFontRequest& request) {
   return MakeFont(request.face, request.height, request.weight);
 }

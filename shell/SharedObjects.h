@@ -31,7 +31,6 @@ const std::vector<SharedFontRequest>& SharedFontRequests();
 // The font a request asks for: mapped face, pixel size from the cell height, weight
 // (1200, heavier than any Qt weight, becomes Black).
 QFont MakeSharedFont(const SharedFontRequest& request);
-QFont::Weight QtWeightOf(int windowsWeight);
 
 extern QFont g_fontArial16;
 extern QFont g_fontArial108;

@@ -23,13 +23,6 @@ void DrawBar(QPainter& p, const QRect& r) {
 
 }  // namespace
 
-QImage CShellArt::FormBackground() {
-  QImage image(kFormWidth, kFormHeight, QImage::Format_RGB32);
-  QPainter p(&image);
-  PaintFormBackground(p);
-  return image;
-}
-
 void CShellArt::PaintFormBackground(QPainter& p) {
   p.fillRect(QRect(0, kTopBarBottom, kFormWidth, kBottomBarTop - kTopBarBottom), CImageGenerator::Background());
   DrawBar(p, QRect(0, 0, kFormWidth, kTopBarBottom));
@@ -97,10 +90,9 @@ QImage CShellArt::PresetPlate(bool chinese, bool checked) {
 
 void CShellArt::RegisterAll() {
   CImageStore& store = CImageStore::Instance();
-  if (store.HasMaker(IDB_FORM_BACKGROUND)) return;  // registered: keep what was drawn
+  if (store.HasMaker(IDB_TITLE_EN)) return;  // registered: keep what was drawn
   // Each is drawn when first shown, in the language shown: the Chinese face
   // is slow to load, and start-up draws nothing its first paint does not show.
-  store.RegisterMaker(IDB_FORM_BACKGROUND, [](bool) { return FormBackground(); });
   store.RegisterMaker(IDB_TITLE_EN, [](bool) { return Title(false); });
   store.RegisterMaker(IDB_TITLE_CN, [](bool) { return Title(true); });
   store.RegisterMaker(IDI_SMALL_ICON, [](bool) { return Icon(); });

@@ -8,12 +8,10 @@
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
-#include "link/SerialPortEnum.h"
 #include "model/IShellServices.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
 #include "platform/qt/MessageBoxPresenter.h"
-#include "platform/qt/WindowHandle.h"
 #include "platform/qt/InputMessage.h"
 #include "platform/qt/PopupMenuPresenter.h"
 #include "platform/qt/WindowHandle.h"
@@ -68,7 +66,8 @@ BOOL CUpgradeDlg::OnInitDialog() {
   setFont(LinkDialogFont(9));
   CDialogWindow::OnInitDialog();
   StyleControls();
-  FillComPortList();
+  // The interface group is never shown; its port list is filled all the same.
+  FillLinkDialogPortList(m_comList, m_handle.get(), IDC_UPDATE_COM_LIST, m_strComPort);
   Begin(m_handle.get());
 
   m_fileEdit.SetWindowText(g_strUpdateFile);
@@ -94,16 +93,6 @@ void CUpgradeDlg::StyleControls() {
   for (CButtonRadio* radio : {&m_usbRadio, &m_wifiRadio, &m_comRadio}) StyleLinkDialogRadio(*radio);
   StyleLinkDialogProgress(m_progress);
   StyleLinkDialogList(m_comList);
-}
-
-// The interface group is never shown; its port list is filled all the same,
-// busy ports included (listing never opens a port).
-void CUpgradeDlg::FillComPortList() {
-  m_comList.CreateDropList(m_handle.get(), IDC_UPDATE_COM_LIST);
-  m_comList.ResetItems();
-  const PortChoices choices = ChooseSystemPortEntries(m_strComPort);
-  for (const std::string& entry : choices.entries) m_comList.AddItem(entry);
-  m_comList.SetCurSel(choices.selected);
 }
 
 void CUpgradeDlg::paintEvent(QPaintEvent*) {
@@ -190,13 +179,14 @@ int CUpgradeDlg::ShowFlowMessage(const std::string& text, UINT type, int display
 // ---- Entry ----------------------------------------------------------------------------
 
 int RunFirmwareUpdateDialog(CLinkView& view, QWidget* owner) {
+  int result = IDCANCEL;
+  {
+    // The dialog ends its threads and lets go of the link's bar and text
+    // sinks as it goes.
+    CUpgradeDlg dialog(view, owner);
+    result = dialog.DoModal();
+  }
   g_bUpdatePolling = 0;
-  CUpgradeDlg dialog(view, owner);
-  const int result = dialog.DoModal();
-  dialog.End();
-  g_bUpdatePolling = 0;
-  g_pUpdateProgress = nullptr;
-  g_pCurHexUpTip = nullptr;
   g_bUpdating = 0;
   return result;
 }

@@ -56,7 +56,6 @@ public:
   CTransparentStatic& StatusLine() { return m_status; }
   CGradientProgressCtrl& ProgressBar() { return m_progress; }
   CComBoxBtn& ComList() { return m_comList; }
-  const std::string& ChosenComPort() const { return m_strComPort; }
 
 protected:
   BOOL OnInitDialog() override;
@@ -78,7 +77,6 @@ protected:
 private:
   void OnBrowse();
   void OnQuitButton();
-  void FillComPortList();
   void StyleControls();
   void ShowNextStatusText();
 

@@ -126,7 +126,6 @@ int RunProgram(QApplication& application, CStartupPrefetch& prefetch, const Comm
 
 int main(int argc, char** argv) {
   CStartupTrace::Record("main");
-  CStartupPrefetch prefetch;
   std::vector<std::string> args(argv, argv + argc);
   const CommandLine line = ParseCommandLine(args);
   if (line.help) {
@@ -137,9 +136,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ktvedit: %s\n", line.error.c_str());
     return 2;
   }
+  CStartupPrefetch prefetch;
   PrepareScreenLayout();
   QApplication application(argc, argv);
   const int result = RunProgram(application, prefetch, line, args);
-  prefetch.Join();
+  prefetch.Join();  // before the application object goes
   return result;
 }

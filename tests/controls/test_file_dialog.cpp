@@ -1,3 +1,4 @@
+#include "support/QtAnsweringPresenters.h"
 #include "support/QtTestApp.h"
 
 #include "controls/FileDialogST.h"
@@ -10,32 +11,9 @@
 
 namespace {
 
-// Answers every dialog at once with what the test set, and keeps the requests.
-class CAnsweringPresenter : public CFileDialogPresenter {
-public:
-  std::vector<std::string> files;
-  std::optional<std::string> folder;
-  std::vector<FileDialogRequest> requests;
-  std::optional<std::string> Choose(const FileDialogRequest& request) override {
-    requests.push_back(request);
-    if (files.empty()) return std::nullopt;
-    return files.front();
-  }
-  std::vector<std::string> ChooseMany(const FileDialogRequest& request) override {
-    requests.push_back(request);
-    return files;
-  }
-  std::optional<std::string> ChooseFolder(const FileDialogRequest& request) override {
-    requests.push_back(request);
-    return folder;
-  }
-};
-
 class FileDialog : public QtFixture {
 protected:
-  void SetUp() override { SetFileDialogPresenter(&presenter); }
-  void TearDown() override { SetFileDialogPresenter(nullptr); }
-  CAnsweringPresenter presenter;
+  CAnsweringFilePresenter presenter;  // installed for the test's life
 };
 
 TEST(FileDialogPath, SplitsLikeTheRunTimeLibrary) {

@@ -145,6 +145,24 @@ TEST_F(Indicator, WordWrapBreaksALongTextIntoLines) {
   EXPECT_GT(wrapped.bottom - wrapped.top, 30);
 }
 
+// A line too long for the label ends with an ellipsis where it is painted;
+// the label's text stays whole, and a text that fits is painted as it is.
+TEST_F(Indicator, ALineTooLongForTheLabelEndsWithAnEllipsis) {
+  const std::string longText = "The device did not answer: check the cable and the power";
+  CFontStatic label;
+  label.resize(120, 20);
+  label.SetText(longText);
+  EXPECT_EQ(longText, label.GetWindowText());
+  const QString shown = label.DisplayedText();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LT(shown.size(), static_cast<qsizetype>(longText.size()));
+  label.SetText("OK");
+  EXPECT_EQ(QString("OK"), label.DisplayedText());
+  label.SetText(longText);
+  label.SetWordWrap(TRUE);
+  EXPECT_EQ(QString::fromStdString(longText), label.DisplayedText()) << "wrapped text is painted whole";
+}
+
 TEST_F(Indicator, NotifyingStaticsReportClicks) {
   CRecordingWindow dialog;
   CFontStatic label(&dialog);

@@ -205,7 +205,7 @@ TEST_F(MainView, ThePulledDevicesReasonStandsBesideTheBarUntilTheLinkReturns) {
   view.SetLanguage(TRUE);
   EXPECT_EQ(LinkErrorText(reason, TRUE), view.GetLinkReason()->GetWindowText());
   if (folder) RenderWidget(rig.App().GetMainFrame()).save(QString(folder) + "/lost_link_zh.png");
-  view.SetLanguage(TRUE);
+  view.SetLanguage(FALSE);  // back to English
   sim.PlugHid();
   ASSERT_TRUE(PumpUntil([&] { return view.m_bConnected.load() != 0 && Online() && !g_bBusy.load(); }));
   EXPECT_EQ("", view.GetLinkReason()->GetWindowText());

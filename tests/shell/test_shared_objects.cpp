@@ -41,11 +41,13 @@ TEST_F(SharedObjects, FontsAreMadeByPixelSizeFromTheirCellHeights) {
   EXPECT_EQ(1200, SharedFontRequests()[6].weight);
 }
 
-TEST_F(SharedObjects, WeightsMapOntoQtsScale) {
+TEST_F(SharedObjects, SharedFontWeightsMapOntoQtsScale) {
   const std::pair<int, QFont::Weight> cases[] = {{0, QFont::Normal},  {400, QFont::Normal}, {500, QFont::Medium},
                                                  {700, QFont::Bold},  {900, QFont::Black},  {1200, QFont::Black},
                                                  {300, QFont::Light}, {100, QFont::Thin}};
-  for (const auto& [windows, qt] : cases) EXPECT_EQ(qt, QtWeightOf(windows)) << windows;
+  for (const auto& [windows, qt] : cases) {
+    EXPECT_EQ(qt, MakeSharedFont({"test", "Arial", 16, windows}).weight()) << windows;
+  }
 }
 
 TEST(SharedTexts, PairsAreTheProgramsOwnWordsInBothLanguages) {

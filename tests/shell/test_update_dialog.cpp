@@ -58,31 +58,12 @@ class CWindowedLinkView : public CHeadlessLinkView {
 protected:
   std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest& request) override {
     CHeadlessLinkView::ChoosePresetFile(request);  // recorded
-    FileDialogRequest ask;
-    ask.open = !request.save;
-    ask.folder = request.folder;
-    ask.filter = request.filter;
-    ask.defaultExt = request.extension;
-    return GetFileDialogPresenter().Choose(ask);
+    return GetFileDialogPresenter().Choose(CQRB517View::FileDialogRequestOf(request, nullptr));
   }
   void SetUpdateStatusText(const std::string& text) override {
     CHeadlessLinkView::SetUpdateStatusText(text);
     CLinkView::SetUpdateStatusText(text);
   }
-};
-
-class CAnsweringFilePresenter : public CFileDialogPresenter {
-public:
-  explicit CAnsweringFilePresenter(std::string path) : m_path(std::move(path)) { SetFileDialogPresenter(this); }
-  ~CAnsweringFilePresenter() override { SetFileDialogPresenter(nullptr); }
-  std::optional<std::string> Choose(const FileDialogRequest& request) override {
-    requests.push_back(request);
-    return m_path;
-  }
-  std::vector<FileDialogRequest> requests;
-
-private:
-  std::string m_path;
 };
 
 // Everything the dialog needs, with the simulator: its own HID backend with
@@ -214,7 +195,7 @@ TEST_P(WholeUpdateTest, DspAndMcuUpdateThroughTheDialog) {
   const FirmwareBytes mcu = FirmwareImage(1500, 22);
   const std::string path = WriteFile(DspFirmwareFile(dsp, mcu));
   CDevsimDevice& device = usb ? *rig->devices[0] : rig->net.Device();
-  CAnsweringFilePresenter files(path);
+  CAnsweringFilePresenter files({path});
 
   const int result = RunDialog([&](CUpgradeDlg& dlg) {
     Click(dlg.BrowseButton());
@@ -287,7 +268,7 @@ TEST_P(FailedUpdateTest, EndsWithItsTextAndTheProgramStaysUsable) {
   const DevsimFault fault = GetParam().ending == Ending::ChecksumRefused ? DevsimFault::Resend : DevsimFault::NoReply;
   device.AddFault({DevsimMatch::Step('9'), fault, 1, 0});
   const std::string path = WriteFile(McuOnlyFirmwareFile(FirmwareImage(600, 5)));
-  CAnsweringFilePresenter files(path);
+  CAnsweringFilePresenter files({path});
 
   RunDialog([&](CUpgradeDlg& dlg) {
     Click(dlg.BrowseButton());
@@ -333,7 +314,7 @@ TEST_P(AbortedUpdateTest, QuitAsksThenAbortsAndTheProgramStaysUsable) {
   // The device keeps the program waiting on block 300, so the quit comes mid-update.
   device.AddFault({DevsimMatch::Step(';'), DevsimFault::NoReply, 300, 1});
   const std::string path = WriteFile(DspFirmwareFile(FirmwareImage(CFirmwareFile::DSP_IMAGE_SIZE, 3), {}));
-  CAnsweringFilePresenter files(path);
+  CAnsweringFilePresenter files({path});
   boxes.SetAnswer(kYes);
 
   const int result = RunDialog([&](CUpgradeDlg& dlg) {
@@ -588,7 +569,7 @@ TEST_F(QtFixture, SystemMenuUpdatesTheConnectedDevice) {
   const FirmwareBytes mcu = FirmwareImage(700, 31);
   const std::string path = dir.File("fw.bin");
   ASSERT_TRUE(WriteFirmwareFile(path, McuOnlyFirmwareFile(mcu)));
-  CAnsweringFilePresenter files(path);
+  CAnsweringFilePresenter files({path});
   view.SetPopupPresenter([](QMenu&, QPoint) { return ID_MENU_FIRMWARE; });
   // The program's probe finds 127.0.0.1 too: the device popup offers USB and the address.
   CAnsweringMenuPresenter menus(ID_MENU_USB);

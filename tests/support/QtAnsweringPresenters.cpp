@@ -34,4 +34,25 @@ int CAnsweringMenuPresenter::Track(const PopupMenuRequest& request) {
   return answer;
 }
 
+CAnsweringFilePresenter::CAnsweringFilePresenter(std::vector<std::string> answer) : files(std::move(answer)) {
+  SetFileDialogPresenter(this);
+}
+
+CAnsweringFilePresenter::~CAnsweringFilePresenter() { SetFileDialogPresenter(nullptr); }
+
+std::optional<std::string> CAnsweringFilePresenter::Choose(const FileDialogRequest& request) {
+  requests.push_back(request);
+  if (files.empty()) return std::nullopt;
+  return files.front();
+}
+
+std::vector<std::string> CAnsweringFilePresenter::ChooseMany(const FileDialogRequest& request) {
+  requests.push_back(request);
+  return files;
+}
+
+std::optional<std::string> CAnsweringFilePresenter::ChooseFolder(const FileDialogRequest& request) {
+  requests.push_back(request);
+  return folder;
+}
 #endif

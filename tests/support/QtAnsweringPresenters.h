@@ -4,12 +4,14 @@
 #pragma once
 
 #include "platform/qt/DialogWindow.h"
+#include "platform/qt/FileDialogPresenter.h"
 #include "platform/qt/ModalPresenter.h"
 #include "platform/qt/PopupMenuPresenter.h"
 
 #include <QPoint>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,4 +43,19 @@ public:
 
   int answer;
   std::vector<Shown> shown;
+};
+
+// Answers file dialogs with `files` (the first for a one-file dialog; none:
+// cancelled) and folder dialogs with `folder`; records each request.
+class CAnsweringFilePresenter : public CFileDialogPresenter {
+public:
+  explicit CAnsweringFilePresenter(std::vector<std::string> answer = {});
+  ~CAnsweringFilePresenter() override;
+  std::optional<std::string> Choose(const FileDialogRequest& request) override;
+  std::vector<std::string> ChooseMany(const FileDialogRequest& request) override;
+  std::optional<std::string> ChooseFolder(const FileDialogRequest& request) override;
+
+  std::vector<std::string> files;
+  std::optional<std::string> folder;
+  std::vector<FileDialogRequest> requests;
 };
