@@ -242,8 +242,7 @@ void CKTV_OutData::PushEQModeToBands() {
 
 // ---- Link groups ------------------------------------------------------------
 
-template <class Fn>
-void CKTV_OutData::ForEachLinked(Fn fn) {
+void CKTV_OutData::ForEachLinked(const std::function<void(CKTV_OutData&)>& fn) {
   const int self = m_byChannelIndex;
   for (int j = 0; j < OUT_CHANNEL_COUNT; ++j) {
     CKTV_OutData* other = g_pOutChannel[j];

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -131,6 +132,8 @@ public:
   void CopyLinkedSettings(const CKTV_OutData& source);
   BOOL GlideCrossover();
 
+  // Calls `fn` on every other output of this output's link group, in output order.
+  void ForEachLinked(const std::function<void(CKTV_OutData&)>& fn);
   // Link-group propagation (applied to the other members of the group).
   void PropagateBasic();
   void PropagateCompressor();
@@ -191,8 +194,6 @@ private:
   void ApplyCutFilter(CFilter* filter, int hz, int cutType, int slope, BOOL bEdit);
   void PackCrossoverItem(BYTE* p);
   CrossoverRecord MakeCrossover(BOOL bDisplayedFreqs);
-  template <class Fn>
-  void ForEachLinked(Fn fn);
 
   CChannelCurveState m_curve;
 
