@@ -28,10 +28,6 @@ constexpr int kBackgroundEn8 = 759;
 constexpr int kInputShownEn = 452;  // + input 0-5
 constexpr int kInputShownCn = 459;
 constexpr int kInputCount = 6;
-constexpr int kLastButtonY = 307;
-constexpr int kLastShelfButtonY = 343;
-constexpr int kLastButtonX10 = 863;
-constexpr int kEdgeButtonSize[2] = {40, 26};
 
 const char* const kCutTypesCn[] = {"宁克", "贝塞尔", "巴特沃斯"};
 const char* const kCutTypesEn[] = {"Link_Ril", "Bessel", "Butter_W"};
@@ -67,8 +63,6 @@ COutputDlg::~COutputDlg() {
 }
 
 BOOL COutputDlg::Create(QWidget* parent) { return CDialogWindow::Create(IDD, parent); }
-
-void COutputDlg::ShowWindow(int nCmdShow) { CWindow::ShowWindow(nCmdShow); }
 
 void COutputDlg::DoDataExchange() {
   for (int i = 0; i < ROW_COUNT; ++i) {
@@ -117,9 +111,6 @@ void COutputDlg::DoDataExchange() {
 
 BOOL COutputDlg::OnInitDialog() {
   CDialogWindow::OnInitDialog();
-  // The last band's shape buttons start at the 10-band place.
-  m_lastPeak.setGeometry(kLastButtonX10, kLastButtonY, kEdgeButtonSize[0], kEdgeButtonSize[1]);
-  m_lastShelf.setGeometry(kLastButtonX10, kLastShelfButtonY, kEdgeButtonSize[0], kEdgeButtonSize[1]);
   m_pLabelHighlight = nullptr;
   m_pActiveEdit = nullptr;
   for (int i = 0; i < ROW_COUNT; ++i) {
@@ -392,9 +383,9 @@ bool COutputDlg::OnCommand(int id, UINT code) {
     case IDC_EQ_MODE: OnEqMode(); return true;
     case IDC_RESET_EQ: OnResetEq(); return true;
     case IDC_HP_FREQ:
-    case IDC_HP_SPIN: OnHighPassFreq(); return true;
+    case IDC_HP_SPIN: OnCutFreq(true); return true;
     case IDC_LP_FREQ:
-    case IDC_LP_SPIN: OnLowPassFreq(); return true;
+    case IDC_LP_SPIN: OnCutFreq(false); return true;
     case IDC_FIRST_PEAK: OnFirstBandPeaking(); return true;
     case IDC_FIRST_SHELF: OnFirstBandShelf(); return true;
     case IDC_LAST_PEAK: OnLastBandPeaking(); return true;
@@ -403,19 +394,6 @@ bool COutputDlg::OnCommand(int id, UINT code) {
     case IDC_MASTER_EDIT:
     case IDC_MASTER_SPIN: OnMasterLevelEdit(); return true;
     default: break;
-  }
-  // A list button's double click (notification 1) chooses its item again.
-  if (code == 1) {
-    const std::pair<int, int> lists[] = {
-        {IDC_HP_TYPE, IDN_HP_TYPE},   {IDC_HP_SLOPE, IDN_HP_SLOPE},       {IDC_LP_TYPE, IDN_LP_TYPE},
-        {IDC_LP_SLOPE, IDN_LP_SLOPE}, {IDC_FIRST_SLOPE, IDN_FIRST_SLOPE}, {IDC_LAST_SLOPE, IDN_LAST_SLOPE},
-        {IDC_SLOPE8, IDN_SLOPE8}};
-    for (const auto& [listId, notifyId] : lists) {
-      if (id == listId) {
-        OnDropListSelect(static_cast<WPARAM>(notifyId), -1);
-        return true;
-      }
-    }
   }
   return CDialogWindow::OnCommand(id, code);
 }
@@ -426,21 +404,18 @@ bool COutputDlg::OnCommand(int id, UINT code) {
 // there shows without a question.
 
 void COutputDlg::RefreshMasterLevel() {
-  m_nMasterLevel = std::clamp(GetMasterLevel(), 0, MASTER_MAX);
-  m_bMasterOn = GetMasterOn();
-  m_masterSpin.SetPos(m_nMasterLevel);
-  m_masterFader.SetValue(m_nMasterLevel);
-  m_masterOn.SetCheck(m_bMasterOn ? TRUE : FALSE);
+  const int level = std::clamp(GetMasterLevel(), 0, MASTER_MAX);
+  m_masterSpin.SetPos(level);
+  m_masterFader.SetValue(level);
+  m_masterOn.SetCheck(GetMasterOn() ? TRUE : FALSE);
 }
 
 void COutputDlg::ApplyMasterFader() {
   const int level = m_masterFader.GetValue();
   if (level == GetMasterLevel()) return;
-  m_nMasterLevel = level;
   SetMasterLevel(level);
   if (!GetMasterOn()) {
     SetMasterOn(TRUE);
-    m_bMasterOn = TRUE;
     m_masterOn.SetCheck(TRUE);
   }
   m_masterSpin.SetPos(level);
@@ -453,10 +428,10 @@ void COutputDlg::OnMasterLevelEdit() {
 }
 
 void COutputDlg::OnMasterOn() {
-  m_bMasterOn = m_masterOn.GetCheck() ? FALSE : TRUE;
-  SetMasterOn(m_bMasterOn);
+  const BOOL on = m_masterOn.GetCheck() ? FALSE : TRUE;
+  SetMasterOn(on);
   SetMasterPending();
-  m_masterOn.SetCheck(m_bMasterOn);
+  m_masterOn.SetCheck(on);
 }
 
 void COutputDlg::SetMasterPending() {

@@ -33,17 +33,12 @@
 #include <QRect>
 
 #include <array>
-#include <functional>
 #include <string>
 
 class CFilter;
 class CKTV_Data;
 class CKTV_OutData;
 class CQRB517View;
-
-// The output shown by the previous refresh (the layout of the last band's
-// shape buttons follows its band count).
-extern int g_nPrevOutCh;
 
 class COutputDlg : public CDialogWindow, public IViewPage {
 public:
@@ -98,9 +93,6 @@ public:
   static constexpr int IDC_PHASE_MARK_INVERTED = 5085;
   static constexpr int IDC_INPUT_SHOWN = 5688;
   static constexpr int IDC_LEVEL_PAGE = 5689;
-  static constexpr int IDC_DELAY_EDIT = 6000;  // 6000-6014
-  static constexpr int DELAY_FIELD_COUNT = 15;
-  static constexpr int IDC_STRIP_LEVEL = 4002;
 
   // The master level word the page offers, the device's whole range (0 OFF).
   static constexpr int MASTER_MAX = 66;
@@ -115,26 +107,19 @@ public:
   void SetKTVData(CKTV_Data* data);
   // The view whose services send at once (null: nothing is sent).
   void SetView(CQRB517View* view) { m_pView = view; }
-  void ShowWindow(int nCmdShow) override;
 
   // ---- The view's calls (IViewPage) --------------------------------------
   void OnShownByView() override { RefreshPage(); }
   void SetLanguage() override;
-  void ClearLinkedHighlights(int output) override;
   void OnLinksReset() override;
 
   // ---- Channel selection and refresh ---------------------------------------
   LRESULT SelectChannel(WPARAM nChannel, LPARAM lParam = 0);
   void RefreshPage();
   void RefreshChannel();
-  void RefreshEQ();
-  void RefreshCutFilters();
   void RefreshMasterLevel();
-  void RefreshStrips() {}
   void ShowInputChannel(int nChannel);
   void ShowCurrentInputChannel();
-  // For Tab and Enter of the main view while the page shows.
-  void FocusFirstDelayEdit();
 
   // ---- What the page shows (tests and the view read it) ------------------------
   int BandCount() const;
@@ -225,7 +210,10 @@ private:
 
   // ---- Refresh (OutputDlgRefresh.cpp)
   void LoadBands();
+  void LoadBandRow(int i);
   void LoadEdgeBand(int i, const CFilter& band);
+  // The shelf slope list of the first or last band.
+  CComBoxBtn& ShelfSlopeList(int nBand);
   // Shows and places the band rows for the band count, the EQ mode and the
   // edge-band shapes: every rule of what is visible where, in one place.
   void LayoutBandRows();
@@ -240,29 +228,26 @@ private:
   void OnLowPassType();
   void OnHighPassSlope();
   void OnLowPassSlope();
-  void OnHighPassFreq();
-  void OnLowPassFreq();
+  void OnCutFreq(bool highPass);
   void OnCutType(CComBoxBtn& list, bool highPass);
   void OnCutSlope(CComBoxBtn& slopeList, CComBoxBtn& typeList, bool highPass);
   void FillCutSlopeList(CComBoxBtn& list);
   static void ShowListChoice(CComBoxBtn& list, int index, const std::string& text);
-  void FillHighPassSlopes();
   void EnableCutTypeList(int nSlope, CComBoxBtn& list);
   void LoadCutFilter(bool highPass);
-  void LinkHighPassFreq();
-  void LinkLowPassFreq();
+  void LinkCutFreq(bool highPass);
 
   // ---- Edge bands (OutputDlgEdgeBands.cpp)
   void OnFirstBandPeaking();
   void OnFirstBandShelf();
   void OnLastBandPeaking();
   void OnLastBandShelf();
-  void ApplyEdgeBandShape(int nBand);
+  void ApplyEdgeBandShape(int nBand, int type);
   void OnShelfSlope(int nBand, CComBoxBtn& list);
-  void ApplyBandFreq(int nBand);
   void FinishShapeEdit(int nBand);
 
   // ---- Band editing (OutputDlgBands.cpp)
+  void ApplyBandFreq(int nBand);
   void ApplyBandQ(int nBand);
   void ApplyBandGain(int nBand);
   void ApplyBandFader(int nBand);
@@ -276,11 +261,9 @@ private:
   void OnSliderMoved(int id);
   void UpdateAllBypassButton();
   void LinkBandAll(int nBand);
-  void LinkAllBypass();
+  void LinkAllBypass(BOOL state);
   void FinishBand(int nBand, int nRow);
   void OnEqGraphCutFilter(bool highPass);
-  // The other outputs of the current output's link group, in index order.
-  void ForEachLinked(const std::function<void(CKTV_OutData&)>& fn) const;
   CFilter* Band(int nBand) const;
   int Ask(const char* chinese, const char* english) const;
 
@@ -295,7 +278,6 @@ private:
   void FocusField(int id);
   void ClearBandMark();
   bool IsFieldShown(int id) const;
-  int FirstShownDelay(bool fromEnd) const;
   void MovePointerOffGraph();
   int FocusedEditId() const;
 
@@ -337,15 +319,9 @@ private:
   std::array<QRect, ROW_COUNT> m_peqFaderRect;
   std::array<UINT, ROW_COUNT> m_thumbId{};
 
-  // Working copies.
-  int m_nWorkFreq = 0, m_nWorkBw = 0, m_nWorkGain = 0, m_nWorkType = 0, m_nWorkSlope = 0;
-  int m_nHpType = 0, m_nHpSlope = 0, m_nHpFreq = 0;
-  int m_nLpType = 0, m_nLpSlope = 0, m_nLpFreq = 0;
-  BOOL m_bAllBypass = FALSE;
   int m_nEQMode = 0;
-  int m_nPhase = 0;
-  int m_nMasterLevel = 0;
-  BOOL m_bMasterOn = FALSE;
+  // The output shown by the previous refresh (the page's background follows its band count).
+  int m_nPrevOutCh = 0;
   CFontStatic* m_pLabelHighlight = nullptr;
   CNumEdit* m_pActiveEdit = nullptr;
   bool m_bInitialised = false;

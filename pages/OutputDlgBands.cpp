@@ -5,6 +5,7 @@
 // and faders' notices.
 #include "pages/OutputDlg.h"
 
+#include "controls/EqGraphLayout.h"
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
 #include "model/Filter.h"
@@ -16,10 +17,12 @@
 #include "shell/QRB517View.h"
 #include "shell/SharedObjects.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
-constexpr int kHighPassElement = 31;
-constexpr int kLowPassElement = 32;
+constexpr int kRowFreq = 0;
 constexpr int kRowQ = 1;
 constexpr int kRowGain = 2;
 
@@ -28,15 +31,6 @@ constexpr int kRowGain = 2;
 CFilter* COutputDlg::Band(int nBand) const {
   if (!m_pOutData || nBand < 0 || nBand >= CKTV_OutData::BAND_COUNT) return nullptr;
   return m_pOutData->GetEQBand(nBand);
-}
-
-void COutputDlg::ForEachLinked(const std::function<void(CKTV_OutData&)>& fn) const {
-  const int current = g_nCurOutCh;
-  if (current < 0 || current >= OUT_CHANNEL_COUNT) return;
-  for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
-    if (i == current || g_nOutLinkGroup[i] != g_nOutLinkGroup[current] || !g_pOutChannel[i]) continue;
-    fn(*g_pOutChannel[i]);
-  }
 }
 
 int COutputDlg::Ask(const char* chinese, const char* english) const {
@@ -51,16 +45,26 @@ void COutputDlg::FinishBand(int nBand, int nRow) {
   SetActiveEdit(nBand, nRow, TRUE);
 }
 
-// ---- Q, gain, bypass ------------------------------------------------------------------
+// ---- Frequency, Q, gain, bypass ----------------------------------------------------------
+
+void COutputDlg::ApplyBandFreq(int nBand) {
+  CFilter* band = Band(nBand);
+  if (!band) return;
+  const int f = m_freqSpin[static_cast<size_t>(Row(nBand))].GetPos();
+  if (f != band->GetFreq()) {
+    band->SetFreq(f, TRUE);
+    m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetFreq(f, TRUE); });
+  }
+  FinishBand(nBand, kRowFreq);
+}
 
 void COutputDlg::ApplyBandQ(int nBand) {
   CFilter* band = Band(nBand);
   if (!band) return;
   const int code = m_qSpin[static_cast<size_t>(Row(nBand))].GetPos();
-  m_nWorkBw = code;
   if (code != band->GetBwCode()) {
     band->SetBwCode(code);
-    ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetBwCode(code); });
+    m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetBwCode(code); });
   }
   FinishBand(nBand, kRowQ);
 }
@@ -81,11 +85,10 @@ void COutputDlg::ApplyBandFader(int nBand) {
 void COutputDlg::CommitBandGain(int nBand, int code) {
   CFilter* band = Band(nBand);
   if (!band) return;
-  m_nWorkGain = code;
   if (code != band->GetGainCode()) {
     band->SetGainCode(code);
     ShowBandOff(band->IsOff(), nBand);
-    ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetGainCode(code); });
+    m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetGainCode(code); });
     UpdateAllBypassButton();
   }
   FinishBand(nBand, kRowGain);
@@ -94,27 +97,17 @@ void COutputDlg::CommitBandGain(int nBand, int code) {
 void COutputDlg::ToggleBandBypass(int nBand) {
   CFilter* band = Band(nBand);
   if (!band) return;
-  const size_t r = static_cast<size_t>(Row(nBand));
   // The band keeps itself off at 0 dB whatever is asked.
-  band->SetFlat(m_bypass[r].GetCheck() ? FALSE : TRUE);
+  band->SetFlat(m_bypass[static_cast<size_t>(Row(nBand))].GetCheck() ? FALSE : TRUE);
   const BOOL off = band->IsOff();
-  if (off) {
-    ShowBandOff(TRUE, nBand);
-  } else {
-    m_gainSpin[r].SetPos(band->GetGainCode());
-    m_fader[r].SetValue(band->GetGainCode());
-    m_bypass[r].SetCheck(FALSE);
-  }
-  ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetFlat(off); });
+  LoadBandRow(nBand);
+  m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetFlat(off); });
   UpdateAllBypassButton();
   FinishBand(nBand, kRowGain);
   if (m_pActiveEdit) m_pActiveEdit->SetFocus();
 }
 
-void COutputDlg::UpdateAllBypassButton() {
-  m_bAllBypass = m_pOutData ? m_pOutData->UpdateAllBypass() : FALSE;
-  m_allBypass.SetCheck(m_bAllBypass);
-}
+void COutputDlg::UpdateAllBypassButton() { m_allBypass.SetCheck(m_pOutData ? m_pOutData->UpdateAllBypass() : FALSE); }
 
 // The graph's drag changed every value of the band: the linked outputs take all three.
 void COutputDlg::LinkBandAll(int nBand) {
@@ -123,7 +116,7 @@ void COutputDlg::LinkBandAll(int nBand) {
   const int freq = band->GetFreq();
   const int bw = band->GetBwCode();
   const int gain = band->IsOff() ? 200 : band->GetGainCode();
-  ForEachLinked([&](CKTV_OutData& other) {
+  m_pOutData->ForEachLinked([&](CKTV_OutData& other) {
     CFilter* same = other.GetEQBand(nBand);
     same->SetFreq(freq, TRUE);
     same->SetBwCode(bw);
@@ -155,28 +148,23 @@ void COutputDlg::OnAllBypass() {
     m_allBypass.SetCheck(state ? FALSE : TRUE);
     return;
   }
-  for (int i = 0; i < MAX_BANDS; ++i) {
-    CFilter* band = Band(i);
-    if (!state) {
-      m_gainSpin[static_cast<size_t>(i)].SetPos(std::clamp(band->GetGainCode(), 80, 320));
-      m_fader[static_cast<size_t>(i)].SetValue(band->GetGainCode());
-    }
-    ShowBandOff(band->IsOff(), i);
-  }
-  m_bAllBypass = state;
-  LinkAllBypass();
+  for (int i = 0; i < MAX_BANDS; ++i) LoadBandRow(i);
+  LinkAllBypass(state);
   m_allBypass.SetCheck(state);
   m_graph.Redraw(-1);
 }
 
 // Every output of the group, the current one included, in output order, is
 // sent whole.
-void COutputDlg::LinkAllBypass() {
-  const int current = g_nCurOutCh;
-  for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
-    if (g_nOutLinkGroup[i] != g_nOutLinkGroup[current] || !g_pOutChannel[i]) continue;
-    if (i != current) g_pOutChannel[i]->SetAllBypass(m_bAllBypass);
-    if (m_pView) m_pView->SendOutputChannel(i);
+void COutputDlg::LinkAllBypass(BOOL state) {
+  std::vector<int> group{m_pOutData->GetChannelIndex()};
+  m_pOutData->ForEachLinked([&](CKTV_OutData& other) {
+    other.SetAllBypass(state);
+    group.push_back(other.GetChannelIndex());
+  });
+  std::sort(group.begin(), group.end());
+  if (m_pView) {
+    for (int i : group) m_pView->SendOutputChannel(i);
   }
 }
 
@@ -204,20 +192,13 @@ void COutputDlg::OnResetEq() {
 void COutputDlg::OnEqGraphChanged(int index) {
   if (!m_pOutData) return;
   if (index >= 0 && index < CKTV_OutData::BAND_COUNT) {
-    CFilter* band = Band(index);
-    const size_t r = static_cast<size_t>(Row(index));
-    const bool off = band->IsOff() != FALSE;
-    m_freqSpin[r].SetPos(std::clamp(band->GetFreq(), 20, 20000));
-    m_qSpin[r].SetPos(band->GetBwCode());
-    m_gainSpin[r].SetPos(std::clamp(band->GetGainCode(), 80, 320));
-    m_fader[r].SetValue(band->GetGainCode());
-    ShowBandOff(off ? TRUE : FALSE, index);
+    LoadBandRow(index);
     LinkBandAll(index);
     UpdateAllBypassButton();
     HighlightBandLabel(index, TRUE);
     SetActiveEdit(index, kRowGain, TRUE);
-  } else if (index == kHighPassElement || index == kLowPassElement) {
-    OnEqGraphCutFilter(index == kHighPassElement);
+  } else if (index == CEqGraphLayout::HIGH_PASS || index == CEqGraphLayout::LOW_PASS) {
+    OnEqGraphCutFilter(index == CEqGraphLayout::HIGH_PASS);
   } else {
     return;
   }
@@ -231,13 +212,9 @@ void COutputDlg::OnEqGraphCutFilter(bool highPass) {
   HighlightBandLabel(-1, FALSE);
   CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
   (highPass ? m_hpSpin : m_lpSpin).SetPos(std::clamp(filter->GetFreq(), 20, 20000));
-  if (highPass) {
-    LinkHighPassFreq();
-  } else {
-    LinkLowPassFreq();
-  }
+  LinkCutFreq(highPass);
   UpdateGainThumbs();
-  m_graph.Redraw(highPass ? kHighPassElement : kLowPassElement);
+  m_graph.Redraw(highPass ? CEqGraphLayout::HIGH_PASS : CEqGraphLayout::LOW_PASS);
   SetActiveEdit(0, 0, FALSE);
   m_pActiveEdit = highPass ? &m_hpFreq : &m_lpFreq;
   m_pActiveEdit->SetActive(TRUE);

@@ -8,6 +8,7 @@
 #include "pages/OutputDlg.h"
 
 #include "controls/DropListBox.h"
+#include "controls/EqGraphLayout.h"
 #include "controls/KeyColourMask.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"
@@ -19,9 +20,9 @@
 namespace {
 
 constexpr int kTweeterLowestHighPass = 1000;
-constexpr int kHighPassElement = 31;
-constexpr int kLowPassElement = 32;
 const char* const kCutSlopes[] = {"6dB/Oct", "12dB/Oct", "18dB/Oct", "24dB/Oct"};
+
+int CutElement(bool highPass) { return highPass ? CEqGraphLayout::HIGH_PASS : CEqGraphLayout::LOW_PASS; }
 
 // The list's choice, or -1 when it holds none of its items.
 int ChosenItem(const CComBoxBtn& list, int count) {
@@ -56,12 +57,11 @@ void COutputDlg::OnCutType(CComBoxBtn& list, bool highPass) {
   const int type = ChosenItem(list, CFilter::CUT_TYPE_MAX + 1);
   CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
   if (type >= 0 && filter && type != filter->GetCutType()) {
-    (highPass ? m_nHpType : m_nLpType) = type;
     filter->SetCutType(type, TRUE);
-    ForEachLinked(
+    m_pOutData->ForEachLinked(
         [&](CKTV_OutData& other) { (highPass ? other.GetHighPass() : other.GetLowPass())->SetCutType(type, TRUE); });
   }
-  m_graph.Redraw(highPass ? kHighPassElement : kLowPassElement);
+  m_graph.Redraw(CutElement(highPass));
 }
 
 void COutputDlg::OnCutSlope(CComBoxBtn& slopeList, CComBoxBtn& typeList, bool highPass) {
@@ -70,69 +70,47 @@ void COutputDlg::OnCutSlope(CComBoxBtn& slopeList, CComBoxBtn& typeList, bool hi
   const int slope = ChosenItem(slopeList, slopeList.GetListBox() ? slopeList.GetListBox()->GetCount() : 0);
   CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
   if (slope >= 0 && filter && slope != filter->GetSlope()) {
-    (highPass ? m_nHpSlope : m_nLpSlope) = slope;
     filter->SetSlope(slope, TRUE);
     EnableCutTypeList(slope, typeList);
-    (highPass ? m_nHpType : m_nLpType) = filter->GetCutType();
     typeList.SetCurSel(filter->GetCutType());
-    ForEachLinked(
+    m_pOutData->ForEachLinked(
         [&](CKTV_OutData& other) { (highPass ? other.GetHighPass() : other.GetLowPass())->SetSlope(slope, TRUE); });
   }
-  m_graph.Redraw(highPass ? kHighPassElement : kLowPassElement);
+  m_graph.Redraw(CutElement(highPass));
 }
 
-void COutputDlg::OnHighPassFreq() {
+// A typed or stepped cut frequency: a tweeter's high-pass stays at 1000 Hz or
+// above, and the high-pass never passes the low-pass (nor the low-pass the
+// high-pass).
+void COutputDlg::OnCutFreq(bool highPass) {
   if (!m_pOutData) return;
-  CFilter* hp = m_pOutData->GetHighPass();
-  CFilter* lp = m_pOutData->GetLowPass();
-  int f = m_hpSpin.GetPos();
-  if (IsTweeterRole(SpkRoleOf(g_nCurOutCh)) && f < kTweeterLowestHighPass) {
+  CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
+  const int other = (highPass ? m_pOutData->GetLowPass() : m_pOutData->GetHighPass())->GetFreq();
+  CNumSpin& spin = highPass ? m_hpSpin : m_lpSpin;
+  int f = spin.GetPos();
+  if (highPass && IsTweeterRole(SpkRoleOf(g_nCurOutCh)) && f < kTweeterLowestHighPass) {
     f = kTweeterLowestHighPass;
-    m_hpSpin.SetPos(f);
+    spin.SetPos(f);
   }
-  if (f != hp->GetFreq() && f > lp->GetFreq()) {
-    f = lp->GetFreq();
-    m_hpSpin.SetPos(f);
+  if (f != filter->GetFreq() && (highPass ? f > other : f < other)) {
+    f = other;
+    spin.SetPos(f);
   }
   // A value pulled back to where the filter already is changes nothing.
-  if (f != hp->GetFreq()) {
-    m_nHpFreq = f;
-    hp->SetFreq(f, TRUE);
+  if (f != filter->GetFreq()) {
+    filter->SetFreq(f, TRUE);
     UpdateGainThumbs();
-    LinkHighPassFreq();
+    LinkCutFreq(highPass);
   }
-  m_graph.Redraw(kHighPassElement);
-  HighlightBandLabel(-1, FALSE);
-}
-
-void COutputDlg::OnLowPassFreq() {
-  if (!m_pOutData) return;
-  CFilter* hp = m_pOutData->GetHighPass();
-  CFilter* lp = m_pOutData->GetLowPass();
-  int f = m_lpSpin.GetPos();
-  if (f != lp->GetFreq() && f < hp->GetFreq()) {
-    f = hp->GetFreq();
-    m_lpSpin.SetPos(f);
-  }
-  if (f != lp->GetFreq()) {
-    m_nLpFreq = f;
-    lp->SetFreq(f, TRUE);
-    UpdateGainThumbs();
-    LinkLowPassFreq();
-  }
-  m_graph.Redraw(kLowPassElement);
+  m_graph.Redraw(CutElement(highPass));
   HighlightBandLabel(-1, FALSE);
 }
 
 // The linked outputs take the frequency as it is: their own limits are not applied.
-void COutputDlg::LinkHighPassFreq() {
-  const int f = m_pOutData->GetHighPass()->GetFreq();
-  ForEachLinked([f](CKTV_OutData& other) { other.GetHighPass()->SetFreq(f, TRUE); });
-}
-
-void COutputDlg::LinkLowPassFreq() {
-  const int f = m_pOutData->GetLowPass()->GetFreq();
-  ForEachLinked([f](CKTV_OutData& other) { other.GetLowPass()->SetFreq(f, TRUE); });
+void COutputDlg::LinkCutFreq(bool highPass) {
+  const int f = (highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass())->GetFreq();
+  m_pOutData->ForEachLinked(
+      [f, highPass](CKTV_OutData& other) { (highPass ? other.GetHighPass() : other.GetLowPass())->SetFreq(f, TRUE); });
 }
 
 void COutputDlg::FillCutSlopeList(CComBoxBtn& list) {
@@ -156,8 +134,6 @@ void COutputDlg::ShowListChoice(CComBoxBtn& list, int index, const std::string& 
   list.SetWindowText(text);
 }
 
-void COutputDlg::FillHighPassSlopes() { FillCutSlopeList(m_hpSlope); }
-
 void COutputDlg::EnableCutTypeList(int nSlope, CComBoxBtn& list) { list.EnableWindow(nSlope != 0 ? TRUE : FALSE); }
 
 // One cut filter into its three controls; its slope list is rebuilt for the
@@ -172,22 +148,11 @@ void COutputDlg::LoadCutFilter(bool highPass) {
   const int slope = filter->GetSlope();
   const int type = std::clamp(filter->GetCutType(), 0, static_cast<int>(CFilter::CUT_TYPE_MAX));
   const int freq = std::clamp(filter->GetFreq(), 20, 20000);
-  (highPass ? m_nHpSlope : m_nLpSlope) = slope;
-  (highPass ? m_nHpType : m_nLpType) = type;
-  (highPass ? m_nHpFreq : m_nLpFreq) = freq;
   FillCutSlopeList(slopes);
   ShowListChoice(slopes, slope, filter->GetCutSlopeText());
   spin.SetPos(freq);
   EnableCutTypeList(slope, types);
   types.SetCurSel(type);
-}
-
-void COutputDlg::RefreshCutFilters() {
-  if (!m_pOutData) return;
-  LoadCutFilter(true);
-  LoadCutFilter(false);
-  UpdateGainThumbs();
-  m_graph.Redraw(-1);
 }
 
 // GEQ bands outside the pass band get a grey thumb.

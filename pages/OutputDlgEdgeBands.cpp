@@ -15,55 +15,30 @@ constexpr int kShelfSplit = CFilter::SHELF_SPLIT_HZ;
 
 }  // namespace
 
-void COutputDlg::OnFirstBandPeaking() {
-  m_nWorkType = CFilter::TYPE_PEAK;
-  ApplyEdgeBandShape(0);
-}
+void COutputDlg::OnFirstBandPeaking() { ApplyEdgeBandShape(0, CFilter::TYPE_PEAK); }
+void COutputDlg::OnFirstBandShelf() { ApplyEdgeBandShape(0, CFilter::TYPE_LOW_SHELF); }
+void COutputDlg::OnLastBandPeaking() { ApplyEdgeBandShape(BandCount() - 1, CFilter::TYPE_PEAK); }
+void COutputDlg::OnLastBandShelf() { ApplyEdgeBandShape(BandCount() - 1, CFilter::TYPE_HIGH_SHELF); }
 
-void COutputDlg::OnFirstBandShelf() {
-  m_nWorkType = CFilter::TYPE_LOW_SHELF;
-  ApplyEdgeBandShape(0);
-}
-
-void COutputDlg::OnLastBandPeaking() {
-  m_nWorkType = CFilter::TYPE_PEAK;
-  ApplyEdgeBandShape(BandCount() - 1);
-}
-
-void COutputDlg::OnLastBandShelf() {
-  m_nWorkType = CFilter::TYPE_HIGH_SHELF;
-  ApplyEdgeBandShape(BandCount() - 1);
-}
-
-void COutputDlg::ApplyEdgeBandShape(int nBand) {
+void COutputDlg::ApplyEdgeBandShape(int nBand, int type) {
   CFilter* band = Band(nBand);
-  if (!band) return;
-  const int t = m_nWorkType;
-  m_nWorkFreq = band->GetFreq();
-  m_nWorkBw = band->GetBwCode();
-  m_nWorkSlope = band->GetSlope();
-  if (band->GetType() == t) return;
-  band->SetPeqShelfType(t);
+  if (!band || band->GetType() == type) return;
+  const int oldFreq = band->GetFreq();
+  band->SetPeqShelfType(type);
   const bool first = nBand == 0;
   const size_t r = static_cast<size_t>(nBand);
-  CBitButton& peak = first ? m_firstPeak : m_lastPeak;
-  CBitButton& shelf = first ? m_firstShelf : m_lastShelf;
-  peak.SetCheck(t == CFilter::TYPE_PEAK ? TRUE : FALSE);
-  shelf.SetCheck(t == CFilter::TYPE_PEAK ? FALSE : TRUE);
-  CComBoxBtn& slopes = first ? m_firstSlope : (BandCount() == 8 ? m_slope8 : m_lastSlope);
-  if (t == CFilter::TYPE_PEAK) {
-    m_qSpin[r].SetPos(m_nWorkBw);
+  LoadEdgeBand(nBand, *band);
+  if (type == CFilter::TYPE_PEAK) {
+    m_qSpin[r].SetPos(band->GetBwCode());
   } else {
-    ShowListChoice(slopes, m_nWorkSlope, band->GetShelfSlopeText());
     // The shape moved the band to its side of the split; the field follows.
-    const bool moved = first ? m_nWorkFreq > kShelfSplit : m_nWorkFreq < kShelfSplit;
+    const bool moved = first ? oldFreq > kShelfSplit : oldFreq < kShelfSplit;
     if (moved) m_freqSpin[r].SetPos(kShelfSplit);
   }
   LayoutBandRows();
-  if (first && t != CFilter::TYPE_PEAK && slopes.isVisible()) slopes.SetFocus();
-  ForEachLinked([&](CKTV_OutData& other) {
-    if (CFilter* same = other.GetEQBand(nBand)) same->SetPeqShelfType(t);
-  });
+  CComBoxBtn& slopes = ShelfSlopeList(nBand);
+  if (first && type != CFilter::TYPE_PEAK && slopes.isVisible()) slopes.SetFocus();
+  m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetPeqShelfType(type); });
   FinishShapeEdit(nBand);
 }
 
@@ -73,9 +48,7 @@ void COutputDlg::OnShelfSlope(int nBand, CComBoxBtn& list) {
   const int s = list.GetCurSel();
   if (band && s >= 0 && s < count && s != band->GetSlope()) {
     band->SetSlope(s, TRUE);
-    ForEachLinked([&](CKTV_OutData& other) {
-      if (CFilter* same = other.GetEQBand(nBand)) same->SetSlope(s, TRUE);
-    });
+    m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetSlope(s, TRUE); });
   }
   FinishShapeEdit(nBand);
 }
@@ -85,20 +58,4 @@ void COutputDlg::FinishShapeEdit(int nBand) {
   m_graph.Redraw(nBand);
   HighlightBandLabel(nBand, TRUE);
   SetActiveEdit(0, 0, FALSE);
-}
-
-void COutputDlg::ApplyBandFreq(int nBand) {
-  CFilter* band = Band(nBand);
-  if (!band) return;
-  const int f = m_freqSpin[static_cast<size_t>(Row(nBand))].GetPos();
-  m_nWorkFreq = f;
-  if (f != band->GetFreq()) {
-    band->SetFreq(f, TRUE);
-    ForEachLinked([&](CKTV_OutData& other) {
-      if (CFilter* same = other.GetEQBand(nBand)) same->SetFreq(f, TRUE);
-    });
-  }
-  m_graph.Redraw(nBand);
-  HighlightBandLabel(nBand, TRUE);
-  SetActiveEdit(nBand, 0, TRUE);
 }

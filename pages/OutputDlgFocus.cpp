@@ -1,13 +1,14 @@
 // The output page's own focus order for its numeric fields: Tab (posted as
 // WM_EDIT_MOVE with VK_RIGHT) and the Right and Left keys walk one ring -
 // band frequencies, band Qs, band gains, high-pass and low-pass frequency,
-// the master level, the delay fields - and Return goes down a band's column
+// the master level - and Return goes down a band's column
 // (frequency, Q, gain) before it moves to the next band. A field that is not
 // shown (rows 9 and 10 of outputs 5 and 6, a shelf's Q, the PEQ fields in
-// the GEQ layout, delay fields without a speaker) is never a stop, so typing
+// the GEQ layout) is never a stop, so typing
 // can only reach what the page shows.
 #include "pages/OutputDlg.h"
 
+#include "controls/EqGraphLayout.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
 
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kHighPassElement = 31;
-constexpr int kLowPassElement = 32;
 
 // The fields of the ring in Tab order.
 const std::vector<int>& Ring() {
@@ -30,7 +28,6 @@ const std::vector<int>& Ring() {
     ids.push_back(COutputDlg::IDC_HP_FREQ);
     ids.push_back(COutputDlg::IDC_LP_FREQ);
     ids.push_back(COutputDlg::IDC_MASTER_EDIT);
-    for (int k = 0; k < COutputDlg::DELAY_FIELD_COUNT; ++k) ids.push_back(COutputDlg::IDC_DELAY_EDIT + k);
     return ids;
   }();
   return ring;
@@ -94,7 +91,7 @@ void COutputDlg::FocusField(int id) {
     MarkBand(band);
   } else if (id == IDC_HP_FREQ || id == IDC_LP_FREQ) {
     HighlightBandLabel(-1, FALSE);
-    m_graph.Redraw(id == IDC_HP_FREQ ? kHighPassElement : kLowPassElement);
+    m_graph.Redraw(id == IDC_HP_FREQ ? CEqGraphLayout::HIGH_PASS : CEqGraphLayout::LOW_PASS);
   } else {
     ClearBandMark();
   }
@@ -117,25 +114,6 @@ LRESULT COutputDlg::OnEditMove(WPARAM id, LPARAM key) {
 LRESULT COutputDlg::OnEditEnter(WPARAM id) {
   FocusField(EnterTarget(static_cast<int>(id)));
   return 0;
-}
-
-int COutputDlg::FirstShownDelay(bool fromEnd) const {
-  for (int k = 0; k < DELAY_FIELD_COUNT; ++k) {
-    const int id = IDC_DELAY_EDIT + (fromEnd ? DELAY_FIELD_COUNT - 1 - k : k);
-    if (IsFieldShown(id)) return id;
-  }
-  return 0;
-}
-
-void COutputDlg::FocusFirstDelayEdit() {
-  if (dynamic_cast<CEdit*>(GetFocus()) || FocusedEditId()) return;
-  const int delay = FirstShownDelay(false);
-  if (delay) {
-    FocusField(delay);
-    return;
-  }
-  MarkBand(0);
-  m_freqEdit[0].SetFocus();
 }
 
 // A keyboard move leaves the pointer off the graph, so no handle lights

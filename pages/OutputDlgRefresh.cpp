@@ -4,6 +4,7 @@
 // the display helpers of a band row. Nothing here writes the model.
 #include "pages/OutputDlg.h"
 
+#include "controls/EqGraphLayout.h"
 #include "controls/KeyColourMask.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"
@@ -12,19 +13,13 @@
 #include "model/ShellGlobals.h"
 #include "platform/qt/WindowStyles.h"
 
-int g_nPrevOutCh = 0;
-
 namespace {
 
 constexpr int kLastButtonX[2] = {778, 863};  // 8 bands, 10 bands
-constexpr int kLastButtonY = 307;
-constexpr int kLastShelfButtonY = 343;
 constexpr UINT kPeqChannel = 610;
 constexpr UINT kPeqFirstChannel = 615;
 constexpr UINT kGeqChannel = 614;
 constexpr UINT kGeqFirstChannel = 616;
-
-int BandCountOf(int output) { return output == 4 || output == 5 ? 8 : 10; }
 
 void Show(CWindow& w, bool show) {
   if (w.isVisibleTo(w.parentWidget()) != show) w.ShowWindow(show ? SW_SHOW : SW_HIDE);
@@ -36,7 +31,7 @@ void Show(CNumEdit& edit, bool show) {
 
 }  // namespace
 
-int COutputDlg::BandCount() const { return BandCountOf(g_nCurOutCh); }
+int COutputDlg::BandCount() const { return CEqGraphLayout::OutputBandCount(g_nCurOutCh); }
 
 bool COutputDlg::IsShelf(int band) const {
   const CFilter* f = Band(band);
@@ -48,7 +43,6 @@ bool COutputDlg::IsShelf(int band) const {
 LRESULT COutputDlg::SelectChannel(WPARAM nChannel, LPARAM /*lParam*/) {
   const int channel = static_cast<int>(nChannel);
   if (channel < 0 || channel >= OUT_CHANNEL_COUNT || channel == g_nCurOutCh) return 0;
-  ClearLinkedHighlights(g_nCurOutCh);
   g_nCurOutCh = channel;
   RefreshChannel();
   return 0;
@@ -59,8 +53,6 @@ void COutputDlg::RefreshPage() {
   RefreshMasterLevel();
 }
 
-void COutputDlg::ClearLinkedHighlights(int /*output*/) {}
-
 void COutputDlg::OnLinksReset() { m_graph.Redraw(-1); }
 
 // ---- Refresh ---------------------------------------------------------------------------
@@ -70,7 +62,6 @@ void COutputDlg::RefreshChannel() {
   m_pOutData = m_pKTVData->GetOutData(g_nCurOutCh);
   if (!m_pOutData) return;
   m_nEQMode = m_pOutData->GetEQMode();
-  RefreshStrips();
   LoadBands();
   LayoutBandRows();
   LoadCutFilter(true);
@@ -78,58 +69,51 @@ void COutputDlg::RefreshChannel() {
   UpdateGainThumbs();
   HighlightBandLabel(-1, FALSE);
   SetActiveEdit(0, 0, FALSE);
-  m_nPhase = m_pOutData->GetPhase();
-  m_phase.SetCheck(m_nPhase ? TRUE : FALSE);
-  ShowPhaseMark(m_nPhase ? TRUE : FALSE);
+  const bool inverted = m_pOutData->GetPhase() != 0;
+  m_phase.SetCheck(inverted ? TRUE : FALSE);
+  ShowPhaseMark(inverted ? TRUE : FALSE);
   m_graph.ShowOutputChannel(g_nCurOutCh);
   ShowCurrentInputChannel();
   PlaceLastBandButtons();
 }
 
-void COutputDlg::RefreshEQ() {
-  if (!m_pKTVData || !m_bInitialised) return;
-  m_pOutData = m_pKTVData->GetOutData(g_nCurOutCh);
-  if (!m_pOutData) return;
-  m_nEQMode = m_pOutData->GetEQMode();
-  LoadBands();
-  LayoutBandRows();
-  UpdateGainThumbs();
-  HighlightBandLabel(-1, FALSE);
-  SetActiveEdit(0, 0, FALSE);
-}
-
 // The bands' values, ALL BYPASS and the EQ-mode button.
 void COutputDlg::LoadBands() {
-  m_bAllBypass = m_pOutData->UpdateAllBypass();
-  m_allBypass.SetCheck(m_bAllBypass);
+  m_allBypass.SetCheck(m_pOutData->UpdateAllBypass());
   m_eqMode.SetCheck(m_nEQMode ? TRUE : FALSE);
   const int n = BandCount();
   for (int i = 0; i < n; ++i) {
     CFilter* band = Band(i);
     if (!band) continue;
-    const size_t r = static_cast<size_t>(i);
     if (i == 0 || i == n - 1) LoadEdgeBand(i, *band);
-    m_qSpin[r].SetPos(band->GetBwCode());
-    m_freqSpin[r].SetPos(std::clamp(band->GetFreq(), 20, 20000));
-    m_gainSpin[r].SetPos(std::clamp(band->GetGainCode(), 80, 320));
-    m_fader[r].SetValue(band->GetGainCode());
-    band->SetSlider(&m_fader[r]);
-    ShowBandOff(band->IsOff(), i);
+    band->SetSlider(&m_fader[static_cast<size_t>(i)]);
+    LoadBandRow(i);
   }
+}
+
+// One band's frequency, Q, gain, fader and bypass from the model.
+void COutputDlg::LoadBandRow(int i) {
+  const CFilter* band = Band(i);
+  if (!band) return;
+  const size_t r = static_cast<size_t>(Row(i));
+  m_freqSpin[r].SetPos(std::clamp(band->GetFreq(), 20, 20000));
+  m_qSpin[r].SetPos(band->GetBwCode());
+  m_gainSpin[r].SetPos(std::clamp(band->GetGainCode(), 80, 320));
+  m_fader[r].SetValue(band->GetGainCode());
+  ShowBandOff(band->IsOff(), i);
+}
+
+CComBoxBtn& COutputDlg::ShelfSlopeList(int nBand) {
+  if (nBand == 0) return m_firstSlope;
+  return BandCount() == 8 ? m_slope8 : m_lastSlope;
 }
 
 // The shape buttons of the first or last band and its shelf slope list.
 void COutputDlg::LoadEdgeBand(int i, const CFilter& band) {
   const bool shelf = band.GetType() != CFilter::TYPE_PEAK;
-  if (i == 0) {
-    m_firstPeak.SetCheck(shelf ? FALSE : TRUE);
-    m_firstShelf.SetCheck(shelf ? TRUE : FALSE);
-    if (shelf) ShowListChoice(m_firstSlope, band.GetSlope(), band.GetShelfSlopeText());
-    return;
-  }
-  m_lastPeak.SetCheck(shelf ? FALSE : TRUE);
-  m_lastShelf.SetCheck(shelf ? TRUE : FALSE);
-  if (shelf) ShowListChoice(BandCount() == 8 ? m_slope8 : m_lastSlope, band.GetSlope(), band.GetShelfSlopeText());
+  (i == 0 ? m_firstPeak : m_lastPeak).SetCheck(shelf ? FALSE : TRUE);
+  (i == 0 ? m_firstShelf : m_lastShelf).SetCheck(shelf ? TRUE : FALSE);
+  if (shelf) ShowListChoice(ShelfSlopeList(i), band.GetSlope(), band.GetShelfSlopeText());
 }
 
 QRect COutputDlg::GainEditRect(int i, bool geq) const {
@@ -186,11 +170,11 @@ void COutputDlg::PlaceLastBandButtons() {
   const int n = BandCount();
   const int x = kLastButtonX[n == 10 ? 1 : 0];
   if (m_lastPeak.x() != x) {
-    m_lastPeak.move(x, kLastButtonY);
-    m_lastShelf.move(x, kLastShelfButtonY);
+    m_lastPeak.move(x, m_lastPeak.y());
+    m_lastShelf.move(x, m_lastShelf.y());
   }
-  if (BandCountOf(g_nPrevOutCh) != n) update();  // the background differs between the layouts
-  g_nPrevOutCh = g_nCurOutCh;
+  if (CEqGraphLayout::OutputBandCount(m_nPrevOutCh) != n) update();  // the background differs between the layouts
+  m_nPrevOutCh = g_nCurOutCh;
 }
 
 // ---- Band row display helpers ----------------------------------------------------------

@@ -42,7 +42,6 @@ protected:
     InstallControlServices();
     g_bChinese = 0;
     g_nCurOutCh = 0;
-    g_nPrevOutCh = 0;
     g_nCurInCh = 0;
     g_bOnlineEdit = 1;
     SetMasterLevel(60);
@@ -107,11 +106,13 @@ TEST_F(OutputPage, TemplateKeepsEveryControlInsideThePageAboveTheStripRow) {
 
 TEST_F(OutputPage, BandCountFollowsTheOutput) {
   for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
-    SCOPED_TRACE(out);
     OutBand(out, 7).SetPeqShelfType(CFilter::TYPE_HIGH_SHELF);
     OutBand(out, 9).SetPeqShelfType(CFilter::TYPE_HIGH_SHELF);
+  }
+  page->RefreshChannel();  // output 1 is shown already; the others come by their selection
+  for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
+    SCOPED_TRACE(out);
     Select(out);
-    page->RefreshChannel();
     const bool eight = out == 4 || out == 5;
     EXPECT_EQ(page->BandCount(), eight ? 8 : 10);
     for (int row : {8, 9}) {
@@ -278,7 +279,12 @@ TEST_F(OutputPage, ASlopeTheListDoesNotOfferIsNeverApplied) {
   page->RefreshPage();
   EXPECT_EQ(page->HighPassSlope().GetCurSel(), -1);
   EXPECT_EQ(page->HighPassSlope().GetWindowText(), Out(0).GetHighPass()->GetCutSlopeText());
-  page->OnCommand(COutputDlg::IDC_HP_SLOPE, 1);  // the list's double click
+  // The popup opened and confirmed with nothing lit, then closed, chooses nothing.
+  SendClick(&page->HighPassSlope(), QPoint(5, 5));
+  ASSERT_TRUE(page->HighPassSlope().IsDropListShown());
+  SendKeyStroke(page->HighPassSlope().GetListBox(), Qt::Key_Return);
+  page->HighPassSlope().GetDropList()->Dismiss();
+  PumpEvents();
   EXPECT_EQ(Out(0).GetHighPass()->GetSlope(), 3);
   EXPECT_EQ(Out(0).GetHighPass()->GetStamp(), 0);
 }

@@ -193,7 +193,6 @@ TEST_F(OutputPageEndToEnd, EditsThroughTheWidgetsReachTheModelAndTheDevice) {
 
 TEST_F(OutputPageEndToEnd, CutFilterChoicesGoOutAsTheCrossoverItem) {
   // 6 dB/Oct for the high-pass, then a typed low-pass frequency.
-  page->HighPassSlope().GetListBox();
   page->HighPassSlope().Send(WM_DROPLIST_SELECT, 0, 0);
   PumpEvents();
   ASSERT_TRUE(PumpUntil([&] { return Out(0).GetHighPass()->GetSlope() == 0; }));
