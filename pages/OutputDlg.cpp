@@ -132,8 +132,6 @@ void COutputDlg::InitControls() {
   m_geqLabels.SetDisabledBitmaps(797, 796);
   m_phaseMark.SetDisabledBitmaps(712, 712);
   m_phaseMarkInverted.SetDisabledBitmaps(713, 713);
-  SetLanguageImages(g_bChinese != 0);
-  ShowCurrentInputChannel();
 }
 
 void COutputDlg::InitMasterGroup() {

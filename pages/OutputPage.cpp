@@ -9,7 +9,6 @@ void RegisterOutputPage() {
     page->Create(host);
     page->SetView(&view);
     page->SetKTVData(model);
-    page->RefreshPage();
     return page;
   });
 }

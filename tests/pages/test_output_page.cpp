@@ -51,6 +51,7 @@ protected:
     page = std::make_unique<COutputDlg>();
     ASSERT_TRUE(page->Create(nullptr));
     page->SetKTVData(&Data());
+    page->SetLanguage();  // as the view does once it has built the page
     page->RefreshPage();
   }
   void TearDown() override {
