@@ -1,4 +1,4 @@
-// The output page's band editing: Q, gain and bypass of each band row, by
+// The output page's band editing: frequency, Q, gain and bypass of each band row, by
 // field, spin, fader and graph drag alike, each copied to the same band of
 // the linked outputs; ALL BYPASS, the PEQ/GEQ switch and the EQ reset, which
 // ask first and reach the device at once through the view; and the graph's

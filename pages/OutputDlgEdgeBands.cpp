@@ -1,4 +1,4 @@
-// The output page's edge bands and band frequencies: the first band is a
+// The output page's edge bands: the first band is a
 // peaking band or a low shelf, the last one (band 8 on outputs 5 and 6,
 // band 10 on the others) a peaking band or a high shelf; a shelf has a
 // 6 or 12 dB slope list in its Q field's place. Giving a band a shelf shape
