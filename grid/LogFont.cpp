@@ -44,11 +44,11 @@ QFont QFontFromLogFont(const LOGFONT& lf) {
   if (!face.empty() && QFontDatabase::hasFamily(family)) {
     font = QFont(family);
     font.setPixelSize(FontHeightToPixelSize(lf.lfHeight, face));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(lf.lfWeight <= 0 ? 400 : lf.lfWeight, 1, 1000)));
+    font.setWeight(QtWeightFromWindows(lf.lfWeight));
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
   } else {
-    font = MakeFont(face, lf.lfHeight, lf.lfWeight <= 0 ? 400 : lf.lfWeight, lf.lfItalic != 0, lf.lfUnderline != 0);
+    font = MakeFont(face, lf.lfHeight, lf.lfWeight, lf.lfItalic != 0, lf.lfUnderline != 0);
   }
   font.setStrikeOut(lf.lfStrikeOut != 0);
   return font;
