@@ -2,8 +2,6 @@
 
 #include "FontMapping.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -68,30 +66,8 @@ Qt::Alignment AlignmentOf(const std::string& align) {
   return Qt::AlignCenter;
 }
 
-bool ReadRectValue(const QJsonValue& v, QRect* out) {
-  const QJsonArray a = v.toArray();
-  if (a.size() != 4) return false;
-  *out = QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
-  return out->width() > 0 && out->height() > 0;
-}
-
-bool KnownAlign(const std::string& align) { return align == "left" || align == "center" || align == "right"; }
-
-bool OnlyOf(const QJsonObject& o, std::initializer_list<const char*> keys, std::string* why) {
-  for (auto it = o.begin(); it != o.end(); ++it) {
-    const std::string key = it.key().toStdString();
-    if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
-      *why = "unknown key \"" + key + "\"";
-      return false;
-    }
-  }
-  return true;
-}
-
 QFont CaptionFont(const QString& caption, int height) {
-  const bool cjk = std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
-  const int px = std::clamp(height * 45 / 100, 9, 16);
-  return MakeFont(cjk ? "微软雅黑" : "Arial", -px, 500);
+  return TextFont(caption, std::clamp(height * 45 / 100, 9, 16), 500);
 }
 
 }  // namespace
@@ -110,32 +86,6 @@ bool CImageGenerator::KnowsState(const std::string& look, const std::string& sta
   if (it == LookStates().end()) return false;
   const auto words = StateWords(state);
   return std::all_of(words.begin(), words.end(), [&](const std::string& w) { return it->second.count(w) != 0; });
-}
-
-bool CImageGenerator::ReadExtras(const QJsonObject& o, ImageRecipe* recipe, std::string* why) {
-  // A page's groups carry a caption, its labels a text (each with its Chinese twin).
-  auto read = [why](const QJsonValue& v, const char* textKey, std::vector<ImageTextBox>* out) {
-    const std::string zhKey = std::string(textKey) + "Zh";
-    for (const auto& value : v.toArray()) {
-      const QJsonObject b = value.toObject();
-      if (!OnlyOf(b, {"rect", textKey, zhKey.c_str(), "align"}, why)) return false;
-      ImageTextBox box;
-      if (!ReadRectValue(b.value("rect"), &box.rect))
-        return (*why = std::string("a ") + textKey + " needs a rect", false);
-      box.text = b.value(textKey).toString().toStdString();
-      box.textZh = b.value(QString::fromStdString(zhKey)).toString().toStdString();
-      box.align = b.contains("align") ? b.value("align").toString().toStdString() : "center";
-      if (!KnownAlign(box.align)) return (*why = "unknown align \"" + box.align + "\"", false);
-      out->push_back(std::move(box));
-    }
-    return true;
-  };
-  if (!read(o.value("groups"), "caption", &recipe->groups) || !read(o.value("labels"), "text", &recipe->labels))
-    return false;
-  if (o.contains("align")) recipe->align = o.value("align").toString().toStdString();
-  if (!KnownAlign(recipe->align)) return (*why = "unknown align \"" + recipe->align + "\"", false);
-  recipe->textSize = o.value("textSize").toInt(0);
-  return true;
 }
 
 QImage CImageGenerator::Draw(const ImageRecipe& recipe, bool chinese) {
@@ -268,13 +218,9 @@ void CImageGenerator::DrawPage(QImage& image, const ImageRecipe& recipe, bool ch
   for (const ImageTextBox& group : recipe.groups) DrawGroup(p, QRectF(group.rect), textOf(group), ground);
   for (const ImageTextBox& label : recipe.labels) {
     const QString text = textOf(label);
-    const bool cjk = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
-    p.setFont(MakeFont(cjk ? "微软雅黑" : "Arial", -std::clamp(label.rect.height() * 2 / 3, 9, 13), 500));
+    p.setFont(TextFont(text, std::clamp(label.rect.height() * 2 / 3, 9, 13), 500));
     p.setPen(Text().darker(115));
-    const Qt::Alignment h = label.align == "left"    ? Qt::AlignLeft
-                            : label.align == "right" ? Qt::AlignRight
-                                                     : Qt::AlignHCenter;
-    p.drawText(label.rect, h | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    p.drawText(label.rect, static_cast<int>(AlignmentOf(label.align)) | Qt::TextSingleLine, text);
   }
 }
 

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-class QJsonObject;
-
 class CImageGenerator {
 public:
   static QImage Draw(const ImageRecipe& recipe, bool chinese);
@@ -26,9 +24,6 @@ public:
   static const std::vector<const char*>& RecipeKeys();
   static bool KnowsLook(const std::string& look);
   static bool KnowsState(const std::string& look, const std::string& state);
-  // Reads the keys of the looks that carry more than a caption (groups and
-  // labels of a page, a label's alignment); false with the reason.
-  static bool ReadExtras(const QJsonObject& o, ImageRecipe* recipe, std::string* why);
 
   // The look's colours, shared with controls that paint without images.
   static QColor Background() { return QColor(0x1e, 0x22, 0x29); }

@@ -102,6 +102,40 @@ bool ReadSize(const QJsonValue& v, QSize* out) {
   return out->width() > 0 && out->height() > 0;
 }
 
+bool KnownAlign(const std::string& align) { return align == "left" || align == "center" || align == "right"; }
+
+// A page's groups carry a caption, its labels a text (each with its Chinese
+// twin); every box needs a rectangle with room in it.
+bool ReadTextBoxes(const QJsonValue& v, const char* textKey, std::vector<ImageTextBox>* out, std::string* why) {
+  const std::string zhKey = std::string(textKey) + "Zh";
+  std::string unknown;
+  for (const auto& value : v.toArray()) {
+    const QJsonObject b = value.toObject();
+    if (!OnlyKeys(b, {"rect", textKey, zhKey.c_str(), "align"}, &unknown)) return Fail(why, "unknown key " + unknown);
+    ImageTextBox box;
+    if (!ReadRect(b.value("rect"), &box.rect) || box.rect.isEmpty())
+      return Fail(why, std::string("a ") + textKey + " needs a rect");
+    box.text = Str(b, textKey);
+    box.textZh = Str(b, zhKey.c_str());
+    box.align = b.contains("align") ? Str(b, "align") : "center";
+    if (!KnownAlign(box.align)) return Fail(why, "unknown align \"" + box.align + "\"");
+    out->push_back(std::move(box));
+  }
+  return true;
+}
+
+// The keys of the looks that carry more than a caption: a page's groups and
+// labels, a label's alignment and text size.
+bool ReadImageExtras(const QJsonObject& o, ImageRecipe* recipe, std::string* why) {
+  if (!ReadTextBoxes(o.value("groups"), "caption", &recipe->groups, why) ||
+      !ReadTextBoxes(o.value("labels"), "text", &recipe->labels, why))
+    return false;
+  if (o.contains("align")) recipe->align = Str(o, "align");
+  if (!KnownAlign(recipe->align)) return Fail(why, "unknown align \"" + recipe->align + "\"");
+  recipe->textSize = o.value("textSize").toInt(0);
+  return true;
+}
+
 bool ReadStyle(const QJsonValue& v, UINT* out) {
   if (v.isUndefined() || v.isNull()) {
     *out = 0;
@@ -246,7 +280,8 @@ bool CResourceScript::ParseJson(const QByteArray& json, const std::string& file,
   }
   const QJsonObject root = doc.object();
   std::string unknown;
-  if (!OnlyKeys(root, {"dialogs", "menus", "strings", "images"}, &unknown)) return Fail(why, "unknown section " + unknown);
+  if (!OnlyKeys(root, {"dialogs", "menus", "strings", "images"}, &unknown))
+    return Fail(why, "unknown section " + unknown);
   return ReadDialogs(root.value("dialogs").toArray(), file, pending, why) &&
          ReadMenus(root.value("menus").toArray(), pending, why) &&
          ReadStrings(root.value("strings").toArray(), pending, why) &&
@@ -369,7 +404,7 @@ bool CResourceScript::ReadImages(const QJsonArray& array, Pending* out, std::str
     base.slot = o.value("slot").toInt(-1);
     if (base.format != "BITMAP" && base.format != "PNG") return Fail(why, name + ": unknown format " + base.format);
     if (!ReadSize(o.value("size"), &base.size)) return Fail(why, name + ": bad size");
-    if (!CImageGenerator::ReadExtras(o, &base, &unknown)) return Fail(why, name + ": " + unknown);
+    if (!ReadImageExtras(o, &base, &unknown)) return Fail(why, name + ": " + unknown);
     // One entry may describe a set: "ids" with one state each from "states".
     std::vector<ImageRecipe> set;
     if (o.contains("ids")) {
