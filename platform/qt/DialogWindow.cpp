@@ -131,7 +131,6 @@ BOOL CDialogWindow::OnInitDialog() {
 }
 
 void CDialogWindow::InitDialog() {
-  if (m_templateId && !m_template) LoadTemplate(m_templateId);
   m_ended = false;
   m_result = IDCANCEL;
   if (OnInitDialog() && !m_ended) {
