@@ -429,7 +429,9 @@ public:
 
   // Whole-preset batches with progress positions (UI thread; each takes
   // g_csSendQueue, which is recursive, so callers may hold it already).
-  void WritePresetToDevice(int preset, BOOL packed);
+  // `markName` sets g_bNameChanged with the batch, so the sync pass sends
+  // the name after it.
+  void WritePresetToDevice(int preset, BOOL packed, BOOL markName = FALSE);
   void DownloadAllPresets();
   BOOL ReadAllPresetsToFile();
   // One channel as a whole block, switched off meanwhile.

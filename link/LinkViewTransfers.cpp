@@ -107,14 +107,18 @@ void CLinkView::SendLoadedPresetData(int kind) {
     DownloadAllPresets();
 }
 
-void CLinkView::WritePresetToDevice(int preset, BOOL packed) {
+void CLinkView::WritePresetToDevice(int preset, BOOL packed, BOOL markName) {
   if (preset < 0 || preset > STORED_PRESET_COUNT) return;
   if (!m_bConnected.load()) {
+    if (markName) g_bNameChanged = 1;
     if (preset != 0) ShowLinkFailMessage();
     return;
   }
   {
     CCriticalSectionGuard guard(g_csSendQueue);
+    // The name mark and the batch go in together: a sync pass between them
+    // would send the name before the batch and leave the number at 0.
+    if (markName) g_bNameChanged = 1;
     m_nTransferCount = 0;
     if (packed) {
       if (m_pKTVData) m_pKTVData->PackImage();
@@ -276,11 +280,8 @@ BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
     ShowMsgBox(LangText(kNameUsedCn, kNameUsedEn), MSGBOX_TYPE_OK, PromptCode());
     return FALSE;
   }
-  // The name mark and the store's batch go in together: a sync pass between
-  // them would send the name before the batch and leave the number at 0.
-  CCriticalSectionGuard guard(g_csSendQueue);
-  ShowPresetName(TRUE);
-  WritePresetToDevice(preset, TRUE);
+  ShowPresetNameText(CurrentImageName());
+  WritePresetToDevice(preset, TRUE, TRUE);
   return TRUE;
 }
 
