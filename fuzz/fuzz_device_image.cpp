@@ -34,13 +34,7 @@ struct DropTarget : CMessageTarget {
 
 bool WellFormed(const CSendData& record) {
   const std::vector<BYTE>& b = record.GetFrame();
-  if (b.size() < FRAME_OVERHEAD || record.GetLength() != static_cast<int>(b.size())) return false;
-  const std::size_t n = b[FRAME_POS_LENGTH] | (b[FRAME_POS_LENGTH + 1] << 8);
-  if (b.size() != n + FRAME_OVERHEAD) return false;
-  BYTE check = 0;
-  for (std::size_t i = FRAME_CHECK_FIRST; i < FRAME_POS_PAYLOAD + n; ++i) check ^= b[i];
-  return b[0] == FRAME_SYNC && b[1] == FRAME_SYNC && b[2] == FRAME_SYNC && b[3] == FRAME_START &&
-         b[FRAME_POS_PAYLOAD + n] == check && b[FRAME_POS_PAYLOAD + n + 1] == FRAME_TRAILER;
+  return record.GetLength() == static_cast<int>(b.size()) && FrameWellFormed(b);
 }
 
 bool IsIdlePoll(const CSendData& record) {

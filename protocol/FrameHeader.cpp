@@ -31,6 +31,17 @@ BYTE FinishFrame(BYTE* frame, int length) {
   return check;
 }
 
+bool FrameWellFormed(const std::vector<BYTE>& frame) {
+  if (frame.size() < static_cast<size_t>(FRAME_OVERHEAD)) return false;
+  const size_t payloadLength = ReadU16(&frame[FRAME_POS_LENGTH]);
+  if (frame.size() != payloadLength + FRAME_OVERHEAD) return false;
+  const size_t checkAt = FRAME_POS_PAYLOAD + payloadLength;
+  BYTE check = 0;
+  for (size_t i = FRAME_CHECK_FIRST; i < checkAt; ++i) check ^= frame[i];
+  return frame[0] == FRAME_SYNC && frame[1] == FRAME_SYNC && frame[2] == FRAME_SYNC && frame[3] == FRAME_START &&
+         frame[checkAt] == check && frame[checkAt + 1] == FRAME_TRAILER;
+}
+
 std::vector<BYTE> MakeFrame(const FrameHeader& header, const BYTE* payload, int payloadLength) {
   if (payloadLength < 0 || payloadLength > 0xFFFF) return {};
   std::vector<BYTE> frame(static_cast<size_t>(payloadLength) + FRAME_OVERHEAD, 0);

@@ -32,6 +32,10 @@ FrameHeader RequestHeader(BYTE command, int preset, int type, int channel);
 // Returns the check byte. `frame` must hold `length` >= 16 bytes.
 BYTE FinishFrame(BYTE* frame, int length);
 
+// True when `frame` is whole: sync and start bytes, a length field that
+// matches its size, the XOR check byte and the trailer.
+bool FrameWellFormed(const std::vector<BYTE>& frame);
+
 // A finished frame of any kind: header, payload, check byte and trailer.
 // Empty when the payload length does not fit the length field.
 std::vector<BYTE> MakeFrame(const FrameHeader& header, const BYTE* payload, int payloadLength);

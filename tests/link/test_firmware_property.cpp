@@ -10,6 +10,7 @@
 
 #include "link/FirmwareFile.h"
 #include "link/FirmwareUpdate.h"
+#include "protocol/FrameHeader.h"
 #include "protocol/WireFrame.h"
 
 namespace {
@@ -47,13 +48,9 @@ Assembled GenerateSteps(const CFirmwareFile& file) {
     a.largestBatch = std::max(a.largestBatch, batch.size());
     for (const auto& record : batch) {
       const Bytes& f = record->GetFrame();
-      const size_t length = f[FRAME_POS_LENGTH] | (f[FRAME_POS_LENGTH + 1] << 8);
-      BYTE check = 0;
-      for (size_t i = FRAME_CHECK_FIRST; i + 2 < f.size(); ++i) check ^= f[i];
-      a.framesWellFormed = a.framesWellFormed && f.size() == length + FRAME_OVERHEAD && f.size() <= 64 &&
-                           f[0] == 0x6B && f[3] == 0xEE && f[FRAME_POS_COMMAND] == CMD_WRITE &&
-                           f[FRAME_POS_ADDRESS] == 1 && f[FRAME_POS_TYPE] == FRAME_TYPE_SYSTEM &&
-                           f[f.size() - 2] == check && f.back() == 0xAA &&
+      a.framesWellFormed = a.framesWellFormed && FrameWellFormed(f) && f.size() <= 64 &&
+                           f[FRAME_POS_COMMAND] == CMD_WRITE && f[FRAME_POS_ADDRESS] == 1 &&
+                           f[FRAME_POS_TYPE] == FRAME_TYPE_SYSTEM &&
                            f[FRAME_POS_CHANNEL] == static_cast<BYTE>(record->GetStepCmd());
       const BYTE* p = f.data() + FRAME_POS_PAYLOAD;
       switch (record->GetStepCmd()) {

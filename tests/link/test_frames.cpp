@@ -287,4 +287,33 @@ TEST_F(Frames, FinishFrameChecksCommandToLastPayloadByte) {
   EXPECT_EQ(MakeFrame(h, &data, 1), f);
 }
 
+TEST_F(Frames, WellFormedNeedsSyncLengthCheckAndTrailer) {
+  const BYTE payload[] = {0x10, 0x20, 0x30};
+  const LinkBytes good = MakeFrame(RequestHeader(CMD_WRITE, 1, FRAME_TYPE_OUTPUT, 2), payload, 3);
+  ASSERT_EQ(good.size(), 19u);
+  const struct {
+    const char* what;
+    std::function<void(LinkBytes&)> change;
+    bool wellFormed;
+  } cases[] = {
+      {"as made", [](LinkBytes&) {}, true},
+      {"no payload", [](LinkBytes& f) { f = MakeFrame(FrameHeader{}, nullptr, 0); }, true},
+      {"first sync byte", [](LinkBytes& f) { f[0] = 0x6A; }, false},
+      {"third sync byte", [](LinkBytes& f) { f[2] = 0x00; }, false},
+      {"start byte", [](LinkBytes& f) { f[3] = 0xEF; }, false},
+      {"payload byte, check unchanged", [](LinkBytes& f) { f[FRAME_POS_PAYLOAD + 1] ^= 0x01; }, false},
+      {"check byte", [](LinkBytes& f) { f[f.size() - 2] ^= 0x80; }, false},
+      {"trailer", [](LinkBytes& f) { f.back() = 0xAB; }, false},
+      {"length field one more", [](LinkBytes& f) { f[FRAME_POS_LENGTH] = 4; }, false},
+      {"one byte short", [](LinkBytes& f) { f.pop_back(); }, false},
+      {"shorter than a header", [](LinkBytes& f) { f.resize(FRAME_OVERHEAD - 1); }, false},
+      {"empty", [](LinkBytes& f) { f.clear(); }, false},
+  };
+  for (const auto& c : cases) {
+    LinkBytes f = good;
+    c.change(f);
+    EXPECT_EQ(FrameWellFormed(f), c.wellFormed) << c.what;
+  }
+}
+
 }  // namespace

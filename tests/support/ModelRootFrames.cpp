@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "protocol/FrameHeader.h"
 #include "protocol/WireFrame.h"
 #include "model/FixedText.h"
 #include "model/ShellGlobals.h"
@@ -36,11 +37,7 @@ ModelRootFrame ModelRootDecode(const CSendData* data) {
   if (b.size() < FRAME_OVERHEAD) return f;
   const int n = ReadU16(&b[FRAME_POS_LENGTH]);
   if (static_cast<int>(b.size()) != n + FRAME_OVERHEAD) return f;
-  BYTE check = 0;
-  for (int i = FRAME_CHECK_FIRST; i < FRAME_POS_PAYLOAD + n; ++i) check ^= b[i];
-  f.wellFormed = b[0] == FRAME_SYNC && b[1] == FRAME_SYNC && b[2] == FRAME_SYNC && b[3] == FRAME_START &&
-                 b[FRAME_POS_PAYLOAD + n] == check && b[FRAME_POS_PAYLOAD + n + 1] == FRAME_TRAILER &&
-                 data->GetLength() == static_cast<int>(b.size());
+  f.wellFormed = FrameWellFormed(b) && data->GetLength() == static_cast<int>(b.size());
   f.command = b[FRAME_POS_COMMAND];
   f.preset = b[FRAME_POS_PRESET];
   f.type = b[FRAME_POS_TYPE];
