@@ -27,6 +27,7 @@
 #include "protocol/WireFrame.h"
 #include "support/DevsimHarness.h"
 #include "support/LinkFirmwareFixtures.h"
+#include "support/LinkGlobalsScope.h"
 #include "support/HeadlessLinkView.h"
 #include "support/LinkTestUtil.h"
 #include "support/PlatformTempDir.h"
@@ -48,9 +49,6 @@ enum class Transport { Usb, Net };
 class FirmwareUpdateTest : public ::testing::TestWithParam<Transport> {
 protected:
   void SetUp() override {
-    setenv("KTV_LOOPBACK_ONLY", "1", 1);
-    LinkResetGlobals();
-    saved = GetLinkTimings();
     GetLinkTimings() = FirmwareTestTimings();
     DevsimHarnessOptions options;
     options.hid = true;
@@ -71,8 +69,6 @@ protected:
     view->StopIoThread(TRUE);
     view.reset();
     sim.reset();
-    LinkResetGlobals();
-    GetLinkTimings() = saved;
   }
 
   bool Load(const Bytes& bytes) {
@@ -107,7 +103,7 @@ protected:
     return image;
   }
 
-  LinkTimings saved;
+  LinkGlobalsScope globals;
   CPlatformTempDir dir;
   std::unique_ptr<CDevsimHarness> sim;
   std::unique_ptr<CHeadlessLinkView> view;

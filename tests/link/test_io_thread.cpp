@@ -21,6 +21,7 @@
 #include "platform/Messages.h"
 #include "platform/RecordingTarget.h"
 #include "support/DevsimHarness.h"
+#include "support/LinkGlobalsScope.h"
 #include "support/LinkTestUtil.h"
 
 namespace {
@@ -135,22 +136,8 @@ public:
 
 class IoThreadTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    setenv("KTV_LOOPBACK_ONLY", "1", 1);
-    LinkResetGlobals();
-    saved = GetLinkTimings();
-    GetLinkTimings() = ShrunkTimings();
-    savedIp = GetDeviceIP();
-    savedPort = GetDevicePort();
-  }
-  void TearDown() override {
-    GetLinkTimings() = saved;
-    SetDeviceAddress(savedIp, savedPort);
-    LinkResetGlobals();
-  }
-  LinkTimings saved;
-  std::string savedIp;
-  int savedPort = 0;
+  void SetUp() override { GetLinkTimings() = ShrunkTimings(); }
+  LinkGlobalsScope globals;
 };
 
 const char* Name(Transport t) { return t == Transport::Usb ? "USB" : "TCP"; }

@@ -18,6 +18,7 @@
 #include "platform/Messages.h"
 #include "platform/RecordingTarget.h"
 #include "support/DevsimHarness.h"
+#include "support/LinkGlobalsScope.h"
 #include "support/LinkTestUtil.h"
 
 namespace {
@@ -28,18 +29,9 @@ using namespace std::chrono_literals;
 // link's globals back.
 class IoThreadConcurrency : public ::testing::Test {
 protected:
-  void SetUp() override {
-    setenv("KTV_LOOPBACK_ONLY", "1", 1);
-    LinkResetGlobals();
-    saved = GetLinkTimings();
-    timings.ioEventWaitMs = 100;
-  }
-  void TearDown() override {
-    GetLinkTimings() = saved;
-    LinkResetGlobals();
-  }
+  void SetUp() override { timings.ioEventWaitMs = 100; }
 
-  LinkTimings saved;
+  LinkGlobalsScope globals;
   LinkTimings timings;
 };
 

@@ -10,6 +10,7 @@
 #include "link/LinkGlobals.h"
 #include "link/Net_Socket.h"
 #include "platform/LinkTimings.h"
+#include "support/LinkGlobalsScope.h"
 #include "support/PlatformLoopbackServer.h"
 
 namespace {
@@ -35,31 +36,21 @@ NetAdapter Adapter(const std::string& address, const std::string& mask) {
 class NetSocketTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    setenv("KTV_LOOPBACK_ONLY", "1", 1);
-    saved = GetLinkTimings();
     GetLinkTimings().netReceiveTimeoutMs = 150;
     GetLinkTimings().netConnectTimeoutMs = 500;
     GetLinkTimings().pingTimeoutMs = 300;
-    savedIp = GetDeviceIP();
-    savedPort = GetDevicePort();
     SetDeviceAddress("127.0.0.1", 1);
     net = std::make_unique<CNet_Socket>();
     net->SetPingCommand({"/bin/true"});
   }
-  void TearDown() override {
-    net.reset();
-    SetDeviceAddress(savedIp, savedPort);
-    GetLinkTimings() = saved;
-  }
+  void TearDown() override { net.reset(); }
   BOOL ConnectTo(std::uint16_t port) {
     SetDeviceAddress("127.0.0.1", port);
     net->m_bReachable = 1;
     return net->Connect();
   }
 
-  LinkTimings saved;
-  std::string savedIp;
-  int savedPort = 0;
+  LinkGlobalsScope globals;
   std::unique_ptr<CNet_Socket> net;
 };
 
@@ -128,9 +119,8 @@ TEST_F(NetSocketTest, HangingPingIsKilledAtItsTimeOut) {
 TEST_F(NetSocketTest, OnlyAStrictLoopbackAddressIsEverPinged) {
   net->SetPingCommand({"/bin/echo", "%s"});
   const std::string tooLong(100, '1');
-  for (const std::string& address :
-       {std::string("1.2.3.4; touch x"), tooLong, std::string(), std::string("127.0.0.01"), std::string("localhost"),
-        std::string("127.0.0.1 "), std::string("192.0.2.254")}) {
+  for (const std::string& address : {std::string("1.2.3.4; touch x"), tooLong, std::string(), std::string("127.0.0.01"),
+                                     std::string("localhost"), std::string("127.0.0.1 "), std::string("192.0.2.254")}) {
     SetDeviceAddress(address, 8899);
     EXPECT_FALSE(net->Ping()) << address;
   }

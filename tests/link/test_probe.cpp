@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/ProcessRunner.h"
 #include "platform/RecordingTarget.h"
+#include "support/LinkGlobalsScope.h"
 #include "support/LinkTestUtil.h"
 
 namespace {
@@ -31,31 +32,19 @@ NetAdapter Adapter(const std::string& address, const std::string& mask) {
 class ProbeTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    setenv("KTV_LOOPBACK_ONLY", "1", 1);
-    saved = GetLinkTimings();
     GetLinkTimings().probeTickMs = 20;
     GetLinkTimings().probeSleepMs = 10;
     GetLinkTimings().probeAfterUpdateMs = 200;
     GetLinkTimings().pingTimeoutMs = 2000;
-    savedIp = GetDeviceIP();
-    savedPort = GetDevicePort();
     SetDeviceAddress("127.0.0.1", 8899);
-    LinkResetGlobals();
     net = std::make_unique<CNet_Socket>();
     net->SetNotifyTarget(UnownedTarget(view));
     net->SetPingCommand({"/bin/true", "%s"});
     net->SetAdapterSource([] { return std::vector<NetAdapter>{Adapter("127.0.0.1", "255.0.0.0")}; });
   }
-  void TearDown() override {
-    net.reset();
-    SetDeviceAddress(savedIp, savedPort);
-    GetLinkTimings() = saved;
-    LinkResetGlobals();
-  }
+  void TearDown() override { net.reset(); }
 
-  LinkTimings saved;
-  std::string savedIp;
-  int savedPort = 0;
+  LinkGlobalsScope globals;
   CRecordingTarget view;
   std::unique_ptr<CNet_Socket> net;
 };

@@ -22,6 +22,7 @@
 #include "platform/Messages.h"
 #include "platform/RecordingTarget.h"
 #include "model/DataDefine.h"
+#include "support/LinkGlobalsScope.h"
 #include "support/LinkPtyPair.h"
 #include "support/LinkTestUtil.h"
 
@@ -67,25 +68,19 @@ class SerialPortTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_FALSE(pty.slavePath.empty()) << "no pseudo-terminal";
-    saved = GetLinkTimings();
     GetLinkTimings().serialWaitMs = 60;
     GetLinkTimings().serialWaitBatchMs = 60;
     GetLinkTimings().serialApplyStepSleepMs = 300;
-    LinkResetGlobals();
     record.SetBuffer(kRequest);
     g_pCurSendData = &record;
     port.SetErrorReporter([this](const std::string&, const std::string& text) { errors.push_back(text); });
     port.SetReceiver(&receiver);
   }
-  void TearDown() override {
-    port.ClosePort();
-    GetLinkTimings() = saved;
-    LinkResetGlobals();
-  }
+  void TearDown() override { port.ClosePort(); }
   BOOL Open() { return port.InitPort(UnownedTarget(owner), pty.slavePath); }
 
+  LinkGlobalsScope globals;
   PtyPair pty;
-  LinkTimings saved;
   CSendData record;
   FakeReceiver receiver;
   CRecordingTarget owner;

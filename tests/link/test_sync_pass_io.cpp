@@ -16,6 +16,7 @@
 #include "model/KTV_Data.h"
 #include "platform/RecordingTarget.h"
 #include "support/DevsimHarness.h"
+#include "support/LinkGlobalsScope.h"
 #include "support/LinkTestUtil.h"
 #include "support/ModelRootFrames.h"
 
@@ -34,16 +35,7 @@ private:
 
 class SyncPassIo : public ::testing::Test {
 protected:
-  void SetUp() override {
-    setenv("KTV_LOOPBACK_ONLY", "1", 1);
-    savedIp = GetDeviceIP();
-    savedPort = GetDevicePort();
-  }
-  void TearDown() override {
-    view.reset();
-    SetDeviceAddress(savedIp, savedPort);
-    LinkResetGlobals();
-  }
+  void TearDown() override { view.reset(); }
 
   // The connect routine's model part, then the TCP link and the I/O thread.
   bool Connect() {
@@ -73,12 +65,11 @@ protected:
     return freqs;
   }
 
+  LinkGlobalsScope globals;
   ModelRootWorld world;
   CDevsimHarness sim;
   CRecordingTarget ui;
   std::unique_ptr<ModelLinkView> view;
-  std::string savedIp;
-  int savedPort = 0;
 };
 
 TEST_F(SyncPassIo, StaleEditsNeverReachAFreshDeviceAndNewEditsGlideIn) {

@@ -20,6 +20,7 @@
 #include "platform/LinkTimings.h"
 #include "platform/VirtualHidDevice.h"
 #include "protocol/SendData.h"
+#include "support/LinkGlobalsScope.h"
 #include "support/LinkTestUtil.h"
 #include "support/PlatformLoopbackServer.h"
 
@@ -154,21 +155,12 @@ TEST_F(UsbTransportTest, FailuresCarryTheirReason) {
 class NetTransportTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    setenv("KTV_LOOPBACK_ONLY", "1", 1);
-    LinkResetGlobals();
-    savedIp = GetDeviceIP();
-    savedPort = GetDevicePort();
     net.SetPingCommand({"/bin/true"});
     net.m_bReachable = 1;
   }
-  void TearDown() override {
-    net.CloseLink();
-    SetDeviceAddress(savedIp, savedPort);
-    LinkResetGlobals();
-  }
+  void TearDown() override { net.CloseLink(); }
 
-  std::string savedIp;
-  int savedPort = 0;
+  LinkGlobalsScope globals;
   CNet_Socket net;
 };
 

@@ -27,25 +27,10 @@ LinkTimings ConnectRigTimings() {
   return t;
 }
 
-static void ClearConnectFlags() {
-  LinkResetGlobals();
-  g_bMapLock = 0;  // the rigs start with the output map unlocked
-}
-
 CConnectGlobalsScope::CConnectGlobalsScope() {
-  setenv("KTV_LOOPBACK_ONLY", "1", 1);
-  m_savedTimings = GetLinkTimings();
   GetLinkTimings() = ConnectRigTimings();
-  m_savedIp = GetDeviceIP();
-  m_savedPort = GetDevicePort();
   SetDeviceAddress("127.0.0.1", 1);  // nothing listens there until a rig says so
-  ClearConnectFlags();
-}
-
-CConnectGlobalsScope::~CConnectGlobalsScope() {
-  GetLinkTimings() = m_savedTimings;
-  SetDeviceAddress(m_savedIp, m_savedPort);
-  ClearConnectFlags();
+  g_bMapLock = 0;                    // the rigs start with the output map unlocked
 }
 
 const char* ConnectTransportName(ConnectTransport transport) {

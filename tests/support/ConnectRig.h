@@ -13,6 +13,7 @@
 #include "platform/LinkTimings.h"
 #include "support/DevsimHarness.h"
 #include "support/HeadlessLinkView.h"
+#include "support/LinkGlobalsScope.h"
 
 // Link timings shrunk for tests (a pass still pauses its 5 ms).
 LinkTimings ConnectRigTimings();
@@ -21,12 +22,9 @@ LinkTimings ConnectRigTimings();
 class CConnectGlobalsScope {
 public:
   CConnectGlobalsScope();
-  ~CConnectGlobalsScope();
 
 private:
-  LinkTimings m_savedTimings;
-  std::string m_savedIp;
-  int m_savedPort = 0;
+  LinkGlobalsScope m_globals;
 };
 
 enum class ConnectTransport { Usb, Net };
