@@ -1,28 +1,47 @@
 #include "DevsimFaultPlan.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
+#include <string>
+
+namespace {
+
+// Every fault: its word on the command line, its name in logs and test
+// traces, and what --help adds after the word (value, note).
+struct FaultWord {
+  const char* word;
+  DevsimFault fault;
+  const char* name;
+  const char* help;
+};
+
+const FaultWord kFaultWords[] = {
+    {"no-reply", DevsimFault::NoReply, "no reply", ""},
+    {"resend", DevsimFault::Resend, "resend", ""},
+    {"resend-then-reply", DevsimFault::ResendThenAck, "resend then ack", ""},
+    {"bad-check", DevsimFault::BadCheckByte, "bad check byte", ""},
+    {"bad-trailer", DevsimFault::BadTrailer, "bad trailer", ""},
+    {"four-sync", DevsimFault::FourByteSync, "four-byte sync", ""},
+    {"split", DevsimFault::Split, "split", "[=BYTES]"},
+    {"coalesce", DevsimFault::Coalesce, "coalesce", ""},
+    {"garbage", DevsimFault::GarbageBeforeSync, "garbage before sync", ""},
+    {"delay", DevsimFault::Delay, "delay", "[=MS] (1000)"},
+    {"drop", DevsimFault::DropFin, "drop (FIN)", " (close)"},
+    {"reset", DevsimFault::DropRst, "drop (RST)", " (RST)"},
+    {"zero-data", DevsimFault::ZeroLengthData, "zero-length data", ""},
+    {"duplicate", DevsimFault::Duplicate, "duplicate", "[=MS] (the reply twice; the copy MS later)"},
+    {"wrong-step-echo", DevsimFault::WrongStepEcho, "wrong step echo", ""},
+    {"unplug", DevsimFault::Unplug, "unplug", " (HID)"},
+    {"patch", DevsimFault::Patch, "patched reply",
+     "=OFFSET/VALUE[,OFFSET/VALUE...] (reply bytes changed, check byte kept right)"},
+};
+
+}  // namespace
 
 const char* DevsimFaultName(DevsimFault fault) {
-  switch (fault) {
-    case DevsimFault::NoReply: return "no reply";
-    case DevsimFault::Resend: return "resend";
-    case DevsimFault::ResendThenAck: return "resend then ack";
-    case DevsimFault::BadCheckByte: return "bad check byte";
-    case DevsimFault::BadTrailer: return "bad trailer";
-    case DevsimFault::FourByteSync: return "four-byte sync";
-    case DevsimFault::Split: return "split";
-    case DevsimFault::Coalesce: return "coalesce";
-    case DevsimFault::GarbageBeforeSync: return "garbage before sync";
-    case DevsimFault::Delay: return "delay";
-    case DevsimFault::DropFin: return "drop (FIN)";
-    case DevsimFault::DropRst: return "drop (RST)";
-    case DevsimFault::Unplug: return "unplug";
-    case DevsimFault::ZeroLengthData: return "zero-length data";
-    case DevsimFault::WrongStepEcho: return "wrong step echo";
-    case DevsimFault::Patch: return "patched reply";
-    case DevsimFault::Duplicate: return "duplicate";
-  }
+  for (const FaultWord& entry : kFaultWords)
+    if (entry.fault == fault) return entry.name;
   return "?";
 }
 
@@ -71,31 +90,6 @@ int CDevsimFaultPlan::Fired(int index) const {
 // ---- Fault rules from the command line ----------------------------------------
 
 namespace {
-
-struct FaultWord {
-  const char* word;
-  DevsimFault fault;
-};
-
-const FaultWord kFaultWords[] = {
-    {"no-reply", DevsimFault::NoReply},
-    {"resend", DevsimFault::Resend},
-    {"resend-then-reply", DevsimFault::ResendThenAck},
-    {"bad-check", DevsimFault::BadCheckByte},
-    {"bad-trailer", DevsimFault::BadTrailer},
-    {"four-sync", DevsimFault::FourByteSync},
-    {"split", DevsimFault::Split},
-    {"coalesce", DevsimFault::Coalesce},
-    {"garbage", DevsimFault::GarbageBeforeSync},
-    {"delay", DevsimFault::Delay},
-    {"drop", DevsimFault::DropFin},
-    {"reset", DevsimFault::DropRst},
-    {"zero-data", DevsimFault::ZeroLengthData},
-    {"duplicate", DevsimFault::Duplicate},
-    {"wrong-step-echo", DevsimFault::WrongStepEcho},
-    {"unplug", DevsimFault::Unplug},
-    {"patch", DevsimFault::Patch},
-};
 
 // A whole decimal or 0x-hex number in [0, limit].
 bool ParseNumber(const std::string& text, long limit, long& value) {
@@ -239,15 +233,34 @@ bool DevsimParseFault(const std::string& text, DevsimFaultRule& rule, std::strin
   return true;
 }
 
+namespace {
+
+// The KIND lines of --help, from the table, wrapped at 100 columns.
+std::string FaultKindLines() {
+  const std::string first = "      KIND   ", indent(first.size(), ' ');
+  std::string lines, line = first;
+  for (std::size_t i = 0; i < std::size(kFaultWords); ++i) {
+    std::string item = std::string(kFaultWords[i].word) + kFaultWords[i].help;
+    if (i + 1 < std::size(kFaultWords)) item += ",";
+    if (line.size() > indent.size() && line.size() + 1 + item.size() > 100) {
+      lines += line + "\n";
+      line = indent;
+    }
+    line += (line.size() > indent.size() ? " " : "") + item;
+  }
+  return lines + line + "\n";
+}
+
+}  // namespace
+
 const char* DevsimFaultHelp() {
-  return "  --fault KIND[:MATCH]  answer the requests MATCH names wrongly (repeatable; the first rule that\n"
-         "                  fits a request decides)\n"
-         "      KIND   no-reply, resend, resend-then-reply, bad-check, bad-trailer, four-sync, split[=BYTES],\n"
-         "             coalesce, garbage, delay[=MS] (1000), drop (close), reset (RST), zero-data,\n"
-         "             duplicate[=MS] (the reply twice; the copy MS later), wrong-step-echo,\n"
-         "             patch=OFFSET/VALUE[,OFFSET/VALUE...] (reply bytes changed, check byte kept right)\n"
-         "      MATCH  any (default), poll, connect, version, read, write, step[=CHAR], or a header\n"
-         "             CMD/TYPE[/SUB[/ITEM[/PRESET]]] ('-' for any, numbers decimal or 0x-hex),\n"
-         "             then @FIRST[+COUNT]: from the FIRST-th such request, COUNT of them (0: all)\n"
-         "      e.g.   --fault no-reply:poll@20+1   --fault patch=8/3:0xa2/3/2   --fault delay=3000:read\n";
+  static const std::string help =
+      "  --fault KIND[:MATCH]  answer the requests MATCH names wrongly (repeatable; the first rule that\n"
+      "                  fits a request decides)\n" +
+      FaultKindLines() +
+      "      MATCH  any (default), poll, connect, version, read, write, step[=CHAR], or a header\n"
+      "             CMD/TYPE[/SUB[/ITEM[/PRESET]]] ('-' for any, numbers decimal or 0x-hex),\n"
+      "             then @FIRST[+COUNT]: from the FIRST-th such request, COUNT of them (0: all)\n"
+      "      e.g.   --fault no-reply:poll@20+1   --fault patch=8/3:0xa2/3/2   --fault delay=3000:read\n";
+  return help.c_str();
 }

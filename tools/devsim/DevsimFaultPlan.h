@@ -72,10 +72,9 @@ struct DevsimFaultRule {
   std::vector<std::pair<std::size_t, BYTE>> patch{};  // for Patch; offsets past the data are ignored
 };
 
-// A fault rule from its command-line text, KIND[=VALUE][:MATCH[@FIRST[+COUNT]]]:
-//   no-reply, resend, resend-then-reply, bad-check, bad-trailer, four-sync,
-//   split[=BYTES], coalesce, garbage, delay[=MS], drop, reset, zero-data,
-//   duplicate[=MS], wrong-step-echo, unplug, patch=OFFSET/VALUE[,OFFSET/VALUE...]
+// A fault rule from its command-line text, KIND[=VALUE][:MATCH[@FIRST[+COUNT]]],
+// KIND being one of the words DevsimFaultHelp lists (split, delay and
+// duplicate take a number, patch its OFFSET/VALUE pairs).
 // MATCH is any (the default), poll, connect, version, read, write, step[=CHAR]
 // or a header CMD/TYPE[/SUB[/ITEM[/PRESET]]] with '-' for any field; numbers
 // are decimal or 0x-hex. The rule hits the FIRST-th matching request (default
