@@ -3,7 +3,9 @@
 // offscreen, next to a bare Qt program that opens one empty window of the
 // same size (the floor; this benchmark run with --bare-window is that
 // program). The program's resident memory after start is reported as a
-// counter.
+// counter. The program keeps its drawn images between runs: it is timed as
+// it usually starts (the images kept by the start before), and as it starts
+// the first time (nothing kept, every image drawn).
 #include "platform/KnownFolders.h"
 #include "shell/FirstPaintReporter.h"
 
@@ -101,10 +103,16 @@ RunResult TimeToFirstPaint(std::vector<std::string> argv) {
 std::string Self() { return ProgramFolder() + "/bench_start"; }
 std::string Program() { return ProgramFolder() + "/ktvedit"; }
 
-void Report(benchmark::State& state, const std::vector<std::string>& argv) {
+// Where the program keeps its drawn images under the benchmark's home.
+constexpr const char* kImagePack = "/tmp/ktv_bench_start/.cache/ktvedit/images.pack";
+
+enum class Kept { AsLeft, Nothing };
+
+void Report(benchmark::State& state, const std::vector<std::string>& argv, Kept kept = Kept::AsLeft) {
   std::system("mkdir -p /tmp/ktv_bench_start");
   double resident = 0;
   for (auto _ : state) {
+    if (kept == Kept::Nothing) std::remove(kImagePack);
     const RunResult run = TimeToFirstPaint(argv);
     if (run.firstPaintMs < 0) {
       state.SkipWithError("no first paint");
@@ -133,8 +141,18 @@ void FifteenStarts(benchmark::internal::Benchmark* b) {
 void BM_BareQtWindowFirstPaint(benchmark::State& state) { Report(state, {Self(), "--bare-window"}); }
 BENCHMARK(BM_BareQtWindowFirstPaint)->Apply(FifteenStarts);
 
-void BM_ProgramFirstPaint(benchmark::State& state) { Report(state, {Program()}); }
+// A start with the images the start before kept (one start before the
+// timed ones keeps them).
+void BM_ProgramFirstPaint(benchmark::State& state) {
+  static const bool warmed = (TimeToFirstPaint({Program()}), true);
+  (void)warmed;
+  Report(state, {Program()});
+}
 BENCHMARK(BM_ProgramFirstPaint)->Apply(FifteenStarts);
+
+// The first start: no image kept, every image drawn.
+void BM_ProgramFirstPaintNothingKept(benchmark::State& state) { Report(state, {Program()}, Kept::Nothing); }
+BENCHMARK(BM_ProgramFirstPaintNothingKept)->Apply(FifteenStarts);
 
 }  // namespace
 

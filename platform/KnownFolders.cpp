@@ -47,6 +47,12 @@ std::string HomeFolder() {
 
 std::string ConfigFolder() { return EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config"); }
 
+std::string CacheFolder() {
+  // A relative value is to be ignored.
+  if (const char* set = std::getenv("XDG_CACHE_HOME"); set && set[0] == '/') return set;
+  return HomeFolder() + "/.cache";
+}
+
 std::string ProgramFolder() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

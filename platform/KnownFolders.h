@@ -11,5 +11,8 @@ std::string ProgramFolder();
 std::string MyDocumentsFolder();
 // The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config.
 std::string ConfigFolder();
+// The user's cache folder (files the program can make again): an absolute
+// $XDG_CACHE_HOME, else ~/.cache.
+std::string CacheFolder();
 // $HOME, else the passwd entry's home folder.
 std::string HomeFolder();

@@ -3,11 +3,13 @@
 #include "model/ShellGlobals.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/ImageGenerator.h"
+#include "platform/qt/ImageStore.h"
 
 #include <QPainter>
 
-CPagePlaceholder::CPagePlaceholder(QWidget* parent, const std::string& english, const std::string& chinese)
-    : CWindow(parent), m_english(english), m_chinese(chinese) {
+CPagePlaceholder::CPagePlaceholder(QWidget* parent, const std::string& english, const std::string& chinese,
+                                   int captionImage)
+    : CWindow(parent), m_english(english), m_chinese(chinese), m_captionImage(captionImage) {
   // It fills its whole area: the page host under it is not painted.
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -27,6 +29,11 @@ void CPagePlaceholder::paintEvent(QPaintEvent*) {
   p.fillRect(frame.adjusted(1, 1, 0, 0), CImageGenerator::Panel());
   p.setPen(QColor(0x3a, 0x41, 0x4d));
   p.drawRect(frame);
+  const QPixmap caption = m_captionImage ? CImageStore::Instance().Bitmap(m_captionImage) : QPixmap();
+  if (!caption.isNull()) {
+    p.drawPixmap(rect().center() - caption.rect().center(), caption);
+    return;
+  }
   p.setPen(QColor(0x8a, 0x93, 0xa3));
   p.setFont(MakeFont(g_bChinese ? "微软雅黑" : "Arial", -22, 600));
   p.drawText(rect(), Qt::AlignCenter, QString::fromStdString(Title()));

@@ -9,7 +9,9 @@
 
 class CPagePlaceholder : public CWindow {
 public:
-  CPagePlaceholder(QWidget* parent, const std::string& english, const std::string& chinese);
+  // `captionImage`: the image id that shows the name (0: the name is written
+  // as text).
+  CPagePlaceholder(QWidget* parent, const std::string& english, const std::string& chinese, int captionImage = 0);
   std::string Title() const;
 
 protected:
@@ -18,4 +20,5 @@ protected:
 private:
   std::string m_english;
   std::string m_chinese;
+  int m_captionImage;
 };

@@ -87,6 +87,7 @@ BOOL CQRB517App::InitInstance() {
   });
   CStartupTrace::Record("icon");
   CShellArt::RegisterAll();
+  if (m_imagesDrawnBefore) CImageStore::Instance().OfferDrawn(std::exchange(m_imagesDrawnBefore, nullptr));
   const QIcon icon(CImageStore::Instance().Bitmap(IDI_SMALL_ICON));
   QApplication::setWindowIcon(icon);
   m_pMainFrame->setWindowIcon(icon);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/WinTypes.h"
+#include "platform/qt/ImageStore.h"
 
 #include <functional>
 #include <future>
@@ -57,6 +58,9 @@ public:
   // controls): start-up waits there for the font configuration a helper
   // is reading, and does the steps before it meanwhile.
   void SetBeforeFirstText(std::function<void()> wait) { m_beforeFirstText = std::move(wait); }
+  // Images drawn in an earlier run, offered to the image store once the
+  // program's own image makers are registered (before the first image).
+  void SetImagesDrawnBefore(std::function<CImageStore::Images()> images) { m_imagesDrawnBefore = std::move(images); }
 
 private:
   static bool InitSockets();
@@ -71,6 +75,7 @@ private:
   // document takes it.
   std::future<std::unique_ptr<CQRB517Doc>> m_pendingDocument;
   std::function<void()> m_beforeFirstText;
+  std::function<CImageStore::Images()> m_imagesDrawnBefore;
   std::unique_ptr<CMainFrame> m_pMainFrame;
   CChildFrame* m_pChildFrame = nullptr;
   CQRB517View* m_pView = nullptr;

@@ -60,11 +60,10 @@ std::array<CQRB517View::PageFactory, PAGE_COUNT>& PageFactories() {
 }
 
 CWindow* MakePlaceholder(int page, QWidget* host) {
-  switch (page) {
-    case PAGE_INPUT: return new CPagePlaceholder(host, "Signal Input", "信号输入");
-    case PAGE_OUTPUT: return new CPagePlaceholder(host, "Signal Output", "信号输出");
-    default: return new CPagePlaceholder(host, "Volume", "音量");
-  }
+  static_assert(PAGE_INPUT == 0 && PAGE_OUTPUT == 1 && PAGE_COUNT == 3);
+  const PlaceholderArt& art =
+      CShellArt::Placeholders()[static_cast<size_t>(page == PAGE_INPUT || page == PAGE_OUTPUT ? page : 2)];
+  return new CPagePlaceholder(host, art.english, art.chinese, art.image);
 }
 
 // Images by language: normal, hover, pressed (the checked set repeats pressed).
@@ -210,7 +209,6 @@ void CQRB517View::CreatePages() {
   // Step 8: view fonts A (Arial 16/400) and B (Arial 20/500).
   m_fontA = MakeSharedFont({"fontA", "Arial", 16, 400});
   m_fontB = MakeSharedFont({"fontB", "Arial", 20, 500});
-  m_pNameEdit->setFont(m_fontA);
   m_pPresetName->SetDisabledFont(&m_fontA);
   m_pLinkText->SetFont(&m_fontA);
   // Step 10: the transfer dialog, hidden; its bar is the one the link steps.
@@ -246,15 +244,25 @@ void CQRB517View::BindControls() {
   m_pConnect = bind(new CXPButton(this), ID_CONNECT_BUTTON);
   m_pTransferBar = bind(new CGradientProgressCtrl(this), IDC_TRANSFER_BAR);
   m_pPageHost = bind(new CEnTabCtrl(this), IDC_PAGE_HOST);
+  m_pPresetName->EnableWindow(FALSE);
+}
+
+// The form's hidden name field is made when a name is first shown: a line
+// edit lays out its text as it is made, in the default font, and the first
+// screen would load that font for a field it does not show.
+QLineEdit* CQRB517View::NameEdit() {
+  if (m_pNameEdit) return m_pNameEdit;
   m_pNameEdit = new QLineEdit(this);
   m_pNameEdit->setObjectName("1002");
+  m_pNameEdit->setFont(m_fontA);
+  m_pNameEdit->hide();
   if (const DialogTemplate* form = Template()) {
     if (const ControlTemplate* edit = form->FindControl(IDC_NAME_EDIT)) {
       m_pNameEdit->setGeometry(edit->rect);
       m_pNameEdit->setVisible(!edit->hidden);
     }
   }
-  m_pPresetName->EnableWindow(FALSE);
+  return m_pNameEdit;
 }
 
 void CQRB517View::CreatePageWindows() {
@@ -278,6 +286,8 @@ CWindow* CQRB517View::CreatePageWindow(int page) const {
 }
 
 void CQRB517View::CreateRemainingPages() const {
+  // The first screen is painted: its images are the ones a start needs.
+  CImageStore::Instance().MarkFirstScreenShown();
   for (int page = 0; page < PAGE_COUNT; ++page) CreatePageWindow(page);
 }
 
@@ -504,7 +514,7 @@ void CQRB517View::ShowSourceMode(int value) {
 }
 
 void CQRB517View::ShowPresetNameText(const std::string& display) {
-  m_pNameEdit->setText(QString::fromStdString(display));
+  NameEdit()->setText(QString::fromStdString(display));
   m_pPresetName->SetWindowText(display);
   m_pPresetName->SetDisabledBitmaps(IDB_PRESET_NAME_OFF, IDB_PRESET_NAME_ON);
   m_pPresetName->SetCheck(display.empty() ? FALSE : TRUE);

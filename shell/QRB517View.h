@@ -184,6 +184,7 @@ protected:
 
 private:
   void BindControls();
+  QLineEdit* NameEdit();
   void CreatePageWindows();
   CWindow* CreatePageWindow(int page) const;
   void CreateRemainingPages() const;
@@ -215,7 +216,7 @@ private:
   CBitButton* m_pPresetName = nullptr;
   std::array<CBitButton*, PAGE_COUNT> m_apPageButton{};  // by page: 2562, 2561, 2563
   std::array<CXPButton*, 4> m_apMode{};                  // mode presets 0-3: 2066-2069
-  QLineEdit* m_pNameEdit = nullptr;
+  QLineEdit* m_pNameEdit = nullptr;  // made at first use (NameEdit())
   CXPButton* m_pPresetMenuButton = nullptr;
   CXPButton* m_pSystemDlgButton = nullptr;
   CXPButton* m_pReportButton = nullptr;

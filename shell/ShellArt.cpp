@@ -88,6 +88,23 @@ QImage CShellArt::PresetPlate(bool chinese, bool checked) {
   return image;
 }
 
+const std::array<PlaceholderArt, 3>& CShellArt::Placeholders() {
+  static const std::array<PlaceholderArt, 3> art = {{{IDB_PLACEHOLDER_INPUT, "Signal Input", "信号输入"},
+                                                     {IDB_PLACEHOLDER_OUTPUT, "Signal Output", "信号输出"},
+                                                     {IDB_PLACEHOLDER_VOLUME, "Volume", "音量"}}};
+  return art;
+}
+
+QImage CShellArt::PlaceholderCaption(const PlaceholderArt& art, bool chinese) {
+  QImage image(480, 40, QImage::Format_ARGB32_Premultiplied);
+  image.fill(CImageGenerator::Panel());
+  QPainter p(&image);
+  p.setPen(QColor(0x8a, 0x93, 0xa3));
+  p.setFont(MakeFont(chinese ? "微软雅黑" : "Arial", -22, 600));
+  p.drawText(image.rect(), Qt::AlignCenter, QString::fromUtf8(chinese ? art.chinese : art.english));
+  return image;
+}
+
 void CShellArt::RegisterAll() {
   CImageStore& store = CImageStore::Instance();
   if (store.HasMaker(IDB_TITLE_EN)) return;  // registered: keep what was drawn
@@ -98,4 +115,7 @@ void CShellArt::RegisterAll() {
   store.RegisterMaker(IDI_SMALL_ICON, [](bool) { return Icon(); });
   store.RegisterMaker(IDB_PRESET_NAME_OFF, [](bool chinese) { return PresetPlate(chinese, false); });
   store.RegisterMaker(IDB_PRESET_NAME_ON, [](bool chinese) { return PresetPlate(chinese, true); });
+  for (const PlaceholderArt& art : Placeholders()) {
+    store.RegisterMaker(art.image, [&art](bool chinese) { return PlaceholderCaption(art, chinese); });
+  }
 }

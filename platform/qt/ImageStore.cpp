@@ -17,18 +17,66 @@ QImage CImageStore::Image(int id) {
   const bool chinese = Chinese();
   auto cached = m_cache.find({id, chinese});
   if (cached != m_cache.end()) return cached->second;
+  TakeOffer();
   QImage image;
-  auto maker = m_makers.find(id);
-  if (maker != m_makers.end()) {
-    image = maker->second(chinese);
-  } else if (const ImageRecipe* recipe = CResourceScript::Instance().FindImage(id)) {
-    image = CImageGenerator::Draw(*recipe, chinese);
+  auto offered = m_offered.find({id, chinese});
+  if (offered != m_offered.end()) {
+    image = offered->second;
+    m_offered.erase(offered);
   } else {
-    return {};
+    image = Draw(id, chinese);
+    if (image.isNull()) return {};
+    m_drewSinceOffer = m_offerMade;
   }
   m_cache[{id, chinese}] = image;
   return image;
 }
+
+QImage CImageStore::Draw(int id, bool chinese) {
+  auto maker = m_makers.find(id);
+  if (maker != m_makers.end()) return maker->second(chinese);
+  if (const ImageRecipe* recipe = CResourceScript::Instance().FindImage(id))
+    return CImageGenerator::Draw(*recipe, chinese);
+  return {};
+}
+
+void CImageStore::OfferDrawn(std::function<Images()> source) {
+  m_offer = std::move(source);
+  m_offered.clear();
+  m_withdrawn.clear();
+  m_offerMade = static_cast<bool>(m_offer);
+  m_drewSinceOffer = false;
+  m_firstScreenShown = false;
+  m_firstScreenDrew = false;
+  m_firstScreen.clear();
+}
+
+void CImageStore::TakeOffer() {
+  if (!m_offer) return;
+  Images offered = std::exchange(m_offer, nullptr)();
+  // Only ids still drawn by a recipe or a maker; a test's own image wins.
+  for (auto& [key, image] : offered) {
+    const int id = key.first;
+    if (!image.isNull() && !m_registered.count(id) && !m_withdrawn.count(id)) m_offered.emplace(key, std::move(image));
+  }
+  m_withdrawn.clear();
+}
+
+void CImageStore::ForgetDrawn() {
+  m_cache.clear();
+  m_pixmaps.clear();
+}
+
+void CImageStore::MarkFirstScreenShown() {
+  if (m_firstScreenShown) return;
+  m_firstScreen = m_cache;
+  m_firstScreenDrew = m_drewSinceOffer;
+  m_firstScreenShown = true;
+}
+
+bool CImageStore::FirstScreenDrew() const { return m_firstScreenShown ? m_firstScreenDrew : m_drewSinceOffer; }
+
+CImageStore::Images CImageStore::FirstScreenImages() const { return m_firstScreenShown ? m_firstScreen : m_cache; }
 
 QPixmap CImageStore::Bitmap(int id) {
   const std::pair<int, bool> key{id, Chinese()};
@@ -72,11 +120,13 @@ void CImageStore::ClearRegistered() {
 
 // Drops the id's image, maker and what was drawn or converted of them.
 void CImageStore::Forget(int id) {
+  if (m_offer) m_withdrawn.insert(id);
   m_registered.erase(id);
   m_makers.erase(id);
   for (bool chinese : {false, true}) {
     m_cache.erase({id, chinese});
     m_pixmaps.erase({id, chinese});
+    m_offered.erase({id, chinese});
   }
 }
 

@@ -3,6 +3,12 @@
 // code registers how to draw it (drawn at first use too), and tests may
 // register an image of their own for an id (it wins over both). The bitmap
 // of an id is converted once and shared by every paint that shows it.
+//
+// Images drawn in an earlier run can be offered: an offered image is used
+// instead of drawing the id again. The offer is taken at the first image
+// asked for after it; a registration made after the offer wins over it.
+// What the first screen used (until it is marked shown) is what the next
+// start is offered: the start's own images, not every page's.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -13,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 
 class CImageStore {
@@ -34,6 +41,25 @@ public:
   void Unregister(int id);
   void ClearRegistered();
 
+  // Images by id and language (true: Chinese).
+  using Images = std::map<std::pair<int, bool>, QImage>;
+  // Offers images drawn before; `source` is called once, when the first
+  // image is asked for. An empty source withdraws the offer. Either way a
+  // new start begins: the first screen is not shown yet.
+  void OfferDrawn(std::function<Images()> source);
+  // The first screen has been painted: the images used until now are the
+  // ones the next start needs.
+  void MarkFirstScreenShown();
+  // Whether the first screen (so far, until marked) drew an image instead
+  // of taking it from an offer.
+  bool FirstScreenDrew() const;
+  // The images the first screen used (so far, until marked).
+  Images FirstScreenImages() const;
+
+  // Drops every drawn image (not what was registered): each is drawn again,
+  // or taken from an offer, at its next use.
+  void ForgetDrawn();
+
   // Where the current language comes from (the shell points it at the
   // program's language flag); English when unset.
   void SetLanguageSource(std::function<bool()> isChinese);
@@ -41,6 +67,8 @@ public:
 private:
   bool Chinese() const { return m_isChinese ? m_isChinese() : false; }
   void Forget(int id);
+  void TakeOffer();
+  QImage Draw(int id, bool chinese);
 
   std::map<int, QImage> m_registered;
   std::map<int, Maker> m_makers;
@@ -49,6 +77,15 @@ private:
   // never converts it again.
   std::map<std::pair<int, bool>, QPixmap> m_pixmaps;
   std::function<bool()> m_isChinese;
+  std::function<Images()> m_offer;
+  Images m_offered;
+  // Ids registered anew while the offer waits to be taken.
+  std::set<int> m_withdrawn;
+  bool m_offerMade = false;
+  bool m_drewSinceOffer = false;
+  bool m_firstScreenShown = false;
+  bool m_firstScreenDrew = false;
+  Images m_firstScreen;
 };
 
 // Loads an image resource by id and type ("PNG" or "BITMAP"): 1 when found.

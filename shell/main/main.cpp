@@ -12,6 +12,7 @@
 #include "shell/FirstPaintReporter.h"
 #include "shell/MessageBoxDialogPresenter.h"
 #include "shell/QRB517App.h"
+#include "shell/StartImages.h"
 #include "shell/StartupPrefetch.h"
 #include "shell/StartupTrace.h"
 #include "shell/TerminationSignals.h"
@@ -85,7 +86,7 @@ private:
 };
 
 // Everything that needs the application object; ends with the program's exit code.
-int RunProgram(QApplication& application, CStartupPrefetch& prefetch, const CommandLine& line,
+int RunProgram(QApplication& application, CStartupPrefetch& prefetch, CStartImages& images, const CommandLine& line,
                const std::vector<std::string>& args) {
   CDemoDevice demo;
   if (line.demo) {
@@ -112,11 +113,16 @@ int RunProgram(QApplication& application, CStartupPrefetch& prefetch, const Comm
   {
     CQRB517App app(args);
     app.SetBeforeFirstText([&prefetch] { prefetch.WaitForFontConfiguration(); });
+    app.SetImagesDrawnBefore([&images] { return images.Take(); });
     if (app.InitInstance()) {
       CTerminationSignals stopSignals([&app](int) { app.CloseMainWindow(); });
       result = application.exec();
     }
     app.ExitInstance();
+  }
+  std::string error;
+  if (!images.SaveIfDrawn(CImageStore::Instance(), error)) {
+    std::fprintf(stderr, "ktvedit: the drawn images are not kept for the next start: %s\n", error.c_str());
   }
   SetMessageBoxPresenter(nullptr);
   return result;
@@ -137,9 +143,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   CStartupPrefetch prefetch;
+  CStartImages images(CStartImages::DefaultPath());
   PrepareScreenLayout();
   QApplication application(argc, argv);
-  const int result = RunProgram(application, prefetch, line, args);
+  const int result = RunProgram(application, prefetch, images, line, args);
   prefetch.Join();  // before the application object goes
   return result;
 }

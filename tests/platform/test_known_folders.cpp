@@ -59,6 +59,24 @@ TEST(KnownFolders, ConfigFolderDefaultsUnderHome) {
   EXPECT_EQ(ConfigFolder(), "/etc/xdg-test");
 }
 
+TEST(KnownFolders, CacheFolderIsAnAbsoluteXdgCacheHomeElseUnderHome) {
+  CPlatformScopedEnv home("HOME", "/home/tester");
+  struct Case {
+    const char* xdgCacheHome;  // null: unset
+    const char* expected;
+  };
+  const Case cases[] = {
+      {nullptr, "/home/tester/.cache"},
+      {"", "/home/tester/.cache"},
+      {"relative/cache", "/home/tester/.cache"},
+      {"/var/tmp/cache", "/var/tmp/cache"},
+  };
+  for (const Case& c : cases) {
+    CPlatformScopedEnv cache("XDG_CACHE_HOME", c.xdgCacheHome);
+    EXPECT_EQ(CacheFolder(), c.expected) << (c.xdgCacheHome ? c.xdgCacheHome : "(unset)");
+  }
+}
+
 TEST(FileLock, SecondHolderIsRefusedUntilReleasedAndADeadHolderFreesIt) {
   CPlatformTempDir dir;
   const std::string path = dir.File("claims/device.lock");

@@ -1,16 +1,18 @@
 // Start-up and exit of the program: the steps in their order, the first
 // connection only after start-up returned, English whatever the locale, the
 // sockets failure, the registration switches, and a signal ending a running
-// program the orderly way.
+// program the orderly way; the drawn images kept from one start to the next.
 #include "link/UsbClaims.h"
 #include "model/DataDefine.h"
 #include "model/QRB517Doc.h"
 #include "model/ShellGlobals.h"
 #include "platform/KnownFolders.h"
+#include "platform/qt/ImageStore.h"
 #include "shell/MainFrame.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
 #include "shell/RegistrationSwitch.h"
+#include "shell/StartImages.h"
 #include "controls/Show_Link.h"
 #include "shell/StartupTrace.h"
 #include "shell/TerminationSignals.h"
@@ -19,11 +21,16 @@
 #include "support/ShellTestRig.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLocale>
+#include <QPixmap>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -48,7 +55,8 @@ int IndexOf(const std::vector<std::string>& steps, const std::string& step) {
 // The program as a child process, offscreen, with its own settings and claims.
 class CProgramProcess {
 public:
-  CProgramProcess(const std::vector<std::string>& args, const std::string& folder) {
+  CProgramProcess(const std::vector<std::string>& args, const std::string& folder,
+                  const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen",
                                     "KTV_LOOPBACK_ONLY=1",
                                     "KTV_SETTINGS_FILE=" + folder + "/settings.ini",
@@ -56,6 +64,7 @@ public:
                                     "HOME=" + folder,
                                     "XDG_RUNTIME_DIR=" + folder,
                                     "PATH=/usr/bin:/bin"};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -151,6 +160,64 @@ TEST_F(AppStart, TheWaitForFontsComesOnceWithTheModelBuiltAndBeforeTheView) {
   EXPECT_EQ("first-document", stepsSoFar.back());
   // The model the helper built is the document's, whole.
   EXPECT_EQ(OUT_CHANNEL_COUNT, rig.App().GetDocument()->GetKTVData().GetOutRoute().GetSize());
+}
+
+// The images kept by one start: the next start with the same stamp shows
+// the same screen without drawing any of them; with another stamp (other
+// fonts, another build) it draws them again.
+TEST_F(AppStart, AStartWithTheKeptImagesLooksTheSameAndDrawsNone) {
+  CImageStore& store = CImageStore::Instance();
+  CPlatformTempDir folder;
+  const std::string pack = folder.File("cache/ktvedit/images.pack");
+  auto startAndShoot = [&](const std::string& stamp, bool& drew) {
+    store.ForgetDrawn();
+    CStartImages kept(pack, [stamp] { return stamp; });
+    CShellTestRig rig;
+    rig.App().SetImagesDrawnBefore([&kept] { return kept.Take(); });
+    EXPECT_TRUE(rig.Start());
+    const QImage shot = rig.App().GetMainFrame()->grab().toImage();
+    drew = store.FirstScreenDrew();
+    std::string error;
+    EXPECT_TRUE(kept.SaveIfDrawn(store, error)) << error;
+    store.OfferDrawn({});
+    return shot;
+  };
+  bool drew = false;
+  const QImage first = startAndShoot("fonts 1", drew);
+  EXPECT_TRUE(drew) << "nothing was kept yet";
+  ASSERT_TRUE(std::filesystem::exists(pack));
+  const QImage again = startAndShoot("fonts 1", drew);
+  EXPECT_FALSE(drew) << "every image of the first screen was kept";
+  EXPECT_TRUE(first == again) << "the kept images show the same screen";
+  const QImage otherFonts = startAndShoot("fonts 2", drew);
+  EXPECT_TRUE(drew) << "images kept with other fonts are not used";
+  EXPECT_TRUE(first == otherFonts);
+}
+
+// The program itself: the first start keeps its images at exit, a start
+// again draws nothing new and so writes nothing, and a damaged pack is
+// drawn over and replaced whole.
+TEST_F(AppStart, TheProgramKeepsItsImagesAndAStartAgainDrawsNoneOfThem) {
+  CPlatformTempDir folder;
+  const std::string pack = folder.Path() + "/.cache/ktvedit/images.pack";
+  auto run = [&] {
+    CProgramProcess program({}, folder.Path(), {"KTV_EXIT_AFTER_FIRST_PAINT=1"});
+    EXPECT_TRUE(program.Started());
+    return program.WaitExit(60000);
+  };
+  auto bytesOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  ASSERT_EQ(0, run());
+  const std::string kept = bytesOf(pack);
+  ASSERT_FALSE(kept.empty()) << "the first start kept its images";
+  const auto written = std::filesystem::last_write_time(pack);
+  ASSERT_EQ(0, run());
+  EXPECT_EQ(written, std::filesystem::last_write_time(pack)) << "nothing new was drawn, so nothing was written";
+  std::filesystem::resize_file(pack, kept.size() / 2);
+  ASSERT_EQ(0, run());
+  EXPECT_TRUE(bytesOf(pack) == kept) << "the damaged pack was replaced by the same images";
 }
 
 TEST_F(AppStart, AChineseSystemLocaleStillStartsInEnglish) {

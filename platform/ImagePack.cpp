@@ -1,0 +1,190 @@
+#include "platform/ImagePack.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kMagic[8] = {'K', 'T', 'V', 'I', 'M', 'G', 'P', 'K'};
+constexpr std::uint32_t kVersion = 1;
+// id, language and three bytes of padding, format, width, height, bytes per line
+constexpr std::size_t kImageHeaderBytes = 4 + 4 + 4 * 4;
+
+// FNV-1a over 64-bit words (then the tail bytes): fast enough to check a
+// pack of a few megabytes at every start, and any torn or flipped byte
+// changes it.
+std::uint64_t Fnv1aWords(const std::uint8_t* data, std::size_t size) {
+  std::uint64_t hash = 1469598103934665603ull;
+  constexpr std::uint64_t prime = 1099511628211ull;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    hash = (hash ^ word) * prime;
+  }
+  for (; i < size; ++i) hash = (hash ^ data[i]) * prime;
+  return hash;
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void PutU64(std::vector<std::uint8_t>& out, std::uint64_t value) {
+  for (int shift = 0; shift < 64; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// Reads fields in order and remembers the first one that ran past the end.
+class CReader {
+public:
+  CReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+  bool Has(std::size_t bytes) const { return m_size - m_at >= bytes; }
+  std::size_t Left() const { return m_size - m_at; }
+  std::uint32_t U32() {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+      value |= static_cast<std::uint32_t>(m_data[m_at + static_cast<std::size_t>(i)]) << (8 * i);
+    m_at += 4;
+    return value;
+  }
+  std::uint64_t U64() {
+    std::uint64_t value = 0;
+    for (int i = 0; i < 8; ++i)
+      value |= static_cast<std::uint64_t>(m_data[m_at + static_cast<std::size_t>(i)]) << (8 * i);
+    m_at += 8;
+    return value;
+  }
+  const std::uint8_t* Take(std::size_t bytes) {
+    const std::uint8_t* at = m_data + m_at;
+    m_at += bytes;
+    return at;
+  }
+
+private:
+  const std::uint8_t* m_data;
+  std::size_t m_size;
+  std::size_t m_at = 0;
+};
+
+bool Fail(std::string& error, const std::string& why) {
+  error = why;
+  return false;
+}
+
+bool ReadImage(CReader& in, PackedImage& image, std::string& error) {
+  if (!in.Has(kImageHeaderBytes)) return Fail(error, "an image is cut short");
+  image.id = static_cast<int>(in.U32());
+  const std::uint32_t flags = in.U32();
+  if (flags > 1) return Fail(error, "an image has an unknown language mark");
+  image.chinese = flags == 1;
+  image.format = in.U32();
+  image.width = in.U32();
+  image.height = in.U32();
+  image.bytesPerLine = in.U32();
+  if (image.width == 0 || image.height == 0 || image.width > CImagePack::kMaxSide ||
+      image.height > CImagePack::kMaxSide) {
+    return Fail(error, "an image has an impossible size");
+  }
+  // At least one bit a pixel (a mask), at most eight bytes.
+  if (image.bytesPerLine < (image.width + 7) / 8 || image.bytesPerLine > CImagePack::kMaxBytesPerLine) {
+    return Fail(error, "an image has an impossible line length");
+  }
+  const std::uint64_t bytes = static_cast<std::uint64_t>(image.height) * image.bytesPerLine;
+  if (bytes > in.Left()) return Fail(error, "an image's pixels are cut short");
+  const std::uint8_t* pixels = in.Take(static_cast<std::size_t>(bytes));
+  image.pixels.assign(pixels, pixels + bytes);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> CImagePack::Encode(const std::string& stamp, const std::vector<PackedImage>& images) {
+  std::vector<std::uint8_t> out(std::begin(kMagic), std::end(kMagic));
+  PutU32(out, kVersion);
+  PutU32(out, static_cast<std::uint32_t>(stamp.size()));
+  out.insert(out.end(), stamp.begin(), stamp.end());
+  PutU32(out, static_cast<std::uint32_t>(images.size()));
+  for (const PackedImage& image : images) {
+    PutU32(out, static_cast<std::uint32_t>(image.id));
+    PutU32(out, image.chinese ? 1u : 0u);
+    PutU32(out, image.format);
+    PutU32(out, image.width);
+    PutU32(out, image.height);
+    PutU32(out, image.bytesPerLine);
+    out.insert(out.end(), image.pixels.begin(), image.pixels.end());
+  }
+  PutU64(out, Fnv1aWords(out.data(), out.size()));
+  return out;
+}
+
+std::uint64_t CImagePack::Checksum(const std::uint8_t* data, std::size_t size) { return Fnv1aWords(data, size); }
+
+bool CImagePack::Decode(const std::uint8_t* data, std::size_t size, const std::string& stamp,
+                        std::vector<PackedImage>& images, std::string& error) {
+  images.clear();
+  if (size < sizeof kMagic + 8 || std::memcmp(data, kMagic, sizeof kMagic) != 0) {
+    return Fail(error, "not an image pack");
+  }
+  CReader check(data + size - 8, 8);
+  if (check.U64() != Fnv1aWords(data, size - 8)) return Fail(error, "the image pack is damaged");
+  CReader in(data + sizeof kMagic, size - sizeof kMagic - 8);
+  if (!in.Has(8)) return Fail(error, "the image pack is cut short");
+  if (in.U32() != kVersion) return Fail(error, "the image pack is of another version");
+  const std::uint32_t stampBytes = in.U32();
+  if (stampBytes > kMaxStamp || !in.Has(stampBytes)) return Fail(error, "the image pack's stamp is cut short");
+  const std::uint8_t* stampData = in.Take(stampBytes);
+  if (std::string(reinterpret_cast<const char*>(stampData), stampBytes) != stamp) {
+    return Fail(error, "the images were drawn by another program or with other fonts");
+  }
+  if (!in.Has(4)) return Fail(error, "the image pack is cut short");
+  const std::uint32_t count = in.U32();
+  if (count > kMaxImages) return Fail(error, "the image pack claims too many images");
+  std::vector<PackedImage> read(count);
+  for (PackedImage& image : read) {
+    if (!ReadImage(in, image, error)) return false;
+  }
+  if (in.Left() != 0) return Fail(error, "the image pack has bytes after its last image");
+  images = std::move(read);
+  return true;
+}
+
+bool CImagePack::Load(const std::string& path, const std::string& stamp, std::vector<PackedImage>& images,
+                      std::string& error) {
+  images.clear();
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return Fail(error, "no image pack");
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileBytes) return Fail(error, "the image pack is too large");
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return Fail(error, "the image pack could not be read");
+  return Decode(bytes.data(), bytes.size(), stamp, images, error);
+}
+
+bool CImagePack::Save(const std::string& path, const std::string& stamp, const std::vector<PackedImage>& images,
+                      std::string& error) {
+  const std::vector<std::uint8_t> bytes = Encode(stamp, images);
+  if (bytes.size() > kMaxFileBytes) return Fail(error, "the images are too large to keep");
+  const std::filesystem::path target(path);
+  std::error_code ec;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  const std::string temporary = path + ".part" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::remove(temporary.c_str());
+      return Fail(error, "the image pack could not be written to " + temporary);
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return Fail(error, "the image pack could not be put in place at " + path);
+  }
+  return true;
+}

@@ -1,0 +1,143 @@
+#include "shell/StartImages.h"
+
+#include "platform/KnownFolders.h"
+
+#include <QtGlobal>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+// Formats whose pixels are indexes into a colour table the pack does not keep.
+bool HasColourTable(QImage::Format format) {
+  return format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8;
+}
+
+std::string ChangeTimeOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return "-";
+  return std::to_string(info.st_size) + "@" + std::to_string(info.st_mtim.tv_sec) + "." +
+         std::to_string(info.st_mtim.tv_nsec);
+}
+
+std::string AbsoluteEnvOr(const char* name, const std::string& fallback) {
+  const char* value = std::getenv(name);
+  return value && value[0] == '/' ? std::string(value) : fallback;
+}
+
+// Where fonts and the font settings live: a font added or removed, a
+// setting changed, or the font caches rebuilt changes one of them.
+std::vector<std::string> FontPaths() {
+  const std::string home = HomeFolder();
+  const std::string config = ConfigFolder();
+  const std::string data = AbsoluteEnvOr("XDG_DATA_HOME", home + "/.local/share");
+  std::vector<std::string> paths = {"/etc/fonts",
+                                    "/etc/fonts/fonts.conf",
+                                    "/etc/fonts/conf.d",
+                                    "/var/cache/fontconfig",
+                                    "/usr/share/fonts",
+                                    "/usr/local/share/fonts",
+                                    home + "/.fonts",
+                                    home + "/.fonts.conf",
+                                    data + "/fonts",
+                                    config + "/fontconfig",
+                                    config + "/fontconfig/fonts.conf",
+                                    config + "/fontconfig/conf.d",
+                                    CacheFolder() + "/fontconfig"};
+  for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) {
+    if (const char* value = std::getenv(name); value && *value) paths.push_back(std::string(name) + "=" + value);
+  }
+  return paths;
+}
+
+std::string RunningProgram() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.string();
+}
+
+}  // namespace
+
+CStartImages::CStartImages(std::string path, std::function<std::string()> stamp) : m_path(std::move(path)) {
+  m_reading = std::async(std::launch::async, [path = m_path, stamp = std::move(stamp)] {
+    Read read;
+    read.stamp = stamp();
+    std::vector<PackedImage> packed;
+    std::string error;
+    if (CImagePack::Load(path, read.stamp, packed, error)) read.images = FromPacked(packed);
+    return read;
+  });
+}
+
+CStartImages::~CStartImages() {
+  if (m_reading.valid()) m_reading.wait();
+}
+
+CStartImages::Read& CStartImages::Wait() {
+  if (!m_waited) {
+    m_read = m_reading.get();
+    m_waited = true;
+  }
+  return m_read;
+}
+
+CImageStore::Images CStartImages::Take() { return std::move(Wait().images); }
+
+bool CStartImages::SaveIfDrawn(const CImageStore& store, std::string& error) {
+  const std::string& stamp = Wait().stamp;
+  if (!store.FirstScreenDrew()) return true;
+  return CImagePack::Save(m_path, stamp, ToPacked(store.FirstScreenImages()), error);
+}
+
+std::string CStartImages::DefaultPath() { return CacheFolder() + "/ktvedit/images.pack"; }
+
+std::string CStartImages::CurrentStamp() { return StampOf(RunningProgram(), qVersion(), FontPaths()); }
+
+std::string CStartImages::StampOf(const std::string& program, const std::string& libraryVersion,
+                                  const std::vector<std::string>& fontPaths) {
+  std::string stamp = "program " + program + " " + ChangeTimeOf(program) + "\nqt " + libraryVersion + "\n";
+  for (const std::string& path : fontPaths) {
+    // Settings carried in the environment are taken as they stand.
+    stamp += path + " " + (path.find('=') == std::string::npos ? ChangeTimeOf(path) : std::string()) + "\n";
+  }
+  return stamp;
+}
+
+std::vector<PackedImage> CStartImages::ToPacked(const CImageStore::Images& images) {
+  std::vector<PackedImage> packed;
+  for (const auto& [key, image] : images) {
+    if (image.isNull() || image.format() == QImage::Format_Invalid || HasColourTable(image.format())) continue;
+    PackedImage entry;
+    entry.id = key.first;
+    entry.chinese = key.second;
+    entry.format = static_cast<std::uint32_t>(image.format());
+    entry.width = static_cast<std::uint32_t>(image.width());
+    entry.height = static_cast<std::uint32_t>(image.height());
+    entry.bytesPerLine = static_cast<std::uint32_t>(image.bytesPerLine());
+    entry.pixels.assign(image.constBits(), image.constBits() + image.sizeInBytes());
+    packed.push_back(std::move(entry));
+  }
+  return packed;
+}
+
+CImageStore::Images CStartImages::FromPacked(const std::vector<PackedImage>& images) {
+  CImageStore::Images result;
+  for (const PackedImage& entry : images) {
+    if (entry.format == QImage::Format_Invalid || entry.format >= QImage::NImageFormats ||
+        HasColourTable(static_cast<QImage::Format>(entry.format))) {
+      continue;
+    }
+    QImage image(static_cast<int>(entry.width), static_cast<int>(entry.height),
+                 static_cast<QImage::Format>(entry.format));
+    if (image.isNull() || static_cast<std::uint32_t>(image.bytesPerLine()) != entry.bytesPerLine ||
+        static_cast<std::size_t>(image.sizeInBytes()) != entry.pixels.size()) {
+      continue;
+    }
+    std::memcpy(image.bits(), entry.pixels.data(), entry.pixels.size());
+    result[{entry.id, entry.chinese}] = std::move(image);
+  }
+  return result;
+}

@@ -1,0 +1,122 @@
+// Images drawn in an earlier run and offered to the store: used instead of
+// drawing them again, never over an image registered since; what the first
+// screen used is what the next start is offered.
+#include "support/QtTestApp.h"
+
+#include "platform/qt/ImageStore.h"
+
+#include <QColor>
+
+#include <map>
+
+namespace {
+
+// Ids no resource uses.
+constexpr int kMade = 990001, kOther = 990002, kNeverAsked = 990003;
+
+QImage Filled(QColor colour, int side = 3) {
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  image.fill(colour);
+  return image;
+}
+
+class ImageStoreOffer : public QtFixture {
+protected:
+  void SetUp() override {
+    QtFixture::SetUp();
+    for (int id : {kMade, kOther, kNeverAsked}) {
+      store.RegisterMaker(id, [this, id](bool chinese) {
+        ++drawn[id];
+        return Filled(chinese ? Qt::yellow : Qt::blue);
+      });
+    }
+  }
+  void TearDown() override {
+    store.OfferDrawn({});
+    for (int id : {kMade, kOther, kNeverAsked}) store.Unregister(id);
+    store.SetLanguageSource({});
+    QtFixture::TearDown();
+  }
+
+  CImageStore& store = CImageStore::Instance();
+  std::map<int, int> drawn;
+};
+
+TEST_F(ImageStoreOffer, AnOfferedImageIsUsedInsteadOfDrawingItAgain) {
+  int taken = 0;
+  store.OfferDrawn([&taken] {
+    ++taken;
+    return CImageStore::Images{{{kMade, false}, Filled(Qt::red)}, {{kNeverAsked, false}, Filled(Qt::green)}};
+  });
+  EXPECT_EQ(taken, 0) << "the offer is taken when an image is first asked for";
+  EXPECT_EQ(store.Image(kMade).pixel(1, 1), QColor(Qt::red).rgb());
+  EXPECT_EQ(store.Bitmap(kMade).toImage().pixel(1, 1), QColor(Qt::red).rgb());
+  EXPECT_EQ(drawn[kMade], 0);
+  EXPECT_FALSE(store.FirstScreenDrew());
+
+  EXPECT_EQ(store.Image(kOther).pixel(1, 1), QColor(Qt::blue).rgb()) << "not offered: drawn";
+  EXPECT_EQ(drawn[kOther], 1);
+  EXPECT_TRUE(store.FirstScreenDrew());
+  EXPECT_EQ(taken, 1);
+
+  // The next start is offered what this first screen used, taken or drawn;
+  // an offered image the screen did not show is not kept.
+  const CImageStore::Images kept = store.FirstScreenImages();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept.at({kMade, false}).pixel(0, 0), QColor(Qt::red).rgb());
+  EXPECT_EQ(kept.at({kOther, false}).pixel(0, 0), QColor(Qt::blue).rgb());
+}
+
+TEST_F(ImageStoreOffer, ImagesUsedAfterTheFirstScreenIsShownAreNotTheStartsImages) {
+  store.OfferDrawn([] { return CImageStore::Images{{{kMade, false}, Filled(Qt::red)}}; });
+  store.Image(kMade);
+  store.MarkFirstScreenShown();
+  store.Image(kOther);  // another page, shown later
+  EXPECT_EQ(drawn[kOther], 1);
+  EXPECT_FALSE(store.FirstScreenDrew()) << "the first screen took all it showed from the offer";
+  const CImageStore::Images kept = store.FirstScreenImages();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(kept.count({kMade, false}));
+  // A new offer is a new start.
+  store.OfferDrawn([] { return CImageStore::Images{}; });
+  store.Image(kNeverAsked);
+  EXPECT_TRUE(store.FirstScreenDrew());
+  EXPECT_TRUE(store.FirstScreenImages().count({kNeverAsked, false}));
+}
+
+TEST_F(ImageStoreOffer, AnImageOfTheOtherLanguageIsNotUsed) {
+  bool chinese = false;
+  store.SetLanguageSource([&chinese] { return chinese; });
+  store.OfferDrawn([] { return CImageStore::Images{{{kMade, true}, Filled(Qt::red)}}; });
+  EXPECT_EQ(store.Image(kMade).pixel(1, 1), QColor(Qt::blue).rgb());
+  chinese = true;
+  EXPECT_EQ(store.Image(kMade).pixel(1, 1), QColor(Qt::red).rgb());
+  EXPECT_EQ(drawn[kMade], 1);
+}
+
+TEST_F(ImageStoreOffer, ARegistrationMadeAfterTheOfferWinsOverIt) {
+  store.OfferDrawn([] {
+    return CImageStore::Images{{{kMade, false}, Filled(Qt::red)}, {{kOther, false}, Filled(Qt::red)}};
+  });
+  // Before the offer is taken: a new maker.
+  store.RegisterMaker(kMade, [](bool) { return Filled(Qt::cyan); });
+  EXPECT_EQ(store.Image(kMade).pixel(1, 1), QColor(Qt::cyan).rgb());
+  // After it is taken: an image of the caller's own, then nothing.
+  store.Register(kOther, Filled(Qt::magenta, 5));
+  EXPECT_EQ(store.Image(kOther).size(), QSize(5, 5));
+  store.Unregister(kOther);
+  EXPECT_TRUE(store.Image(kOther).isNull()) << "the offered image went with the registration";
+  EXPECT_FALSE(store.FirstScreenImages().count({kOther, false}));
+}
+
+TEST_F(ImageStoreOffer, WithoutAnOfferNothingCountsAsDrawnForTheNextStart) {
+  EXPECT_FALSE(store.Image(kMade).isNull());
+  EXPECT_FALSE(store.FirstScreenDrew()) << "a run that was offered nothing keeps nothing";
+  store.OfferDrawn([] { return CImageStore::Images{}; });
+  store.Image(kMade);  // already drawn before the offer
+  EXPECT_FALSE(store.FirstScreenDrew());
+  store.Image(kOther);
+  EXPECT_TRUE(store.FirstScreenDrew());
+}
+
+}  // namespace
