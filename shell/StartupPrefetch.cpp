@@ -2,6 +2,7 @@
 
 #include "platform/qt/ResourceScript.h"
 
+#include <QFontDatabase>
 #include <QThread>
 
 #include <dlfcn.h>
@@ -30,16 +31,29 @@ void ClaimMainThread() { QThread::currentThread(); }
 CStartupPrefetch::CStartupPrefetch() {
   ClaimMainThread();
   m_resources = std::thread(LoadResourceScript);
-  m_fonts = std::thread(LoadFontConfiguration);
+  m_fonts = std::thread([this, application = m_application.get_future()]() mutable {
+    LoadFontConfiguration();
+    m_configured.set_value();
+    // Asking for the families fills the shared font database once.
+    if (application.get()) (void)QFontDatabase::families();
+  });
 }
 
 CStartupPrefetch::~CStartupPrefetch() { Join(); }
 
-void CStartupPrefetch::WaitForFontConfiguration() {
-  if (m_fonts.joinable()) m_fonts.join();
+void CStartupPrefetch::WaitForFontConfiguration() { m_configuredDone.wait(); }
+
+void CStartupPrefetch::ApplicationReady() {
+  if (m_applicationSignalled) return;
+  m_applicationSignalled = true;
+  m_application.set_value(true);
 }
 
 void CStartupPrefetch::Join() {
+  if (!m_applicationSignalled) {
+    m_applicationSignalled = true;
+    m_application.set_value(false);
+  }
   for (std::thread* helper : {&m_resources, &m_fonts}) {
     if (helper->joinable()) helper->join();
   }

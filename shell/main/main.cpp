@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
   CStartImages images(CStartImages::DefaultPath());
   PrepareScreenLayout();
   QApplication application(argc, argv);
+  prefetch.ApplicationReady();
   const int result = RunProgram(application, prefetch, images, line, args);
   prefetch.Join();  // before the application object goes
   return result;
