@@ -30,34 +30,23 @@ std::uint64_t Fnv1aWords(const std::uint8_t* data, std::size_t size) {
   return hash;
 }
 
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+// Appends `value` least significant byte first.
+template <typename T>
+void PutLittle(std::vector<std::uint8_t>& out, T value) {
+  for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void PutU64(std::vector<std::uint8_t>& out, std::uint64_t value) {
-  for (int shift = 0; shift < 64; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) { PutLittle(out, value); }
+void PutU64(std::vector<std::uint8_t>& out, std::uint64_t value) { PutLittle(out, value); }
 
-// Reads fields in order and remembers the first one that ran past the end.
+// Reads fields in order; the caller checks that each fits before it reads it.
 class CReader {
 public:
   CReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
   bool Has(std::size_t bytes) const { return m_size - m_at >= bytes; }
   std::size_t Left() const { return m_size - m_at; }
-  std::uint32_t U32() {
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-      value |= static_cast<std::uint32_t>(m_data[m_at + static_cast<std::size_t>(i)]) << (8 * i);
-    m_at += 4;
-    return value;
-  }
-  std::uint64_t U64() {
-    std::uint64_t value = 0;
-    for (int i = 0; i < 8; ++i)
-      value |= static_cast<std::uint64_t>(m_data[m_at + static_cast<std::size_t>(i)]) << (8 * i);
-    m_at += 8;
-    return value;
-  }
+  std::uint32_t U32() { return Little<std::uint32_t>(); }
+  std::uint64_t U64() { return Little<std::uint64_t>(); }
   const std::uint8_t* Take(std::size_t bytes) {
     const std::uint8_t* at = m_data + m_at;
     m_at += bytes;
@@ -65,6 +54,15 @@ public:
   }
 
 private:
+  // The next sizeof(T) bytes, least significant first; the caller checked Has().
+  template <typename T>
+  T Little() {
+    T value = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<T>(m_data[m_at + i]) << (8 * i);
+    m_at += sizeof(T);
+    return value;
+  }
+
   const std::uint8_t* m_data;
   std::size_t m_size;
   std::size_t m_at = 0;
