@@ -3,6 +3,9 @@
 #include "BitmapDraw.h"
 #include "ControlStyle.h"
 
+#include "platform/qt/ImageStore.h"
+
+#include <QImage>
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -59,8 +62,27 @@ void CShow_Link::paintEvent(QPaintEvent*) {
     style()->drawControl(QStyle::CE_CheckBox, &option, &painter, this);
     return;
   }
-  painter.fillRect(rect(), ColorFromRef(m_background));
-  painter.setPen(ColorFromRef(CurrentTextColor()));
-  painter.setFont(m_font ? *m_font : font());
-  painter.drawText(rect().adjusted(0, 0, -kRightInset, 0), Qt::AlignCenter | Qt::TextSingleLine, caption);
+  painter.drawImage(0, 0, CaptionImage(caption));
+}
+
+// The face with its caption, drawn once per text, font, colours and size
+// and kept by the image store (a start shows it without laying out text).
+QImage CShow_Link::CaptionImage(const QString& caption) const {
+  const QFont font = m_font ? *m_font : this->font();
+  const QColor text = ColorFromRef(CurrentTextColor());
+  const QColor ground = ColorFromRef(m_background);
+  const QSize size = this->size();
+  const std::string name = "link-caption|" + font.key().toStdString() + "|" + text.name().toStdString() + "|" +
+                           ground.name().toStdString() + "|" + std::to_string(size.width()) + "x" +
+                           std::to_string(size.height()) + "|" + caption.toStdString();
+  return CImageStore::Instance().TextImage(name, [&] {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(ground);
+    QPainter p(&image);
+    p.setPen(text);
+    p.setFont(font);
+    p.drawText(QRect(QPoint(0, 0), size).adjusted(0, 0, -kRightInset, 0), Qt::AlignCenter | Qt::TextSingleLine,
+               caption);
+    return image;
+  });
 }

@@ -6,6 +6,7 @@
 #include "platform/qt/Window.h"
 
 #include <QFont>
+#include <QImage>
 
 #include <string>
 
@@ -38,6 +39,8 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  QImage CaptionImage(const QString& caption) const;
+
   int m_drawMode = 0;
   COLORREF m_textColor = RGB(250, 250, 250);
   COLORREF m_blinkColor = RGB(250, 250, 250);

@@ -10,9 +10,10 @@
 namespace {
 
 constexpr char kMagic[8] = {'K', 'T', 'V', 'I', 'M', 'G', 'P', 'K'};
-constexpr std::uint32_t kVersion = 1;
-// id, language and three bytes of padding, format, width, height, bytes per line
-constexpr std::size_t kImageHeaderBytes = 4 + 4 + 4 * 4;
+constexpr std::uint32_t kVersion = 2;
+// id, language, name length (the name follows), format, width, height, bytes per line
+constexpr std::size_t kImageHeaderBytes = 3 * 4;
+constexpr std::size_t kImageSizeBytes = 4 * 4;
 
 // FNV-1a over 64-bit words (then the tail bytes): fast enough to check a
 // pack of a few megabytes at every start, and any torn or flipped byte
@@ -79,6 +80,11 @@ bool ReadImage(CReader& in, PackedImage& image, std::string& error) {
   const std::uint32_t flags = in.U32();
   if (flags > 1) return Fail(error, "an image has an unknown language mark");
   image.chinese = flags == 1;
+  const std::uint32_t nameBytes = in.U32();
+  if (nameBytes > CImagePack::kMaxName || !in.Has(nameBytes)) return Fail(error, "an image's name is cut short");
+  const std::uint8_t* name = in.Take(nameBytes);
+  image.name.assign(reinterpret_cast<const char*>(name), nameBytes);
+  if (!in.Has(kImageSizeBytes)) return Fail(error, "an image is cut short");
   image.format = in.U32();
   image.width = in.U32();
   image.height = in.U32();
@@ -109,6 +115,8 @@ std::vector<std::uint8_t> CImagePack::Encode(const std::string& stamp, const std
   for (const PackedImage& image : images) {
     PutU32(out, static_cast<std::uint32_t>(image.id));
     PutU32(out, image.chinese ? 1u : 0u);
+    PutU32(out, static_cast<std::uint32_t>(image.name.size()));
+    out.insert(out.end(), image.name.begin(), image.name.end());
     PutU32(out, image.format);
     PutU32(out, image.width);
     PutU32(out, image.height);

@@ -5,9 +5,9 @@
 // stamp, or one that is cut short or damaged anywhere, reads as no images.
 //
 // Layout, little-endian: "KTVIMGPK", version, stamp (length and bytes), the
-// image count, each image (id, language, pixel format, width, height, bytes
-// per line, then height rows of pixels), and a 64-bit check of every byte
-// before it.
+// image count, each image (id, language, name, pixel format, width, height,
+// bytes per line, then height rows of pixels), and a 64-bit check of every
+// byte before it.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,8 @@
 struct PackedImage {
   int id = 0;
   bool chinese = false;
+  // A drawn text's name (what it shows and how); empty for an id's image.
+  std::string name;
   // The window library's pixel format; the pack only keeps it.
   std::uint32_t format = 0;
   std::uint32_t width = 0;
@@ -31,6 +33,7 @@ public:
   static constexpr std::uint32_t kMaxBytesPerLine = kMaxSide * 8;
   static constexpr std::uint32_t kMaxImages = 65536;
   static constexpr std::uint32_t kMaxStamp = 16384;
+  static constexpr std::uint32_t kMaxName = 4096;
   static constexpr std::uint64_t kMaxFileBytes = 512ull * 1024 * 1024;
 
   static std::vector<std::uint8_t> Encode(const std::string& stamp, const std::vector<PackedImage>& images);

@@ -54,9 +54,11 @@ public:
 
   // The sockets step's result (tests make it fail); default: ignore SIGPIPE, true.
   void SetSocketsInit(std::function<bool()> init) { m_socketsInit = std::move(init); }
-  // Called once before the first step that lays out text (the view's
-  // controls): start-up waits there for the font configuration a helper
-  // is reading, and does the steps before it meanwhile.
+  // What start-up waits for before it first lays out or draws text (the
+  // font configuration a helper is reading): it is put behind the font gate
+  // (CFontGate) when start-up begins, and whatever draws text first waits
+  // there once. A start that shows only kept images waits after its first
+  // paint, when the other pages are built.
   void SetBeforeFirstText(std::function<void()> wait) { m_beforeFirstText = std::move(wait); }
   // Images drawn in an earlier run, offered to the image store once the
   // program's own image makers are registered (before the first image).
@@ -75,6 +77,7 @@ private:
   // document takes it.
   std::future<std::unique_ptr<CQRB517Doc>> m_pendingDocument;
   std::function<void()> m_beforeFirstText;
+  bool m_bFontGateSet = false;
   std::function<CImageStore::Images()> m_imagesDrawnBefore;
   std::unique_ptr<CMainFrame> m_pMainFrame;
   CChildFrame* m_pChildFrame = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Messages.h"
 #include "platform/qt/FileDialogPresenter.h"
+#include "platform/qt/FontGate.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/MenuBuilder.h"
@@ -252,6 +253,7 @@ void CQRB517View::BindControls() {
 // screen would load that font for a field it does not show.
 QLineEdit* CQRB517View::NameEdit() {
   if (m_pNameEdit) return m_pNameEdit;
+  CFontGate::Pass();
   m_pNameEdit = new QLineEdit(this);
   m_pNameEdit->setObjectName("1002");
   m_pNameEdit->setFont(m_fontA);
@@ -286,8 +288,10 @@ CWindow* CQRB517View::CreatePageWindow(int page) const {
 }
 
 void CQRB517View::CreateRemainingPages() const {
-  // The first screen is painted: its images are the ones a start needs.
+  // The first screen is painted: its images are the ones a start needs, and
+  // the pages lay out text.
   CImageStore::Instance().MarkFirstScreenShown();
+  CFontGate::Pass();
   for (int page = 0; page < PAGE_COUNT; ++page) CreatePageWindow(page);
 }
 

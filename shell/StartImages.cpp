@@ -111,8 +111,9 @@ std::vector<PackedImage> CStartImages::ToPacked(const CImageStore::Images& image
   for (const auto& [key, image] : images) {
     if (image.isNull() || image.format() == QImage::Format_Invalid || HasColourTable(image.format())) continue;
     PackedImage entry;
-    entry.id = key.first;
-    entry.chinese = key.second;
+    entry.id = key.id;
+    entry.chinese = key.chinese;
+    entry.name = key.name;
     entry.format = static_cast<std::uint32_t>(image.format());
     entry.width = static_cast<std::uint32_t>(image.width());
     entry.height = static_cast<std::uint32_t>(image.height());
@@ -137,7 +138,7 @@ CImageStore::Images CStartImages::FromPacked(const std::vector<PackedImage>& ima
       continue;
     }
     std::memcpy(image.bits(), entry.pixels.data(), entry.pixels.size());
-    result[{entry.id, entry.chinese}] = std::move(image);
+    result[{entry.id, entry.chinese, entry.name}] = std::move(image);
   }
   return result;
 }

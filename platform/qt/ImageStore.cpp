@@ -1,5 +1,6 @@
 #include "ImageStore.h"
 
+#include "FontGate.h"
 #include "ImageGenerator.h"
 #include "ResourceScript.h"
 
@@ -14,30 +15,49 @@ CImageStore& CImageStore::Instance() {
 QImage CImageStore::Image(int id) {
   auto reg = m_registered.find(id);
   if (reg != m_registered.end()) return reg->second;
-  const bool chinese = Chinese();
-  auto cached = m_cache.find({id, chinese});
+  const ImageKey key{id, Chinese(), {}};
+  auto cached = m_cache.find(key);
   if (cached != m_cache.end()) return cached->second;
-  TakeOffer();
-  QImage image;
-  auto offered = m_offered.find({id, chinese});
-  if (offered != m_offered.end()) {
-    image = offered->second;
-    m_offered.erase(offered);
-  } else {
-    image = Draw(id, chinese);
+  QImage image = TakeOffered(key);
+  if (image.isNull()) {
+    image = Draw(id, key.chinese);
     if (image.isNull()) return {};
     m_drewSinceOffer = m_offerMade;
   }
-  m_cache[{id, chinese}] = image;
+  m_cache[key] = image;
+  return image;
+}
+
+QImage CImageStore::TextImage(const std::string& name, const std::function<QImage()>& draw) {
+  const ImageKey key{0, false, name};
+  auto cached = m_cache.find(key);
+  if (cached != m_cache.end()) return cached->second;
+  QImage image = TakeOffered(key);
+  if (image.isNull()) {
+    CFontGate::Pass();
+    image = draw();
+    if (image.isNull()) return {};
+    m_drewSinceOffer = m_offerMade;
+  }
+  m_cache[key] = image;
+  return image;
+}
+
+QImage CImageStore::TakeOffered(const ImageKey& key) {
+  TakeOffer();
+  auto offered = m_offered.find(key);
+  if (offered == m_offered.end()) return {};
+  QImage image = offered->second;
+  m_offered.erase(offered);
   return image;
 }
 
 QImage CImageStore::Draw(int id, bool chinese) {
   auto maker = m_makers.find(id);
-  if (maker != m_makers.end()) return maker->second(chinese);
-  if (const ImageRecipe* recipe = CResourceScript::Instance().FindImage(id))
-    return CImageGenerator::Draw(*recipe, chinese);
-  return {};
+  const ImageRecipe* recipe = maker == m_makers.end() ? CResourceScript::Instance().FindImage(id) : nullptr;
+  if (maker == m_makers.end() && !recipe) return {};
+  CFontGate::Pass();
+  return recipe ? CImageGenerator::Draw(*recipe, chinese) : maker->second(chinese);
 }
 
 void CImageStore::OfferDrawn(std::function<Images()> source) {
@@ -56,8 +76,9 @@ void CImageStore::TakeOffer() {
   Images offered = std::exchange(m_offer, nullptr)();
   // Only ids still drawn by a recipe or a maker; a test's own image wins.
   for (auto& [key, image] : offered) {
-    const int id = key.first;
-    if (!image.isNull() && !m_registered.count(id) && !m_withdrawn.count(id)) m_offered.emplace(key, std::move(image));
+    const bool drawnById = key.name.empty();
+    if (image.isNull() || (drawnById && (m_registered.count(key.id) || m_withdrawn.count(key.id)))) continue;
+    m_offered.emplace(key, std::move(image));
   }
   m_withdrawn.clear();
 }
@@ -65,6 +86,9 @@ void CImageStore::TakeOffer() {
 void CImageStore::ForgetDrawn() {
   m_cache.clear();
   m_pixmaps.clear();
+  m_firstScreen.clear();
+  m_firstScreenShown = false;
+  m_firstScreenDrew = false;
 }
 
 void CImageStore::MarkFirstScreenShown() {
@@ -124,9 +148,9 @@ void CImageStore::Forget(int id) {
   m_registered.erase(id);
   m_makers.erase(id);
   for (bool chinese : {false, true}) {
-    m_cache.erase({id, chinese});
+    m_cache.erase({id, chinese, {}});
     m_pixmaps.erase({id, chinese});
-    m_offered.erase({id, chinese});
+    m_offered.erase({id, chinese, {}});
   }
 }
 

@@ -9,6 +9,11 @@
 // asked for after it; a registration made after the offer wins over it.
 // What the first screen used (until it is marked shown) is what the next
 // start is offered: the start's own images, not every page's.
+//
+// A control may keep a drawn text as an image by name (the name says all
+// the drawing depends on): kept texts are offered and kept like the ids'
+// images, so a start can show its first screen without laying out text.
+// Drawing any image or text passes the font gate first.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -17,10 +22,21 @@
 #include <QPixmap>
 #include <QSize>
 
+#include <compare>
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
+
+// An image's key: an id in a language, or a drawn text's name (id 0).
+struct ImageKey {
+  ImageKey(int id = 0, bool chinese = false, std::string name = {}) : id(id), chinese(chinese), name(std::move(name)) {}
+  auto operator<=>(const ImageKey&) const = default;
+  int id;
+  bool chinese;
+  std::string name;
+};
 
 class CImageStore {
 public:
@@ -41,8 +57,10 @@ public:
   void Unregister(int id);
   void ClearRegistered();
 
-  // Images by id and language (true: Chinese).
-  using Images = std::map<std::pair<int, bool>, QImage>;
+  // The image kept under `name`, drawn by `draw` when it is not kept yet.
+  QImage TextImage(const std::string& name, const std::function<QImage()>& draw);
+
+  using Images = std::map<ImageKey, QImage>;
   // Offers images drawn before; `source` is called once, when the first
   // image is asked for. An empty source withdraws the offer. Either way a
   // new start begins: the first screen is not shown yet.
@@ -56,8 +74,8 @@ public:
   // The images the first screen used (so far, until marked).
   Images FirstScreenImages() const;
 
-  // Drops every drawn image (not what was registered): each is drawn again,
-  // or taken from an offer, at its next use.
+  // Drops every drawn image (not what was registered) and what the first
+  // screen used: each is drawn again, or taken from an offer, at its next use.
   void ForgetDrawn();
 
   // Where the current language comes from (the shell points it at the
@@ -69,10 +87,12 @@ private:
   void Forget(int id);
   void TakeOffer();
   QImage Draw(int id, bool chinese);
+  // The offered image for `key` (taken out of the offer), else null.
+  QImage TakeOffered(const ImageKey& key);
 
   std::map<int, QImage> m_registered;
   std::map<int, Maker> m_makers;
-  std::map<std::pair<int, bool>, QImage> m_cache;
+  Images m_cache;
   // Pixmaps made once per image and language: painting a large background
   // never converts it again.
   std::map<std::pair<int, bool>, QPixmap> m_pixmaps;

@@ -25,9 +25,15 @@ PackedImage MakeImage(int id, bool chinese, std::uint32_t width, std::uint32_t h
   return image;
 }
 
+PackedImage Named(const std::string& name, PackedImage image) {
+  image.id = 0;
+  image.name = name;
+  return image;
+}
+
 std::vector<PackedImage> SomeImages() {
   return {MakeImage(610, false, 3, 2, 12), MakeImage(610, true, 3, 2, 12), MakeImage(-5, false, 1, 1, 4),
-          MakeImage(4946, false, 5, 3, 8, 13)};
+          MakeImage(4946, false, 5, 3, 8, 13), Named("text|Arial 14|未连接设备", MakeImage(0, false, 4, 2, 16))};
 }
 
 void ExpectSame(const std::vector<PackedImage>& a, const std::vector<PackedImage>& b) {
@@ -35,6 +41,7 @@ void ExpectSame(const std::vector<PackedImage>& a, const std::vector<PackedImage
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].id, b[i].id);
     EXPECT_EQ(a[i].chinese, b[i].chinese);
+    EXPECT_EQ(a[i].name, b[i].name);
     EXPECT_EQ(a[i].format, b[i].format);
     EXPECT_EQ(a[i].width, b[i].width);
     EXPECT_EQ(a[i].height, b[i].height);
@@ -129,6 +136,15 @@ TEST(ImagePack, AFailedSaveLeavesTheOldPack) {
   std::vector<PackedImage> read;
   ASSERT_TRUE(CImagePack::Load(path, "old", read, error)) << error;
   ExpectSame(read, SomeImages());
+}
+
+TEST(ImagePack, ANameTooLongIsRefused) {
+  const std::vector<std::uint8_t> bytes =
+      CImagePack::Encode("s", {Named(std::string(CImagePack::kMaxName + 1, 'n'), MakeImage(0, false, 1, 1, 4))});
+  std::vector<PackedImage> read;
+  std::string error;
+  EXPECT_FALSE(CImagePack::Decode(bytes.data(), bytes.size(), "s", read, error));
+  EXPECT_NE(error.find("name"), std::string::npos) << error;
 }
 
 // Sizes the reader refuses before it would allocate for them.

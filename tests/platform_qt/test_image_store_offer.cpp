@@ -3,6 +3,7 @@
 // screen used is what the next start is offered.
 #include "support/QtTestApp.h"
 
+#include "platform/qt/FontGate.h"
 #include "platform/qt/ImageStore.h"
 
 #include <QColor>
@@ -32,6 +33,7 @@ protected:
     }
   }
   void TearDown() override {
+    CFontGate::Set(nullptr);
     store.OfferDrawn({});
     for (int id : {kMade, kOther, kNeverAsked}) store.Unregister(id);
     store.SetLanguageSource({});
@@ -117,6 +119,60 @@ TEST_F(ImageStoreOffer, WithoutAnOfferNothingCountsAsDrawnForTheNextStart) {
   EXPECT_FALSE(store.FirstScreenDrew());
   store.Image(kOther);
   EXPECT_TRUE(store.FirstScreenDrew());
+}
+
+TEST_F(ImageStoreOffer, ATextIsDrawnOnceByItsNameAndOfferedLikeAnImage) {
+  int draws = 0;
+  auto draw = [&draws] {
+    ++draws;
+    return Filled(Qt::white);
+  };
+  store.OfferDrawn([] { return CImageStore::Images{{{0, false, "text|kept"}, Filled(Qt::red)}}; });
+  EXPECT_EQ(store.TextImage("text|kept", draw).pixel(0, 0), QColor(Qt::red).rgb());
+  EXPECT_EQ(draws, 0);
+  EXPECT_FALSE(store.FirstScreenDrew());
+  EXPECT_EQ(store.TextImage("text|new", draw).pixel(0, 0), QColor(Qt::white).rgb());
+  store.TextImage("text|new", draw);
+  EXPECT_EQ(draws, 1) << "kept after the first drawing";
+  EXPECT_TRUE(store.FirstScreenDrew());
+  const CImageStore::Images kept = store.FirstScreenImages();
+  EXPECT_TRUE(kept.count({0, false, "text|kept"}) && kept.count({0, false, "text|new"}));
+  store.ForgetDrawn();
+}
+
+// Drawing an image or a text waits at the font gate first; an offered
+// image, which is not drawn, does not.
+TEST_F(ImageStoreOffer, DrawingPassesTheFontGateFirstAndAnOfferedImageDoesNot) {
+  int waits = 0;
+  CFontGate::Set([&waits] { ++waits; });
+  store.OfferDrawn([] { return CImageStore::Images{{{kMade, false}, Filled(Qt::red)}}; });
+  store.Image(kMade);
+  EXPECT_EQ(waits, 0);
+  EXPECT_FALSE(CFontGate::Passed());
+  bool waitedBeforeDrawing = false;
+  store.RegisterMaker(kOther, [&](bool) {
+    waitedBeforeDrawing = waits == 1;
+    return Filled(Qt::blue);
+  });
+  store.Image(kOther);
+  EXPECT_TRUE(waitedBeforeDrawing);
+  store.TextImage("text|after", [] { return Filled(Qt::white); });
+  EXPECT_EQ(waits, 1) << "the gate is passed once";
+  EXPECT_TRUE(CFontGate::Passed());
+  store.ForgetDrawn();
+}
+
+TEST(FontGate, TheWaitRunsOnceAndANewWaitReplacesOneNotRun) {
+  int first = 0, second = 0;
+  CFontGate::Set([&first] { ++first; });
+  CFontGate::Set([&second] { ++second; });
+  CFontGate::Pass();
+  CFontGate::Pass();
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  CFontGate::Set(nullptr);
+  EXPECT_TRUE(CFontGate::Passed());
+  CFontGate::Pass();  // nothing to wait for
 }
 
 }  // namespace

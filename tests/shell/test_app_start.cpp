@@ -140,26 +140,55 @@ TEST_F(AppStart, StepsRunInTheirOrderAndTheFirstConnectComesAfterStartUp) {
 // The font configuration is read by a helper while the frames and the model
 // are made; start-up waits for it once, with the model built and before the
 // view lays out its first text.
-TEST_F(AppStart, TheWaitForFontsComesOnceWithTheModelBuiltAndBeforeTheView) {
+// With nothing kept, the first image drawn (the window icon) waits for the
+// font configuration first, once.
+TEST_F(AppStart, TheFontWaitComesOnceBeforeTheFirstImageIsDrawn) {
+  CImageStore::Instance().ForgetDrawn();
   CShellTestRig rig;
   int calls = 0;
-  bool documentBuilt = false;
-  bool viewBuilt = true;
+  bool nothingDrawnYet = false;
   std::vector<std::string> stepsSoFar;
   rig.App().SetBeforeFirstText([&] {
     ++calls;
-    documentBuilt = rig.App().GetDocument() != nullptr;
-    viewBuilt = rig.App().GetView() != nullptr;
+    nothingDrawnYet = CImageStore::Instance().FirstScreenImages().empty();
     stepsSoFar = CStartupTrace::Steps();
   });
   ASSERT_TRUE(rig.Start());
+  rig.App().GetMainFrame()->grab();
+  PumpEvents();
   EXPECT_EQ(1, calls);
-  EXPECT_TRUE(documentBuilt);
-  EXPECT_FALSE(viewBuilt);
+  EXPECT_TRUE(nothingDrawnYet);
   ASSERT_FALSE(stepsSoFar.empty());
-  EXPECT_EQ("first-document", stepsSoFar.back());
+  EXPECT_EQ("icon", stepsSoFar.back());
   // The model the helper built is the document's, whole.
   EXPECT_EQ(OUT_CHANNEL_COUNT, rig.App().GetDocument()->GetKTVData().GetOutRoute().GetSize());
+}
+
+// With every image of the first screen kept, start-up lays out no text
+// before its first paint: the font wait comes after it, when the other pages
+// are built.
+TEST_F(AppStart, AStartWithEveryImageKeptWaitsForFontsOnlyAfterItsFirstPaint) {
+  CImageStore& store = CImageStore::Instance();
+  CImageStore::Images kept;
+  {
+    store.ForgetDrawn();
+    CShellTestRig first;
+    first.App().SetImagesDrawnBefore([] { return CImageStore::Images{}; });
+    ASSERT_TRUE(first.Start());
+    first.App().GetMainFrame()->grab();
+    kept = store.FirstScreenImages();
+  }
+  store.ForgetDrawn();
+  CShellTestRig rig;
+  int calls = 0;
+  rig.App().SetBeforeFirstText([&] { ++calls; });
+  rig.App().SetImagesDrawnBefore([&kept] { return kept; });
+  ASSERT_TRUE(rig.Start());
+  rig.App().GetMainFrame()->grab();
+  EXPECT_EQ(0, calls) << "the first screen laid out text";
+  EXPECT_FALSE(store.FirstScreenDrew());
+  EXPECT_TRUE(PumpUntil([&] { return calls == 1; })) << "the other pages are built after the wait";
+  store.OfferDrawn({});
 }
 
 // The images kept by one start: the next start with the same stamp shows

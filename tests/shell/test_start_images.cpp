@@ -72,12 +72,13 @@ TEST_F(StartImagesQt, ImagesOfEveryKeptFormatComeBackPixelForPixel) {
     images[{id, false}] = Gradient(7, 3, format);
     images[{id++, true}] = Gradient(5, 9, format);
   }
+  images[{0, false, "text|Liberation Sans,14|Not connected devices"}] = Gradient(9, 4, QImage::Format_RGB32);
   const CImageStore::Images back = CStartImages::FromPacked(CStartImages::ToPacked(images));
   ASSERT_EQ(back.size(), images.size());
   for (const auto& [key, image] : images) {
-    ASSERT_TRUE(back.count(key)) << key.first;
+    ASSERT_TRUE(back.count(key)) << key.id;
     EXPECT_EQ(back.at(key).format(), image.format());
-    EXPECT_TRUE(back.at(key) == image) << key.first << (key.second ? " zh" : " en");
+    EXPECT_TRUE(back.at(key) == image) << key.id << (key.chinese ? " zh" : " en") << key.name;
   }
 }
 
