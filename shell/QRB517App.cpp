@@ -4,6 +4,7 @@
 #include "model/DataDefine.h"
 #include "model/QRB517Doc.h"
 #include "model/ShellGlobals.h"
+#include "platform/qt/FontGate.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/ResourceScript.h"
@@ -32,6 +33,7 @@ CQRB517App::CQRB517App(std::vector<std::string> arguments) : m_arguments(std::mo
 
 CQRB517App::~CQRB517App() {
   ExitInstance();
+  if (m_bFontGateSet) CFontGate::Set(nullptr);  // the wait may refer to what ends with the caller
   if (s_app == this) s_app = nullptr;
 }
 
@@ -45,6 +47,10 @@ bool CQRB517App::InitSockets() {
 
 BOOL CQRB517App::InitInstance() {
   CStartupTrace::Record("command-line");
+  if (m_beforeFirstText) {
+    CFontGate::Set(std::exchange(m_beforeFirstText, nullptr));
+    m_bFontGateSet = true;
+  }
   m_bSplash = true;  // the splash switch: kept, never shown
   InstallControlServices();
   m_pServices = std::make_unique<CShellServices>(*this);
@@ -114,7 +120,6 @@ BOOL CQRB517App::InitATL() {
 BOOL CQRB517App::OpenFirstDocument() {
   m_pDocument = m_pendingDocument.valid() ? m_pendingDocument.get() : std::make_unique<CQRB517Doc>();
   m_pDocument->OnNewDocument();
-  if (m_beforeFirstText) std::exchange(m_beforeFirstText, nullptr)();
   m_pChildFrame = new CChildFrame(m_pMainFrame.get());
   m_pView = new CQRB517View(m_pDocument.get(), m_pChildFrame);
   m_pView->OnInitialUpdate();
