@@ -142,9 +142,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ktvedit: %s\n", line.error.c_str());
     return 2;
   }
+  // It sets environment variables: before any helper thread reads the
+  // environment (a read beside a write may see a freed table).
+  PrepareScreenLayout();
   CStartupPrefetch prefetch;
   CStartImages images(CStartImages::DefaultPath());
-  PrepareScreenLayout();
   QApplication application(argc, argv);
   prefetch.ApplicationReady();
   const int result = RunProgram(application, prefetch, images, line, args);
