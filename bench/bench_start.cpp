@@ -5,7 +5,8 @@
 // program). The program's resident memory after start is reported as a
 // counter. The program keeps its drawn images between runs: it is timed as
 // it usually starts (the images kept by the start before), and as it starts
-// the first time (nothing kept, every image drawn).
+// the first time (nothing kept, every image drawn). The three kinds of start
+// are taken in turn.
 #include "platform/KnownFolders.h"
 #include "shell/FirstPaintReporter.h"
 
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -105,27 +107,48 @@ std::string Program() { return ProgramFolder() + "/ktvedit"; }
 
 // Where the program keeps its drawn images under the benchmark's home.
 constexpr const char* kImagePack = "/tmp/ktv_bench_start/.cache/ktvedit/images.pack";
+constexpr int kRounds = 15;
 
-enum class Kept { AsLeft, Nothing };
+enum Start { kBareWindow, kProgram, kProgramNothingKept, kStartKinds };
 
-void Report(benchmark::State& state, const std::vector<std::string>& argv, Kept kept = Kept::AsLeft) {
-  std::system("mkdir -p /tmp/ktv_bench_start");
-  double resident = 0;
+// The starts are taken in turn, round by round (the bare window, the program
+// with the images the start before kept, the program with nothing kept), so
+// a burst of another program's load on a shared machine falls on all three
+// alike; each benchmark then reports its own. One start before the first
+// round keeps the images.
+const std::vector<RunResult>& StartsOf(Start kind) {
+  static const std::array<std::vector<RunResult>, kStartKinds> starts = [] {
+    std::system("mkdir -p /tmp/ktv_bench_start");
+    TimeToFirstPaint({Program()});
+    std::array<std::vector<RunResult>, kStartKinds> all;
+    for (int round = 0; round < kRounds; ++round) {
+      all[kBareWindow].push_back(TimeToFirstPaint({Self(), "--bare-window"}));
+      all[kProgram].push_back(TimeToFirstPaint({Program()}));
+      std::remove(kImagePack);
+      all[kProgramNothingKept].push_back(TimeToFirstPaint({Program()}));
+    }
+    return all;
+  }();
+  return starts[kind];
+}
+
+// One start a repetition, in the order they were taken.
+void Report(benchmark::State& state, Start kind) {
+  static std::array<size_t, kStartKinds> next{};
+  const std::vector<RunResult>& starts = StartsOf(kind);
   for (auto _ : state) {
-    if (kept == Kept::Nothing) std::remove(kImagePack);
-    const RunResult run = TimeToFirstPaint(argv);
+    const RunResult& run = starts[next[kind]++ % starts.size()];
     if (run.firstPaintMs < 0) {
       state.SkipWithError("no first paint");
       return;
     }
     state.SetIterationTime(run.firstPaintMs / 1000.0);
-    resident = run.residentMb;
+    state.counters["resident_MB"] = run.residentMb;
   }
-  state.counters["resident_MB"] = resident;
 }
 
-// One start per repetition; the median and the least of 15 say more than a
-// mean on a shared machine, where another program's burst can double a start.
+// The median and the least of 15 say more than a mean on a shared machine,
+// where another program's burst can double a start.
 double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
 // Fifteen starts, one a repetition, reported as mean, median and least.
@@ -133,25 +156,20 @@ void FifteenStarts(benchmark::internal::Benchmark* b) {
   b->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
-      ->Repetitions(15)
+      ->Repetitions(kRounds)
       ->ComputeStatistics("min", Least)
       ->ReportAggregatesOnly(true);
 }
 
-void BM_BareQtWindowFirstPaint(benchmark::State& state) { Report(state, {Self(), "--bare-window"}); }
+void BM_BareQtWindowFirstPaint(benchmark::State& state) { Report(state, kBareWindow); }
 BENCHMARK(BM_BareQtWindowFirstPaint)->Apply(FifteenStarts);
 
-// A start with the images the start before kept (one start before the
-// timed ones keeps them).
-void BM_ProgramFirstPaint(benchmark::State& state) {
-  static const bool warmed = (TimeToFirstPaint({Program()}), true);
-  (void)warmed;
-  Report(state, {Program()});
-}
+// A start with the images the start before kept.
+void BM_ProgramFirstPaint(benchmark::State& state) { Report(state, kProgram); }
 BENCHMARK(BM_ProgramFirstPaint)->Apply(FifteenStarts);
 
 // The first start: no image kept, every image drawn.
-void BM_ProgramFirstPaintNothingKept(benchmark::State& state) { Report(state, {Program()}, Kept::Nothing); }
+void BM_ProgramFirstPaintNothingKept(benchmark::State& state) { Report(state, kProgramNothingKept); }
 BENCHMARK(BM_ProgramFirstPaintNothingKept)->Apply(FifteenStarts);
 
 }  // namespace
