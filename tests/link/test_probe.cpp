@@ -72,7 +72,7 @@ TEST_F(ProbeTest, LeavingTheSubnetForgetsTheDeviceWithoutPinging) {
   std::vector<NetAdapter> adapters{Adapter("127.0.0.1", "255.0.0.0")};
   net->SetAdapterSource([&] { return adapters; });
   ASSERT_TRUE(net->ProbeLink(nullptr));
-  adapters = {Adapter("192.168.1.7", "255.255.255.0")};
+  adapters = {Adapter("198.51.100.7", "255.255.255.0")};
   EXPECT_FALSE(net->ProbeLink(nullptr));
   EXPECT_EQ(0, net->m_bReachable.load());
   EXPECT_EQ(1, net->GetPingRuns());
@@ -100,7 +100,7 @@ TEST_F(ProbeTest, ThreadAnnouncesOnceWhileItsTimerRuns) {
 }
 
 TEST_F(ProbeTest, NeverPingsAnAddressOffTheAdaptersSubnet) {
-  net->SetAdapterSource([] { return std::vector<NetAdapter>{Adapter("192.168.1.7", "255.255.255.0")}; });
+  net->SetAdapterSource([] { return std::vector<NetAdapter>{Adapter("198.51.100.7", "255.255.255.0")}; });
   net->StartPing();
   std::this_thread::sleep_for(250ms);
   net->StopPing(TRUE);

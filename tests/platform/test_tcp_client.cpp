@@ -104,11 +104,16 @@ TEST(TcpClient, GuardRefusesADeviceAddressBeforeConnecting) {
   EXPECT_EQ(OpenDescriptors(), before);  // not even a socket was made
 }
 
+// Documentation and benchmarking ranges, and the two special forms (any
+// and broadcast): each refused before a socket exists.
 TEST(TcpClient, GuardRefusalTable) {
   CPlatformScopedEnv guard("KTV_LOOPBACK_ONLY", "1");
-  for (const char* address : {"192.0.2.254", "192.168.1.1", "8.8.8.8", "0.0.0.0", "255.255.255.255"}) {
+  for (const char* address :
+       {"192.0.2.254", "198.51.100.1", "203.0.113.8", "198.18.0.1", "0.0.0.0", "255.255.255.255"}) {
     CTcpClient client;
+    const int before = OpenDescriptors();
     EXPECT_EQ(client.Connect(address, 8899, 1000), TcpError::RefusedByGuard) << address;
+    EXPECT_EQ(OpenDescriptors(), before) << address << ": a socket was made";
   }
 }
 
