@@ -1,20 +1,17 @@
 #include "shell/PagePlaceholder.h"
 
 #include "model/ShellGlobals.h"
-#include "platform/qt/FontMapping.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
 
 #include <QPainter>
 
-CPagePlaceholder::CPagePlaceholder(QWidget* parent, const std::string& english, const std::string& chinese,
-                                   int captionImage)
-    : CWindow(parent), m_english(english), m_chinese(chinese), m_captionImage(captionImage) {
+CPagePlaceholder::CPagePlaceholder(QWidget* parent, const PlaceholderArt& art) : CWindow(parent), m_art(art) {
   // It fills its whole area: the page host under it is not painted.
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-std::string CPagePlaceholder::Title() const { return g_bChinese ? m_chinese : m_english; }
+std::string CPagePlaceholder::Title() const { return g_bChinese ? m_art.chinese : m_art.english; }
 
 // Plain fills and lines: the page is as large as the form, and an
 // antialiased dashed outline of that size costs more than the rest of the
@@ -29,12 +26,6 @@ void CPagePlaceholder::paintEvent(QPaintEvent*) {
   p.fillRect(frame.adjusted(1, 1, 0, 0), CImageGenerator::Panel());
   p.setPen(QColor(0x3a, 0x41, 0x4d));
   p.drawRect(frame);
-  const QPixmap caption = m_captionImage ? CImageStore::Instance().Bitmap(m_captionImage) : QPixmap();
-  if (!caption.isNull()) {
-    p.drawPixmap(rect().center() - caption.rect().center(), caption);
-    return;
-  }
-  p.setPen(QColor(0x8a, 0x93, 0xa3));
-  p.setFont(MakeFont(g_bChinese ? "微软雅黑" : "Arial", -22, 600));
-  p.drawText(rect(), Qt::AlignCenter, QString::fromStdString(Title()));
+  const QPixmap caption = CImageStore::Instance().Bitmap(m_art.image);
+  p.drawPixmap(rect().center() - caption.rect().center(), caption);
 }

@@ -4,21 +4,19 @@
 #pragma once
 
 #include "platform/qt/Window.h"
+#include "shell/ShellArt.h"
 
 #include <string>
 
 class CPagePlaceholder : public CWindow {
 public:
-  // `captionImage`: the image id that shows the name (0: the name is written
-  // as text).
-  CPagePlaceholder(QWidget* parent, const std::string& english, const std::string& chinese, int captionImage = 0);
+  // The name is shown by the art's image (drawn once, in the language shown).
+  CPagePlaceholder(QWidget* parent, const PlaceholderArt& art);
   std::string Title() const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
-  std::string m_english;
-  std::string m_chinese;
-  int m_captionImage;
+  const PlaceholderArt& m_art;
 };

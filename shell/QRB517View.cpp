@@ -64,7 +64,7 @@ CWindow* MakePlaceholder(int page, QWidget* host) {
   static_assert(PAGE_INPUT == 0 && PAGE_OUTPUT == 1 && PAGE_COUNT == 3);
   const PlaceholderArt& art =
       CShellArt::Placeholders()[static_cast<size_t>(page == PAGE_INPUT || page == PAGE_OUTPUT ? page : 2)];
-  return new CPagePlaceholder(host, art.english, art.chinese, art.image);
+  return new CPagePlaceholder(host, art);
 }
 
 // Images by language: normal, hover, pressed (the checked set repeats pressed).

@@ -23,8 +23,3 @@ void CFontGate::Pass() {
   }
   if (wait) wait();
 }
-
-bool CFontGate::Passed() {
-  std::lock_guard<std::mutex> lock(s_mutex);
-  return !s_wait;
-}

@@ -14,6 +14,4 @@ public:
   static void Set(std::function<void()> wait);
   // Runs the wait, once.
   static void Pass();
-  // Whether the wait has run (or there was none to run).
-  static bool Passed();
 };

@@ -15,29 +15,27 @@ CImageStore& CImageStore::Instance() {
 QImage CImageStore::Image(int id) {
   auto reg = m_registered.find(id);
   if (reg != m_registered.end()) return reg->second;
-  const ImageKey key{id, Chinese(), {}};
-  auto cached = m_cache.find(key);
-  if (cached != m_cache.end()) return cached->second;
-  QImage image = TakeOffered(key);
-  if (image.isNull()) {
-    image = Draw(id, key.chinese);
-    if (image.isNull()) return {};
-    m_drewSinceOffer = m_offerMade;
-  }
-  m_cache[key] = image;
-  return image;
+  const bool chinese = Chinese();
+  return Kept({id, chinese}, [&] { return Draw(id, chinese); });
 }
 
 QImage CImageStore::TextImage(const std::string& name, const std::function<QImage()>& draw) {
-  const ImageKey key{0, false, name};
+  return Kept({0, false, name}, [&] {
+    CFontGate::Pass();
+    return draw();
+  });
+}
+
+// The image kept under `key`: drawn or offered before, else taken from the
+// offer, else drawn now (null when there is nothing to draw).
+QImage CImageStore::Kept(const ImageKey& key, const std::function<QImage()>& draw) {
   auto cached = m_cache.find(key);
   if (cached != m_cache.end()) return cached->second;
   QImage image = TakeOffered(key);
   if (image.isNull()) {
-    CFontGate::Pass();
     image = draw();
     if (image.isNull()) return {};
-    m_drewSinceOffer = m_offerMade;
+    if (m_offerMade && !m_firstScreenShown) m_firstScreenDrew = true;
   }
   m_cache[key] = image;
   return image;
@@ -65,7 +63,6 @@ void CImageStore::OfferDrawn(std::function<Images()> source) {
   m_offered.clear();
   m_withdrawn.clear();
   m_offerMade = static_cast<bool>(m_offer);
-  m_drewSinceOffer = false;
   m_firstScreenShown = false;
   m_firstScreenDrew = false;
   m_firstScreen.clear();
@@ -94,11 +91,8 @@ void CImageStore::ForgetDrawn() {
 void CImageStore::MarkFirstScreenShown() {
   if (m_firstScreenShown) return;
   m_firstScreen = m_cache;
-  m_firstScreenDrew = m_drewSinceOffer;
   m_firstScreenShown = true;
 }
-
-bool CImageStore::FirstScreenDrew() const { return m_firstScreenShown ? m_firstScreenDrew : m_drewSinceOffer; }
 
 CImageStore::Images CImageStore::FirstScreenImages() const { return m_firstScreenShown ? m_firstScreen : m_cache; }
 

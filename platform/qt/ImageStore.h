@@ -70,7 +70,7 @@ public:
   void MarkFirstScreenShown();
   // Whether the first screen (so far, until marked) drew an image instead
   // of taking it from an offer.
-  bool FirstScreenDrew() const;
+  bool FirstScreenDrew() const { return m_firstScreenDrew; }
   // The images the first screen used (so far, until marked).
   Images FirstScreenImages() const;
 
@@ -87,6 +87,7 @@ private:
   void Forget(int id);
   void TakeOffer();
   QImage Draw(int id, bool chinese);
+  QImage Kept(const ImageKey& key, const std::function<QImage()>& draw);
   // The offered image for `key` (taken out of the offer), else null.
   QImage TakeOffered(const ImageKey& key);
 
@@ -102,7 +103,6 @@ private:
   // Ids registered anew while the offer waits to be taken.
   std::set<int> m_withdrawn;
   bool m_offerMade = false;
-  bool m_drewSinceOffer = false;
   bool m_firstScreenShown = false;
   bool m_firstScreenDrew = false;
   Images m_firstScreen;

@@ -148,7 +148,6 @@ TEST_F(ImageStoreOffer, DrawingPassesTheFontGateFirstAndAnOfferedImageDoesNot) {
   store.OfferDrawn([] { return CImageStore::Images{{{kMade, false}, Filled(Qt::red)}}; });
   store.Image(kMade);
   EXPECT_EQ(waits, 0);
-  EXPECT_FALSE(CFontGate::Passed());
   bool waitedBeforeDrawing = false;
   store.RegisterMaker(kOther, [&](bool) {
     waitedBeforeDrawing = waits == 1;
@@ -158,7 +157,6 @@ TEST_F(ImageStoreOffer, DrawingPassesTheFontGateFirstAndAnOfferedImageDoesNot) {
   EXPECT_TRUE(waitedBeforeDrawing);
   store.TextImage("text|after", [] { return Filled(Qt::white); });
   EXPECT_EQ(waits, 1) << "the gate is passed once";
-  EXPECT_TRUE(CFontGate::Passed());
   store.ForgetDrawn();
 }
 
@@ -171,8 +169,8 @@ TEST(FontGate, TheWaitRunsOnceAndANewWaitReplacesOneNotRun) {
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
   CFontGate::Set(nullptr);
-  EXPECT_TRUE(CFontGate::Passed());
   CFontGate::Pass();  // nothing to wait for
+  EXPECT_EQ(second, 1);
 }
 
 }  // namespace
