@@ -28,7 +28,12 @@ set(KTV_TEST_FOLDER_LIBS
     "platform_qt:platform_qt"
     "controls:controls"
     "grid:grid"
-    "shell:shell,devsim_lib")
+    "shell:shell,devsim_lib"
+    "rescompile:rescompile_lib")
+
+# The suites (and benchmarks) that check the compiled resource script
+# against its JSON sources: they embed the sources as well as the script.
+set(KTV_RES_SOURCE_SUITES resources_script rescompile bench_resource_script)
 
 # Which test folder's layer a test-support file belongs to, by the start of
 # its name. It is built into that folder's support library
@@ -141,18 +146,44 @@ function(ktv_all_folder_libraries out)
   set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
-# The Qt resource file of res/ (our own resource script), when present.
+# The resource script of res/: its JSON files (listed by res/*.qrc) are
+# embedded in the build's resource compiler (tools/rescompile), which merges
+# and checks them and writes the compiled script; `ktv_res` embeds that in
+# the program and the suites. Editing a JSON file rebuilds the compiler's
+# resources, so the script is compiled again. A file with an error fails
+# the build, naming the file and the reason.
 function(ktv_resources)
   file(GLOB qrc CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/*.qrc)
-  if(qrc)
-    add_library(ktv_res OBJECT ${qrc})
-    target_link_libraries(ktv_res PUBLIC Qt6::Core)
-    # Stored as they are: the script is read at every start, and unpacking
-    # it costs more than the few kilobytes it saves.
-    set_target_properties(ktv_res PROPERTIES AUTORCC_OPTIONS "--no-compress")
-  else()
+  if(NOT qrc)
     add_library(ktv_res INTERFACE)
+    return()
   endif()
+  add_library(ktv_res_sources OBJECT ${qrc})
+  target_link_libraries(ktv_res_sources PUBLIC Qt6::Core)
+  set_target_properties(ktv_res_sources PROPERTIES AUTORCC_OPTIONS "--no-compress")
+  ktv_program(ktv_rescompile tools/rescompile/main rescompile_main.cpp rescompile_lib ktv_res_sources)
+
+  set(dir ${CMAKE_BINARY_DIR}/res/compiled)
+  set(script ${dir}/script.ktvr)
+  set(script_qrc ${dir}/compiled_script.qrc)
+  set(script_cpp ${dir}/qrc_compiled_script.cpp)
+  file(CONFIGURE OUTPUT ${script_qrc} CONTENT
+    "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/res/compiled\">\n    <file>script.ktvr</file>\n  </qresource>\n</RCC>\n")
+  # A sanitized build's compiler is sanitized too; checking it for leaks at
+  # exit is the suites' work, not the build's.
+  add_custom_command(OUTPUT ${script}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:ktv_rescompile> ${script}
+    DEPENDS ktv_rescompile
+    COMMENT "Compiling the resource script"
+    VERBATIM)
+  # Stored as it is: the program reads it at every start, in place.
+  add_custom_command(OUTPUT ${script_cpp}
+    COMMAND Qt6::rcc --no-compress --name compiled_script -o ${script_cpp} ${script_qrc}
+    DEPENDS ${script_qrc} ${script} Qt6::rcc
+    VERBATIM)
+  set_source_files_properties(${script_cpp} PROPERTIES SKIP_AUTOGEN ON)
+  add_library(ktv_res OBJECT ${script_cpp})
+  target_link_libraries(ktv_res PUBLIC Qt6::Core)
 endfunction()
 
 # Every library of the current build (benchmarks, fuzzers, the suites of the
@@ -332,6 +363,9 @@ function(ktv_tests)
           target_link_libraries(${stem} PRIVATE ktv_res)
         endif()
       endif()
+      if(name IN_LIST KTV_RES_SOURCE_SUITES AND TARGET ktv_res_sources)
+        target_link_libraries(${stem} PRIVATE ktv_res ktv_res_sources)
+      endif()
       add_test(NAME ${name} COMMAND ${stem})
       set(environment "KTV_LOOPBACK_ONLY=1;QT_QPA_PLATFORM=offscreen")
       if(KTV_SANITIZE AND is_gui)
@@ -407,6 +441,9 @@ function(ktv_benchmarks)
     add_executable(${stem} ${file})
     target_include_directories(${stem} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${stem} PRIVATE ${libs} benchmark::benchmark)
+    if(stem IN_LIST KTV_RES_SOURCE_SUITES AND TARGET ktv_res_sources)
+      target_link_libraries(${stem} PRIVATE ktv_res_sources)
+    endif()
     add_test(NAME ${stem} COMMAND ${stem} --benchmark_min_time=0.01)
     set_tests_properties(${stem} PROPERTIES LABELS bench
       ENVIRONMENT "KTV_LOOPBACK_ONLY=1;QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
@@ -422,4 +459,12 @@ function(ktv_fuzzers)
     target_link_libraries(${stem} PRIVATE link model protocol platform devsim_lib)
     target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
   endforeach()
+  # The compiled resource script's reader is plain C++ over Qt's geometry
+  # types: its target builds that one file of the window layer.
+  if(TARGET fuzz_compiled_script)
+    find_package(Qt6 REQUIRED COMPONENTS Core)
+    target_sources(fuzz_compiled_script PRIVATE ${CMAKE_SOURCE_DIR}/platform/qt/CompiledScript.cpp)
+    target_include_directories(fuzz_compiled_script PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(fuzz_compiled_script PRIVATE Qt6::Core)
+  endif()
 endfunction()

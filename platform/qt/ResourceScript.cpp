@@ -1,5 +1,6 @@
 #include "ResourceScript.h"
 
+#include "CompiledScript.h"
 #include "DialogUnits.h"
 #include "ImageGenerator.h"
 #include "WindowStyles.h"
@@ -11,18 +12,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QResource>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace {
-
-// Threads besides the loading one that read the embedded files at start-up.
-constexpr int kParseHelpers = 2;
 
 const std::map<std::string, UINT>& StyleNames() {
   static const std::map<std::string, UINT> names = {
@@ -218,61 +215,86 @@ CResourceScript& CResourceScript::Instance() {
   return *script;
 }
 
-// The files are read and checked side by side (each on its own), then
-// merged one by one in the order of their names, so what a file replaces
-// is the same as when they are read one after another.
 void CResourceScript::LoadEmbedded() {
+  QResource resource(QString::fromLatin1(kEmbeddedPath));
+  if (!resource.isValid()) {
+    m_loadErrors += std::string(kEmbeddedPath) + ": not embedded\n";
+    return;
+  }
+  // The build stores it uncompressed, so these are the bytes where they lie.
+  const QByteArray bytes = resource.uncompressedData();
+  std::string why;
+  if (!LoadCompiled(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()),
+                    &why))
+    m_loadErrors += std::string(kEmbeddedPath) + ": " + why + "\n";
+}
+
+std::vector<QString> CResourceScript::SourceFiles(const QString& root) {
   std::vector<QString> paths;
-  for (const char* section : {":/res/dialogs", ":/res/menus", ":/res/strings", ":/res/images"}) {
-    QDir dir(section);
-    // Filtered here rather than by a name filter, which would compile a
-    // pattern matcher at every start.
+  for (const char* section : {"dialogs", "menus", "strings", "images"}) {
+    QDir dir(root + "/" + section);
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
       if (name.endsWith(".json", Qt::CaseInsensitive)) paths.push_back(dir.filePath(name));
     }
   }
-  std::vector<ParsedFile> parsed(paths.size());
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < paths.size(); i = next++) parsed[i] = ParseEmbeddedFile(paths[i]);
-  };
-  std::vector<std::thread> helpers;
-  for (int i = 0; i < kParseHelpers; ++i) helpers.emplace_back(work);
-  work();
-  for (std::thread& helper : helpers) helper.join();
-  for (ParsedFile& file : parsed) {
+  return paths;
+}
+
+void CResourceScript::LoadSources(const std::vector<QString>& paths) {
+  for (const QString& path : paths) {
+    const std::string name = path.toStdString();
+    QFile f(path);
     std::string why;
-    if (file.error.empty() && !MergePending(file.pending, file.name, &why)) file.error = file.name + ": " + why;
-    if (!file.error.empty()) m_loadErrors += file.error + "\n";
+    if (!f.open(QIODevice::ReadOnly)) {
+      m_loadErrors += name + ": unreadable\n";
+    } else if (!MergeFile(f.readAll(), name, UnitsMode::Keep, &why)) {
+      m_loadErrors += name + ": " + why + "\n";
+    }
   }
 }
 
-CResourceScript::ParsedFile CResourceScript::ParseEmbeddedFile(const QString& path) {
-  ParsedFile file;
-  file.name = path.toStdString();
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    file.error = file.name + ": unreadable";
-    return file;
+std::vector<std::uint8_t> CResourceScript::Compile() const { return CCompiledScript::Write(m_tables); }
+
+bool CResourceScript::LoadCompiled(const std::uint8_t* data, std::size_t size, std::string* why) {
+  if (!CCompiledScript::Read(data, size, &m_tables, why)) return false;
+  ConvertKeptDialogUnits();
+  return true;
+}
+
+// A dialog that cannot be converted (no application yet to measure its
+// font) is left out and named, as its file would be when read.
+void CResourceScript::ConvertKeptDialogUnits() {
+  for (int id : m_tables.dialogsInDialogUnits) {
+    auto dialog = m_tables.dialogs.find(id);
+    if (dialog == m_tables.dialogs.end()) continue;
+    if (!ConvertDialogUnits(&dialog->second)) {
+      m_loadErrors += dialog->second.source + ": dialog " + std::to_string(id) + " (" + dialog->second.name +
+                      "): dialog units need the application\n";
+      m_tables.sources.erase({"dialog", id});
+      m_tables.dialogs.erase(dialog);
+    }
   }
-  std::string why;
-  if (!ParseJson(f.readAll(), file.name, &file.pending, &why)) file.error = file.name + ": " + why;
-  return file;
+  m_tables.dialogsInDialogUnits.clear();
 }
 
 bool CResourceScript::MergeJson(const QByteArray& json, std::string* error, const std::string& source) {
   const std::string file = source.empty() ? "(script)" : source;
-  Pending pending;
   std::string why;
-  if (!ParseJson(json, file, &pending, &why) || !MergePending(pending, file, &why)) {
+  if (!MergeFile(json, file, UnitsMode::Convert, &why)) {
     if (error) *error = file + ": " + why;
     return false;
   }
   return true;
 }
 
+bool CResourceScript::MergeFile(const QByteArray& json, const std::string& file, UnitsMode units, std::string* why) {
+  Pending pending;
+  return ParseJson(json, file, units, &pending, why) && MergePending(pending, file, why);
+}
+
 // Reads everything first, so a bad entry merges nothing.
-bool CResourceScript::ParseJson(const QByteArray& json, const std::string& file, Pending* pending, std::string* why) {
+bool CResourceScript::ParseJson(const QByteArray& json, const std::string& file, UnitsMode units, Pending* pending,
+                                std::string* why) {
   QJsonParseError parseError;
   const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
   if (doc.isNull() || !doc.isObject()) {
@@ -282,7 +304,7 @@ bool CResourceScript::ParseJson(const QByteArray& json, const std::string& file,
   std::string unknown;
   if (!OnlyKeys(root, {"dialogs", "menus", "strings", "images"}, &unknown))
     return Fail(why, "unknown section " + unknown);
-  return ReadDialogs(root.value("dialogs").toArray(), file, pending, why) &&
+  return ReadDialogs(root.value("dialogs").toArray(), file, units, pending, why) &&
          ReadMenus(root.value("menus").toArray(), pending, why) &&
          ReadStrings(root.value("strings").toArray(), pending, why) &&
          ReadImages(root.value("images").toArray(), pending, why);
@@ -290,11 +312,15 @@ bool CResourceScript::ParseJson(const QByteArray& json, const std::string& file,
 
 bool CResourceScript::MergePending(Pending& pending, const std::string& file, std::string* why) {
   if (!CheckReplacements(pending, file, why)) return false;
-  for (auto& d : pending.dialogs) m_dialogs[d.id] = std::move(d);
-  for (auto& m : pending.menus) m_menus[m.id] = std::move(m);
-  for (auto& s : pending.strings) m_strings[s.first] = std::move(s.second);
-  for (auto& r : pending.images) m_images[r.id] = std::move(r);
-  for (const auto& key : pending.keys) m_sources[key.first] = file;
+  for (auto& d : pending.dialogs) {
+    m_tables.dialogsInDialogUnits.erase(d.id);
+    m_tables.dialogs[d.id] = std::move(d);
+  }
+  m_tables.dialogsInDialogUnits.insert(pending.dialogsInDialogUnits.begin(), pending.dialogsInDialogUnits.end());
+  for (auto& m : pending.menus) m_tables.menus[m.id] = std::move(m);
+  for (auto& s : pending.strings) m_tables.strings[s.first] = std::move(s.second);
+  for (auto& r : pending.images) m_tables.images[r.id] = std::move(r);
+  for (const auto& key : pending.keys) m_tables.sources[key.first] = file;
   return true;
 }
 
@@ -303,17 +329,18 @@ bool CResourceScript::CheckReplacements(const Pending& pending, const std::strin
   for (const auto& [key, replaces] : pending.keys) {
     const std::string name = key.first + " " + std::to_string(key.second);
     if (!seen.insert(key).second) return Fail(why, name + " is given twice");
-    auto owner = m_sources.find(key);
+    auto owner = m_tables.sources.find(key);
     // A file loaded again replaces its own entries; another area's entry
     // is replaced only where the file says so.
-    if (owner != m_sources.end() && owner->second != file && !replaces) {
+    if (owner != m_tables.sources.end() && owner->second != file && !replaces) {
       return Fail(why, name + " is already defined by " + owner->second + " (say \"replaces\": true to replace it)");
     }
   }
   return true;
 }
 
-bool CResourceScript::ReadDialogs(const QJsonArray& array, const std::string& file, Pending* out, std::string* why) {
+bool CResourceScript::ReadDialogs(const QJsonArray& array, const std::string& file, UnitsMode units, Pending* out,
+                                  std::string* why) {
   std::string unknown;
   for (const auto& value : array) {
     const QJsonObject o = value.toObject();
@@ -328,8 +355,9 @@ bool CResourceScript::ReadDialogs(const QJsonArray& array, const std::string& fi
       return Fail(why, name + ": unknown key " + unknown);
     if (d.id <= 0 || !ReadSize(o.value("size"), &d.size)) return Fail(why, name + ": bad id or size");
     if (!ReadDialogFont(o, &d)) return Fail(why, name + ": bad font (give {\"face\": ..., \"points\": ...})");
-    const std::string units = o.contains("units") ? Str(o, "units") : "pixels";
-    if (units != "pixels" && units != "dialog") return Fail(why, name + ": unknown units \"" + units + "\"");
+    const std::string unitsName = o.contains("units") ? Str(o, "units") : "pixels";
+    if (unitsName != "pixels" && unitsName != "dialog")
+      return Fail(why, name + ": unknown units \"" + unitsName + "\"");
     for (const auto& cv : o.value("controls").toArray()) {
       const QJsonObject c = cv.toObject();
       ControlTemplate ct;
@@ -349,7 +377,12 @@ bool CResourceScript::ReadDialogs(const QJsonArray& array, const std::string& fi
       if (d.FindControl(ct.id) && ct.id != -1 && ct.id != 0xFFFF) return Fail(why, control + " is given twice");
       d.controls.push_back(std::move(ct));
     }
-    if (units == "dialog" && !ConvertDialogUnits(&d)) return Fail(why, name + ": dialog units need the application");
+    if (unitsName == "dialog") {
+      if (units == UnitsMode::Keep)
+        out->dialogsInDialogUnits.push_back(d.id);
+      else if (!ConvertDialogUnits(&d))
+        return Fail(why, name + ": dialog units need the application");
+    }
     out->keys.push_back({{"dialog", d.id}, o.value("replaces").toBool()});
     out->dialogs.push_back(std::move(d));
   }
@@ -434,23 +467,23 @@ bool CResourceScript::ReadImages(const QJsonArray& array, Pending* out, std::str
 }
 
 const DialogTemplate* CResourceScript::FindDialog(int id) const {
-  auto it = m_dialogs.find(id);
-  return it == m_dialogs.end() ? nullptr : &it->second;
+  auto it = m_tables.dialogs.find(id);
+  return it == m_tables.dialogs.end() ? nullptr : &it->second;
 }
 
 const MenuTemplate* CResourceScript::FindMenu(int id) const {
-  auto it = m_menus.find(id);
-  return it == m_menus.end() ? nullptr : &it->second;
+  auto it = m_tables.menus.find(id);
+  return it == m_tables.menus.end() ? nullptr : &it->second;
 }
 
 const ImageRecipe* CResourceScript::FindImage(int id) const {
-  auto it = m_images.find(id);
-  return it == m_images.end() ? nullptr : &it->second;
+  auto it = m_tables.images.find(id);
+  return it == m_tables.images.end() ? nullptr : &it->second;
 }
 
 std::string CResourceScript::LoadString(int id, bool chinese) const {
-  auto it = m_strings.find(id);
-  if (it == m_strings.end()) return {};
+  auto it = m_tables.strings.find(id);
+  if (it == m_tables.strings.end()) return {};
   if (chinese && !it->second.second.empty()) return it->second.second;
   return it->second.first;
 }

@@ -1,11 +1,16 @@
-// The program's resource script, read from the embedded resources: every
-// JSON file under :/res/dialogs, :/res/menus, :/res/strings and :/res/images
-// is merged, so each area of the program keeps its own files. Ids are the
-// program's resource ids.
+// The program's resource script: dialog templates, menus, the string table
+// and image recipes, keyed by the program's resource ids. Its sources are
+// the JSON files under res/ (each area of the program keeps its own); the
+// build merges and checks them once (tools/rescompile) and embeds the
+// result in its compiled form, which the program loads at start.
 #pragma once
 
 #include "ResourceTypes.h"
 
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -16,8 +21,11 @@ class QJsonArray;
 
 class CResourceScript {
 public:
-  // The process-wide script, loaded from the embedded resources at first use.
+  // The process-wide script, loaded from the embedded compiled script at
+  // first use.
   static CResourceScript& Instance();
+  // Where the build embeds the compiled script.
+  static constexpr const char* kEmbeddedPath = ":/res/compiled/script.ktvr";
 
   const DialogTemplate* FindDialog(int id) const;
   const MenuTemplate* FindMenu(int id) const;
@@ -31,43 +39,59 @@ public:
   // already defined is refused unless the entry says "replaces": true.
   // `source` names the file in errors and in the templates it holds.
   bool MergeJson(const QByteArray& json, std::string* error = nullptr, const std::string& source = "");
-  // Errors met while loading the embedded files (empty when all were good).
+  // Errors met while loading (empty when all was good).
   const std::string& LoadErrors() const { return m_loadErrors; }
 
-  const std::map<int, DialogTemplate>& Dialogs() const { return m_dialogs; }
-  const std::map<int, ImageRecipe>& Images() const { return m_images; }
+  // The JSON files under `root` (":/res" for the program's own) in the order
+  // they merge: the dialogs, menus, strings and images folders, each folder's
+  // files by name.
+  static std::vector<QString> SourceFiles(const QString& root);
+  // Reads and merges JSON files one after another, as the build does. A bad
+  // file merges nothing and is named, with the reason, in LoadErrors().
+  // Sizes given in dialog units stay so: the script that loads the compiled
+  // form converts them by its own fonts.
+  void LoadSources(const std::vector<QString>& paths);
+  // Everything merged so far, in its compiled form.
+  std::vector<std::uint8_t> Compile() const;
+  // Replaces the script with a compiled one. False, with the reason, when
+  // the bytes are not one; the script is empty then.
+  bool LoadCompiled(const std::uint8_t* data, std::size_t size, std::string* why);
+  // Loads the compiled script the build embedded; any error is kept in
+  // LoadErrors(). Instance() does this once.
+  void LoadEmbedded();
+
+  const ResourceTables& Tables() const { return m_tables; }
+  const std::map<int, DialogTemplate>& Dialogs() const { return m_tables.dialogs; }
+  const std::map<int, ImageRecipe>& Images() const { return m_tables.images; }
 
 private:
+  using EntryKey = ResourceTables::EntryKey;
   // What one file brings, read whole before any of it is merged.
-  using EntryKey = std::pair<std::string, int>;  // kind ("dialog", "menu", "string", "image"), id
   struct Pending {
     std::vector<DialogTemplate> dialogs;
+    std::vector<int> dialogsInDialogUnits;
     std::vector<MenuTemplate> menus;
     std::vector<std::pair<int, std::pair<std::string, std::string>>> strings;
     std::vector<ImageRecipe> images;
     std::vector<std::pair<EntryKey, bool>> keys;  // each entry and whether it says it replaces
   };
-  // A file read and checked on its own; merged later, in file order.
-  struct ParsedFile {
-    std::string name;
-    Pending pending;
-    std::string error;  // empty when the file is good
-  };
-  void LoadEmbedded();
-  static ParsedFile ParseEmbeddedFile(const QString& path);
-  static bool ParseJson(const QByteArray& json, const std::string& file, Pending* out, std::string* why);
+  // Whether dialog units become pixels as a file is read (at run time) or
+  // stay for the loading program to convert (at build time).
+  enum class UnitsMode { Convert, Keep };
+
+  bool MergeFile(const QByteArray& json, const std::string& file, UnitsMode units, std::string* why);
+  static bool ParseJson(const QByteArray& json, const std::string& file, UnitsMode units, Pending* out,
+                        std::string* why);
   bool MergePending(Pending& pending, const std::string& file, std::string* why);
-  static bool ReadDialogs(const QJsonArray& array, const std::string& file, Pending* out, std::string* why);
+  static bool ReadDialogs(const QJsonArray& array, const std::string& file, UnitsMode units, Pending* out,
+                          std::string* why);
   static bool ReadMenus(const QJsonArray& array, Pending* out, std::string* why);
   static bool ReadStrings(const QJsonArray& array, Pending* out, std::string* why);
   static bool ReadImages(const QJsonArray& array, Pending* out, std::string* why);
   bool CheckReplacements(const Pending& pending, const std::string& file, std::string* why) const;
+  void ConvertKeptDialogUnits();
 
-  std::map<int, DialogTemplate> m_dialogs;
-  std::map<int, MenuTemplate> m_menus;
-  std::map<int, std::pair<std::string, std::string>> m_strings;
-  std::map<int, ImageRecipe> m_images;
-  std::map<EntryKey, std::string> m_sources;  // which file defined each entry
+  ResourceTables m_tables;
   std::string m_loadErrors;
 };
 

@@ -1,5 +1,7 @@
 // What the resource script describes: dialog templates with their controls,
-// menus, and the string table.
+// menus, the string table and the image recipes. Each compares field by
+// field, so a script read from its compiled form can be checked against the
+// same script parsed from its sources.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -7,7 +9,10 @@
 #include <QRect>
 #include <QSize>
 
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ControlTemplate {
@@ -19,6 +24,8 @@ struct ControlTemplate {
   std::string captionZh;  // Chinese (empty: same as English)
   bool hidden = false;
   bool disabled = false;
+
+  bool operator==(const ControlTemplate&) const = default;
 };
 
 struct DialogTemplate {
@@ -38,6 +45,8 @@ struct DialogTemplate {
     }
     return nullptr;
   }
+
+  bool operator==(const DialogTemplate&) const = default;
 };
 
 struct MenuItemTemplate {
@@ -45,11 +54,15 @@ struct MenuItemTemplate {
   std::string text;
   std::string textZh;
   std::vector<MenuItemTemplate> items;  // non-empty for a popup
+
+  bool operator==(const MenuItemTemplate&) const = default;
 };
 
 struct MenuTemplate {
   int id = 0;
   std::vector<MenuItemTemplate> items;
+
+  bool operator==(const MenuTemplate&) const = default;
 };
 
 // A titled group frame or a text of a "page" image, in the image's pixels.
@@ -58,6 +71,8 @@ struct ImageTextBox {
   std::string text;    // English
   std::string textZh;  // Chinese (empty: same as English)
   std::string align;   // labels: "left", "center" (default) or "right"
+
+  bool operator==(const ImageTextBox&) const = default;
 };
 
 // One image resource: how the generator draws it.
@@ -75,4 +90,23 @@ struct ImageRecipe {
   std::vector<ImageTextBox> labels;  // "page": texts
   std::string align = "center";      // "label": where the caption sits
   int textSize = 0;                  // "label": caption size in pixels (0: from the height)
+
+  bool operator==(const ImageRecipe&) const = default;
+};
+
+// Everything one script holds, by id.
+struct ResourceTables {
+  // An entry's kind ("dialog", "menu", "string" or "image") and id.
+  using EntryKey = std::pair<std::string, int>;
+
+  std::map<int, DialogTemplate> dialogs;
+  std::map<int, MenuTemplate> menus;
+  std::map<int, std::pair<std::string, std::string>> strings;  // English, Chinese
+  std::map<int, ImageRecipe> images;
+  std::map<EntryKey, std::string> sources;  // which file defined each entry
+  // Dialogs whose size and rectangles are still in dialog units: the build
+  // keeps them so, and the program converts them by its own fonts.
+  std::set<int> dialogsInDialogUnits;
+
+  bool operator==(const ResourceTables&) const = default;
 };

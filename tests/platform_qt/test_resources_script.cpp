@@ -2,6 +2,7 @@
 // looks and states, and an id another file already defined unless the new
 // entry says it replaces it; dialogs given in dialog units take their
 // pixels from their font in one place.
+#include "support/QtResourceTables.h"
 #include "support/QtTestApp.h"
 
 #include "platform/qt/DialogUnits.h"
@@ -144,10 +145,12 @@ TEST_F(ResourcesScript, ADialogTakesItsTemplatesFont) {
   EXPECT_EQ(dialog.font().family().toStdString(), "Liberation Sans");
 }
 
-// The embedded files are read side by side at start-up; what they add up to
-// must be what reading them one after another in name order gives.
-TEST_F(ResourcesScript, TheEmbeddedFilesMergeAsIfReadOneAfterAnother) {
+// The program loads the script the build compiled from the JSON files; it
+// must be, field by field, what reading those files one after another in
+// name order gives here.
+TEST_F(ResourcesScript, TheCompiledScriptIsTheSourceFilesMergedOneAfterAnother) {
   CResourceScript sequential;
+  int files = 0;
   for (const char* section : {":/res/dialogs", ":/res/menus", ":/res/strings", ":/res/images"}) {
     QDir dir(section);
     for (const QString& name : dir.entryList({"*.json"}, QDir::Files, QDir::Name)) {
@@ -155,29 +158,35 @@ TEST_F(ResourcesScript, TheEmbeddedFilesMergeAsIfReadOneAfterAnother) {
       ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
       std::string error;
       ASSERT_TRUE(sequential.MergeJson(file.readAll(), &error, dir.filePath(name).toStdString())) << error;
+      ++files;
     }
   }
+  ASSERT_GT(files, 4);
+  ASSERT_FALSE(sequential.Dialogs().empty());
+  ASSERT_FALSE(sequential.Images().empty());
+  CResourceScript compiled;
+  compiled.LoadEmbedded();
+  ASSERT_EQ(compiled.LoadErrors(), "");
+  EXPECT_EQ(ResourceTablesDifference(compiled.Tables(), sequential.Tables()), "");
+  ASSERT_NE(compiled.FindDialog(101), nullptr);
+  EXPECT_EQ(compiled.FindDialog(101)->source, ":/res/dialogs/shell.json")
+      << "the main form's file, named as it is embedded";
+
+  // The program's own script holds the same; other cases of this suite add
+  // entries of their own to it.
   const CResourceScript& loaded = CResourceScript::Instance();
   ASSERT_EQ(loaded.LoadErrors(), "");
-  // Other cases of this suite add entries of their own to the program's script.
-  ASSERT_FALSE(sequential.Dialogs().empty());
   for (const auto& [id, dialog] : sequential.Dialogs()) {
-    const DialogTemplate* other = loaded.FindDialog(id);
-    ASSERT_NE(other, nullptr) << id;
-    EXPECT_EQ(other->source, dialog.source) << id;
-    EXPECT_EQ(other->controls.size(), dialog.controls.size()) << id;
+    ASSERT_NE(loaded.FindDialog(id), nullptr) << id;
+    EXPECT_TRUE(*loaded.FindDialog(id) == dialog) << id;
   }
-  ASSERT_FALSE(sequential.Images().empty());
   for (const auto& [id, recipe] : sequential.Images()) {
-    const ImageRecipe* other = loaded.FindImage(id);
-    ASSERT_NE(other, nullptr) << id;
-    EXPECT_EQ(other->caption, recipe.caption) << id;
-    EXPECT_EQ(other->look, recipe.look) << id;
+    ASSERT_NE(loaded.FindImage(id), nullptr) << id;
+    EXPECT_TRUE(*loaded.FindImage(id) == recipe) << id;
   }
-  // A string and a menu the shell's files define.
   EXPECT_EQ(loaded.LoadString(6100, false), sequential.LoadString(6100, false));
   ASSERT_NE(loaded.FindMenu(112), nullptr);
-  EXPECT_EQ(loaded.FindMenu(112)->items.size(), sequential.FindMenu(112)->items.size());
+  EXPECT_TRUE(*loaded.FindMenu(112) == *sequential.FindMenu(112));
 }
 
 }  // namespace
