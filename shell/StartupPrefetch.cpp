@@ -9,17 +9,6 @@
 
 namespace {
 
-// The font library is loaded with the program's window libraries; it is
-// asked to read its configuration now, and only if it is there (nothing new
-// is loaded).
-void LoadFontConfiguration() {
-  void* library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD);
-  if (!library) return;
-  using InitFunction = int (*)();
-  if (auto init = reinterpret_cast<InitFunction>(dlsym(library, "FcInit"))) init();
-  dlclose(library);
-}
-
 void LoadResourceScript() { CResourceScript::Instance(); }
 
 // The window library takes the first thread that asks which thread it is on
@@ -28,20 +17,39 @@ void ClaimMainThread() { QThread::currentThread(); }
 
 }  // namespace
 
-CStartupPrefetch::CStartupPrefetch() {
+void CStartupPrefetch::ReadFontConfiguration() {
+  void* library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  if (!library) return;
+  using InitFunction = int (*)();
+  if (auto init = reinterpret_cast<InitFunction>(dlsym(library, "FcInit"))) init();
+  dlclose(library);
+}
+
+CStartupPrefetch::CStartupPrefetch(std::function<void()> readFontConfiguration) {
   ClaimMainThread();
   m_resources = std::thread(LoadResourceScript);
-  m_fonts = std::thread([this, application = m_application.get_future()]() mutable {
-    LoadFontConfiguration();
+  m_fonts = std::thread([this, read = std::move(readFontConfiguration), wanted = m_fontsWanted.get_future(),
+                         application = m_application.get_future()]() mutable {
+    const bool readFonts = wanted.get();
+    if (readFonts && read) read();
     m_configured.set_value();
     // Asking for the families fills the shared font database once.
-    if (application.get()) (void)QFontDatabase::families();
+    if (readFonts && application.get()) (void)QFontDatabase::families();
   });
 }
 
 CStartupPrefetch::~CStartupPrefetch() { Join(); }
 
-void CStartupPrefetch::WaitForFontConfiguration() { m_configuredDone.wait(); }
+void CStartupPrefetch::SignalFonts(bool read) {
+  if (!m_fontsSignalled.exchange(true)) m_fontsWanted.set_value(read);
+}
+
+void CStartupPrefetch::StartFonts() { SignalFonts(true); }
+
+void CStartupPrefetch::WaitForFontConfiguration() {
+  StartFonts();
+  m_configuredDone.wait();
+}
 
 void CStartupPrefetch::ApplicationReady() {
   if (m_applicationSignalled) return;
@@ -50,6 +58,7 @@ void CStartupPrefetch::ApplicationReady() {
 }
 
 void CStartupPrefetch::Join() {
+  SignalFonts(false);
   if (!m_applicationSignalled) {
     m_applicationSignalled = true;
     m_application.set_value(false);

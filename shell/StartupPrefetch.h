@@ -1,42 +1,60 @@
-// Work the first paint needs that does not need the UI thread, done on two
-// helper threads while the UI thread builds the application object: the font
-// configuration (the system's font list and substitution rules, which the
-// first font the program makes would read) and the resource script (the
-// templates, menus, strings and image recipes, parsed once from the embedded
-// files). Once the application object exists, the font helper goes on to
-// list the fonts (the window library's font database, shared by all threads
-// and locked by it) while the UI thread builds the frames and the view. The
-// helpers create no other object of the window library; the UI thread claims
-// the library's main thread before they start, and waits for the font
-// configuration before its first font. If it needs the script, or the font
-// list, before a helper has it, it waits for the same one-time set-up; only
-// the time differs.
+// Work the first paint may need that does not need the UI thread, done on
+// two helper threads: the resource script (the templates, menus, strings and
+// image recipes, parsed once from the embedded files), from the start; and
+// the font configuration (the system's font list and substitution rules,
+// which the first font the program makes would read), once it is asked for.
+// A start that shows images kept from the run before draws no text before
+// its first paint, and the fonts would only compete with it for the machine:
+// they are read when the start turns out to draw (StartFonts) or when the
+// first text is about to be drawn (WaitForFontConfiguration), whichever
+// comes first. Once the configuration is read and the application object
+// exists, the font helper goes on to list the fonts (the window library's
+// font database, shared by all threads and locked by it). The helpers create
+// no other object of the window library; the UI thread claims the library's
+// main thread before they start. If the UI thread needs the script, or the
+// font list, before a helper has it, it waits for the same one-time set-up;
+// only the time differs.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 
 class CStartupPrefetch {
 public:
-  CStartupPrefetch();
+  // `readFontConfiguration` is what the font helper runs first (tests watch it).
+  explicit CStartupPrefetch(std::function<void()> readFontConfiguration = ReadFontConfiguration);
   ~CStartupPrefetch();
   CStartupPrefetch(const CStartupPrefetch&) = delete;
   CStartupPrefetch& operator=(const CStartupPrefetch&) = delete;
 
-  // Waits for the font configuration (not the font list): the UI thread
-  // calls it before its first font, so the configuration is read once, not
-  // again beside the helper still reading it.
+  // The font helper starts reading the font configuration now; later calls
+  // do nothing. Any thread may call it.
+  void StartFonts();
+  // Starts the fonts if need be and waits for their configuration (not the
+  // font list): the UI thread calls it before its first font, so the
+  // configuration is read once, not again beside the helper still reading it.
   void WaitForFontConfiguration();
-  // The application object exists: the font helper goes on to list the
-  // fonts (which needs it). Without this call the helper lists nothing.
+  // The application object exists: the font helper, once it has read the
+  // configuration, lists the fonts (which needs it). Without this call the
+  // helper lists nothing.
   void ApplicationReady();
   // Waits for the helpers (the destructor does too); call it before the
-  // application object goes.
+  // application object goes. Fonts never asked for are not read.
   void Join();
 
+  // Asks the font library loaded with the window libraries to read its
+  // configuration (nothing new is loaded).
+  static void ReadFontConfiguration();
+
 private:
+  void SignalFonts(bool read);
+
   std::thread m_resources;
   std::thread m_fonts;
+  std::promise<bool> m_fontsWanted;
+  std::atomic<bool> m_fontsSignalled{false};
   std::promise<void> m_configured;
   std::future<void> m_configuredDone = m_configured.get_future();
   std::promise<bool> m_application;

@@ -146,7 +146,10 @@ int main(int argc, char** argv) {
   // environment (a read beside a write may see a freed table).
   PrepareScreenLayout();
   CStartupPrefetch prefetch;
-  CStartImages images(CStartImages::DefaultPath());
+  // The fonts are read early only for a start that will draw its screen.
+  CStartImages images(CStartImages::DefaultPath(), CStartImages::CurrentStamp, [&prefetch](bool imagesKept) {
+    if (!imagesKept) prefetch.StartFonts();
+  });
   QApplication application(argc, argv);
   prefetch.ApplicationReady();
   const int result = RunProgram(application, prefetch, images, line, args);

@@ -1,8 +1,12 @@
-// The start-up helpers: the font configuration is waited for on its own,
-// the application object is signalled once, and the helpers end whether or
-// not it ever came.
+// The start-up helpers: the font configuration is read only once asked for
+// and waited for on its own, the application object is signalled once, and
+// the helpers end whether or not it ever came.
 #include "shell/StartupPrefetch.h"
 #include "support/QtTestApp.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 // Made on the test's own thread (the window library's main thread is the
 // first to ask); a helper waiting for the application forever would hang here.
@@ -27,4 +31,46 @@ TEST_F(StartupPrefetchQt, TheApplicationMayBeSignalledTwiceAndTheHelpersEnd) {
   EXPECT_NO_THROW(prefetch.ApplicationReady());
   EXPECT_NO_THROW(prefetch.Join());
   EXPECT_NO_THROW(prefetch.Join());
+}
+
+// A start that shows kept images draws no text before its first paint: the
+// fonts must not compete with it. They are read when asked for, once.
+TEST(StartupPrefetch, TheFontsAreReadOnlyOnceAskedForAndOnlyOnce) {
+  std::atomic<int> reads{0};
+  {
+    CStartupPrefetch prefetch([&reads] { ++reads; });
+    prefetch.Join();
+  }
+  EXPECT_EQ(reads, 0) << "a start that never needed fonts read them";
+
+  CStartupPrefetch prefetch([&reads] { ++reads; });
+  prefetch.StartFonts();
+  prefetch.StartFonts();
+  prefetch.WaitForFontConfiguration();
+  EXPECT_EQ(reads, 1);
+  prefetch.Join();
+  EXPECT_EQ(reads, 1);
+}
+
+// The wait asks for the fonts itself and returns only once they are read.
+TEST(StartupPrefetch, TheWaitStartsTheFontsAndReturnsOnceTheyAreRead) {
+  std::atomic<bool> read{false};
+  CStartupPrefetch prefetch([&read] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a slow font library
+    read = true;
+  });
+  prefetch.WaitForFontConfiguration();
+  EXPECT_TRUE(read);
+}
+
+// The start's image helper may ask for the fonts from its own thread while
+// the UI thread waits for them.
+TEST(StartupPrefetch, FontsAskedForFromAnotherThreadWhileTheUiThreadWaits) {
+  std::atomic<int> reads{0};
+  CStartupPrefetch prefetch([&reads] { ++reads; });
+  std::thread imageHelper([&prefetch] { prefetch.StartFonts(); });
+  prefetch.WaitForFontConfiguration();
+  imageHelper.join();
+  prefetch.Join();
+  EXPECT_EQ(reads, 1);
 }
