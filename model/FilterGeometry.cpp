@@ -37,6 +37,7 @@ CFilterGeometry::CFilterGeometry(const FilterShape& shape, int width, int height
 void CFilterGeometry::SetPlotSize(int width, int height) {
   m_nWidth = width;
   m_nHeight = height;
+  m_bRowsAtTop = false;
   const int zeroRow = DbToY(0.0, height) + PLOT_TOP;
   m_aPolyline[0] = CPoint(PLOT_LEFT, zeroRow);
   m_aPolyline[POLYLINE_SIZE - 1] = CPoint(width + PLOT_LEFT, zeroRow);
@@ -44,6 +45,15 @@ void CFilterGeometry::SetPlotSize(int width, int height) {
 }
 
 void CFilterGeometry::SetResponseRows(const Response& dB) {
+  // Without a height every row is the plot's top, whatever the response:
+  // a model's elements are edited many times before any graph sizes them.
+  if (m_nHeight == 0) {
+    if (m_bRowsAtTop) return;
+    for (int i = 1; i <= FREQ_TABLE_SIZE; ++i) m_aPolyline[i].y = PLOT_TOP;
+    m_bRowsAtTop = true;
+    return;
+  }
+  m_bRowsAtTop = false;
   DbToPointRows(dB, m_nHeight, PLOT_TOP, m_aPolyline.data() + 1);
 }
 

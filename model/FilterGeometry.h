@@ -96,6 +96,7 @@ private:
   int m_nWidth = 0;
   int m_nHeight = 0;
   Polyline m_aPolyline{};
+  bool m_bRowsAtTop = false;  // no height yet: rows 1-241 all on the plot's top
   CRect m_rcCenter;
   CRect m_rcLowEdge;
   CRect m_rcHighEdge;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "model/FilterGeometry.h"
 #include "model/Units.h"
@@ -139,3 +140,29 @@ TEST(FilterGeometry, OutOfRangeValuesStayNearThePlot) {
 }
 
 }  // namespace
+
+// Rows follow the response once the plot has a height; before that every
+// row is the plot's top, as the general formula gives for a height of 0,
+// and a later size brings the real rows back.
+TEST(FilterGeometry, RowsLieOnThePlotsTopUntilThePlotHasAHeight) {
+  CFilterGeometry::Response response{};
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) response[i] = (i % 7) * 3.0 - 9.0;
+  response[5] = -std::numeric_limits<double>::infinity();
+  response[6] = std::numeric_limits<double>::quiet_NaN();
+
+  CFilterGeometry g;
+  g.SetResponseRows(response);
+  for (int i = 1; i <= FREQ_TABLE_SIZE; ++i) ASSERT_EQ(g.GetPolyline()[i].y, DbToY(0.0, 0) + CFilterGeometry::PLOT_TOP);
+  g.SetResponseRows(CFilterGeometry::Response{});
+  for (int i = 1; i <= FREQ_TABLE_SIZE; ++i) ASSERT_EQ(g.GetPolyline()[i].y, CFilterGeometry::PLOT_TOP);
+
+  g.SetPlotSize(W, H);
+  g.SetResponseRows(response);
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) {
+    if (i == 5 || i == 6) continue;  // off the plot's rows: saturated, checked elsewhere
+    ASSERT_EQ(g.GetPolyline()[i + 1].y, DbToY(response[i], H) + CFilterGeometry::PLOT_TOP) << i;
+  }
+  g.SetPlotSize(W, 0);
+  g.SetResponseRows(response);
+  for (int i = 1; i <= FREQ_TABLE_SIZE; ++i) ASSERT_EQ(g.GetPolyline()[i].y, CFilterGeometry::PLOT_TOP) << i;
+}
