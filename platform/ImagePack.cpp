@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -158,17 +161,31 @@ bool CImagePack::Decode(const std::uint8_t* data, std::size_t size, const std::s
   return true;
 }
 
+// The file is mapped rather than read: its pages come from the file cache
+// as they are checked, and no copy of the whole pack is made first.
 bool CImagePack::Load(const std::string& path, const std::string& stamp, std::vector<PackedImage>& images,
                       std::string& error) {
   images.clear();
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return Fail(error, "no image pack");
-  const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileBytes) return Fail(error, "the image pack is too large");
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return Fail(error, "the image pack could not be read");
-  return Decode(bytes.data(), bytes.size(), stamp, images, error);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(error, "no image pack");
+  struct stat info {};
+  const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const std::uint64_t size = sized ? static_cast<std::uint64_t>(info.st_size) : 0;
+  if (!sized || size > kMaxFileBytes) {
+    ::close(fd);
+    return Fail(error, sized ? "the image pack is too large" : "the image pack could not be read");
+  }
+  if (size == 0) {
+    ::close(fd);
+    return Decode(nullptr, 0, stamp, images, error);
+  }
+  void* mapped = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (mapped == MAP_FAILED) return Fail(error, "the image pack could not be read");
+  const bool decoded =
+      Decode(static_cast<const std::uint8_t*>(mapped), static_cast<std::size_t>(size), stamp, images, error);
+  ::munmap(mapped, static_cast<std::size_t>(size));
+  return decoded;
 }
 
 bool CImagePack::Save(const std::string& path, const std::string& stamp, const std::vector<PackedImage>& images,

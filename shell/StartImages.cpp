@@ -12,6 +12,14 @@
 namespace {
 
 // Formats whose pixels are indexes into a colour table the pack does not keep.
+// The bytes of one line as the window library lays out an image of this
+// format and width (each line padded to 32 bits).
+std::uint32_t LineBytes(QImage::Format format, std::uint32_t width) {
+  const std::uint64_t bits =
+      std::uint64_t{width} * static_cast<std::uint64_t>(QImage::toPixelFormat(format).bitsPerPixel());
+  return static_cast<std::uint32_t>(((bits + 31) / 32) * 4);
+}
+
 bool HasColourTable(QImage::Format format) {
   return format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8;
 }
@@ -68,7 +76,7 @@ CStartImages::CStartImages(std::string path, std::function<std::string()> stamp,
     read.stamp = stamp();
     std::vector<PackedImage> packed;
     std::string error;
-    if (CImagePack::Load(path, read.stamp, packed, error)) read.images = FromPacked(packed);
+    if (CImagePack::Load(path, read.stamp, packed, error)) read.images = FromPacked(std::move(packed));
     if (done) done(!read.images.empty());
     return read;
   });
@@ -126,20 +134,28 @@ std::vector<PackedImage> CStartImages::ToPacked(const CImageStore::Images& image
   return packed;
 }
 
-CImageStore::Images CStartImages::FromPacked(const std::vector<PackedImage>& images) {
+CImageStore::Images CStartImages::FromPacked(std::vector<PackedImage> images) {
   CImageStore::Images result;
-  for (const PackedImage& entry : images) {
+  for (PackedImage& entry : images) {
     if (entry.format == QImage::Format_Invalid || entry.format >= QImage::NImageFormats ||
         HasColourTable(static_cast<QImage::Format>(entry.format))) {
       continue;
     }
-    QImage image(static_cast<int>(entry.width), static_cast<int>(entry.height),
-                 static_cast<QImage::Format>(entry.format));
-    if (image.isNull() || static_cast<std::uint32_t>(image.bytesPerLine()) != entry.bytesPerLine ||
-        static_cast<std::size_t>(image.sizeInBytes()) != entry.pixels.size()) {
+    const auto format = static_cast<QImage::Format>(entry.format);
+    if (entry.width == 0 || entry.height == 0 || entry.bytesPerLine != LineBytes(format, entry.width) ||
+        entry.pixels.size() != std::size_t{entry.bytesPerLine} * entry.height) {
       continue;
     }
-    std::memcpy(image.bits(), entry.pixels.data(), entry.pixels.size());
+    // The image takes the pixels as they were read: no copy at start-up.
+    auto* pixels = new std::vector<std::uint8_t>(std::move(entry.pixels));
+    QImage image(
+        pixels->data(), static_cast<int>(entry.width), static_cast<int>(entry.height),
+        static_cast<qsizetype>(entry.bytesPerLine), format,
+        [](void* owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); }, pixels);
+    if (image.isNull()) {
+      delete pixels;
+      continue;
+    }
     result[{entry.id, entry.chinese, entry.name}] = std::move(image);
   }
   return result;

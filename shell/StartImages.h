@@ -52,7 +52,7 @@ public:
   // window library does not know, or whose lines are not as it lays them
   // out, are left out.
   static std::vector<PackedImage> ToPacked(const CImageStore::Images& images);
-  static CImageStore::Images FromPacked(const std::vector<PackedImage>& images);
+  static CImageStore::Images FromPacked(std::vector<PackedImage> images);
 
 private:
   struct Read {

@@ -121,6 +121,28 @@ TEST(ImagePack, SaveThenLoadAndSaveOverAnOldPack) {
   EXPECT_EQ(error, "no image pack");
 }
 
+// What stands at the pack's place and is no pack reads as no images, with
+// a reason, and leaves nothing behind of an earlier read.
+TEST(ImagePack, WhatIsNoPackOnDiskReadsAsNoImages) {
+  CPlatformTempDir dir;
+  const std::string empty = dir.File("empty.pack");
+  std::ofstream(empty, std::ios::binary).close();
+  const std::string folder = dir.File("folder.pack");
+  std::filesystem::create_directories(folder);
+  const std::string cut = dir.File("cut.pack");
+  std::vector<std::uint8_t> bytes = CImagePack::Encode("s", SomeImages());
+  bytes.resize(bytes.size() / 2);
+  std::ofstream(cut, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  for (const std::string& path : {empty, folder, cut}) {
+    std::vector<PackedImage> read = SomeImages();
+    std::string error;
+    EXPECT_FALSE(CImagePack::Load(path, "s", read, error)) << path;
+    EXPECT_TRUE(read.empty()) << path;
+    EXPECT_FALSE(error.empty()) << path;
+  }
+}
+
 TEST(ImagePack, AFailedSaveLeavesTheOldPack) {
   CPlatformTempDir dir;
   const std::string path = dir.File("start.pack");
