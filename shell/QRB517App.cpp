@@ -69,7 +69,8 @@ BOOL CQRB517App::InitInstance() {
   CStartupTrace::Record("performance-frequency");
   g_liPerfFreq = 1'000'000'000;
   CStartupTrace::Record("device-defaults");
-  InitDeviceData();
+  const bool documentStarted = m_pendingDocument.valid();  // the defaults were set before it
+  if (!documentStarted) InitDeviceData();
   CStartupTrace::Record("fonts");
   CreateSharedFonts();
   CStartupTrace::Record("language");
@@ -79,7 +80,7 @@ BOOL CQRB517App::InitInstance() {
   CreateBackgroundBrush();
   // Every global the model reads is set by now, and nothing sets one until
   // the first document takes the model.
-  m_pendingDocument = std::async(std::launch::async, [] { return std::make_unique<CQRB517Doc>(); });
+  if (!documentStarted) m_pendingDocument = BuildDocumentOnHelper();
   CStartupTrace::Record("role-menu");
   CreateRoleMenu();
   CStartupTrace::Record("main-frame");
@@ -103,6 +104,15 @@ BOOL CQRB517App::InitInstance() {
   RemoveMenuAndShow();
   CStartupTrace::Record("init-instance-done");
   return TRUE;
+}
+
+CQRB517App::StartedDocument CQRB517App::BuildDocumentOnHelper() {
+  return std::async(std::launch::async, [] { return std::make_unique<CQRB517Doc>(); });
+}
+
+CQRB517App::StartedDocument CQRB517App::StartFirstDocument() {
+  InitDeviceData();
+  return BuildDocumentOnHelper();
 }
 
 BOOL CQRB517App::InitATL() {

@@ -64,7 +64,17 @@ public:
   // program's own image makers are registered (before the first image).
   void SetImagesDrawnBefore(std::function<CImageStore::Images()> images) { m_imagesDrawnBefore = std::move(images); }
 
+  // The first document's model depends on the device defaults and on nothing
+  // the window library makes: the program sets the defaults and starts
+  // building the model on a helper before the application object exists
+  // (which takes longer than the model), and hands the start-up the result.
+  using StartedDocument = std::future<std::unique_ptr<CQRB517Doc>>;
+  static StartedDocument StartFirstDocument();
+  // Start-up then neither sets the device defaults again nor builds another model.
+  void SetStartedDocument(StartedDocument document) { m_pendingDocument = std::move(document); }
+
 private:
+  static StartedDocument BuildDocumentOnHelper();
   static bool InitSockets();
   BOOL OpenFirstDocument();
   void RemoveMenuAndShow();
@@ -73,9 +83,9 @@ private:
   std::function<bool()> m_socketsInit;
   std::unique_ptr<CShellServices> m_pServices;
   std::unique_ptr<CQRB517Doc> m_pDocument;
-  // The model, built on a helper while the frames are made; the first
-  // document takes it.
-  std::future<std::unique_ptr<CQRB517Doc>> m_pendingDocument;
+  // The model, built on a helper while the frames are made (or since before
+  // the application object); the first document takes it.
+  StartedDocument m_pendingDocument;
   std::function<void()> m_beforeFirstText;
   bool m_bFontGateSet = false;
   std::function<CImageStore::Images()> m_imagesDrawnBefore;

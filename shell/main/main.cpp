@@ -86,7 +86,8 @@ private:
 };
 
 // Everything that needs the application object; ends with the program's exit code.
-int RunProgram(QApplication& application, CStartupPrefetch& prefetch, CStartImages& images, const CommandLine& line,
+int RunProgram(QApplication& application, CStartupPrefetch& prefetch, CStartImages& images,
+               CQRB517App::StartedDocument firstDocument, const CommandLine& line,
                const std::vector<std::string>& args) {
   CDemoDevice demo;
   if (line.demo) {
@@ -114,6 +115,7 @@ int RunProgram(QApplication& application, CStartupPrefetch& prefetch, CStartImag
     CQRB517App app(args);
     app.SetBeforeFirstText([&prefetch] { prefetch.WaitForFontConfiguration(); });
     app.SetImagesDrawnBefore([&images] { return images.Take(); });
+    app.SetStartedDocument(std::move(firstDocument));
     if (app.InitInstance()) {
       CTerminationSignals stopSignals([&app](int) { app.CloseMainWindow(); });
       result = application.exec();
@@ -150,9 +152,10 @@ int main(int argc, char** argv) {
   CStartImages images(CStartImages::DefaultPath(), CStartImages::CurrentStamp, [&prefetch](bool imagesKept) {
     if (!imagesKept) prefetch.StartFonts();
   });
+  CQRB517App::StartedDocument firstDocument = CQRB517App::StartFirstDocument();
   QApplication application(argc, argv);
   prefetch.ApplicationReady();
-  const int result = RunProgram(application, prefetch, images, line, args);
+  const int result = RunProgram(application, prefetch, images, std::move(firstDocument), line, args);
   prefetch.Join();  // before the application object goes
   return result;
 }

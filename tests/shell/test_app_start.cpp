@@ -137,6 +137,34 @@ TEST_F(AppStart, StepsRunInTheirOrderAndTheFirstConnectComesAfterStartUp) {
   EXPECT_TRUE(rig.presenter.Seen().empty());
 }
 
+// The program sets the device defaults and starts building the model before
+// the application object exists; start-up then takes that model as its
+// first document, in the same steps, and leaves the defaults as they are.
+TEST_F(AppStart, AFirstDocumentStartedEarlyIsTakenAndTheDefaultsAreNotSetAgain) {
+  CShellTestRig rig;
+  CQRB517App::StartedDocument started = CQRB517App::StartFirstDocument();
+  // A stored preset's name is a device default the model does not read.
+  g_Presets[0].abyName[0] = 'Z';
+  rig.App().SetStartedDocument(std::move(started));
+  ASSERT_TRUE(rig.Start());
+  EXPECT_EQ('Z', g_Presets[0].abyName[0]) << "the defaults were set again";
+  const std::vector<std::string> steps = StepsUntil("init-instance-done");
+  EXPECT_LT(IndexOf(steps, "device-defaults"), IndexOf(steps, "first-document"));
+  EXPECT_EQ("init-instance-done", steps.back());
+  ASSERT_NE(nullptr, rig.App().GetDocument());
+  EXPECT_EQ(&rig.App().GetDocument()->GetKTVData(), rig.View().GetKTVData());
+}
+
+// Without a document started early, start-up sets the defaults itself.
+TEST_F(AppStart, WithoutAnEarlyDocumentStartUpSetsTheDefaults) {
+  CShellTestRig rig;
+  g_Presets[0].abyName[0] = 'Z';
+  ASSERT_TRUE(rig.Start());
+  EXPECT_EQ(' ', g_Presets[0].abyName[0]);
+  ASSERT_NE(nullptr, rig.App().GetDocument());
+  EXPECT_EQ(&rig.App().GetDocument()->GetKTVData(), rig.View().GetKTVData());
+}
+
 // The font configuration is read by a helper while the frames and the model
 // are made; start-up waits for it once, with the model built and before the
 // view lays out its first text.
