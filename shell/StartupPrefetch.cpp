@@ -1,15 +1,11 @@
 #include "shell/StartupPrefetch.h"
 
-#include "platform/qt/ResourceScript.h"
-
 #include <QFontDatabase>
 #include <QThread>
 
 #include <dlfcn.h>
 
 namespace {
-
-void LoadResourceScript() { CResourceScript::Instance(); }
 
 // The window library takes the first thread that asks which thread it is on
 // for its main one: the UI thread asks before the helper exists.
@@ -27,7 +23,6 @@ void CStartupPrefetch::ReadFontConfiguration() {
 
 CStartupPrefetch::CStartupPrefetch(std::function<void()> readFontConfiguration) {
   ClaimMainThread();
-  m_resources = std::thread(LoadResourceScript);
   m_fonts = std::thread([this, read = std::move(readFontConfiguration), wanted = m_fontsWanted.get_future(),
                          application = m_application.get_future()]() mutable {
     const bool readFonts = wanted.get();
@@ -63,7 +58,5 @@ void CStartupPrefetch::Join() {
     m_applicationSignalled = true;
     m_application.set_value(false);
   }
-  for (std::thread* helper : {&m_resources, &m_fonts}) {
-    if (helper->joinable()) helper->join();
-  }
+  if (m_fonts.joinable()) m_fonts.join();
 }

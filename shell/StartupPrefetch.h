@@ -1,19 +1,16 @@
-// Work the first paint may need that does not need the UI thread, done on
-// two helper threads: the resource script (the templates, menus, strings and
-// image recipes, parsed once from the embedded files), from the start; and
-// the font configuration (the system's font list and substitution rules,
-// which the first font the program makes would read), once it is asked for.
-// A start that shows images kept from the run before draws no text before
-// its first paint, and the fonts would only compete with it for the machine:
-// they are read when the start turns out to draw (StartFonts) or when the
-// first text is about to be drawn (WaitForFontConfiguration), whichever
-// comes first. Once the configuration is read and the application object
-// exists, the font helper goes on to list the fonts (the window library's
-// font database, shared by all threads and locked by it). The helpers create
-// no other object of the window library; the UI thread claims the library's
-// main thread before they start. If the UI thread needs the script, or the
-// font list, before a helper has it, it waits for the same one-time set-up;
-// only the time differs.
+// The font configuration (the system's font list and substitution rules,
+// which the first font the program makes would read), read on a helper
+// thread once it is asked for. A start that shows images kept from the run
+// before draws no text before its first paint, and the fonts would only
+// compete with it for the machine: they are read when the start turns out
+// to draw (StartFonts) or when the first text is about to be drawn
+// (WaitForFontConfiguration), whichever comes first. Once the configuration
+// is read and the application object exists, the helper goes on to list the
+// fonts (the window library's font database, shared by all threads and
+// locked by it). The helper creates no other object of the window library;
+// the UI thread claims the library's main thread before it starts. If the
+// UI thread needs the font list before the helper has it, it waits for the
+// same one-time set-up; only the time differs.
 #pragma once
 
 #include <atomic>
@@ -40,7 +37,7 @@ public:
   // configuration, lists the fonts (which needs it). Without this call the
   // helper lists nothing.
   void ApplicationReady();
-  // Waits for the helpers (the destructor does too); call it before the
+  // Waits for the helper (the destructor does too); call it before the
   // application object goes. Fonts never asked for are not read.
   void Join();
 
@@ -51,7 +48,6 @@ public:
 private:
   void SignalFonts(bool read);
 
-  std::thread m_resources;
   std::thread m_fonts;
   std::promise<bool> m_fontsWanted;
   std::atomic<bool> m_fontsSignalled{false};

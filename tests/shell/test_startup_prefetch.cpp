@@ -1,6 +1,6 @@
-// The start-up helpers: the font configuration is read only once asked for
-// and waited for on its own, the application object is signalled once, and
-// the helpers end whether or not it ever came.
+// The start-up font helper: the font configuration is read only once asked
+// for and waited for on its own, the application object is signalled once,
+// and the helper ends whether or not it ever came.
 #include "shell/StartupPrefetch.h"
 #include "support/QtTestApp.h"
 
