@@ -28,6 +28,42 @@ CRect HandleAround(int x, int y, int half) { return CRect(x - half, y - half, x 
 
 }  // namespace
 
+namespace {
+
+// The polyline of a plot never sized: every point at the origin, or, once
+// a response was given, rows 1-241 on the plot's top.
+const CFilterGeometry::Polyline& UnsizedPolyline(bool rowsAtTop) {
+  static const CFilterGeometry::Polyline kUnset{};
+  static const CFilterGeometry::Polyline kTop = [] {
+    CFilterGeometry::Polyline line{};
+    for (int i = 1; i <= FREQ_TABLE_SIZE; ++i) line[i].y = CFilterGeometry::PLOT_TOP;
+    return line;
+  }();
+  return rowsAtTop ? kTop : kUnset;
+}
+
+}  // namespace
+
+CFilterGeometry::CFilterGeometry(const CFilterGeometry& other)
+    : m_nWidth(other.m_nWidth),
+      m_nHeight(other.m_nHeight),
+      m_pPolyline(other.m_pPolyline ? std::make_unique<Polyline>(*other.m_pPolyline) : nullptr),
+      m_bRowsAtTop(other.m_bRowsAtTop),
+      m_rcCenter(other.m_rcCenter),
+      m_rcLowEdge(other.m_rcLowEdge),
+      m_rcHighEdge(other.m_rcHighEdge),
+      m_rcLabel(other.m_rcLabel),
+      m_bEdgeHandles(other.m_bEdgeHandles) {}
+
+CFilterGeometry& CFilterGeometry::operator=(const CFilterGeometry& other) {
+  if (this != &other) *this = CFilterGeometry(other);
+  return *this;
+}
+
+const CFilterGeometry::Polyline& CFilterGeometry::GetPolyline() const {
+  return m_pPolyline ? *m_pPolyline : UnsizedPolyline(m_bRowsAtTop);
+}
+
 CFilterGeometry::CFilterGeometry(const FilterShape& shape, int width, int height, const Response& response) {
   SetPlotSize(width, height);
   PlaceHandles(shape);
@@ -35,26 +71,30 @@ CFilterGeometry::CFilterGeometry(const FilterShape& shape, int width, int height
 }
 
 void CFilterGeometry::SetPlotSize(int width, int height) {
+  if (!m_pPolyline) m_pPolyline = std::make_unique<Polyline>(UnsizedPolyline(m_bRowsAtTop));
   m_nWidth = width;
   m_nHeight = height;
   m_bRowsAtTop = false;
+  Polyline& line = *m_pPolyline;
   const int zeroRow = DbToY(0.0, height) + PLOT_TOP;
-  m_aPolyline[0] = CPoint(PLOT_LEFT, zeroRow);
-  m_aPolyline[POLYLINE_SIZE - 1] = CPoint(width + PLOT_LEFT, zeroRow);
-  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) m_aPolyline[i + 1].x = FreqColumnToX(i, width) + PLOT_LEFT;
+  line[0] = CPoint(PLOT_LEFT, zeroRow);
+  line[POLYLINE_SIZE - 1] = CPoint(width + PLOT_LEFT, zeroRow);
+  for (int i = 0; i < FREQ_TABLE_SIZE; ++i) line[i + 1].x = FreqColumnToX(i, width) + PLOT_LEFT;
 }
 
 void CFilterGeometry::SetResponseRows(const Response& dB) {
   // Without a height every row is the plot's top, whatever the response:
   // a model's elements are edited many times before any graph sizes them.
-  if (m_nHeight == 0) {
+  if (m_nHeight == 0 || !m_pPolyline) {
     if (m_bRowsAtTop) return;
-    for (int i = 1; i <= FREQ_TABLE_SIZE; ++i) m_aPolyline[i].y = PLOT_TOP;
+    if (m_pPolyline) {
+      for (int i = 1; i <= FREQ_TABLE_SIZE; ++i) (*m_pPolyline)[i].y = PLOT_TOP;
+    }
     m_bRowsAtTop = true;
     return;
   }
   m_bRowsAtTop = false;
-  DbToPointRows(dB, m_nHeight, PLOT_TOP, m_aPolyline.data() + 1);
+  DbToPointRows(dB, m_nHeight, PLOT_TOP, m_pPolyline->data() + 1);
 }
 
 // ---- Handles -----------------------------------------------------------------

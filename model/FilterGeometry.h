@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "model/GraphTypes.h"
 #include "model/ValueTables.h"
@@ -46,6 +47,11 @@ public:
   };
 
   CFilterGeometry() = default;
+  CFilterGeometry(const CFilterGeometry& other);
+  CFilterGeometry& operator=(const CFilterGeometry& other);
+  CFilterGeometry(CFilterGeometry&&) noexcept = default;
+  CFilterGeometry& operator=(CFilterGeometry&&) noexcept = default;
+  ~CFilterGeometry() = default;
   // The whole geometry of `shape` on a width x height plot, the polyline
   // rows taken from `response`.
   CFilterGeometry(const FilterShape& shape, int width, int height, const Response& response);
@@ -67,7 +73,9 @@ public:
   // ---- Reading -------------------------------------------------------------------
   int Width() const { return m_nWidth; }
   int Height() const { return m_nHeight; }
-  const Polyline& GetPolyline() const { return m_aPolyline; }
+  // Before the plot has a size every point is at x 0, and rows 1-241 lie on
+  // the plot's top once a response was given.
+  const Polyline& GetPolyline() const;
   const CRect& Center() const { return m_rcCenter; }
   const CRect& LowEdge() const { return m_rcLowEdge; }
   const CRect& HighEdge() const { return m_rcHighEdge; }
@@ -95,7 +103,9 @@ private:
 
   int m_nWidth = 0;
   int m_nHeight = 0;
-  Polyline m_aPolyline{};
+  // Made when the plot is first sized: most of a model's elements are never
+  // on a graph, and the polyline is most of an element's memory.
+  std::unique_ptr<Polyline> m_pPolyline;
   bool m_bRowsAtTop = false;  // no height yet: rows 1-241 all on the plot's top
   CRect m_rcCenter;
   CRect m_rcLowEdge;

@@ -166,3 +166,33 @@ TEST(FilterGeometry, RowsLieOnThePlotsTopUntilThePlotHasAHeight) {
   g.SetResponseRows(response);
   for (int i = 1; i <= FREQ_TABLE_SIZE; ++i) ASSERT_EQ(g.GetPolyline()[i].y, CFilterGeometry::PLOT_TOP) << i;
 }
+
+// A geometry is a value: a copy keeps its own polyline, sized or not.
+TEST(FilterGeometry, ACopyKeepsItsOwnPolyline) {
+  CFilterGeometry::Response response{};
+  response.fill(6.0);
+  CFilterGeometry unsized;
+  for (const CPoint& p : unsized.GetPolyline()) ASSERT_EQ(p, CPoint(0, 0));
+
+  CFilterGeometry sized = Place(Band(0, 1000, 6.0));
+  sized.SetResponseRows(response);
+  CFilterGeometry copy(sized);
+  CFilterGeometry assigned;
+  assigned = sized;
+  sized.SetResponseRows(CFilterGeometry::Response{});
+  for (int i = 1; i <= FREQ_TABLE_SIZE; ++i) {
+    ASSERT_EQ(copy.GetPolyline()[i].y, DbToY(6.0, H) + CFilterGeometry::PLOT_TOP) << i;
+    ASSERT_EQ(assigned.GetPolyline()[i], copy.GetPolyline()[i]) << i;
+    ASSERT_EQ(sized.GetPolyline()[i].y, DbToY(0.0, H) + CFilterGeometry::PLOT_TOP) << i;
+  }
+  EXPECT_EQ(copy.GetPolyline()[1].x, sized.GetPolyline()[1].x);
+  EXPECT_GT(copy.GetPolyline()[FREQ_TABLE_SIZE].x, copy.GetPolyline()[1].x);
+
+  assigned = unsized;
+  for (const CPoint& p : assigned.GetPolyline()) ASSERT_EQ(p, CPoint(0, 0));
+  // Sized later, it lays out its columns like any other.
+  assigned.SetPlotSize(W, H);
+  assigned.SetResponseRows(response);
+  for (int i = 0; i < CFilterGeometry::POLYLINE_SIZE; ++i)
+    ASSERT_EQ(assigned.GetPolyline()[i], copy.GetPolyline()[i]) << i;
+}
