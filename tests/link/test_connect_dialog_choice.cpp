@@ -68,6 +68,7 @@ TEST(ConnectDialogAddress, EachErrorHasItsOwnTextInBothLanguages) {
   const std::string address = DeviceAddressErrorText(DeviceAddressError::Address, false);
   const std::string port = DeviceAddressErrorText(DeviceAddressError::Port, false);
   EXPECT_NE(std::string::npos, address.find("address"));
+  EXPECT_NE(std::string::npos, address.find(DEFAULT_DEVICE_IP)) << "the example is the device's own address";
   EXPECT_NE(std::string::npos, port.find("65535"));
   EXPECT_NE(std::string(DeviceAddressErrorText(DeviceAddressError::Address, true)), address);
   EXPECT_NE(std::string(DeviceAddressErrorText(DeviceAddressError::Port, true)), port);

@@ -14,6 +14,7 @@
 #include "controls/ControlServices.h"
 #include "controls/DropListBox.h"
 #include "link/ConnectGlobals.h"
+#include "link/DeviceAddress.h"
 #include "link/LinkGlobals.h"
 #include "link/Net_Socket.h"
 #include "model/DataDefine.h"
@@ -152,14 +153,11 @@ struct BadAddressCase {
 // the field in error takes the focus, nothing is pinged or connected; a
 // good address then connects and the device is read.
 TEST_F(ConnectDialogTest, MalformedAddressOrPortIsRefusedBeforeAnythingIsPinged) {
+  const char* const badAddress = DeviceAddressErrorText(DeviceAddressError::Address, false);
+  const char* const badPort = DeviceAddressErrorText(DeviceAddressError::Port, false);
   const BadAddressCase cases[] = {
-      {"127.0.0", "", "Invalid device address: enter four numbers 0-255 separated by dots, e.g. 10.10.100.254", true},
-      {"127.0.0.256", "", "Invalid device address: enter four numbers 0-255 separated by dots, e.g. 10.10.100.254",
-       true},
-      {"localhost", "", "Invalid device address: enter four numbers 0-255 separated by dots, e.g. 10.10.100.254", true},
-      {"127.0.0.1", "0", "Invalid port: enter a number from 1 to 65535", false},
-      {"127.0.0.1", "65536", "Invalid port: enter a number from 1 to 65535", false},
-      {"127.0.0.1", "88a9", "Invalid port: enter a number from 1 to 65535", false},
+      {"127.0.0", "", badAddress, true},  {"127.0.0.256", "", badAddress, true},  {"localhost", "", badAddress, true},
+      {"127.0.0.1", "0", badPort, false}, {"127.0.0.1", "65536", badPort, false}, {"127.0.0.1", "88a9", badPort, false},
   };
   MakeRig(1);
   SetDeviceAddress("192.0.2.9", 8899);  // what the program used so far; never contacted here
