@@ -13,6 +13,12 @@ std::string EnvOr(const char* name, const std::string& fallback) {
   return (value && *value) ? std::string(value) : fallback;
 }
 
+// The base folder variables hold absolute paths; a relative value is to be ignored.
+std::string AbsoluteEnvOr(const char* name, const std::string& fallback) {
+  const char* value = std::getenv(name);
+  return (value && value[0] == '/') ? std::string(value) : fallback;
+}
+
 // Reads one value of user-dirs.dirs: XDG_DOCUMENTS_DIR="$HOME/Documents".
 // Returns empty when the line is missing or not in that form.
 std::string ReadUserDir(const std::string& file, const std::string& name, const std::string& home) {
@@ -47,11 +53,9 @@ std::string HomeFolder() {
 
 std::string ConfigFolder() { return EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config"); }
 
-std::string CacheFolder() {
-  // A relative value is to be ignored.
-  if (const char* set = std::getenv("XDG_CACHE_HOME"); set && set[0] == '/') return set;
-  return HomeFolder() + "/.cache";
-}
+std::string CacheFolder() { return AbsoluteEnvOr("XDG_CACHE_HOME", HomeFolder() + "/.cache"); }
+
+std::string DataFolder() { return AbsoluteEnvOr("XDG_DATA_HOME", HomeFolder() + "/.local/share"); }
 
 std::string ProgramFolder() {
   std::error_code ec;

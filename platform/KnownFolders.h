@@ -14,5 +14,8 @@ std::string ConfigFolder();
 // The user's cache folder (files the program can make again): an absolute
 // $XDG_CACHE_HOME, else ~/.cache.
 std::string CacheFolder();
+// The user's data folder (fonts, among others): an absolute $XDG_DATA_HOME,
+// else ~/.local/share.
+std::string DataFolder();
 // $HOME, else the passwd entry's home folder.
 std::string HomeFolder();

@@ -11,7 +11,6 @@
 
 namespace {
 
-// Formats whose pixels are indexes into a colour table the pack does not keep.
 // The bytes of one line as the window library lays out an image of this
 // format and width (each line padded to 32 bits).
 std::uint32_t LineBytes(QImage::Format format, std::uint32_t width) {
@@ -20,6 +19,7 @@ std::uint32_t LineBytes(QImage::Format format, std::uint32_t width) {
   return static_cast<std::uint32_t>(((bits + 31) / 32) * 4);
 }
 
+// Formats whose pixels are indexes into a colour table the pack does not keep.
 bool HasColourTable(QImage::Format format) {
   return format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8;
 }
@@ -31,17 +31,11 @@ std::string ChangeTimeOf(const std::string& path) {
          std::to_string(info.st_mtim.tv_nsec);
 }
 
-std::string AbsoluteEnvOr(const char* name, const std::string& fallback) {
-  const char* value = std::getenv(name);
-  return value && value[0] == '/' ? std::string(value) : fallback;
-}
-
 // Where fonts and the font settings live: a font added or removed, a
 // setting changed, or the font caches rebuilt changes one of them.
 std::vector<std::string> FontPaths() {
   const std::string home = HomeFolder();
   const std::string config = ConfigFolder();
-  const std::string data = AbsoluteEnvOr("XDG_DATA_HOME", home + "/.local/share");
   std::vector<std::string> paths = {"/etc/fonts",
                                     "/etc/fonts/fonts.conf",
                                     "/etc/fonts/conf.d",
@@ -50,7 +44,7 @@ std::vector<std::string> FontPaths() {
                                     "/usr/local/share/fonts",
                                     home + "/.fonts",
                                     home + "/.fonts.conf",
-                                    data + "/fonts",
+                                    DataFolder() + "/fonts",
                                     config + "/fontconfig",
                                     config + "/fontconfig/fonts.conf",
                                     config + "/fontconfig/conf.d",

@@ -59,21 +59,27 @@ TEST(KnownFolders, ConfigFolderDefaultsUnderHome) {
   EXPECT_EQ(ConfigFolder(), "/etc/xdg-test");
 }
 
-TEST(KnownFolders, CacheFolderIsAnAbsoluteXdgCacheHomeElseUnderHome) {
+// The cache and data folders take their variable only when it is absolute.
+TEST(KnownFolders, CacheAndDataFoldersAreAnAbsoluteXdgVariableElseUnderHome) {
   CPlatformScopedEnv home("HOME", "/home/tester");
   struct Case {
-    const char* xdgCacheHome;  // null: unset
+    std::string (*folder)();
+    const char* variable;
+    const char* value;  // null: unset
     const char* expected;
   };
   const Case cases[] = {
-      {nullptr, "/home/tester/.cache"},
-      {"", "/home/tester/.cache"},
-      {"relative/cache", "/home/tester/.cache"},
-      {"/var/tmp/cache", "/var/tmp/cache"},
+      {CacheFolder, "XDG_CACHE_HOME", nullptr, "/home/tester/.cache"},
+      {CacheFolder, "XDG_CACHE_HOME", "", "/home/tester/.cache"},
+      {CacheFolder, "XDG_CACHE_HOME", "relative/cache", "/home/tester/.cache"},
+      {CacheFolder, "XDG_CACHE_HOME", "/var/tmp/cache", "/var/tmp/cache"},
+      {DataFolder, "XDG_DATA_HOME", nullptr, "/home/tester/.local/share"},
+      {DataFolder, "XDG_DATA_HOME", "relative/data", "/home/tester/.local/share"},
+      {DataFolder, "XDG_DATA_HOME", "/srv/data", "/srv/data"},
   };
   for (const Case& c : cases) {
-    CPlatformScopedEnv cache("XDG_CACHE_HOME", c.xdgCacheHome);
-    EXPECT_EQ(CacheFolder(), c.expected) << (c.xdgCacheHome ? c.xdgCacheHome : "(unset)");
+    CPlatformScopedEnv set(c.variable, c.value);
+    EXPECT_EQ(c.folder(), c.expected) << c.variable << "=" << (c.value ? c.value : "(unset)");
   }
 }
 
