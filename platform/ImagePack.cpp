@@ -1,10 +1,12 @@
 #include "platform/ImagePack.h"
 
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -34,64 +36,28 @@ std::uint64_t Fnv1aWords(const std::uint8_t* data, std::size_t size) {
   return hash;
 }
 
-// Appends `value` least significant byte first.
-template <typename T>
-void PutLittle(std::vector<std::uint8_t>& out, T value) {
-  for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) { PutLittle(out, value); }
-void PutU64(std::vector<std::uint8_t>& out, std::uint64_t value) { PutLittle(out, value); }
-
-// Reads fields in order; the caller checks that each fits before it reads it.
-class CReader {
-public:
-  CReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-  bool Has(std::size_t bytes) const { return m_size - m_at >= bytes; }
-  std::size_t Left() const { return m_size - m_at; }
-  std::uint32_t U32() { return Little<std::uint32_t>(); }
-  std::uint64_t U64() { return Little<std::uint64_t>(); }
-  const std::uint8_t* Take(std::size_t bytes) {
-    const std::uint8_t* at = m_data + m_at;
-    m_at += bytes;
-    return at;
-  }
-
-private:
-  // The next sizeof(T) bytes, least significant first; the caller checked Has().
-  template <typename T>
-  T Little() {
-    T value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<T>(m_data[m_at + i]) << (8 * i);
-    m_at += sizeof(T);
-    return value;
-  }
-
-  const std::uint8_t* m_data;
-  std::size_t m_size;
-  std::size_t m_at = 0;
-};
-
 bool Fail(std::string& error, const std::string& why) {
   error = why;
   return false;
 }
 
-bool ReadImage(CReader& in, PackedImage& image, std::string& error) {
-  if (!in.Has(kImageHeaderBytes)) return Fail(error, "an image is cut short");
-  image.id = static_cast<int>(in.U32());
-  const std::uint32_t flags = in.U32();
+// The fewest bytes an image takes: its fields, an empty name, no pixels.
+constexpr std::size_t kImageBytes = kImageHeaderBytes + kImageSizeBytes;
+
+bool ReadImage(CByteReader& in, PackedImage& image, std::string& error) {
+  std::uint32_t id = 0, flags = 0, nameBytes = 0;
+  if (!in.U32(&id) || !in.U32(&flags) || !in.U32(&nameBytes)) return Fail(error, "an image is cut short");
   if (flags > 1) return Fail(error, "an image has an unknown language mark");
+  image.id = static_cast<int>(id);
   image.chinese = flags == 1;
-  const std::uint32_t nameBytes = in.U32();
-  if (nameBytes > CImagePack::kMaxName || !in.Has(nameBytes)) return Fail(error, "an image's name is cut short");
-  const std::uint8_t* name = in.Take(nameBytes);
+  const std::uint8_t* name = nullptr;
+  if (nameBytes > CImagePack::kMaxName || !in.Take(nameBytes, &name)) {
+    return Fail(error, "an image's name is cut short");
+  }
   image.name.assign(reinterpret_cast<const char*>(name), nameBytes);
-  if (!in.Has(kImageSizeBytes)) return Fail(error, "an image is cut short");
-  image.format = in.U32();
-  image.width = in.U32();
-  image.height = in.U32();
-  image.bytesPerLine = in.U32();
+  if (!in.U32(&image.format) || !in.U32(&image.width) || !in.U32(&image.height) || !in.U32(&image.bytesPerLine)) {
+    return Fail(error, "an image is cut short");
+  }
   if (image.width == 0 || image.height == 0 || image.width > CImagePack::kMaxSide ||
       image.height > CImagePack::kMaxSide) {
     return Fail(error, "an image has an impossible size");
@@ -101,8 +67,10 @@ bool ReadImage(CReader& in, PackedImage& image, std::string& error) {
     return Fail(error, "an image has an impossible line length");
   }
   const std::uint64_t bytes = static_cast<std::uint64_t>(image.height) * image.bytesPerLine;
-  if (bytes > in.Left()) return Fail(error, "an image's pixels are cut short");
-  const std::uint8_t* pixels = in.Take(static_cast<std::size_t>(bytes));
+  const std::uint8_t* pixels = nullptr;
+  if (bytes > in.Left() || !in.Take(static_cast<std::size_t>(bytes), &pixels)) {
+    return Fail(error, "an image's pixels are cut short");
+  }
   image.pixels.assign(pixels, pixels + bytes);
   return true;
 }
@@ -110,24 +78,23 @@ bool ReadImage(CReader& in, PackedImage& image, std::string& error) {
 }  // namespace
 
 std::vector<std::uint8_t> CImagePack::Encode(const std::string& stamp, const std::vector<PackedImage>& images) {
-  std::vector<std::uint8_t> out(std::begin(kMagic), std::end(kMagic));
-  PutU32(out, kVersion);
-  PutU32(out, static_cast<std::uint32_t>(stamp.size()));
-  out.insert(out.end(), stamp.begin(), stamp.end());
-  PutU32(out, static_cast<std::uint32_t>(images.size()));
+  CByteWriter out;
+  out.Bytes(reinterpret_cast<const std::uint8_t*>(kMagic), sizeof kMagic);
+  out.U32(kVersion);
+  out.Text(stamp);
+  out.Count(images.size());
   for (const PackedImage& image : images) {
-    PutU32(out, static_cast<std::uint32_t>(image.id));
-    PutU32(out, image.chinese ? 1u : 0u);
-    PutU32(out, static_cast<std::uint32_t>(image.name.size()));
-    out.insert(out.end(), image.name.begin(), image.name.end());
-    PutU32(out, image.format);
-    PutU32(out, image.width);
-    PutU32(out, image.height);
-    PutU32(out, image.bytesPerLine);
-    out.insert(out.end(), image.pixels.begin(), image.pixels.end());
+    out.U32(static_cast<std::uint32_t>(image.id));
+    out.U32(image.chinese ? 1u : 0u);
+    out.Text(image.name);
+    out.U32(image.format);
+    out.U32(image.width);
+    out.U32(image.height);
+    out.U32(image.bytesPerLine);
+    out.Bytes(image.pixels.data(), image.pixels.size());
   }
-  PutU64(out, Fnv1aWords(out.data(), out.size()));
-  return out;
+  out.U64(Fnv1aWords(out.Written().data(), out.Written().size()));
+  return out.Take();
 }
 
 std::uint64_t CImagePack::Checksum(const std::uint8_t* data, std::size_t size) { return Fnv1aWords(data, size); }
@@ -138,25 +105,29 @@ bool CImagePack::Decode(const std::uint8_t* data, std::size_t size, const std::s
   if (size < sizeof kMagic + 8 || std::memcmp(data, kMagic, sizeof kMagic) != 0) {
     return Fail(error, "not an image pack");
   }
-  CReader check(data + size - 8, 8);
-  if (check.U64() != Fnv1aWords(data, size - 8)) return Fail(error, "the image pack is damaged");
-  CReader in(data + sizeof kMagic, size - sizeof kMagic - 8);
-  if (!in.Has(8)) return Fail(error, "the image pack is cut short");
-  if (in.U32() != kVersion) return Fail(error, "the image pack is of another version");
-  const std::uint32_t stampBytes = in.U32();
-  if (stampBytes > kMaxStamp || !in.Has(stampBytes)) return Fail(error, "the image pack's stamp is cut short");
-  const std::uint8_t* stampData = in.Take(stampBytes);
+  CByteReader check(data + size - 8, 8);
+  std::uint64_t sum = 0;
+  if (!check.U64(&sum) || sum != Fnv1aWords(data, size - 8)) return Fail(error, "the image pack is damaged");
+  CByteReader in(data + sizeof kMagic, size - sizeof kMagic - 8);
+  std::uint32_t version = 0, stampBytes = 0;
+  if (!in.U32(&version)) return Fail(error, "the image pack is cut short");
+  if (version != kVersion) return Fail(error, "the image pack is of another version");
+  const std::uint8_t* stampData = nullptr;
+  if (!in.U32(&stampBytes) || stampBytes > kMaxStamp || !in.Take(stampBytes, &stampData)) {
+    return Fail(error, "the image pack's stamp is cut short");
+  }
   if (std::string(reinterpret_cast<const char*>(stampData), stampBytes) != stamp) {
     return Fail(error, "the images were drawn by another program or with other fonts");
   }
-  if (!in.Has(4)) return Fail(error, "the image pack is cut short");
-  const std::uint32_t count = in.U32();
-  if (count > kMaxImages) return Fail(error, "the image pack claims too many images");
+  std::uint32_t count = 0;
+  if (!in.U32(&count)) return Fail(error, "the image pack is cut short");
+  if (count > kMaxImages || count > in.Left() / kImageBytes)
+    return Fail(error, "the image pack claims too many images");
   std::vector<PackedImage> read(count);
   for (PackedImage& image : read) {
     if (!ReadImage(in, image, error)) return false;
   }
-  if (in.Left() != 0) return Fail(error, "the image pack has bytes after its last image");
+  if (!in.AtEnd()) return Fail(error, "the image pack has bytes after its last image");
   images = std::move(read);
   return true;
 }

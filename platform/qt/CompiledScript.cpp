@@ -1,6 +1,8 @@
 #include "CompiledScript.h"
 
 #include "WindowStyles.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -40,19 +42,10 @@ constexpr std::uint8_t kControlDisabled = 2;
 bool KnownAlign(const std::string& align) { return align == "left" || align == "center" || align == "right"; }
 bool KnownFormat(const std::string& format) { return format == "BITMAP" || format == "PNG"; }
 
-class ByteWriter {
+// The script's own fields on top of the shared byte layout: rectangles and
+// sizes, whose coordinates stay within kMaxCoordinate.
+class ScriptBytesWriter : public CByteWriter {
 public:
-  void Bytes(const std::uint8_t* data, std::size_t size) { m_bytes.insert(m_bytes.end(), data, data + size); }
-  void U8(std::uint8_t v) { m_bytes.push_back(v); }
-  void U32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) m_bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  }
-  void I32(int v) { U32(static_cast<std::uint32_t>(v)); }
-  void Count(std::size_t n) { U32(static_cast<std::uint32_t>(n)); }
-  void Text(const std::string& s) {
-    Count(s.size());
-    Bytes(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
-  }
   void Rect(const QRect& r) {
     I32(r.x());
     I32(r.y());
@@ -63,64 +56,12 @@ public:
     I32(s.width());
     I32(s.height());
   }
-  std::vector<std::uint8_t> Take() { return std::move(m_bytes); }
-
-private:
-  std::vector<std::uint8_t> m_bytes;
 };
 
-// Reads forward through the blob; the first failure is kept with the
-// offset it happened at, and every read after it fails too.
-class ByteReader {
+class ScriptBytesReader : public CByteReader {
 public:
-  ByteReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+  using CByteReader::CByteReader;
 
-  bool Fail(const std::string& what) {
-    if (m_error.empty()) m_error = what + " (at byte " + std::to_string(m_pos) + ")";
-    return false;
-  }
-  const std::string& Error() const { return m_error; }
-  std::size_t Left() const { return m_size - m_pos; }
-  bool AtEnd() const { return m_pos == m_size; }
-
-  bool Bytes(std::uint8_t* out, std::size_t n) {
-    if (n > Left()) return Fail("cut short");
-    std::memcpy(out, m_data + m_pos, n);
-    m_pos += n;
-    return true;
-  }
-  bool U8(std::uint8_t* v) { return Bytes(v, 1); }
-  bool U32(std::uint32_t* v) {
-    if (Left() < 4) return Fail("cut short");
-    const std::uint8_t* b = m_data + m_pos;
-    *v = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
-    m_pos += 4;
-    return true;
-  }
-  bool I32(int* v) {
-    std::uint32_t u = 0;
-    if (!U32(&u)) return false;
-    *v = static_cast<int>(u);
-    return true;
-  }
-  // A count of records of at least `recordBytes` each, all of which must fit
-  // in what is left.
-  bool Count(std::size_t recordBytes, std::uint32_t* n) {
-    if (!U32(n)) return false;
-    if (*n > Left() / recordBytes) return Fail("a count of " + std::to_string(*n) + " that the bytes left cannot hold");
-    return true;
-  }
-  bool Text(std::string* s) {
-    std::uint32_t n = 0;
-    if (!U32(&n)) return false;
-    if (n > Left()) return Fail("a text longer than the bytes left");
-    if (n == 0)
-      s->clear();  // cheaper than an assignment of nothing
-    else
-      s->assign(reinterpret_cast<const char*>(m_data + m_pos), n);
-    m_pos += n;
-    return true;
-  }
   bool Coordinate(int* v) {
     if (!I32(v)) return false;
     if (*v < -CCompiledScript::kMaxCoordinate || *v > CCompiledScript::kMaxCoordinate)
@@ -142,12 +83,6 @@ public:
     *s = QSize(w, h);
     return true;
   }
-
-private:
-  const std::uint8_t* m_data;
-  std::size_t m_size;
-  std::size_t m_pos = 0;
-  std::string m_error;
 };
 
 // ---- writing ----
@@ -273,7 +208,7 @@ private:
   }
 
   const ResourceTables& m_tables;
-  ByteWriter m_out;
+  ScriptBytesWriter m_out;
   std::map<std::string, std::uint32_t> m_files;
 };
 
@@ -458,7 +393,7 @@ private:
     return true;
   }
 
-  ByteReader m_in;
+  ScriptBytesReader m_in;
   std::vector<std::string> m_files;
   std::vector<bool> m_fileUsed;
 };
