@@ -61,10 +61,9 @@ std::array<CQRB517View::PageFactory, PAGE_COUNT>& PageFactories() {
 }
 
 CWindow* MakePlaceholder(int page, QWidget* host) {
-  static_assert(PAGE_INPUT == 0 && PAGE_OUTPUT == 1 && PAGE_COUNT == 3);
-  const PlaceholderArt& art =
-      CShellArt::Placeholders()[static_cast<size_t>(page == PAGE_INPUT || page == PAGE_OUTPUT ? page : 2)];
-  return new CPagePlaceholder(host, art);
+  // The placeholders' art is in the pages' order.
+  static_assert(PAGE_INPUT == 0 && PAGE_OUTPUT == 1 && PAGE_LEVEL == 2 && PAGE_COUNT == 3);
+  return new CPagePlaceholder(host, CShellArt::Placeholders().at(static_cast<size_t>(page)));
 }
 
 // Images by language: normal, hover, pressed (the checked set repeats pressed).
