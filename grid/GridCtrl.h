@@ -4,9 +4,9 @@
 // posted after each left-button release). The layout rules live in
 // CGridGeometry; this class keeps the cells and answers the window's
 // messages. Its methods are split by concern: GridCtrl.cpp (cells, counts,
-// flags), GridCtrlSelection.cpp, GridCtrlDraw.cpp, GridCtrlScroll.cpp,
-// GridCtrlKeys.cpp, GridCtrlMouse.cpp and GridCtrlEvents.cpp (Qt events
-// into the window's messages).
+// flags), GridCtrlSelection.cpp, GridCtrlClipboard.cpp, GridCtrlDraw.cpp,
+// GridCtrlScroll.cpp, GridCtrlKeys.cpp, GridCtrlMouse.cpp and
+// GridCtrlEvents.cpp (Qt events into the window's messages).
 #pragma once
 
 #include "CellRange.h"
@@ -28,6 +28,7 @@
 
 class CDialogWindow;
 class QMenu;
+class QMimeData;
 class QPainter;
 class QScrollBar;
 
@@ -50,6 +51,12 @@ constexpr int GVL_BOTH = 3;
 constexpr int ID_GRID_LOAD_PRESET = 714;
 constexpr int ID_GRID_SAVE_PRESET = 713;
 constexpr int ID_GRID_DELETE_PRESET = 715;
+
+// The standard edit commands, when they are routed to the grid.
+constexpr int ID_EDIT_COPY = 57634;
+constexpr int ID_EDIT_CUT = 57635;
+constexpr int ID_EDIT_PASTE = 57637;
+constexpr int ID_EDIT_SELECT_ALL = 57642;
 
 class CGridCtrl : public CWindow {
 public:
@@ -255,11 +262,26 @@ public:
                                 UINT key);
   virtual void StoreEditedText(int row, int col, const std::string& text);
 
-  // ---- Clipboard commands (Ctrl+A, C, V, X reach these)
+  // ---- Clipboard (GridCtrlClipboard.cpp). Ctrl+A, C, V and X reach the
+  // commands, as do the standard edit commands sent to the grid.
+  // The selection's bounding range as clipboard text ("\t" between cells,
+  // "\n" between rows, " " for a selected empty cell); null when nothing
+  // is selected.
+  virtual std::unique_ptr<QMimeData> BuildClipboardText() const;
+  // Empties every selected editable cell, telling the owner around each.
+  virtual void ClearSelectedCells();
+  // Writes the data's text into the grid from `start` on; false when the
+  // start cell is not editable or the data has no text.
+  virtual BOOL PasteText(CCellID start, const QMimeData* data);
+  virtual void OnEditCut();
+  virtual void OnEditCopy();
+  virtual void OnEditPaste();
   virtual void OnEditSelectAll();
-  virtual void OnEditCopy() {}
-  virtual void OnEditCut() {}
-  virtual void OnEditPaste() {}
+  // Whether each command can run now (the edit commands' update handlers).
+  BOOL OnUpdateEditCopy() const;
+  BOOL OnUpdateEditCut() const;
+  BOOL OnUpdateEditPaste() const;
+  BOOL OnUpdateEditSelectAll() const;
 
   // ---- Drawing
   virtual void OnDraw(QPainter& painter, const QRect& clip);

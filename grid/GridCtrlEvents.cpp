@@ -21,6 +21,14 @@ LRESULT CGridCtrl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam)); return 0;
     case WM_CHAR: OnChar(static_cast<UINT>(wParam)); return 0;
     case WM_GETDLGCODE: return OnGetDlgCode();
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case ID_EDIT_COPY: OnEditCopy(); return 0;
+        case ID_EDIT_CUT: OnEditCut(); return 0;
+        case ID_EDIT_PASTE: OnEditPaste(); return 0;
+        case ID_EDIT_SELECT_ALL: OnEditSelectAll(); return 0;
+        default: return CWindow::OnMessage(msg, wParam, lParam);
+      }
     case WM_GETFONT: return reinterpret_cast<LRESULT>(&m_Font);
     case WM_SETFONT: {
       const auto* font = reinterpret_cast<const QFont*>(wParam);

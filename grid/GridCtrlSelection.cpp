@@ -163,8 +163,6 @@ void CGridCtrl::ExtendSelection(CCellID cell) {
   }
 }
 
-void CGridCtrl::OnEditSelectAll() { SelectAllCells(); }
-
 void CGridCtrl::EnsureVisible(int row, int col) {
   // A cell outside the grid has nothing to scroll to (and a far-off address
   // must not turn into millions of scroll steps).
