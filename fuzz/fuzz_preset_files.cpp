@@ -22,7 +22,8 @@
 
 namespace {
 
-// The file commands without windows: messages are counted, not shown.
+// The file commands without windows: messages are counted, not shown, and
+// there is no page to refresh after a load.
 class QuietCommands : public CPresetFileCommands {
 public:
   int messages = 0;
@@ -33,6 +34,10 @@ protected:
     return 1;
   }
   void RefreshInputSourceAfterLoad() override {}
+  void SelectSourceModeAfterLoad(int) override {}
+  void RefreshOutputsAfterLoad() override {}
+  void RestoreSpeakerRolesAfterLoad() override {}
+  void RebuildLinkGroupsAfterLoad() override {}
   void CheckMapLockAfterLoad() override {}
 };
 

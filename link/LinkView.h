@@ -278,13 +278,19 @@ protected:
   virtual void WriteAllPresetsFile();
   // Output `output` takes `role`, keeping its crossover.
   virtual void ApplyOutputRole(int output, int role);
-  virtual void ApplyMapLock();
   // Source buttons 2826, 2827, 2818: exactly the one of `value` checked.
   virtual void ShowSourceMode(int /*value*/) {}
+
+  // ---- What the link asks of the pages. The view gives each one (the pages'
+  // contract says who hears it); a view without pages says it does nothing.
+  // The map lock changed (cleared) after the device's roles arrived.
+  virtual void ApplyMapLock() = 0;
   // The device switched its input: the pages show channel `channel`.
-  virtual void ShowDeviceInputChannel(int source, int channel);
-  virtual void UpdateOutputLamps();
-  virtual void ClearOutputLamps();
+  virtual void ShowDeviceInputChannel(int source, int channel) = 0;
+  // A status block arrived while connected (the level lamps).
+  virtual void UpdateOutputLamps() = 0;
+  // The link closed: no lamp stays lit.
+  virtual void ClearOutputLamps() = 0;
   // The update dialog's status line, when it is open.
   virtual void SetUpdateStatusText(const std::string& text);
   // Why the link failed, after the failure message (the view's status text).
@@ -455,6 +461,7 @@ protected:
   void SendLoadedPresetData(int kind) override;
   void ShowCurrentPresetNameAfterLoad() override;
   void RestoreSpeakerRolesAfterLoad() override;
+  void SelectSourceModeAfterLoad(int value) override;
   // The view's own progress bar: range 0..upper, position 0.
   virtual void SetViewProgressRange(int /*upper*/) {}
 

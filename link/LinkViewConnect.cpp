@@ -106,22 +106,6 @@ void CLinkView::ApplyOutputRole(int output, int role) {
   if (CKTV_OutData* channel = g_pOutChannel[output]) channel->SetSpeakerTypeKeepCrossover(role);
 }
 
-void CLinkView::ApplyMapLock() {
-  if (IShellServices* shell = GetShellServices()) shell->ApplyMapLock();
-}
-
-void CLinkView::ShowDeviceInputChannel(int /*source*/, int channel) {
-  if (IShellServices* shell = GetShellServices()) shell->ShowInputChannel(channel);
-}
-
-void CLinkView::UpdateOutputLamps() {
-  if (IShellServices* shell = GetShellServices()) shell->UpdateOutputLamps();
-}
-
-void CLinkView::ClearOutputLamps() {
-  if (IShellServices* shell = GetShellServices()) shell->ClearOutputLamps();
-}
-
 void CLinkView::SetUpdateStatusText(const std::string& text) {
   if (IStatusTextSink* tip = g_pCurHexUpTip.load()) tip->SetText(text);
 }

@@ -80,6 +80,8 @@ void CLinkView::ShowCurrentPresetNameAfterLoad() { ShowCurrentPresetName(); }
 // role held twice in the file is dropped, so the device never gets it twice.
 void CLinkView::RestoreSpeakerRolesAfterLoad() { RestoreSpeakerRoles(FALSE); }
 
+void CLinkView::SelectSourceModeAfterLoad(int value) { SelectSourceMode(value, FALSE); }
+
 // ---- Batches ------------------------------------------------------------------------
 
 void CLinkView::QueueCounted(std::unique_ptr<CSendData> record) {

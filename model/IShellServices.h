@@ -1,8 +1,9 @@
-// What the model and the link need of the application shell and the pages:
-// message boxes and a few page refreshes. The shell installs one object;
-// with none installed, messages are dropped and IDOK is returned. An
-// implementation must be callable from any thread (it posts to the UI
-// thread where it has to).
+// What the model and the link need of the application shell: its message
+// box. The shell installs one object; with none installed, messages are
+// dropped and IDOK is returned. An implementation must be callable from any
+// thread (it posts to the UI thread where it has to). What the link and the
+// file commands ask of the pages goes through the view's own hooks
+// (CLinkView, CPresetFileCommands), which the view must give.
 #pragma once
 
 #include <string>
@@ -27,14 +28,6 @@ public:
   virtual ~IShellServices() = default;
   // The application's message box; returns the button pressed.
   virtual int MessageBox(const std::string& text, UINT type, int displayCode) = 0;
-
-  // Page refreshes the link and file code asks for (no-ops by default).
-  virtual void RefreshInputSource() {}
-  virtual void CheckMapLock() {}
-  virtual void ApplyMapLock() {}
-  virtual void ShowInputChannel(int /*channel*/) {}
-  virtual void UpdateOutputLamps() {}
-  virtual void ClearOutputLamps() {}
 };
 
 void SetShellServices(IShellServices* services);

@@ -110,14 +110,6 @@ int CPresetFileCommands::ShowFileMessage(const std::string& text, UINT type, int
   return ShellMessageBox(text, type, displayCode);
 }
 
-void CPresetFileCommands::RefreshInputSourceAfterLoad() {
-  if (IShellServices* shell = GetShellServices()) shell->RefreshInputSource();
-}
-
-void CPresetFileCommands::CheckMapLockAfterLoad() {
-  if (IShellServices* shell = GetShellServices()) shell->CheckMapLock();
-}
-
 void CPresetFileCommands::ShowCurrentPresetNameAfterLoad() { g_bNameChanged = 1; }
 
 // ---- Names --------------------------------------------------------------------------

@@ -131,12 +131,14 @@ protected:
   // The name button and edit show the working preset's name.
   virtual void ShowPresetNameText(const std::string& /*display*/) {}
   // Window refreshes of the load follow-ups, in the order they are called.
-  virtual void RefreshInputSourceAfterLoad();
-  virtual void SelectSourceModeAfterLoad(int /*value*/) {}
-  virtual void RefreshOutputsAfterLoad() {}
-  virtual void RestoreSpeakerRolesAfterLoad() {}
-  virtual void RebuildLinkGroupsAfterLoad() {}
-  virtual void CheckMapLockAfterLoad();
+  // Each one is the view's to give (a page left stale after a load would let
+  // a click send an old value), so none has a default.
+  virtual void RefreshInputSourceAfterLoad() = 0;
+  virtual void SelectSourceModeAfterLoad(int value) = 0;
+  virtual void RefreshOutputsAfterLoad() = 0;
+  virtual void RestoreSpeakerRolesAfterLoad() = 0;
+  virtual void RebuildLinkGroupsAfterLoad() = 0;
+  virtual void CheckMapLockAfterLoad() = 0;
   // End of an all-presets load: show the image's name and have it sent.
   virtual void ShowCurrentPresetNameAfterLoad();
 

@@ -13,7 +13,6 @@
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/InputMessage.h"
 #include "platform/qt/WindowStyles.h"
-#include "shell/QRB517View.h"
 #include "shell/SharedObjects.h"
 
 #include <QMouseEvent>
@@ -433,5 +432,5 @@ void COutputDlg::OnMasterOn() {
 }
 
 void COutputDlg::SetMasterPending() {
-  if (m_pView) m_pView->SetMasterPending(TRUE);
+  if (m_pServices) m_pServices->SetMasterPending(TRUE);
 }

@@ -8,8 +8,9 @@
 // the EQ reset go to the device at once, through the main view.
 //
 // The page never shows a stale value: the view reloads it whenever it shows
-// it and whenever device or preset data arrives (OnShownByView), and a
-// channel change reloads every control, the PEQ/GEQ layout included.
+// it (OnShownByView) and whenever device or preset data arrives
+// (RefreshFromModel), and a channel change reloads every control, the
+// PEQ/GEQ layout included.
 //
 // One class in several files: OutputDlg.cpp (set-up, language, painting,
 // keys, master group), OutputDlgRefresh.cpp (channel selection and
@@ -27,6 +28,7 @@
 #include "controls/NumSpin.h"
 #include "controls/XPButton.h"
 #include "platform/qt/DialogWindow.h"
+#include "shell/IViewServices.h"
 #include "shell/ViewPage.h"
 
 #include <QImage>
@@ -38,7 +40,6 @@
 class CFilter;
 class CKTV_Data;
 class CKTV_OutData;
-class CQRB517View;
 
 class COutputDlg : public CDialogWindow, public IViewPage {
 public:
@@ -105,12 +106,24 @@ public:
   BOOL Create(QWidget* parent);
   // The model root: the graph is attached to the outputs and shows output 1.
   void SetKTVData(CKTV_Data* data);
-  // The view whose services send at once (null: nothing is sent).
-  void SetView(CQRB517View* view) { m_pView = view; }
+  // The view's services, which send at once (null: nothing is sent).
+  void SetViewServices(IViewServices* services) { m_pServices = services; }
 
-  // ---- The view's calls (IViewPage) --------------------------------------
+  // ---- The page contract (IViewPage) --------------------------------------
+  CWindow& PageWindow() override { return *this; }
   void OnShownByView() override { RefreshPage(); }
+  void RefreshFromModel() override { RefreshPage(); }
   void SetLanguage() override;
+  // The lamps are the level/delay page's; the input choices the input page's.
+  void OnDeviceStatus() override {}
+  void OnDeviceInputChannel(int /*source*/, int channel) override { ShowInputChannel(channel); }
+  void OnLinkClosed() override {}
+  void RefreshInputSource() override {}
+  void OnInputSourceChanged() override {}
+  // The map lock acts on the output strips, which this page does not have yet.
+  void ApplyMapLock() override {}
+  void CheckMapLock() override {}
+  void ClearLinkedHighlights(int /*output*/) override {}
   void OnLinksReset() override;
 
   // ---- Channel selection and refresh ---------------------------------------
@@ -283,7 +296,7 @@ private:
 
   CKTV_Data* m_pKTVData = nullptr;
   CKTV_OutData* m_pOutData = nullptr;
-  CQRB517View* m_pView = nullptr;
+  IViewServices* m_pServices = nullptr;
 
   // Band rows.
   std::array<CFontStatic, ROW_COUNT> m_label;

@@ -14,7 +14,6 @@
 #include "model/ShellGlobals.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/QRB517App.h"
-#include "shell/QRB517View.h"
 #include "shell/SharedObjects.h"
 
 #include <algorithm>
@@ -163,8 +162,8 @@ void COutputDlg::LinkAllBypass(BOOL state) {
     group.push_back(other.GetChannelIndex());
   });
   std::sort(group.begin(), group.end());
-  if (m_pView) {
-    for (int i : group) m_pView->SendOutputChannel(i);
+  if (m_pServices) {
+    for (int i : group) m_pServices->SendOutputChannel(i);
   }
 }
 
@@ -177,13 +176,13 @@ void COutputDlg::OnEqMode() {
   ShowGeqLayout(mode ? TRUE : FALSE);
   m_pOutData->SetEQMode(static_cast<BYTE>(mode));
   UpdateGainThumbs();
-  if (m_pView) m_pView->ResetOutputEQ();
+  if (m_pServices) m_pServices->ResetOutputEQ();
   m_graph.Redraw(-1);
 }
 
 void COutputDlg::OnResetEq() {
   if (Ask(g_strResetEqCN, g_strResetEqEN) != IDYES) return;
-  if (m_pView) m_pView->ResetOutputEQ();
+  if (m_pServices) m_pServices->ResetOutputEQ();
   m_graph.Redraw(-1);
 }
 

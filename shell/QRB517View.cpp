@@ -55,12 +55,7 @@ std::string g_szHelpFileEN;
 
 namespace {
 
-std::array<CQRB517View::PageFactory, PAGE_COUNT>& PageFactories() {
-  static std::array<CQRB517View::PageFactory, PAGE_COUNT> factories;
-  return factories;
-}
-
-CWindow* MakePlaceholder(int page, QWidget* host) {
+IViewPage* MakePlaceholder(int page, QWidget* host) {
   // The placeholders' art is in the pages' order.
   static_assert(PAGE_INPUT == 0 && PAGE_OUTPUT == 1 && PAGE_LEVEL == 2 && PAGE_COUNT == 3);
   return new CPagePlaceholder(host, CShellArt::Placeholders().at(static_cast<size_t>(page)));
@@ -98,11 +93,6 @@ void SetTripleBitmaps(CBitButton* button, const ImageTriple& images, bool chines
 }
 
 }  // namespace
-
-void CQRB517View::SetPageFactory(int page, PageFactory factory) {
-  if (page < 0 || page >= PAGE_COUNT) return;
-  PageFactories()[static_cast<size_t>(page)] = std::move(factory);
-}
 
 CQRB517View::CQRB517View(CQRB517Doc* document, QWidget* parent)
     : CDialogWindow(parent, IDD_QRB517_FORM), m_pDocument(document) {
@@ -267,23 +257,27 @@ QLineEdit* CQRB517View::NameEdit() {
 }
 
 void CQRB517View::CreatePageWindows() {
-  m_aPageFactory = PageFactories();
+  for (int page = 0; page < PAGE_COUNT; ++page) m_aPageFactory[static_cast<size_t>(page)] = GetPageFactory(page);
   CreatePageWindow(g_nCurPage);
 }
 
-CWindow* CQRB517View::CreatePageWindow(int page) const {
+// A page is built hidden on the host's whole client area, in the language
+// shown and loaded from the model, so it never shows a default value.
+IViewPage* CQRB517View::CreatePageWindow(int page) const {
   if (page < 0 || page >= PAGE_COUNT) return nullptr;
-  CWindow*& window = m_apPage[static_cast<size_t>(page)];
-  if (window) return window;
+  IViewPage*& built = m_apPage[static_cast<size_t>(page)];
+  if (built) return built;
   const PageFactory& factory = m_aPageFactory[static_cast<size_t>(page)];
   // Asking for a page may build it; the page then serves the view as usual.
   auto& view = const_cast<CQRB517View&>(*this);
-  window = factory ? factory(m_pPageHost, view, m_pKTVData) : MakePlaceholder(page, m_pPageHost);
-  window->setParent(m_pPageHost);
-  window->hide();
-  window->setGeometry(m_pPageHost->rect());  // the host's whole client area
-  if (auto* viewPage = dynamic_cast<IViewPage*>(window)) viewPage->SetLanguage();
-  return window;
+  built = factory ? factory(m_pPageHost, view, m_pKTVData) : MakePlaceholder(page, m_pPageHost);
+  CWindow& window = built->PageWindow();
+  window.setParent(m_pPageHost);
+  window.hide();
+  window.setGeometry(m_pPageHost->rect());
+  built->SetLanguage();
+  built->RefreshFromModel();
+  return built;
 }
 
 void CQRB517View::CreateRemainingPages() const {
@@ -334,9 +328,29 @@ CBitButton* CQRB517View::GetSourceButton(int value) const {
   return m_apSource[static_cast<size_t>(value - 1)];
 }
 
-CWindow* CQRB517View::GetPage(int page) const {
+IViewPage* CQRB517View::GetViewPage(int page) const {
   if (!m_pPageHost) return nullptr;  // before the first display
   return CreatePageWindow(page);
+}
+
+CWindow* CQRB517View::GetPage(int page) const {
+  IViewPage* viewPage = GetViewPage(page);
+  return viewPage ? &viewPage->PageWindow() : nullptr;
+}
+
+IViewPage* CQRB517View::BuiltPage(int page) const {
+  return page >= 0 && page < PAGE_COUNT ? m_apPage[static_cast<size_t>(page)] : nullptr;
+}
+
+IViewPage* CQRB517View::ShownPage() const {
+  IViewPage* page = BuiltPage(g_nCurPage);
+  return page && !page->PageWindow().isHidden() ? page : nullptr;
+}
+
+void CQRB517View::ForEachPage(const std::function<void(IViewPage&)>& hook) const {
+  for (IViewPage* page : m_apPage) {
+    if (page) hook(*page);
+  }
 }
 
 void CQRB517View::ShowPage(int page, BOOL switchPage) {
@@ -345,12 +359,11 @@ void CQRB517View::ShowPage(int page, BOOL switchPage) {
     if (CWindow* current = GetPage(g_nCurPage)) current->hide();
     g_nCurPage = page;
   }
-  CWindow* shown = GetPage(g_nCurPage);
+  IViewPage* shown = GetViewPage(g_nCurPage);
   if (CBitButton* button = PageButtonOf(g_nCurPage)) button->SetCheck(TRUE);
   if (!shown) return;
-  shown->show();
-  if (g_nCurPage == PAGE_INPUT) return;
-  if (auto* page = dynamic_cast<IViewPage*>(shown)) page->OnShownByView();
+  shown->PageWindow().show();
+  shown->OnShownByView();
 }
 
 // ---- Language ---------------------------------------------------------------------
@@ -376,10 +389,10 @@ void CQRB517View::UpdateLanguageTexts() {
     m_pSystemDlgButton->SetWindowText(chinese && !system->captionZh.empty() ? system->captionZh : system->caption);
   }
   ShowLinkReason();
-  for (CWindow* page : m_apPage) {
-    if (auto* viewPage = dynamic_cast<IViewPage*>(page)) viewPage->SetLanguage();
-    if (page) page->update();
-  }
+  ForEachPage([](IViewPage& page) {
+    page.SetLanguage();
+    page.PageWindow().update();
+  });
 }
 
 void CQRB517View::SetLanguageImages() {

@@ -1,15 +1,20 @@
 // The main form view (form 101): the hub of the program. It is the link's
 // view (CLinkView: link state, command object, transports, I/O thread,
 // start-up read, transfers, preset files) with real windows behind the
-// link's hooks, hosts the three channel pages in its page host, switches
-// them with its page buttons, paints its background, lets the user drag the
-// borderless main window by it, and offers the pages the services that
-// queue frames at once (QRB517ViewServices.cpp).
+// link's hooks, hosts the three channel pages in its page host (each one an
+// IViewPage, built by the factory PageRegistry.h holds for it), switches
+// them with its page buttons, tells them what the device and the file
+// commands report, paints its background, lets the user drag the borderless
+// main window by it, and offers the pages the services that queue frames at
+// once (IViewServices, QRB517ViewServices.cpp).
 #pragma once
 
 #include "link/LinkView.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/FileDialogPresenter.h"
+#include "shell/IViewServices.h"
+#include "shell/PageRegistry.h"
+#include "shell/ViewPage.h"
 
 #include <QPoint>
 
@@ -33,12 +38,6 @@ class CQRB517Doc;
 class CXPButton;
 class QLineEdit;
 class QMenu;
-
-// Pages by g_nCurPage.
-constexpr int PAGE_INPUT = 0;
-constexpr int PAGE_OUTPUT = 1;
-constexpr int PAGE_LEVEL = 2;
-constexpr int PAGE_COUNT = 3;
 
 // Form and control ids of the view.
 constexpr int IDD_QRB517_FORM = 101;
@@ -80,13 +79,8 @@ extern std::string g_szAppDir;
 extern std::string g_szHelpFileCN;
 extern std::string g_szHelpFileEN;
 
-class CQRB517View : public CDialogWindow, public CLinkView {
+class CQRB517View : public CDialogWindow, public CLinkView, public IViewServices {
 public:
-  // Makes the window of one hosted page: its parent is the page host.
-  using PageFactory = std::function<CWindow*(QWidget* host, CQRB517View& view, CKTV_Data* model)>;
-  // Replaces the maker of a page (PAGE_INPUT, PAGE_OUTPUT, PAGE_LEVEL); the
-  // next view built uses it. Null restores the placeholder.
-  static void SetPageFactory(int page, PageFactory factory);
   // The file dialog a preset-file command asks for, over `owner`.
   static FileDialogRequest FileDialogRequestOf(const PresetFileDialogRequest& request, QWidget* owner);
 
@@ -102,7 +96,11 @@ public:
   void CreatePages();
   // Shows a page (PAGE_*); with `switchPage` the current one is hidden first.
   void ShowPage(int page, BOOL switchPage);
+  // The window of a page, built now when it was not yet (null before the
+  // first display or for no page).
   CWindow* GetPage(int page) const;
+  // The same page through its contract.
+  IViewPage* GetViewPage(int page) const;
   CEnTabCtrl* GetPageHost() const { return m_pPageHost; }
 
   // Language: every text and image of the view (the pages too).
@@ -122,19 +120,28 @@ public:
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   bool OnCommand(int id, UINT code) override;
 
-  // ---- Services to the pages (QRB517ViewServices.cpp).
-  void SetMasterPending(BOOL flag);
-  void SetModePending(BOOL flag);
-  void SendOutputRouting(int output, BOOL all);
-  void RebuildLinkGroups();
-  void RefreshOutputChannel();
-  int ApplyLinkLR(int direction);
+  // ---- Services to the pages (IViewServices, QRB517ViewServices.cpp).
+  void QueueSystemItem(int subType, int argument) override { CLinkView::QueueSystemItem(subType, argument); }
+  void SetMasterPending(BOOL flag) override;
+  void SetModePending(BOOL flag) override;
+  void FlushDeviceStatus() override;
+  void SendMusicChannel(int channel) override { CLinkView::SendMusicChannel(channel); }
+  void SendOutputChannel(int channel) override { CLinkView::SendOutputChannel(channel); }
+  void SendOutputRouting(int output, BOOL all) override;
+  // The groups follow the roles; every page is loaded again from the model.
+  void RebuildLinkGroups() override;
+  void RefreshOutputChannel() override;
+  int ApplyLinkLR(int direction) override;
   void CopyOutputChannel(int source, int target);
-  void PasteOutputChannel(int source, int target);
-  void ResetOutputEQ();
+  void PasteOutputChannel(int source, int target) override;
+  void ResetOutputEQ() override;
   void ResetOutputGroupEQ();
   void ResetOutputChannelEQ(int output);
-  void ResetMusicEQ(int channel);
+  void ResetMusicEQ(int channel) override;
+  BOOL SaveOutputMapFile() override { return CLinkView::SaveOutputMapFile(); }
+  BOOL LoadOutputMapFile() override { return CLinkView::LoadOutputMapFile(); }
+  void ShowLevelPage() override;
+  // Another window changed the input source: the page shown shows it.
   void RefreshInputSource();
   void OnLongCommandDone(LPARAM result);
   // The channels the last resets touched (kept, never read again).
@@ -174,6 +181,16 @@ protected:
   void ShowLinkError(LinkError error) override;
   // Open and save dialogs of the preset files and the firmware file, owned by the view.
   std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest& request) override;
+  // ---- What the link and the file commands ask of the pages (the pages'
+  // contract, ViewPage.h, says who hears each).
+  void ApplyMapLock() override;
+  void ShowDeviceInputChannel(int source, int channel) override;
+  void UpdateOutputLamps() override;
+  void ClearOutputLamps() override;
+  void RefreshInputSourceAfterLoad() override;
+  void RefreshOutputsAfterLoad() override { RefreshOutputChannel(); }
+  void RebuildLinkGroupsAfterLoad() override { RebuildLinkGroups(); }
+  void CheckMapLockAfterLoad() override;
 
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -186,8 +203,13 @@ private:
   void BindControls();
   QLineEdit* NameEdit();
   void CreatePageWindows();
-  CWindow* CreatePageWindow(int page) const;
+  IViewPage* CreatePageWindow(int page) const;
   void CreateRemainingPages() const;
+  // Runs `hook` on each page built so far, in page order.
+  void ForEachPage(const std::function<void(IViewPage&)>& hook) const;
+  // The page built so far (null: not yet), and the page shown.
+  IViewPage* BuiltPage(int page) const;
+  IViewPage* ShownPage() const;
   void CreateMenus();
   void SetLanguageImages();
   void ShowLinkReason();
@@ -216,7 +238,7 @@ private:
   CBitButton* m_pPresetName = nullptr;
   std::array<CBitButton*, PAGE_COUNT> m_apPageButton{};  // by page: 2562, 2561, 2563
   std::array<CXPButton*, 4> m_apMode{};                  // mode presets 0-3: 2066-2069
-  QLineEdit* m_pNameEdit = nullptr;  // made at first use (NameEdit())
+  QLineEdit* m_pNameEdit = nullptr;                      // made at first use (NameEdit())
   CXPButton* m_pPresetMenuButton = nullptr;
   CXPButton* m_pSystemDlgButton = nullptr;
   CXPButton* m_pReportButton = nullptr;
@@ -226,7 +248,7 @@ private:
   CEnTabCtrl* m_pPageHost = nullptr;
   // The page shown first is built with the form, the others right after the
   // form's first paint (or when first asked for), by the factories set then.
-  mutable std::array<CWindow*, PAGE_COUNT> m_apPage{};
+  mutable std::array<IViewPage*, PAGE_COUNT> m_apPage{};
   std::array<PageFactory, PAGE_COUNT> m_aPageFactory{};
   bool m_bRemainingPagesPosted = false;
 

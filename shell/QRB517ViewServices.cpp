@@ -1,6 +1,8 @@
-// The view's services to the pages: frames that must reach the device at
-// once or as whole blocks, queued under g_csSendQueue and only while a
-// device is connected, with bursts framed by master off and master on.
+// The view's services to the pages (IViewServices): frames that must reach
+// the device at once or as whole blocks, queued under g_csSendQueue and only
+// while a device is connected, with bursts framed by master off and master
+// on; and the routing of what the link and the file commands ask of the
+// pages to the hooks of the pages' contract.
 #include "shell/QRB517View.h"
 
 #include "link/ConnectGlobals.h"
@@ -17,11 +19,14 @@
 #include "model/ShellGlobals.h"
 #include "model/SpeakerGroupTable.h"
 #include "model/SpeakerRoles.h"
+#include "platform/Messages.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/DisplayDlg.h"
 #include "shell/QRB517App.h"
 #include "shell/SharedObjects.h"
 #include "shell/ViewPage.h"
+
+#include <QMetaObject>
 
 namespace {
 
@@ -62,17 +67,22 @@ void CQRB517View::SendOutputRouting(int output, BOOL all) {
   SendMasterOn(TRUE);
 }
 
+void CQRB517View::FlushDeviceStatus() { RemovePendingMessages(WM_DEVICE_STATUS); }
+
+void CQRB517View::ShowLevelPage() { Post(WM_SHOW_LEVEL_PAGE, 0, 0); }
+
+// After every device read and file load: the pages show what arrived.
 void CQRB517View::RebuildLinkGroups() {
   g_SpkGroupTable.Rebuild();
-  if (auto* page = dynamic_cast<IViewPage*>(GetPage(PAGE_OUTPUT))) page->OnShownByView();
+  ForEachPage([](IViewPage& page) { page.RefreshFromModel(); });
 }
 
 void CQRB517View::RefreshOutputChannel() {
-  auto* page = dynamic_cast<IViewPage*>(GetPage(PAGE_OUTPUT));
-  if (page) page->ClearLinkedHighlights(g_nCurOutCh);
+  const int current = g_nCurOutCh;
+  ForEachPage([current](IViewPage& page) { page.ClearLinkedHighlights(current); });
   if (m_pKTVData) m_pKTVData->InitLinkTable();
   g_bLinkLR = 0;
-  if (page) page->OnLinksReset();
+  ForEachPage([](IViewPage& page) { page.OnLinksReset(); });
 }
 
 int CQRB517View::ApplyLinkLR(int direction) {
@@ -144,7 +154,7 @@ void CQRB517View::ResetOutputGroupEQ() {
     }
     if (connected) SendMasterOn(TRUE);
   }
-  if (auto* page = dynamic_cast<IViewPage*>(GetPage(PAGE_OUTPUT))) page->OnShownByView();
+  if (IViewPage* page = BuiltPage(PAGE_OUTPUT)) page->RefreshFromModel();
 }
 
 void CQRB517View::ResetOutputChannelEQ(int output) {
@@ -178,12 +188,46 @@ void CQRB517View::ResetMusicEQ(int channelIndex) {
       SendMasterOn(TRUE);
     }
   }
-  if (auto* page = dynamic_cast<IViewPage*>(GetPage(PAGE_INPUT))) page->OnShownByView();
+  if (IViewPage* page = BuiltPage(PAGE_INPUT)) page->RefreshFromModel();
 }
 
 void CQRB517View::RefreshInputSource() {
-  if (g_nCurPage != PAGE_INPUT) return;
-  if (IShellServices* shell = GetShellServices()) shell->RefreshInputSource();
+  if (IViewPage* page = ShownPage()) page->OnInputSourceChanged();
+}
+
+// ---- What the link and the file commands ask of the pages ----------------------------
+
+void CQRB517View::ApplyMapLock() {
+  ForEachPage([](IViewPage& page) { page.ApplyMapLock(); });
+}
+
+void CQRB517View::CheckMapLockAfterLoad() {
+  ForEachPage([](IViewPage& page) { page.CheckMapLock(); });
+}
+
+void CQRB517View::RefreshInputSourceAfterLoad() {
+  ForEachPage([](IViewPage& page) { page.RefreshInputSource(); });
+}
+
+void CQRB517View::UpdateOutputLamps() {
+  if (IViewPage* page = ShownPage()) page->OnDeviceStatus();
+}
+
+void CQRB517View::ClearOutputLamps() {
+  ForEachPage([](IViewPage& page) { page.OnLinkClosed(); });
+}
+
+// Posted, input page first and then the level/delay page, as the device's
+// report reaches them after the status handler is done; a page closed
+// meanwhile hears nothing.
+void CQRB517View::ShowDeviceInputChannel(int source, int channel) {
+  for (int index : {PAGE_INPUT, PAGE_LEVEL, PAGE_OUTPUT}) {
+    IViewPage* page = BuiltPage(index);
+    if (!page) continue;
+    QMetaObject::invokeMethod(
+        &page->PageWindow(), [page, source, channel] { page->OnDeviceInputChannel(source, channel); },
+        Qt::QueuedConnection);
+  }
 }
 
 void CQRB517View::OnLongCommandDone(LPARAM result) {

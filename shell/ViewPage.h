@@ -1,18 +1,67 @@
-// What the main view asks of a channel page it hosts. A page window that
-// also implements this hears when the view shows it and when the language
-// changes; a page without it is only shown and hidden.
+// What the main view asks of every channel page it hosts. A page is a
+// window the view shows and hides in its page host; through this contract it
+// hears when it is shown, when the model changed under it, when the language
+// changes, and what the device and the link report. Every hook is pure: a
+// page says what each one does for it, nothing included, so a hook nobody
+// implements cannot compile. The view calls every hook on the UI thread.
+//
+// Who hears what (QRB517View.cpp routes them):
+//   OnShownByView          the page the page buttons just showed
+//   RefreshFromModel       every page built, after a device read, a preset file
+//                          load, a link-group rebuild; one page after its EQ reset
+//   SetLanguage            every page built, and each page as it is built
+//   OnDeviceStatus         the page shown, for each device status block while connected
+//   OnDeviceInputChannel   every page built, posted (run once the status handler
+//                          is done) in the order input, level/delay, output
+//   OnLinkClosed           every page built, whenever the USB or network link closes
+//   RefreshInputSource     every page built, after an all-presets load (before
+//                          the current input and mode are taken from it)
+//   OnInputSourceChanged   the page shown, after another window changed the source
+//   ApplyMapLock           every page built, after the map lock changed elsewhere
+//   CheckMapLock           every page built, after a preset or all-presets load
+//   ClearLinkedHighlights  every page built, before the link groups are reset
+//   OnLinksReset           every page built, after they were reset
 #pragma once
+
+class CWindow;
+
+// Pages by g_nCurPage, in the order the view builds and lists them.
+constexpr int PAGE_INPUT = 0;
+constexpr int PAGE_OUTPUT = 1;
+constexpr int PAGE_LEVEL = 2;
+constexpr int PAGE_COUNT = 3;
 
 class IViewPage {
 public:
   virtual ~IViewPage() = default;
-  // The view has just shown the page through its page buttons: the output
-  // page reloads its current channel, the level/delay page reloads itself.
-  virtual void OnShownByView() {}
-  virtual void SetLanguage() {}
-  // The output page: the strips of `output`'s link group lose their
-  // highlight, and after the link tables were reset every output is on its
-  // own (L/R link button unchecked, EQ graph redrawn).
-  virtual void ClearLinkedHighlights(int /*output*/) {}
-  virtual void OnLinksReset() {}
+
+  // The window the view hosts: a child of the page host, on its whole area.
+  virtual CWindow& PageWindow() = 0;
+
+  // ---- Shown, reloaded, translated ------------------------------------------
+  // The view has just shown the page through its page buttons.
+  virtual void OnShownByView() = 0;
+  // The model changed under the page (device read, file load, reset):
+  // every control is loaded again, so no field keeps a stale value.
+  virtual void RefreshFromModel() = 0;
+  virtual void SetLanguage() = 0;
+
+  // ---- What the device reports -----------------------------------------------
+  // A status block arrived (g_anDeviceStatus holds it) while the page is shown.
+  virtual void OnDeviceStatus() = 0;
+  // The device switched its current music input to `channel` (0-5; `source`
+  // is its current source byte); g_nCurInCh may still name the old one.
+  virtual void OnDeviceInputChannel(int source, int channel) = 0;
+  // The link closed: nothing the device reported stays on show.
+  virtual void OnLinkClosed() = 0;
+
+  // ---- Refreshes the link, the file commands and other windows ask for --------
+  virtual void RefreshInputSource() = 0;
+  virtual void OnInputSourceChanged() = 0;
+  virtual void ApplyMapLock() = 0;
+  virtual void CheckMapLock() = 0;
+  // `output`'s link group loses its highlight; the groups are reset next.
+  virtual void ClearLinkedHighlights(int output) = 0;
+  // Every output is in a group of its own now.
+  virtual void OnLinksReset() = 0;
 };

@@ -6,7 +6,7 @@
 // a simulated device on 127.0.0.1 inside the program and connects to it.
 #include "link/DeviceAddress.h"
 #include "link/Net_Socket.h"
-#include "pages/OutputPage.h"
+#include "pages/Pages.h"
 #include "platform/Network.h"
 #include "platform/qt/ScreenLayout.h"
 #include "shell/FirstPaintReporter.h"
@@ -109,7 +109,7 @@ int RunProgram(QApplication& application, CStartupPrefetch& prefetch, CStartImag
 
   CMessageBoxDialogPresenter presenter;
   SetMessageBoxPresenter(&presenter);
-  RegisterOutputPage();
+  RegisterPages();
   int result = 0;
   {
     CQRB517App app(args);

@@ -13,6 +13,7 @@
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
+#include "support/LinkBareView.h"
 #include "link/Ping_Net_Thread.h"
 #include "protocol/WireFrame.h"
 #include "model/DataDefine.h"
@@ -58,7 +59,7 @@ private:
   int m_calls = 0;
 };
 
-class TestLinkView : public CLinkView {
+class TestLinkView : public CBareLinkView {
 public:
   std::atomic<int> factoryResetEnabled{-1};
 

@@ -13,6 +13,7 @@
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
+#include "support/LinkBareView.h"
 #include "model/DataDefine.h"
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
@@ -50,7 +51,7 @@ TEST_F(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
 
   CRecordingTarget ui;
   {
-    CLinkView view;
+    CBareLinkView view;
     view.SetLinkNotifyTarget(UnownedTarget(ui));
     view.m_KTVCommand.SetNotifyWnd(UnownedTarget(ui));
     view.m_NetSocket.SetPingCommand({"/bin/true"});
@@ -125,7 +126,7 @@ TEST_F(IoThreadConcurrency, SystemRepliesArriveWhileTheViewReadsTheRoles) {
 
   CRecordingTarget ui;
   {
-    CLinkView view;
+    CBareLinkView view;
     view.SetLinkNotifyTarget(UnownedTarget(ui));
     view.m_KTVCommand.SetNotifyWnd(UnownedTarget(ui));
     view.SetUsbPath(path);

@@ -15,6 +15,7 @@
 #include "model/FrameBuilders.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkView.h"
+#include "support/LinkBareView.h"
 #include "link/LinkGlobals.h"
 #include "protocol/SendData.h"
 #include "link/SerialPort.h"
@@ -300,7 +301,7 @@ TEST(SerialLink, StatusReadRoundTripThroughTheCommandObject) {
   g_strComPort = pty.slavePath;
   CRecordingTarget ui;
   {
-    CLinkView view;
+    CBareLinkView view;
     view.m_KTVCommand.SetNotifyWnd(UnownedTarget(ui));
     ASSERT_TRUE(view.OpenSerial());
     EXPECT_EQ(1, view.m_bConnected.load());

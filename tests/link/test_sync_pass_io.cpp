@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/LinkView.h"
+#include "support/LinkBareView.h"
 #include "link/Net_Socket.h"
 #include "protocol/WireFrame.h"
 #include "model/Filter.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-class ModelLinkView : public CLinkView {
+class ModelLinkView : public CBareLinkView {
 public:
   explicit ModelLinkView(CKTV_Data& data) : m_data(data) { SetChangeSource(data.MakeChangeSource()); }
 

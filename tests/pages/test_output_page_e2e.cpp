@@ -14,7 +14,7 @@
 #include "model/ShellGlobals.h"
 #include "model/SpeakerRoles.h"
 #include "pages/OutputDlg.h"
-#include "pages/OutputPage.h"
+#include "pages/Pages.h"
 #include "protocol/CrossoverRecord.h"
 #include "protocol/PresetImage.h"
 #include "protocol/SystemLayout.h"
@@ -23,8 +23,8 @@
 #include "shell/MainFrame.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
-#include "support/DevsimHarness.h"
-#include "support/ShellTestRig.h"
+#include "support/PlatformTempDir.h"
+#include "support/ShellOnDevice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,42 +57,22 @@ std::vector<BYTE> BandBytes(const CFilter& band) {
           band.GetTypeByte()};
 }
 
-class OutputPageEndToEnd : public QtFixture {
+class OutputPageEndToEnd : public ShellOnDevice {
 protected:
+  void UsePages() override { ::RegisterPages(); }
   void SetUp() override {
-    RegisterOutputPage();
-    DevsimHarnessOptions options;
-    options.tcp = OverTcp();
-    options.hid = !OverTcp();
-    sim = std::make_unique<CDevsimHarness>(options);
-    sim->Device().ModifyState([this](CDevsimState& s) { PrepareDevice(s); });
-    rig = std::make_unique<CShellTestRig>();
-    // Over the network the program finds the device as --demo points it there.
-    if (OverTcp()) SetDeviceAddress(CDevsimHarness::Host(), sim->Port());
-    ASSERT_TRUE(rig->Start());
-    ASSERT_TRUE(PumpUntil([this] { return Online(); }));
+    ShellOnDevice::SetUp();
+    if (HasFatalFailure()) return;
     View().ShowPage(PAGE_OUTPUT, TRUE);
-    page = GetOutputPage(View());
+    page = dynamic_cast<COutputDlg*>(View().GetPage(PAGE_OUTPUT));
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(ShowActive(View().window()));
     PumpEvents();
   }
   void TearDown() override {
     page = nullptr;
-    rig.reset();
-    sim.reset();
-    CQRB517View::SetPageFactory(PAGE_OUTPUT, nullptr);
+    ShellOnDevice::TearDown();
   }
-  // The device the program meets at start (the state before any read).
-  virtual void PrepareDevice(CDevsimState& /*state*/) {}
-  // False: the in-process USB device; true: TCP on the loopback address.
-  virtual bool OverTcp() const { return false; }
-  // Online, and the transfer dialog has gone and given the window back.
-  bool Online() {
-    return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && View().GetDisplayDlg()->isHidden() && View().isEnabled() &&
-           View().window()->isEnabled();
-  }
-  CQRB517View& View() { return rig->View(); }
   CKTV_OutData& Out(int i) { return *View().GetKTVData()->GetOutData(i); }
 
   // The 8-byte item writes of one output item the simulator received.
@@ -133,8 +113,6 @@ protected:
     return out;
   }
 
-  std::unique_ptr<CDevsimHarness> sim;
-  std::unique_ptr<CShellTestRig> rig;
   COutputDlg* page = nullptr;
 };
 
@@ -272,6 +250,41 @@ TEST_F(OutputPageEndToEnd, APresetReadFromTheDeviceReloadsEveryFieldOfTheShownOu
   EXPECT_EQ(Out(0).GetEQBand(3)->GetFreq(), 800);
 }
 
+// A file load used to leave the page as it was: what a click then sent was
+// the value before the load.
+TEST_F(OutputPageEndToEnd, APresetFileLoadedWhileThePageShowsReloadsItAndAClickThenSendsNothing) {
+  CPlatformTempDir folder;
+  const std::string path = folder.Path() + "/eq.qjas";
+  CFilter& band = *Out(0).GetEQBand(3);
+  const int freq = band.GetFreq();
+  const int gain = band.GetGainCode();
+  band.SetFreq(800, FALSE);
+  band.SetGainCode(250);
+  ASSERT_TRUE(View().SavePresetFileTo(path, "eq"));
+  band.SetFreq(freq, FALSE);
+  band.SetGainCode(gain);
+  page->RefreshFromModel();
+  ASSERT_NE(page->FreqEdit(3).GetWindowText(), "800");
+
+  ASSERT_TRUE(View().LoadPresetFileFrom(path, "eq"));
+  EXPECT_EQ(page->FreqEdit(3).GetWindowText(), "800");
+  EXPECT_EQ(page->GainEdit(3).GetWindowText(), "5.0");
+  EXPECT_EQ(page->Fader(3).GetValue(), 250);
+  ASSERT_TRUE(PumpUntil([&] { return Online(); }));
+  ASSERT_TRUE(WaitUntilQuiet());
+  const size_t mark = sim->Requests().size();
+  for (int row = 0; row < page->BandCount(); ++row) {
+    for (int id : {COutputDlg::IDC_FREQ_EDIT, COutputDlg::IDC_Q_EDIT, COutputDlg::IDC_GAIN_EDIT}) {
+      page->OnCommand(id + row, 0);
+    }
+  }
+  ASSERT_TRUE(WaitUntilQuiet());
+  for (const DevsimFrame& f : RequestsSince(mark)) {
+    EXPECT_FALSE(DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT).Matches(f))
+        << "a click into a reloaded field sent output " << int(f.Sub()) << " item " << int(f.Flag());
+  }
+}
+
 // ---- The rules of the cut filters and edge bands, against the device -----------------
 
 // Output 1 is a tweeter (its high-pass stays at 1000 Hz or above), output 2
@@ -319,18 +332,6 @@ protected:
       if (DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT).Matches(frames[i])) writes.push_back(frames[i]);
     }
     return writes;
-  }
-  // Waits until the sync pass has nothing left to send: two idle polls
-  // after this point, the second asked for only after the first came back,
-  // so every stamp made before now has gone out ahead of it.
-  bool WaitUntilQuiet() {
-    const size_t from = sim->Requests().size();
-    return PumpUntil([&] {
-      const auto frames = sim->Requests();
-      int polls = 0;
-      for (size_t i = from; i < frames.size(); ++i) polls += DevsimMatch::IdlePoll().Matches(frames[i]) ? 1 : 0;
-      return polls >= 2;
-    });
   }
   void Select(int output) {
     page->Send(WM_STRIP_SELECT, static_cast<WPARAM>(output), 0);

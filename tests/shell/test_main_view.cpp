@@ -21,6 +21,7 @@
 #include "support/DevsimHarness.h"
 #include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
+#include "support/ShellRecordingPage.h"
 #include "support/ShellTestRig.h"
 
 #include <QAction>
@@ -34,14 +35,6 @@
 namespace {
 
 bool Online() { return g_bOnlineEdit.load() != 0; }
-
-// A page that counts what the view asks of it.
-class CCountingPage : public CWindow, public IViewPage {
-public:
-  explicit CCountingPage(QWidget* parent) : CWindow(parent) {}
-  void OnShownByView() override { ++shown; }
-  int shown = 0;
-};
 
 enum class Transport { Usb, Tcp };
 
@@ -81,23 +74,21 @@ TEST_F(MainView, FirstDisplayShowsTheInputPageAndTheTrimmedSystemPopup) {
 }
 
 TEST_F(MainView, PageButtonsHideTheCurrentPageBeforeShowingTheNext) {
-  CQRB517View::SetPageFactory(PAGE_OUTPUT,
-                              [](QWidget* host, CQRB517View&, CKTV_Data*) { return new CCountingPage(host); });
+  CShellRecordingPage* output = nullptr;
+  CScopedPageFactory outputPage(PAGE_OUTPUT, CShellRecordingPage::Factory("output", nullptr, &output));
   CShellTestRig rig;
   ASSERT_TRUE(rig.Start());
-  CQRB517View::SetPageFactory(PAGE_OUTPUT, nullptr);
   CQRB517View& view = rig.View();
-  auto* output = dynamic_cast<CCountingPage*>(view.GetPage(PAGE_OUTPUT));
-  ASSERT_NE(nullptr, output);
+  ASSERT_EQ(output, view.GetPage(PAGE_OUTPUT));
   view.Send(WM_COMMAND, IDC_PAGE_OUTPUT, 0);
   EXPECT_EQ(PAGE_OUTPUT, g_nCurPage);
   EXPECT_TRUE(view.GetPage(PAGE_INPUT)->isHidden());
   EXPECT_FALSE(output->isHidden());
-  EXPECT_EQ(1, output->shown) << "the output page reloads its channel when shown";
+  EXPECT_EQ(1, output->Count("OnShownByView")) << "the output page reloads its channel when shown";
   EXPECT_TRUE(view.GetPageButton(PAGE_OUTPUT)->GetCheck());
   EXPECT_FALSE(view.GetPageButton(PAGE_INPUT)->GetCheck());
   view.Send(WM_COMMAND, IDC_PAGE_OUTPUT, 0);
-  EXPECT_EQ(1, output->shown) << "the current page's button does nothing";
+  EXPECT_EQ(1, output->Count("OnShownByView")) << "the current page's button does nothing";
   view.Send(WM_COMMAND, IDC_PAGE_LEVEL, 0);
   EXPECT_TRUE(output->isHidden());
   EXPECT_FALSE(view.GetPage(PAGE_LEVEL)->isHidden());

@@ -13,9 +13,9 @@
 #include "shell/DisplayDlg.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
-#include "support/DevsimHarness.h"
 #include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
+#include "support/ShellOnDevice.h"
 #include "support/ShellTestRig.h"
 
 #include <cstdio>
@@ -57,38 +57,7 @@ struct ServiceCase {
   std::vector<std::string> frames;
 };
 
-class ViewServices : public QtFixture {
-protected:
-  void SetUp() override {
-    DevsimHarnessOptions options;
-    options.tcp = false;
-    options.hid = true;
-    sim = std::make_unique<CDevsimHarness>(options);
-    rig = std::make_unique<CShellTestRig>();
-    ASSERT_TRUE(rig->Start());
-    ASSERT_TRUE(PumpUntil([this] { return Online(); }));
-  }
-  void TearDown() override {
-    rig.reset();
-    sim.reset();
-  }
-  bool Online() { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && rig->View().GetDisplayDlg()->isHidden(); }
-  // The sync pass has nothing left to send: only idle polls arrive.
-  bool WaitQuiet() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      const std::vector<DevsimFrame> seen = sim->Requests();
-      if (!PumpUntil([&] { return sim->Requests().size() >= seen.size() + 3; })) return false;
-      const std::vector<DevsimFrame> now = sim->Requests();
-      bool quiet = true;
-      for (size_t i = seen.size(); i < now.size(); ++i) quiet = quiet && DevsimMatch::IdlePoll().Matches(now[i]);
-      if (quiet) return true;
-    }
-    return false;
-  }
-
-  std::unique_ptr<CDevsimHarness> sim;
-  std::unique_ptr<CShellTestRig> rig;
-};
+using ViewServices = ShellOnDevice;
 
 }  // namespace
 
@@ -130,10 +99,10 @@ TEST_F(ViewServices, EachServiceQueuesExactlyItsFramesAndTheyReachTheDevice) {
   for (const ServiceCase& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(PumpUntil([this] { return Online(); }));
-    ASSERT_TRUE(WaitQuiet());
+    ASSERT_TRUE(WaitUntilQuiet());
     if (c.setUp) c.setUp();
     const size_t before = NonPolls(*sim).size();
-    c.run(rig->View());
+    c.run(View());
     ASSERT_TRUE(PumpUntil([&] { return NonPolls(*sim).size() >= before + c.frames.size(); }))
         << NonPolls(*sim).size() - before << " of " << c.frames.size() << " frames arrived";
     const std::vector<DevsimFrame> frames = NonPolls(*sim);
@@ -155,9 +124,9 @@ TEST_F(ViewServices, MasterFramesAreByteExact) {
   g_SysData[SYS_MASTER_LEVEL + 1] = 0;
   for (int i = 10; i < 16; ++i) g_SysData[i] = 0;
   g_SysData[SYS_MASTER_ON] = 1;
-  ASSERT_TRUE(WaitQuiet());
+  ASSERT_TRUE(WaitUntilQuiet());
   const size_t before = NonPolls(*sim).size();
-  rig->View().ResetMusicEQ(0);
+  View().ResetMusicEQ(0);
   ASSERT_TRUE(PumpUntil([&] { return NonPolls(*sim).size() >= before + 3; }));
   const auto frames = NonPolls(*sim);
   const std::vector<BYTE> off = {0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x09, 0x05, 0x00, 0x00, 0x00,
@@ -170,7 +139,7 @@ TEST_F(ViewServices, MasterFramesAreByteExact) {
 }
 
 TEST_F(ViewServices, ThePasteGivesATweeterItsSafeCrossover) {
-  CKTV_Data* model = rig->View().GetKTVData();
+  CKTV_Data* model = View().GetKTVData();
   CKTV_OutData* source = model->GetOutData(0);
   CrossoverRecord xover = source->GetCrossover();
   xover.wHighFreq = 20;
@@ -185,7 +154,7 @@ TEST_F(ViewServices, ThePasteGivesATweeterItsSafeCrossover) {
   } cases[] = {{1, 1000, CUT_SLOPE_12DB, 20000}, {3, 20, CUT_SLOPE_OFF, 500}, {19, 1000, CUT_SLOPE_12DB, 20000}};
   for (const auto& c : cases) {
     SpkRoleSetOutput(1, c.role);
-    rig->View().PasteOutputChannel(0, 1);
+    View().PasteOutputChannel(0, 1);
     const CrossoverRecord got = model->GetOutData(1)->GetCrossover();
     EXPECT_EQ(c.high, got.wHighFreq) << c.role;
     EXPECT_EQ(c.slope, got.byHighSlope) << c.role;
@@ -195,9 +164,9 @@ TEST_F(ViewServices, ThePasteGivesATweeterItsSafeCrossover) {
 
 TEST_F(ViewServices, TheFactoryResetRunsUnderItsDialogAndReportsOverUsb) {
   rig->presenter.Clear();
-  rig->View().QueueSystemItem(SYS_SUB_WIFI_RESET, 0);
+  View().QueueSystemItem(SYS_SUB_WIFI_RESET, 0);
   EXPECT_EQ(1, g_bBusy.load());
-  CDisplayDlg* dialog = rig->View().GetDisplayDlg();
+  CDisplayDlg* dialog = View().GetDisplayDlg();
   EXPECT_TRUE(dialog->IsFactoryReset());
   EXPECT_FALSE(dialog->isHidden());
   ASSERT_TRUE(sim->WaitForRequest(DevsimMatch::SystemWrite(SYS_SUB_WIFI_RESET), 1, 30000));

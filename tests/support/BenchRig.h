@@ -10,10 +10,10 @@
 #include <mutex>
 #include <string>
 
-#include "link/LinkView.h"
+#include "support/LinkBareView.h"
 #include "link/Net_Socket.h"
 
-class CBenchRig : public CLinkView {
+class CBenchRig : public CBareLinkView {
 public:
   class Queue : public CMessageTarget {
   public:

@@ -225,6 +225,16 @@ std::vector<std::pair<int, int>> CHeadlessLinkView::InputChannelsShown() const {
   return m_inputChannels;
 }
 
+std::vector<std::string> CHeadlessLinkView::PageNotices() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_pageNotices;
+}
+
+void CHeadlessLinkView::NotePage(const char* hook) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_pageNotices.push_back(hook);
+}
+
 std::vector<std::string> CHeadlessLinkView::StatusTexts() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_statusTexts;
@@ -236,6 +246,7 @@ void CHeadlessLinkView::ClearRecords() {
   m_linkStates.clear();
   m_menus.clear();
   m_inputChannels.clear();
+  m_pageNotices.clear();
   m_statusTexts.clear();
   m_linkErrors.clear();
   m_fileRequests.clear();

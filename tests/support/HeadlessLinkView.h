@@ -77,6 +77,8 @@ public:
   int StoredWrites() const;
   int StampResets() const;
   std::vector<std::pair<int, int>> InputChannelsShown() const;
+  // The page hooks the link and the file commands called, by name.
+  std::vector<std::string> PageNotices() const;
   std::vector<std::string> StatusTexts() const;
   // The reasons ShowLinkError was given, in order.
   std::vector<LinkError> LinkErrorsShown() const;
@@ -100,13 +102,19 @@ protected:
   void ShowDeviceInputChannel(int source, int channel) override;
   void SetUpdateStatusText(const std::string& text) override;
   void ShowLinkError(LinkError error) override;
-  void UpdateOutputLamps() override {}
-  void ClearOutputLamps() override {}
-  void ApplyMapLock() override {}
+  // What the pages were asked, by hook name, in order.
+  void UpdateOutputLamps() override { NotePage("UpdateOutputLamps"); }
+  void ClearOutputLamps() override { NotePage("ClearOutputLamps"); }
+  void ApplyMapLock() override { NotePage("ApplyMapLock"); }
+  void RefreshInputSourceAfterLoad() override { NotePage("RefreshInputSource"); }
+  void RefreshOutputsAfterLoad() override { NotePage("RefreshOutputs"); }
+  void RebuildLinkGroupsAfterLoad() override { NotePage("RebuildLinkGroups"); }
+  void CheckMapLockAfterLoad() override { NotePage("CheckMapLock"); }
   std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest& request) override;
 
 private:
   void Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+  void NotePage(const char* hook);
 
   CPumpedTarget m_queue;
   std::string m_ownFolder;
@@ -115,6 +123,7 @@ private:
   std::vector<BOOL> m_linkStates;
   std::vector<std::vector<LinkMenuItem>> m_menus;
   std::vector<std::pair<int, int>> m_inputChannels;
+  std::vector<std::string> m_pageNotices;
   std::vector<std::string> m_statusTexts;
   std::vector<LinkError> m_linkErrors;
   std::vector<PresetFileDialogRequest> m_fileRequests;

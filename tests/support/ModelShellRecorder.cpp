@@ -10,19 +10,9 @@ int CModelShellRecorder::MessageBox(const std::string& text, UINT type, int disp
   return m_nAnswer;
 }
 
-void CModelShellRecorder::Note(const std::string& notice) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_notices.push_back(notice);
-}
-
 std::vector<RecordedMessageBox> CModelShellRecorder::Boxes() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_boxes;
-}
-
-std::vector<std::string> CModelShellRecorder::Notices() const {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_notices;
 }
 
 void CModelShellRecorder::SetAnswer(int answer) {
@@ -33,5 +23,4 @@ void CModelShellRecorder::SetAnswer(int answer) {
 void CModelShellRecorder::Clear() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_boxes.clear();
-  m_notices.clear();
 }

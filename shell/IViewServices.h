@@ -1,0 +1,52 @@
+// What a page may ask of the main view: the services that must reach the
+// device at once or as whole blocks (each queues only while a device is
+// connected, so a page never checks the link itself), the output links, the
+// EQ resets, the output map files and the page switch. A page is given this
+// interface when it is built and never sees the view's own header.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+class IViewServices {
+public:
+  virtual ~IViewServices() = default;
+
+  // ---- System items and the pending flags the sync pass reads -----------------
+  // One system write (system item `subType`, `argument` as the frame builder takes it).
+  virtual void QueueSystemItem(int subType, int argument) = 0;
+  virtual void SetMasterPending(BOOL flag) = 0;
+  virtual void SetModePending(BOOL flag) = 0;
+  // Drops the device status blocks waiting for the view, so one read before
+  // an input change cannot switch the input back.
+  virtual void FlushDeviceStatus() = 0;
+
+  // ---- Whole blocks -------------------------------------------------------------
+  // One channel as a whole block, the master off meanwhile.
+  virtual void SendMusicChannel(int channel) = 0;
+  virtual void SendOutputChannel(int channel) = 0;
+  // The output map and the crossover of `output` (all: of every output).
+  virtual void SendOutputRouting(int output, BOOL all) = 0;
+
+  // ---- Output links and copies -----------------------------------------------
+  virtual void RebuildLinkGroups() = 0;
+  // Every output on its own again (the pages hear ClearLinkedHighlights and OnLinksReset).
+  virtual void RefreshOutputChannel() = 0;
+  // Copies each left/right pair one way (0 left to right); 1 when the
+  // current output was a target.
+  virtual int ApplyLinkLR(int direction) = 0;
+  virtual void PasteOutputChannel(int source, int target) = 0;
+
+  // ---- EQ resets (the page asked its question first) ----------------------------
+  // The current output and its link group; the output page is reloaded.
+  virtual void ResetOutputEQ() = 0;
+  // Music input `channel`; the input page is reloaded.
+  virtual void ResetMusicEQ(int channel) = 0;
+
+  // ---- Files and pages -------------------------------------------------------
+  // The output map file dialogs; TRUE when a file was written or read.
+  virtual BOOL SaveOutputMapFile() = 0;
+  virtual BOOL LoadOutputMapFile() = 0;
+  // The level/delay page comes up once the current notice is handled, as
+  // its page button would show it (WM_SHOW_LEVEL_PAGE to the view).
+  virtual void ShowLevelPage() = 0;
+};

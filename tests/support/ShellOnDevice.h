@@ -1,0 +1,51 @@
+// The running program connected to the simulator, for every suite that
+// drives the main view and its pages against a device: the simulator
+// (the in-process USB device, or TCP on the loopback address as --demo
+// uses), the program started as main() starts it, connected, its start-up
+// read done and its window given back.
+//
+//   class MyPageSuite : public ShellOnDevice {
+//     void PrepareDevice(CDevsimState& s) override { ... }   // the device before the read
+//   };
+//   TEST_F(MyPageSuite, ...) { View().ShowPage(PAGE_OUTPUT, TRUE); ... ASSERT_TRUE(WaitUntilQuiet()); }
+#pragma once
+
+#include "support/DevsimHarness.h"
+#include "support/QtTestApp.h"
+#include "support/ShellTestRig.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQRB517View;
+
+class ShellOnDevice : public QtFixture {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The device the program meets at start (the state before any read).
+  virtual void PrepareDevice(CDevsimState& /*state*/) {}
+  // False: the in-process USB device; true: TCP on the loopback address.
+  virtual bool OverTcp() const { return false; }
+  // Pages to build in place of the placeholders (pages/Pages.h registers
+  // the program's; the default builds none, so a shell suite needs no page).
+  virtual void UsePages() {}
+
+  // Online, no transfer running, the transfer dialog gone and the window
+  // enabled again.
+  bool Online();
+  // The sync pass has nothing left to send: two idle polls asked for after
+  // now, the second only after the first came back, so every stamp made
+  // before now has gone out ahead of them.
+  bool WaitUntilQuiet();
+  // Requests the simulator received after the first `from`, idle polls left out.
+  std::vector<DevsimFrame> RequestsSince(std::size_t from) const;
+
+  CQRB517View& View() { return rig->View(); }
+
+  std::unique_ptr<CDevsimHarness> sim;
+  std::unique_ptr<CShellTestRig> rig;
+};
