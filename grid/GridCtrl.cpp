@@ -3,6 +3,7 @@
 #include "GridCtrl.h"
 
 #include "GridLook.h"
+#include "GridPrintLayout.h"
 #include "WheelLines.h"
 
 #include "model/ShellGlobals.h"
@@ -106,6 +107,11 @@ BOOL CGridCtrl::Create(const QRect& rect, QWidget* parent, UINT id) {
 
 void CGridCtrl::PreSubclassWindow() {
   m_bAttached = true;
+  m_DropTarget.Register(this);
+  if (m_bTitleTips && !m_pTitleTip) {
+    m_pTitleTip = std::make_unique<CTitleTip>();
+    m_pTitleTip->Create(this);
+  }
   ApplyFontDescription(m_Logfont);
   UpdateScrollBars();
 }

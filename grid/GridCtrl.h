@@ -4,17 +4,20 @@
 // posted after each left-button release). The layout rules live in
 // CGridGeometry; this class keeps the cells and answers the window's
 // messages. Its methods are split by concern: GridCtrl.cpp (cells, counts,
-// flags), GridCtrlSelection.cpp, GridCtrlClipboard.cpp, GridCtrlDraw.cpp,
+// flags), GridCtrlSelection.cpp, GridCtrlClipboard.cpp, GridCtrlDragDrop.cpp,
+// GridCtrlSort.cpp, GridCtrlPrint.cpp, GridCtrlFile.cpp, GridCtrlDraw.cpp,
 // GridCtrlScroll.cpp, GridCtrlKeys.cpp, GridCtrlMouse.cpp and
 // GridCtrlEvents.cpp (Qt events into the window's messages).
 #pragma once
 
 #include "CellRange.h"
 #include "GridCell.h"
+#include "GridDropTarget.h"
 #include "GridGeometry.h"
 #include "GridItem.h"
 #include "LogFont.h"
 #include "ScrollBarState.h"
+#include "TitleTip.h"
 
 #include "controls/ControlStyle.h"
 #include "platform/qt/Window.h"
@@ -27,6 +30,8 @@
 #include <vector>
 
 class CDialogWindow;
+class CGridPrintLayout;
+class CPrinterDC;
 class QMenu;
 class QMimeData;
 class QPainter;
@@ -288,6 +293,41 @@ public:
   virtual BOOL DrawFixedCell(QPainter& painter, int row, int col, GridRect rect, BOOL erase = FALSE);
   virtual BOOL DrawCell(QPainter& painter, int row, int col, GridRect rect, BOOL erase = FALSE);
 
+  // ---- Drag-and-drop (GridCtrlDragDrop.cpp): text dragged over the grid,
+  // taken only while drag-and-drop is allowed. Point in client coordinates.
+  DROPEFFECT OnDragEnter(const QMimeData* data, DWORD keyState, QPoint point);
+  DROPEFFECT OnDragOver(const QMimeData* data, DWORD keyState, QPoint point);
+  void OnDragLeave();
+  BOOL OnDrop(const QMimeData* data, DROPEFFECT effect, QPoint point);
+  // A picture of the focus cell (and which cell it is).
+  QPixmap MakeDragImage(CCellID* cell);
+  CGridDropTarget& GetDropTarget() { return m_DropTarget; }
+  // The title tip (made when the grid is attached, while title tips are on).
+  CTitleTip* GetTitleTip() const { return m_pTitleTip.get(); }
+
+  // ---- Sorting (GridCtrlSort.cpp): the rows below the fixed ones by the
+  // text of a column, compared by character code.
+  BOOL SortByText(int col, BOOL ascending);
+  BOOL SortTextItems(int col, BOOL ascending, int low, int high);
+  int GetSortColumn() const { return m_SortColumn; }
+  BOOL GetSortAscending() const { return m_bAscending; }
+
+  // ---- Printing (GridCtrlPrint.cpp): the print dialog, then every page.
+  void Print();
+  virtual void BeginPrinting(CPrinterDC& dc);
+  virtual void PrintPage(CPrinterDC& dc, int page);
+  virtual void EndPrinting(CPrinterDC& dc);
+  virtual void PrintColumnHeadings(QPainter& painter);
+  virtual void PrintHeader(QPainter& painter);
+  virtual void PrintFooter(QPainter& painter, int page);
+  // The printer font: "Times New Roman", 9 units high, normal or bold.
+  static QFont PrinterFont(bool bold);
+
+  // ---- Comma-separated text files (GridCtrlFile.cpp); a file error is
+  // reported to the user and gives false.
+  BOOL Save(const std::string& fileName);
+  BOOL Load(const std::string& fileName);
+
   // The popup menu of the right button (items 714, 713, 715).
   QMenu* GetPopupMenu() const { return m_pPopupMenu.get(); }
 
@@ -325,6 +365,10 @@ private:
   }
 
   void BuildPopupMenu();
+  void SetDropHighlight(const CCellID& cell, bool on);
+  void SwapRows(int a, int b);
+  void PrintRows(QPainter& painter, int firstRow, int endRow, int pageHeight);
+  void PrintCellLines(QPainter& painter, const GridRect& rect, bool firstRow, bool firstCol);
   void ShowPopupMenu(QPoint screenPos);
   // The focus cell's state under the editable flag.
   void MarkFocusCell(const CCellID& cell);
@@ -399,6 +443,10 @@ private:
   CCellID m_LastDragOverCell;
   BOOL m_bAscending = TRUE;
   int m_SortColumn = -1;
+
+  CGridDropTarget m_DropTarget;
+  std::unique_ptr<CTitleTip> m_pTitleTip;
+  std::unique_ptr<CGridPrintLayout> m_pPrintLayout;
 
   bool m_bAttached = false;
   CScrollBarState m_vBar, m_hBar;

@@ -219,7 +219,9 @@ BOOL CGridCtrl::DrawFixedCell(QPainter& painter, int row, int col, GridRect rect
     const COLORREF bk = item.crBkClr == CLR_DEFAULT ? m_crFixedBkColour : item.crBkClr;
     painter.fillRect(rect.FillArea(), Colour(bk));
   }
-  const COLORREF text = item.crFgClr == CLR_DEFAULT ? m_crFixedTextColour : item.crFgClr;
+  // On paper the grid's own colours give way to black on white.
+  const COLORREF fixedText = CMemDC::IsPrinting(&painter) ? RGB(0, 0, 0) : m_crFixedTextColour;
+  const COLORREF text = item.crFgClr == CLR_DEFAULT ? fixedText : item.crFgClr;
   painter.save();
   painter.setFont(CellFonts().Get(GetItemFont(row, col)));
   DrawFixedCellEdge(painter, row, col, rect);
@@ -261,9 +263,11 @@ BOOL CGridCtrl::DrawCell(QPainter& painter, int row, int col, GridRect rect, BOO
   item.mask = GVIF_TEXT | GVIF_IMAGE | GVIF_STATE | GVIF_BKCLR | GVIF_FGCLR | GVIF_FORMAT;
   if (!GetItem(&item)) return FALSE;
 
-  const COLORREF bk = item.crBkClr == CLR_DEFAULT ? m_crTextBkColour : item.crBkClr;
-  COLORREF text = item.crFgClr == CLR_DEFAULT ? m_crTextColour : item.crFgClr;
   const bool printing = CMemDC::IsPrinting(&painter);
+  // On paper the grid's own colours give way to black on white; a cell's
+  // own colours stay.
+  const COLORREF bk = item.crBkClr != CLR_DEFAULT ? item.crBkClr : printing ? RGB(255, 255, 255) : m_crTextBkColour;
+  COLORREF text = item.crFgClr != CLR_DEFAULT ? item.crFgClr : printing ? RGB(0, 0, 0) : m_crTextColour;
   const QColor outline = Colour(GridFocusOutlineColor());
   painter.save();
   if ((item.state & GVIS_FOCUSED) && !printing) {

@@ -111,14 +111,6 @@ void CGridCtrl::ShowPopupMenu(QPoint screenPos) {
   TrackPopupMenu(*m_pPopupMenu, screenPos, parentWidget(), TPM_LEFTALIGN | TPM_RIGHTBUTTON);
 }
 
-void CGridCtrl::OnHeaderRowClick(CCellID cell) {
-  if (!IsValid(cell)) return;
-  // Sorting by a header press in list mode comes with the sorting support.
-  if (m_bListMode) return;
-  m_MouseMode = cell.col < m_nFixedCols ? MOUSE_SELECT_ALL : MOUSE_SELECT_COL;
-  ExtendSelection(cell);
-}
-
 void CGridCtrl::OnHeaderColumnClick(CCellID cell) {
   if (!IsValid(cell)) return;
   m_MouseMode = cell.row < m_nFixedRows ? MOUSE_SELECT_ALL : MOUSE_SELECT_ROW;

@@ -100,6 +100,7 @@ void CGridCtrl::OnHScroll(UINT code, UINT thumbPos) { OnScroll(SB_HORZ, code, th
 void CGridCtrl::OnVScroll(UINT code, UINT thumbPos) { OnScroll(SB_VERT, code, thumbPos); }
 
 void CGridCtrl::OnScroll(int bar, UINT code, UINT /*thumbPos*/) {
+  if (m_pTitleTip) m_pTitleTip->Hide();
   TakeFocus();
   const bool vertical = bar == SB_VERT;
   const int pos = GetScrollPos32(bar);

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   iputils-ping
+  poppler-utils unzip
   fonts-liberation2 fonts-noto-cjk
 )
 

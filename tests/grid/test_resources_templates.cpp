@@ -1,10 +1,11 @@
 // Every dialog template of the program's resource files can create all its
 // controls: a class name in any area's file that no maker knows is caught
-// here (the control library's and the grid's classes registered).
+// here (the control library's, the grid's and the list's classes registered).
 #include "support/QtTestApp.h"
 
 #include "controls/ControlServices.h"
 #include "grid/GridCtrl.h"
+#include "grid/ListCtrl.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/ResourceScript.h"
 
@@ -17,6 +18,7 @@ class ResourcesTemplates : public QtFixture {};
 TEST_F(ResourcesTemplates, EveryEmbeddedTemplateCreatesAllItsControls) {
   InstallControlServices();
   CGridCtrl::RegisterWindowClass();
+  CListCtrl::RegisterWindowClass();
   int checked = 0;
   for (const auto& [id, t] : CResourceScript::Instance().Dialogs()) {
     if (t.source.rfind(":/res/", 0) != 0) continue;

@@ -1,0 +1,113 @@
+// CGridCtrl: saving the grid as comma-separated text and loading it back.
+// A file that cannot be read or written is reported to the user and
+// changes nothing: the grid keeps its cells, and a save replaces the old
+// file only once the new one is complete.
+#include "GridCtrl.h"
+
+#include "GridCsv.h"
+
+#include "model/ShellGlobals.h"
+#include "platform/qt/MessageBoxPresenter.h"
+
+#include <QFontMetrics>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+void ReportFileError(const std::string& path, const std::string& reason) {
+  const std::string text = g_bChinese ? "文件 \"" + path + "\" 出错: " + reason
+                                      : "An error occurred with the file \"" + path + "\": " + reason;
+  ShowMessageBox(text, "", MB_OK | MB_ICONERROR);
+}
+
+std::string SystemReason() { return std::strerror(errno); }
+
+// Writes `text` beside `path` and renames it over `path`; false with the
+// reason on any failure, leaving no temporary file.
+bool WriteFileReplacing(const std::string& path, const std::string& text, std::string& reason) {
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      reason = SystemReason();
+      return false;
+    }
+    out << text;
+    out.flush();
+    if (!out) {
+      reason = SystemReason();
+      out.close();
+      std::remove(temporary.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    reason = SystemReason();
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+BOOL CGridCtrl::Save(const std::string& fileName) {
+  std::string text;
+  for (int row = 0; row < m_nRows; ++row) {
+    std::vector<std::string> fields;
+    fields.reserve(static_cast<size_t>(m_nCols));
+    for (int col = 0; col < m_nCols; ++col) fields.push_back(GetItemText(row, col));
+    text += FormatCsvLine(fields);
+  }
+  std::string reason;
+  if (!WriteFileReplacing(fileName, text, reason)) {
+    ReportFileError(fileName, reason);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CGridCtrl::Load(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) {
+    ReportFileError(fileName, SystemReason());
+    return FALSE;
+  }
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) {
+    ReportFileError(fileName, SystemReason());
+    return FALSE;
+  }
+  std::vector<std::vector<std::string>> rows;
+  std::string reason;
+  if (!ParseCsv(content.str(), rows, reason)) {
+    ReportFileError(fileName, reason);
+    return FALSE;
+  }
+
+  DeleteAllItems();
+  if (rows.empty()) return TRUE;
+  const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  for (const std::string& heading : rows.front()) {
+    const int col = InsertColumn(heading, format);
+    if (col < 0) break;
+    for (int row = 0; row < m_nRows; ++row) SetItemFormat(row, col, format);
+    SetColumnWidth(col, QFontMetrics(m_Font).horizontalAdvance(QString::fromStdString(heading)) + 2 * m_nMargin);
+  }
+  for (size_t line = 1; line < rows.size(); ++line) {
+    const std::vector<std::string>& fields = rows[line];
+    const int row = InsertRow(fields.empty() ? std::string() : fields.front());
+    if (row < 0) break;
+    SetRowHeight(row, QFontMetrics(m_Font).height() + 2 * m_nMargin);
+    for (size_t field = 1; field < fields.size(); ++field) SetItemText(row, static_cast<int>(field), fields[field]);
+  }
+  AutoSizeColumns();
+  return TRUE;
+}

@@ -1,0 +1,68 @@
+#include "XlsxTableWriter.h"
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+bool TitlesUsable(const std::vector<std::string>& titles, std::string& error) {
+  std::set<std::string> seen;
+  for (const std::string& title : titles) {
+    if (title.empty()) {
+      error = "a column has no title";
+      return false;
+    }
+    if (!seen.insert(title).second) {
+      error = "two columns share the title \"" + title + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteXlsxTable(const std::string& path, const std::string& sheet, const std::vector<std::string>& titles,
+                    const std::vector<std::vector<std::string>>& rows, std::string& error) {
+  if (!TitlesUsable(titles, error)) return false;
+  const std::string temporary = path + ".part";
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
+
+  lxw_workbook* workbook = workbook_new(temporary.c_str());
+  if (!workbook) {
+    error = "the workbook cannot be made";
+    return false;
+  }
+  lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.c_str());
+  bool written = worksheet != nullptr;
+  if (!written) error = "the sheet name \"" + sheet + "\" is refused";
+  for (size_t col = 0; written && col < titles.size(); ++col) {
+    written =
+        worksheet_write_string(worksheet, 0, static_cast<lxw_col_t>(col), titles[col].c_str(), nullptr) == LXW_NO_ERROR;
+  }
+  for (size_t row = 0; written && row < rows.size(); ++row) {
+    for (size_t col = 0; written && col < rows[row].size() && col < titles.size(); ++col) {
+      const std::string& text = rows[row][col];
+      if (text.empty()) continue;
+      const lxw_error result = worksheet_write_string(worksheet, static_cast<lxw_row_t>(row + 1),
+                                                      static_cast<lxw_col_t>(col), text.c_str(), nullptr);
+      written = result == LXW_NO_ERROR;
+      if (!written) error = lxw_strerror(result);
+    }
+  }
+  const lxw_error closed = workbook_close(workbook);
+  if (written && closed != LXW_NO_ERROR) {
+    written = false;
+    error = lxw_strerror(closed);
+  }
+  if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    written = false;
+    error = "the workbook cannot be moved into place";
+  }
+  if (!written) std::filesystem::remove(temporary, ignored);
+  return written;
+}

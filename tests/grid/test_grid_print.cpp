@@ -1,0 +1,199 @@
+// Printing the grid: where its pages fall (a pure function of row heights
+// and page height), and real jobs printed to PDF and read back: the page
+// count, "Page n of N" and the column headings on every page, every row
+// printed once, a row taller than a page on its own page, and nothing
+// printed when the dialog is cancelled or there are no rows.
+#include "GridTestSupport.h"
+
+#include "support/QtPrintCapture.h"
+
+#include "grid/GridPrintLayout.h"
+
+#include <QPrinter>
+
+#include <filesystem>
+#include <regex>
+
+using namespace gridtest;
+
+namespace {
+
+TEST(GridPrintLayoutTest, RowsFallOnPagesByTheirRunningHeight) {
+  const struct {
+    const char* what;
+    std::vector<int> heights;
+    int pageHeight;
+    std::vector<int> firstRows;
+  } cases[] = {
+      {"three rows a page", {10, 10, 10, 10, 10, 10, 10}, 30, {0, 3, 6}},
+      {"a row past the foot starts the next page", {10, 10, 11, 10}, 30, {0, 2}},
+      {"a row taller than a page stands alone", {10, 50, 10}, 30, {0, 1, 2}},
+      {"the first row taller than a page", {50, 10, 10}, 30, {0, 1}},
+      {"a page too small for any row: one row a page", {10, 10, 10}, 0, {0, 1, 2}},
+      {"no rows", {}, 30, {}},
+      {"rows of no height share a page", {0, 0, 0}, 30, {0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PaginateGridRows(c.heights, c.pageHeight), c.firstRows) << c.what;
+}
+
+TEST(GridPrintLayoutTest, TheLogicalPageIsTheGridWidenedByEightCharactersInThePapersProportions) {
+  const CGridPrintLayout layout(QSize(6, 10), 400, 20, QSize(4800, 6800), std::vector<int>(100, 20));
+  EXPECT_EQ(layout.LogicalPageWidth(), 448);
+  EXPECT_EQ(layout.LogicalPageHeight(), 448 * 6800 / 4800);
+  EXPECT_EQ(layout.PageHeight(), 448 * 6800 / 4800 - 20 - 60);
+  const int perPage = layout.PageHeight() / 20;
+  EXPECT_EQ(layout.PageCount(), (100 + perPage - 1) / perPage);
+  EXPECT_EQ(layout.FirstRow(2), perPage);
+  EXPECT_EQ(layout.EndRow(layout.PageCount()), 100);
+  // No paper width: no division, an empty page height.
+  const CGridPrintLayout none(QSize(6, 10), 400, 20, QSize(0, 0), {20, 20});
+  EXPECT_EQ(none.LogicalPageHeight(), 0);
+  EXPECT_EQ(none.PageCount(), 2);
+}
+
+class GridPrint : public QtFixture {
+protected:
+  void SetUp() override {
+    ResetShellGlobals();
+    m_pdf = m_dir.File("grid.pdf");
+  }
+  CPlatformTempDir m_dir;
+  std::string m_pdf;
+};
+
+// A grid of `rows` data rows under one heading row: "R0001" ... in
+// column 0, "cell r.c" in the others.
+void FillRows(CGridCtrl& grid, int rows) {
+  grid.SetRowCount(rows + 1);
+  grid.SetColumnCount(4);
+  grid.SetFixedRowCount(1);
+  grid.SetFixedColumnCount(1);
+  grid.SetItemText(0, 0, "Row");
+  for (int col = 1; col < 4; ++col) grid.SetItemText(0, col, "Head" + std::to_string(col));
+  for (int row = 1; row <= rows; ++row) {
+    char label[16];
+    std::snprintf(label, sizeof label, "R%04d", row);
+    grid.SetItemText(row, 0, label);
+    for (int col = 1; col < 4; ++col)
+      grid.SetItemText(row, col, "cell" + std::to_string(row) + "." + std::to_string(col));
+  }
+  for (int col = 0; col < 4; ++col) grid.SetColumnWidth(col, 90);
+}
+
+int Occurrences(const std::string& text, const std::string& word) {
+  int count = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(GridPrint, EveryPageHasItsNumberTheHeadingsAndItsRowsOnce) {
+  CPdfPrintPresenter printer(m_pdf);
+  GridHost host;
+  host.owner.setWindowTitle("Presets");
+  FillRows(*host.grid, 150);
+  host.grid->Print();
+  ASSERT_EQ(printer.requests.size(), 1u);
+  EXPECT_FALSE(printer.requests[0].pageRange);
+  EXPECT_FALSE(printer.requests[0].printToFile);
+
+  const int pages = PdfPageCount(m_pdf);
+  ASSERT_GT(pages, 2);
+  EXPECT_EQ(PdfTitle(m_pdf), "MQ-T3");
+  std::string all;
+  for (int page = 1; page <= pages; ++page) {
+    SCOPED_TRACE(page);
+    const std::string text = PdfPageText(m_pdf, page);
+    EXPECT_NE(text.find("Page " + std::to_string(page) + " of " + std::to_string(pages)), std::string::npos);
+    EXPECT_NE(text.find("Head1"), std::string::npos);
+    EXPECT_NE(text.find("Head3"), std::string::npos);
+    EXPECT_NE(text.find("MQ-T3"), std::string::npos);
+    EXPECT_NE(text.find("Presets"), std::string::npos);
+    all += text;
+  }
+  for (int row = 1; row <= 150; ++row) {
+    char label[16];
+    std::snprintf(label, sizeof label, "R%04d", row);
+    EXPECT_EQ(Occurrences(all, label), 1) << label;
+  }
+  // The rows run in order over the pages.
+  EXPECT_NE(PdfPageText(m_pdf, 1).find("R0001"), std::string::npos);
+  EXPECT_NE(PdfPageText(m_pdf, pages).find("R0150"), std::string::npos);
+}
+
+TEST_F(GridPrint, ARowTallerThanAPageIsPrintedOnAPageOfItsOwn) {
+  CPdfPrintPresenter printer(m_pdf);
+  GridHost host;
+  FillRows(*host.grid, 3);
+  host.grid->SetRowHeight(2, 5000);
+  host.grid->Print();
+  ASSERT_EQ(PdfPageCount(m_pdf), 3);
+  EXPECT_NE(PdfPageText(m_pdf, 1).find("R0001"), std::string::npos);
+  const std::string tall = PdfPageText(m_pdf, 2);
+  EXPECT_NE(tall.find("R0002"), std::string::npos);
+  EXPECT_EQ(tall.find("R0003"), std::string::npos);
+  EXPECT_NE(PdfPageText(m_pdf, 3).find("R0003"), std::string::npos);
+  EXPECT_NE(PdfPageText(m_pdf, 3).find("Page 3 of 3"), std::string::npos);
+}
+
+TEST_F(GridPrint, NothingIsPrintedWhenCancelledOrWithoutRows) {
+  {
+    CPdfPrintPresenter printer(m_pdf);
+    printer.cancel = true;
+    GridHost host;
+    FillRows(*host.grid, 5);
+    host.grid->Print();
+    EXPECT_EQ(printer.requests.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(m_pdf));
+  }
+  {
+    CPdfPrintPresenter printer(m_pdf);
+    GridHost host;
+    FillRows(*host.grid, 0);
+    host.grid->Print();
+    EXPECT_FALSE(std::filesystem::exists(m_pdf));
+  }
+}
+
+TEST_F(GridPrint, APrinterThatCannotStartEndsTheJobQuietly) {
+  CPdfPrintPresenter printer(m_dir.File("missing/folder/grid.pdf"));
+  GridHost host;
+  FillRows(*host.grid, 5);
+  host.grid->Print();
+  EXPECT_FALSE(std::filesystem::exists(m_dir.File("missing")));
+}
+
+TEST_F(GridPrint, APageLooksLikeTheGrid) {
+  CPdfPrintPresenter printer(m_pdf);
+  GridHost host;
+  host.owner.setWindowTitle("Presets");
+  FillRows(*host.grid, 60);
+  GridItem red;
+  red.row = 3;
+  red.col = 2;
+  red.mask = GVIF_BKCLR;
+  red.crBkClr = RGB(255, 0, 0);
+  host.grid->SetItem(&red);
+  host.grid->Print();
+  const std::string png = m_dir.File("page1.png");
+  ASSERT_TRUE(PdfPageToPng(m_pdf, 1, 60, png));
+  const QImage page(QString::fromStdString(png));
+  ASSERT_FALSE(page.isNull());
+  // A4 at 60 dpi, portrait; the grid is drawn in black on white with a red cell.
+  EXPECT_NEAR(page.width(), 496, 3);
+  EXPECT_NEAR(page.height(), 702, 3);
+  bool redSeen = false;
+  for (int y = 0; y < page.height() && !redSeen; ++y) {
+    for (int x = 0; x < page.width() && !redSeen; ++x) {
+      const QColor c = page.pixelColor(x, y);
+      redSeen = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    }
+  }
+  EXPECT_TRUE(redSeen);
+  if (const char* keep = std::getenv("KTV_KEEP_PRINTS")) {
+    std::filesystem::copy_file(m_pdf, std::string(keep) + "/grid.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+    PdfPageToPng(m_pdf, 1, 100, std::string(keep) + "/grid_page1.png");
+  }
+}
+
+}  // namespace

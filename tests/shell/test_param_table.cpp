@@ -1,0 +1,305 @@
+// The parameter table: its titles and value rows line up over the sixteen
+// channel columns, the dialog fills them when it opens (in either
+// language), Print prints the table to PDF, and Export Excel writes a real
+// workbook at the path chosen, read back here; a folder that cannot take
+// the file gives one error and leaves no partial file.
+#include "controls/ControlServices.h"
+#include "grid/ListCtrl.h"
+#include "model/DataDefine.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/MIC_InData.h"
+#include "model/ShellGlobals.h"
+#include "platform/qt/MessageBoxPresenter.h"
+#include "shell/DataViewDlg.h"
+#include "shell/ParameterTable.h"
+#include "support/PlatformTempDir.h"
+#include "support/PlatformZipEntry.h"
+#include "support/QtAnsweringPresenters.h"
+#include "support/QtPrintCapture.h"
+#include "support/QtTestApp.h"
+#include "support/ShellTestRig.h"
+
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+class ParamTable : public QtFixture {
+protected:
+  void SetUp() override {
+    InstallControlServices();
+    InitDeviceData();
+    g_bChinese = 0;
+    g_nAppMode = 1;
+    m_data = std::make_unique<CKTV_Data>();
+  }
+  void TearDown() override {
+    g_bChinese = 0;
+    g_nAppMode = 1;
+  }
+
+  // Opens the dialog through the modal presenter and runs `steps` on it.
+  void RunDialog(const std::function<void(CDataViewDlg&)>& steps) {
+    CAnsweringModalPresenter modal([&](CDialogWindow& dialog) {
+      auto& dlg = dynamic_cast<CDataViewDlg&>(dialog);
+      ASSERT_TRUE(ShowActive(&dlg));
+      steps(dlg);
+      dlg.EndDialog(IDOK);
+    });
+    CDataViewDlg dialog;
+    dialog.SetData(m_data.get());
+    dialog.DoModal();
+    EXPECT_EQ(modal.dialogsRun, std::vector<int>{IDD_DATAVIEW_DLG});
+  }
+
+  static void Click(QWidget& button) { SendClick(&button, QPoint(button.width() / 2, button.height() / 2)); }
+
+  std::unique_ptr<CKTV_Data> m_data;
+  CPlatformTempDir m_dir;
+};
+
+constexpr int kOut1 = CParameterTable::kFirstOutputColumn;
+constexpr int kOut3 = CParameterTable::kFirstOutputColumn + 2;
+constexpr int kOut6 = CParameterTable::kFirstOutputColumn + 5;
+constexpr int kMic = CParameterTable::kMicColumn;
+constexpr int kMusic1 = CParameterTable::kFirstMusicColumn;
+constexpr int kEffect = CParameterTable::kEffectColumn;
+
+TEST_F(ParamTable, ColumnTitlesAreUniqueAndNameEveryChannel) {
+  for (bool chinese : {false, true}) {
+    const std::vector<std::string> titles = CParameterTable::ColumnTitles(chinese);
+    ASSERT_EQ(titles.size(), static_cast<size_t>(CParameterTable::kColumnCount));
+    EXPECT_EQ(std::set<std::string>(titles.begin(), titles.end()).size(), titles.size());
+    for (const std::string& title : titles) EXPECT_FALSE(title.empty());
+    EXPECT_EQ(titles[kMusic1], "CH1");
+    EXPECT_EQ(titles[kMusic1 + 5], "CH6");
+  }
+  EXPECT_EQ(CParameterTable::ColumnTitles(false)[0], "Args");
+  EXPECT_EQ(CParameterTable::ColumnTitles(true)[0], "参数");
+  EXPECT_EQ(CParameterTable::ColumnTitles(false)[kOut1 + 7], "OUT8");
+}
+
+TEST_F(ParamTable, TitlesAndValuesShareTheirRows) {
+  m_data->GetOutData(0)->SetDelay(259);
+  m_data->GetMicData(0)->SetNoiseGate(0);
+  const Table table = CParameterTable::Build(*m_data, false);
+  ASSERT_EQ(table.size(), static_cast<size_t>(CParameterTable::kRowCount));
+  const struct {
+    int row;
+    const char* title;
+  } titled[] = {{0, "EQ1 Type"},  {1, "EQ1 Gain"},   {2, "EQ1 Freq"},    {3, "EQ1 Width"}, {4, "EQ1 Q"},   {5, ""},
+                {48, "EQ9 Type"}, {58, "HPF_Type"},  {62, "LPF_Type"},   {66, "POL"},      {67, "Delay"},  {68, "Gain"},
+                {73, "Mute"},     {76, "Threshold"}, {79, "Noise Gate"}, {84, "Balance"},  {91, "Value B"}};
+  for (const auto& t : titled) EXPECT_EQ(table[t.row][0], t.title) << t.row;
+
+  // Output 1, band 1, of a new model.
+  EXPECT_EQ(table[0][kOut1], "PEQ");
+  EXPECT_EQ(table[1][kOut1], "0.0dB");
+  EXPECT_EQ(table[2][kOut1], m_data->GetOutData(0)->GetEQBand(0)->GetFreqText());
+  EXPECT_EQ(table[67][kOut1], "5.396ms");
+  EXPECT_EQ(table[79][kMic], "OFF");
+  // Band counts by kind: outputs 1-2 six bands, 3-8 three, music seven,
+  // microphone nine, the effect three.
+  const struct {
+    int row, col;
+    bool filled;
+  } cells[] = {{30, kOut1, true},    {36, kOut1, false},   {12, kOut3, true},  {18, kOut3, false},
+               {36, kMusic1, true},  {42, kMusic1, false}, {48, kMic, true},   {12, kEffect, true},
+               {18, kEffect, false}, {62, kOut6, true},    {62, kOut1, false}, {58, kOut1, true},
+               {58, kMusic1, false}, {74, kMic, true},     {74, kOut1, false}, {84, kEffect, true},
+               {89, kEffect, true},  {68, kEffect, true},  {76, kOut3, true},  {66, kMusic1, false}};
+  for (const auto& c : cells) EXPECT_EQ(!table[c.row][c.col].empty(), c.filled) << c.row << "," << c.col;
+  // The effect's bands always show width and Q.
+  EXPECT_FALSE(table[3][kEffect].empty());
+  EXPECT_FALSE(table[4][kEffect].empty());
+  // No value sits on a row without a title.
+  for (size_t row = 0; row < table.size(); ++row) {
+    if (!table[row][0].empty() || row == 55 || row == 56) continue;
+    for (size_t col = 1; col < table[row].size(); ++col) EXPECT_EQ(table[row][col], "") << row << "," << col;
+  }
+}
+
+TEST_F(ParamTable, TheDialogFillsTheTableWhenItOpensInEitherLanguage) {
+  const char* keep = std::getenv("KTV_KEEP_PRINTS");
+  for (int chinese : {0, 1}) {
+    SCOPED_TRACE(chinese);
+    g_bChinese = chinese;
+    RunDialog([&](CDataViewDlg& dlg) {
+      CListCtrl& list = dlg.List();
+      EXPECT_EQ(dlg.windowTitle().toStdString(), chinese ? "参数值显示" : "Report");
+      ASSERT_EQ(list.GetColumnCount(), CParameterTable::kColumnCount);
+      ASSERT_EQ(list.GetItemCount(), CParameterTable::kRowCount);
+      const Table table = CParameterTable::Build(*m_data, chinese != 0);
+      for (int row = 0; row < list.GetItemCount(); ++row) {
+        for (int col = 0; col < list.GetColumnCount(); ++col) {
+          ASSERT_EQ(list.GetItemText(row, col), table[row][col]) << row << "," << col;
+        }
+      }
+      ListColumn first;
+      ASSERT_TRUE(list.GetColumn(0, &first));
+      EXPECT_EQ(first.width, 110);
+      EXPECT_EQ(first.format, LVCFMT_CENTER);
+      EXPECT_EQ(list.GetExtendedStyle(), LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+      EXPECT_EQ(list.GetTextColor(), 0x00FF0000u);
+      EXPECT_EQ(list.GetBkColor(), 0x00FFF7F7u);
+      const QImage shot = RenderWidget(&dlg);
+      EXPECT_EQ(shot.size(), QSize(1000, 620));
+      if (keep)
+        shot.save(
+            QString::fromStdString(std::string(keep) + (chinese ? "/param_table_zh.png" : "/param_table_en.png")));
+    });
+  }
+}
+
+TEST_F(ParamTable, PrintPrintsTheWholeTable) {
+  const std::string pdf = m_dir.File("table.pdf");
+  CPdfPrintPresenter printer(pdf);
+  RunDialog([&](CDataViewDlg& dlg) { Click(dlg.PrintButton()); });
+  ASSERT_EQ(printer.requests.size(), 1u);
+  const int pages = PdfPageCount(pdf);
+  ASSERT_GE(pages, 2);
+  const std::string first = PdfPageText(pdf, 1);
+  EXPECT_NE(first.find("Page 1 of " + std::to_string(pages)), std::string::npos);
+  EXPECT_NE(first.find("This is the report of the file"), std::string::npos);
+  EXPECT_NE(first.find("EQ1 Type"), std::string::npos);
+  EXPECT_NE(first.find("OUT8"), std::string::npos);
+  EXPECT_NE(PdfPageText(pdf, pages).find("Value B"), std::string::npos);
+  if (const char* keep = std::getenv("KTV_KEEP_PRINTS")) {
+    PdfPageToPng(pdf, 1, 80, std::string(keep) + "/param_table_print1.png");
+  }
+}
+
+// XML text with its five entities decoded.
+std::string DecodeXml(std::string text) {
+  const std::pair<const char*, const char*> entities[] = {
+      {"&apos;", "'"}, {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
+  for (const auto& [entity, plain] : entities) {
+    for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at)) {
+      text.replace(at, std::string(entity).size(), plain);
+      at += std::string(plain).size();
+    }
+  }
+  return text;
+}
+
+TEST_F(ParamTable, ExportWritesAWorkbookWithTheTableAsText) {
+  const std::string file = m_dir.File("report.xlsx");
+  CAnsweringFilePresenter files({file});
+  CRecordingMessageBoxPresenter boxes;
+  CScopedPresenter scoped(&boxes);
+  RunDialog([&](CDataViewDlg& dlg) {
+    dlg.List().SetItemText(0, 1, "O'Neil");
+    dlg.List().SetItemText(1, 1, "频率 & <Q>");
+    Click(dlg.ExportButton());
+  });
+  ASSERT_EQ(files.requests.size(), 1u);
+  EXPECT_FALSE(files.requests[0].open);
+  EXPECT_EQ(files.requests[0].fileName, "LV250.xlsx");
+  EXPECT_EQ(files.requests[0].title, "Export");
+  EXPECT_TRUE(boxes.Seen().empty());
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+
+  const std::string workbook = ReadZipEntry(file, "xl/workbook.xml");
+  EXPECT_NE(workbook.find("name=\"LV250\""), std::string::npos);
+  const std::string strings = DecodeXml(ReadZipEntry(file, "xl/sharedStrings.xml"));
+  for (const std::string& title : CParameterTable::ColumnTitles(false)) {
+    EXPECT_NE(strings.find(">" + title + "<"), std::string::npos) << title;
+  }
+  EXPECT_NE(strings.find(">O'Neil<"), std::string::npos);
+  EXPECT_NE(strings.find(">频率 & <Q><"), std::string::npos);
+  EXPECT_NE(strings.find(">EQ1 Type<"), std::string::npos);
+  const std::string sheet = ReadZipEntry(file, "xl/worksheets/sheet1.xml");
+  // The title row and one row per table row, every cell a text.
+  EXPECT_NE(sheet.find("<row r=\"1\""), std::string::npos);
+  EXPECT_NE(sheet.find("<row r=\"" + std::to_string(CParameterTable::kRowCount + 1) + "\""), std::string::npos);
+  EXPECT_EQ(sheet.find("<row r=\"" + std::to_string(CParameterTable::kRowCount + 2) + "\""), std::string::npos);
+  EXPECT_EQ(sheet.find("t=\"n\""), std::string::npos);
+  EXPECT_NE(sheet.find("t=\"s\""), std::string::npos);
+}
+
+TEST_F(ParamTable, AFolderThatCannotTakeTheFileGivesOneErrorAndNoPartialFile) {
+  const std::string notAFolder = m_dir.File("plain.txt");
+  std::ofstream(notAFolder) << "x";
+  const struct {
+    const char* what;
+    std::string path;
+  } cases[] = {{"missing folder", m_dir.File("missing/report.xlsx")},
+               {"a file where the folder should be", notAFolder + "/report.xlsx"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAnsweringFilePresenter files({c.path});
+    CRecordingMessageBoxPresenter boxes;
+    CScopedPresenter scoped(&boxes);
+    for (int chinese : {0, 1}) {
+      g_bChinese = chinese;
+      boxes.Clear();
+      RunDialog([&](CDataViewDlg& dlg) { Click(dlg.ExportButton()); });
+      ASSERT_EQ(boxes.Texts().size(), 1u);
+      EXPECT_EQ(boxes.Texts()[0].rfind(CDataViewDlg::ExportErrorText(chinese != 0), 0), 0u) << boxes.Texts()[0];
+      EXPECT_FALSE(std::filesystem::exists(c.path));
+      EXPECT_FALSE(std::filesystem::exists(c.path + ".part"));
+    }
+  }
+  EXPECT_EQ(CDataViewDlg::ExportErrorText(false), "Export Excel error!");
+  EXPECT_EQ(CDataViewDlg::ExportErrorText(true), "导出Excel错误!");
+}
+
+TEST_F(ParamTable, ExportDoesNothingOutsideModesOneAndTwoOrWhenCancelled) {
+  CRecordingMessageBoxPresenter boxes;
+  CScopedPresenter scoped(&boxes);
+  {
+    CAnsweringFilePresenter files({m_dir.File("mode3.xlsx")});
+    g_nAppMode = 3;
+    RunDialog([&](CDataViewDlg& dlg) { Click(dlg.ExportButton()); });
+    EXPECT_TRUE(files.requests.empty());
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("mode3.xlsx")));
+  }
+  g_nAppMode = 2;
+  CAnsweringFilePresenter cancelled;
+  RunDialog([&](CDataViewDlg& dlg) {
+    Click(dlg.ExportButton());
+    Click(dlg.ExportButton());
+  });
+  ASSERT_EQ(cancelled.requests.size(), 2u);
+  // The same name is proposed each time, in the program's folder.
+  EXPECT_EQ(cancelled.requests[0].fileName, cancelled.requests[1].fileName);
+  EXPECT_EQ(cancelled.requests[0].folder, cancelled.requests[1].folder);
+  EXPECT_NE(cancelled.requests[0].folder.find("MusicFile"), std::string::npos);
+  EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(ParamTable, AnEmptyTableNeitherPrintsNorExports) {
+  CPdfPrintPresenter printer(m_dir.File("empty.pdf"));
+  CAnsweringFilePresenter files({m_dir.File("empty.xlsx")});
+  CDataViewDlg dialog;
+  CAnsweringModalPresenter modal([&](CDialogWindow& d) {
+    auto& dlg = dynamic_cast<CDataViewDlg&>(d);
+    dlg.List().DeleteAllItems();
+    dlg.OnPrint();
+    dlg.OnExport();
+    dlg.EndDialog(IDOK);
+  });
+  dialog.SetData(m_data.get());
+  dialog.DoModal();
+  EXPECT_TRUE(printer.requests.empty());
+  EXPECT_TRUE(files.requests.empty());
+}
+
+TEST_F(ParamTable, MakeDirsCreatesTheFoldersOfAPath) {
+  const std::string file = m_dir.File("a/b/c/report.xlsx");
+  EXPECT_FALSE(CDataViewDlg::MakeDirs(file, TRUE));
+  EXPECT_TRUE(std::filesystem::is_directory(m_dir.File("a/b/c")));
+  std::ofstream(file) << "x";
+  EXPECT_TRUE(CDataViewDlg::MakeDirs(file, TRUE));
+  EXPECT_TRUE(CDataViewDlg::MakeDirs(m_dir.File("d/e"), FALSE));
+  EXPECT_TRUE(std::filesystem::is_directory(m_dir.File("d/e")));
+}
+
+}  // namespace
