@@ -107,8 +107,20 @@ void CSxGroupBox::SetLineWidth(int width, bool redraw) {
   Changed(redraw);
 }
 
+// As a dialog's group box shows its text: "&&" is one ampersand, and a
+// single one marks the next character as the mnemonic and is not drawn.
+QString CSxGroupBox::DisplayedCaption() const {
+  const QString text = QString::fromStdString(GetWindowText());
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&') ++i;  // the character after the mark stands as it is
+    if (i < text.size()) shown += text[i];
+  }
+  return shown;
+}
+
 GroupBoxLayout CSxGroupBox::Layout() const {
-  const QString caption = QString::fromStdString(GetWindowText());
+  const QString caption = DisplayedCaption();
   const int captionWidth = caption.isEmpty() ? 0 : QFontMetrics(m_captionFont).horizontalAdvance(caption);
   return LayOutGroupBox(rect(), QFontMetrics(font()).height(), captionWidth, m_alignment, m_margin);
 }
@@ -132,7 +144,7 @@ void CSxGroupBox::paintEvent(QPaintEvent*) {
   painter.drawPolyline(lightBottom, 3);
   painter.drawLine(right - 2 * w, y + w, x2, y + w);
 
-  const QString caption = QString::fromStdString(GetWindowText());
+  const QString caption = DisplayedCaption();
   if (caption.isEmpty() || m_noCaption || !isEnabled()) return;
   painter.setFont(m_captionFont);
   painter.setPen(ColorFromRef(m_captionColor));

@@ -49,6 +49,8 @@ public:
   COLORREF ShadowColor() const { return isEnabled() ? m_shadow : m_disabledShadow; }
   COLORREF HighlightColor() const { return isEnabled() ? m_highlight : m_disabledHighlight; }
   const QFont& CaptionFont() const { return m_captionFont; }
+  // The caption as drawn: "&&" shows one ampersand, a single "&" nothing.
+  QString DisplayedCaption() const;
   // The frame as the current fonts and caption place it.
   GroupBoxLayout Layout() const;
 

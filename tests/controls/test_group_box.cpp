@@ -118,6 +118,28 @@ TEST_F(GroupBox, CaptionIsDrawnOnlyWhileEnabled) {
   EXPECT_EQ(captionPixels(), 0);
 }
 
+TEST_F(GroupBox, AmpersandsShowAsADialogShowsThem) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"CH1  Limiter &&Compression", "CH1  Limiter &Compression"},
+      {"CH2  Limiter && Compression", "CH2  Limiter & Compression"},
+      {"&Update File", "Update File"},
+      {"A&&&B", "A&B"},
+      {"Trailing &", "Trailing "},
+      {"Plain", "Plain"},
+  };
+  QWidget dialog;
+  for (const auto& c : cases) {
+    CSxGroupBox* box = Make(&dialog, BS_GROUPBOX | BS_LEFT, c.text);
+    EXPECT_EQ(box->DisplayedCaption().toStdString(), c.shown) << c.text;
+    // The gap in the top line fits what is drawn.
+    const GroupBoxLayout layout = box->Layout();
+    EXPECT_EQ(layout.gapRight - layout.gapLeft, QFontMetrics(box->CaptionFont()).horizontalAdvance(c.shown)) << c.text;
+  }
+}
+
 TEST_F(GroupBox, CaptionFontIsTenPointBoldArial) {
   CSxGroupBox box;
   EXPECT_EQ(box.CaptionFont().pixelSize(), 13) << "10 pt at 96 dpi";
