@@ -1,7 +1,11 @@
 #include "pages/Pages.h"
 
+#include "pages/CurSYSDlg.h"
 #include "pages/OutputDlg.h"
+#include "shell/ModalPage.h"
 #include "shell/PageRegistry.h"
+
+#include <memory>
 
 namespace {
 
@@ -20,4 +24,12 @@ PageFactory FactoryOf() {
 
 }  // namespace
 
-void RegisterPages() { SetPageFactory(PAGE_OUTPUT, FactoryOf<COutputDlg>()); }
+void RegisterPages() {
+  SetPageFactory(PAGE_OUTPUT, FactoryOf<COutputDlg>());
+  // The System button's window, the limiter/compressor page.
+  SetSystemPageFactory([](QWidget* owner, CKTV_Data* model) -> std::unique_ptr<IModalPage> {
+    auto page = std::make_unique<CCurSYSDlg>(owner);
+    page->SetKTVData(model);
+    return page;
+  });
+}

@@ -31,6 +31,7 @@
 #include "shell/BitmapStatic.h"
 #include "shell/DisplayDlg.h"
 #include "shell/LinkDialogLook.h"
+#include "shell/ModalPage.h"
 #include "shell/PagePlaceholder.h"
 #include "shell/QRB517App.h"
 #include "shell/ShellArt.h"
@@ -593,6 +594,7 @@ bool CQRB517View::OnCommand(int id, UINT /*code*/) {
     case IDC_EXIT: OnExit(); return true;
     case IDC_PRESET_MENU: OnPresetMenu(); return true;
     case IDC_SYSTEM_MENU: OnSystemMenu(); return true;
+    case IDC_SYSTEM_DLG: OnSystemDlg(); return true;
     case IDC_REPORT: return true;
     default: break;
   }
@@ -630,6 +632,23 @@ void CQRB517View::OnSystemMenu() {
   if (!m_pSystemMenu) return;
   const UINT chosen = TrackPopup(*m_pSystemMenu, m_pSystemMenuButton);
   if (chosen == ID_MENU_FIRMWARE) OnFirmwareUpdate();
+}
+
+void CQRB517View::OnSystemDlg() {
+  const ModalPageFactory make = GetSystemPageFactory();
+  if (!make) qFatal("CQRB517View::OnSystemDlg: no window is registered for the System button");
+  std::unique_ptr<IModalPage> page = make(window(), m_pKTVData);
+  // The window goes with its owner should the main window close meanwhile.
+  QPointer<CDialogWindow> dialog = &page->PageWindow();
+  QPointer<CQRB517View> alive(this);
+  m_pSystemPage = page.get();
+  m_pSystemWindow = dialog;
+  dialog->DoModal();
+  if (alive) {
+    m_pSystemPage = nullptr;
+    m_pSystemWindow = nullptr;
+  }
+  if (!dialog) (void)page.release();
 }
 
 // Over the main window rather than the view: the transfer dialog of a read

@@ -17,6 +17,7 @@
 #include "shell/ViewPage.h"
 
 #include <QPoint>
+#include <QPointer>
 
 #include <array>
 #include <atomic>
@@ -36,6 +37,7 @@ class CKTV_OutData;
 class CMusic_InData;
 class CQRB517Doc;
 class CXPButton;
+class IModalPage;
 class QLineEdit;
 class QMenu;
 
@@ -110,6 +112,11 @@ public:
   // "Software\\MQ-T3_1.exe\\Line_Set": the EQ graph's other-curves switch.
   void LoadLineSetting();
   void SelectPresetButton(int index, BOOL switchMode);
+  // The System button (8803): its window (shell/ModalPage.h) runs modally
+  // over the main window and is destroyed when it closes.
+  void OnSystemDlg();
+  // That window while it runs (null otherwise).
+  CDialogWindow* GetSystemDialog() const { return m_pSystemWindow.data(); }
 
   // The exit's link shut-down (I/O thread, USB claim, ping thread); every
   // way of closing runs it, only the first call does anything.
@@ -259,6 +266,9 @@ private:
   PopupPresenter m_popupPresenter;
 
   CDisplayDlg* m_pDisplayDlg = nullptr;
+  // The System button's window while it runs.
+  IModalPage* m_pSystemPage = nullptr;
+  QPointer<CDialogWindow> m_pSystemWindow;
   QFont m_fontA;
   QFont m_fontB;
 

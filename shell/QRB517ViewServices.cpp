@@ -25,6 +25,7 @@
 #include "shell/QRB517App.h"
 #include "shell/SharedObjects.h"
 #include "shell/ViewPage.h"
+#include "shell/ModalPage.h"
 
 #include <QMetaObject>
 
@@ -75,6 +76,7 @@ void CQRB517View::ShowLevelPage() { Post(WM_SHOW_LEVEL_PAGE, 0, 0); }
 void CQRB517View::RebuildLinkGroups() {
   g_SpkGroupTable.Rebuild();
   ForEachPage([](IViewPage& page) { page.RefreshFromModel(); });
+  if (m_pSystemPage && m_pSystemWindow) m_pSystemPage->RefreshFromModel();
 }
 
 void CQRB517View::RefreshOutputChannel() {

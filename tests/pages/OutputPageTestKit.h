@@ -1,11 +1,12 @@
-// Shared by the output page suites: typing into a field as a person does,
-// dragging a fader's thumb and choosing in a drop-down list.
+// Shared by the page suites: typing into a field as a person does, clicking
+// a spin's arrow, dragging a fader's thumb and choosing in a drop-down list.
 #pragma once
 
 #include "controls/BitmapSlider.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/DropListBox.h"
 #include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
 
 #include <QLineEdit>
 #include "support/QtInputExtras.h"
@@ -56,6 +57,14 @@ inline void DragFaderTo(CBitmapSlider& fader, int value) {
   SendMousePress(&fader, from);
   SendMouseMove(&fader, to, Qt::LeftButton);
   SendMouseRelease(&fader, to);
+  PumpEvents();
+}
+
+// One press and release on a spin's upper (+1) or lower (-1) arrow.
+inline void ClickSpinArrow(CNumSpin& spin, int arrow) {
+  const QPoint at(spin.width() / 2, arrow > 0 ? 2 : spin.height() - 3);
+  SendMousePress(&spin, at);
+  SendMouseRelease(&spin, at);
   PumpEvents();
 }
 

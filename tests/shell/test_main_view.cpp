@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "shell/DisplayDlg.h"
 #include "shell/MainFrame.h"
+#include "shell/ModalPage.h"
 #include "shell/PagePlaceholder.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
@@ -19,6 +20,7 @@
 #include "link/LinkError.h"
 #include "shell/ViewPage.h"
 #include "support/DevsimHarness.h"
+#include "support/QtAnsweringPresenters.h"
 #include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
 #include "support/ShellRecordingPage.h"
@@ -97,6 +99,58 @@ TEST_F(MainView, PageButtonsHideTheCurrentPageBeforeShowingTheNext) {
   view.Send(WM_COMMAND, IDC_PAGE_INPUT, 0);
   EXPECT_FALSE(view.GetPage(PAGE_INPUT)->isHidden());
   EXPECT_TRUE(view.GetPage(PAGE_LEVEL)->isHidden());
+}
+
+// A System window that counts the view's reloads.
+class CCountingSystemWindow : public CDialogWindow, public IModalPage {
+public:
+  CCountingSystemWindow(QWidget* owner, int& reloads) : CDialogWindow(108, owner), m_reloads(reloads) {}
+  CDialogWindow& PageWindow() override { return *this; }
+  void RefreshFromModel() override { ++m_reloads; }
+
+private:
+  int& m_reloads;
+};
+
+TEST_F(MainView, SystemButtonRunsItsWindowModallyOverTheMainWindowOnTheModel) {
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  int reloads = 0;
+  QWidget* owner = nullptr;
+  CKTV_Data* model = nullptr;
+  SetSystemPageFactory([&](QWidget* o, CKTV_Data* m) -> std::unique_ptr<IModalPage> {
+    owner = o;
+    model = m;
+    return std::make_unique<CCountingSystemWindow>(o, reloads);
+  });
+  QPointer<CDialogWindow> shown;
+  CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+    shown = &running;
+    EXPECT_EQ(view.GetSystemDialog(), &running);
+    // The current preset read from the device meanwhile reaches the open window.
+    view.Send(WM_DATA_CURRENT, 0, 0);
+    EXPECT_EQ(reloads, 1);
+  });
+  view.Send(WM_COMMAND, IDC_SYSTEM_DLG, 0);
+  SetSystemPageFactory(nullptr);
+  EXPECT_EQ(modal.dialogsRun, std::vector<int>{108});
+  EXPECT_EQ(owner, view.window());
+  EXPECT_EQ(model, view.GetKTVData());
+  EXPECT_EQ(view.GetSystemDialog(), nullptr);
+  EXPECT_TRUE(shown.isNull()) << "the window is destroyed when it closes";
+  view.Send(WM_DATA_CURRENT, 0, 0);
+  EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(MainView, SystemButtonWithoutAWindowFailsLoudly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        CShellTestRig rig;
+        if (rig.Start()) rig.View().Send(WM_COMMAND, IDC_SYSTEM_DLG, 0);
+      },
+      "no window is registered for the System button");
 }
 
 TEST_F(MainView, DraggingTheBackgroundMovesTheWindowAndControlsDoNot) {
