@@ -25,6 +25,12 @@ bool Chinese() { return g_bChinese != 0; }
 
 }  // namespace
 
+int RunDataViewDlg(CKTV_Data* data, QWidget* owner) {
+  CDataViewDlg dialog(owner);
+  dialog.SetData(data);
+  return dialog.DoModal();
+}
+
 CDataViewDlg::CDataViewDlg(QWidget* parent) : CDialogWindow(IDD_DATAVIEW_DLG, parent) {
   CListCtrl::RegisterWindowClass();
 }

@@ -18,6 +18,10 @@ constexpr int IDC_DATAVIEW_PRINT = 1366;
 constexpr int IDC_DATAVIEW_LIST = 1367;
 constexpr int IDC_DATAVIEW_EXPORT = 1369;
 
+// The view's operation that opens the table: the dialog on `data`, run
+// modally over `owner` (nothing in the program calls it); its result.
+int RunDataViewDlg(CKTV_Data* data, QWidget* owner);
+
 class CDataViewDlg : public CDialogWindow {
 public:
   explicit CDataViewDlg(QWidget* parent = nullptr);

@@ -20,6 +20,7 @@
 #include "support/QtTestApp.h"
 #include "support/ShellTestRig.h"
 
+#include <QHeaderView>
 #include <QImage>
 
 #include <filesystem>
@@ -52,9 +53,7 @@ protected:
       steps(dlg);
       dlg.EndDialog(IDOK);
     });
-    CDataViewDlg dialog;
-    dialog.SetData(m_data.get());
-    dialog.DoModal();
+    EXPECT_EQ(RunDataViewDlg(m_data.get(), nullptr), IDOK);
     EXPECT_EQ(modal.dialogsRun, std::vector<int>{IDD_DATAVIEW_DLG});
   }
 
@@ -148,6 +147,10 @@ TEST_F(ParamTable, TheDialogFillsTheTableWhenItOpensInEitherLanguage) {
       EXPECT_EQ(list.GetExtendedStyle(), LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
       EXPECT_EQ(list.GetTextColor(), 0x00FF0000u);
       EXPECT_EQ(list.GetBkColor(), 0x00FFF7F7u);
+      // The column dividers cannot be dragged.
+      EXPECT_EQ(list.Header()->sectionResizeMode(0), QHeaderView::Fixed);
+      EXPECT_EQ(dlg.PrintButton().GetWindowText(), chinese ? "打印" : "Print");
+      EXPECT_EQ(dlg.ExportButton().GetWindowText(), chinese ? "导出Excel" : "Export Excel");
       const QImage shot = RenderWidget(&dlg);
       EXPECT_EQ(shot.size(), QSize(1000, 620));
       if (keep)
