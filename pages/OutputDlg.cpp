@@ -46,36 +46,23 @@ void SetImages(CXPButton& button, const ButtonImages& i) {
 
 }  // namespace
 
-COutputDlg::COutputDlg(QWidget* parent) : CDialogWindow(parent) { setFocusPolicy(Qt::ClickFocus); }
+COutputDlg::COutputDlg(QWidget* parent) : CDialogWindow(parent), m_bands(BandConfig()) {
+  setFocusPolicy(Qt::ClickFocus);
+}
 
 COutputDlg::~COutputDlg() {
   // The bands keep no pointer to faders that go with the page.
-  if (m_pKTVData) {
-    for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
-      CKTV_OutData* output = m_pKTVData->GetOutData(out);
-      for (int i = 0; output && i < ROW_COUNT; ++i) {
-        CFilter* band = output->GetEQBand(i);
-        if (band && band->GetSlider() == &m_fader[static_cast<size_t>(i)]) band->SetSlider(nullptr);
-      }
-    }
+  if (!m_pKTVData) return;
+  for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
+    CKTV_OutData* output = m_pKTVData->GetOutData(out);
+    for (int i = 0; output && i < ROW_COUNT; ++i) m_bands.DetachFrom(output->GetEQBand(i));
   }
 }
 
 BOOL COutputDlg::Create(QWidget* parent) { return CDialogWindow::Create(IDD, parent); }
 
 void COutputDlg::DoDataExchange() {
-  for (int i = 0; i < ROW_COUNT; ++i) {
-    const size_t r = static_cast<size_t>(i);
-    BindControl(IDC_LABEL + i, m_label[r]);
-    BindControl(IDC_FREQ_EDIT + i, m_freqEdit[r]);
-    BindControl(IDC_FREQ_SPIN + i, m_freqSpin[r]);
-    BindControl(IDC_Q_EDIT + i, m_qEdit[r]);
-    BindControl(IDC_Q_SPIN + i, m_qSpin[r]);
-    BindControl(IDC_GAIN_EDIT + i, m_gainEdit[r]);
-    BindControl(IDC_GAIN_SPIN + i, m_gainSpin[r]);
-    BindControl(IDC_FADER + i, m_fader[r]);
-    BindControl(IDC_BYPASS + i, m_bypass[r]);
-  }
+  m_bands.Bind(*this);
   const std::pair<int, CWindow*> singles[] = {{IDC_GRAPH, &m_graph},
                                               {IDC_ALL_BYPASS, &m_allBypass},
                                               {IDC_EQ_MODE, &m_eqMode},
@@ -110,12 +97,6 @@ void COutputDlg::DoDataExchange() {
 
 BOOL COutputDlg::OnInitDialog() {
   CDialogWindow::OnInitDialog();
-  m_pLabelHighlight = nullptr;
-  m_pActiveEdit = nullptr;
-  for (int i = 0; i < ROW_COUNT; ++i) {
-    m_peqGainRect[static_cast<size_t>(i)] = m_gainEdit[static_cast<size_t>(i)].geometry();
-    m_peqFaderRect[static_cast<size_t>(i)] = m_fader[static_cast<size_t>(i)].geometry();
-  }
   InitControls();
   m_bInitialised = true;
   return TRUE;
@@ -127,7 +108,7 @@ void COutputDlg::InitControls() {
   InitMasterGroup();
   InitCutFilterControls();
   InitEdgeBandControls();
-  for (int i = 0; i < MAX_BANDS; ++i) InitBandRow(i);
+  InitBands();
   m_geqLabels.SetDisabledBitmaps(797, 796);
   m_phaseMark.SetDisabledBitmaps(712, 712);
   m_phaseMarkInverted.SetDisabledBitmaps(713, 713);
@@ -197,39 +178,6 @@ void COutputDlg::InitEdgeBandControls() {
     list->AddItem("12dB");
     list->EnableMoveNotify(TRUE);
   }
-}
-
-void COutputDlg::InitBandRow(int i) {
-  const size_t r = static_cast<size_t>(i);
-  // Each field's display mode is set before its spin's range, so the spin
-  // steps by the kind of value it shows.
-  m_freqSpin[r].SetBuddy(&m_freqEdit[r]);
-  m_freqEdit[r].SetMode(4);
-  m_freqSpin[r].SetRange(20, 20000);
-  m_qSpin[r].SetBuddy(&m_qEdit[r]);
-  m_qEdit[r].SetMode(11);
-  m_qSpin[r].SetRange(0, 295);
-  m_gainSpin[r].SetBuddy(&m_gainEdit[r]);
-  m_gainEdit[r].SetScale(0.1);
-  m_gainEdit[r].SetOffset(20.0);
-  m_gainEdit[r].SetMode(10);
-  m_gainSpin[r].SetRange(80, 320);
-  for (CNumEdit* edit : {&m_freqEdit[r], &m_qEdit[r], &m_gainEdit[r]}) edit->setFont(g_fontArial14B);
-
-  CBitmapSlider& fader = m_fader[r];
-  fader.SetChannelBitmaps(610, 610, FALSE, CLR_KEY_FROM_PIXEL, 0, 0);
-  fader.SetThumbBitmaps(611, 613, TRUE, CLR_KEY_FROM_PIXEL, 0, 0);
-  m_thumbId[r] = 611;
-  fader.SetRange(0, 240, FALSE);
-  fader.SetMargin(4, 1, 1, 1);
-  fader.EnableMoveNotify(TRUE);
-  fader.SetValueKind(FADER_KIND_EQ_GAIN);
-  fader.SetBuddyEdit(&m_gainEdit[r]);
-  m_gainEdit[r].SetBuddySlider(&fader);
-
-  m_label[r].SetTextParams(m_label[r].GetWindowText(), 18, LABEL_COLOUR, 1);
-  m_bypass[r].SetBitmaps(8832, 8833, 8833, 8830, 8831, 8831);
-  m_bypass[r].EnableMoveNotify(TRUE);
 }
 
 void COutputDlg::FillTypeList(CComBoxBtn& list) {
@@ -308,13 +256,6 @@ void COutputDlg::mousePressEvent(QMouseEvent* event) {
   CDialogWindow::mousePressEvent(event);
 }
 
-int COutputDlg::FocusedEditId() const {
-  for (QWidget* w = GetFocus(); w && w != this; w = w->parentWidget()) {
-    if (auto* edit = dynamic_cast<CEdit*>(w)) return edit->GetDlgCtrlID();
-  }
-  return 0;
-}
-
 // The dialog manager never sees Return, Tab or Escape: Return and Tab move
 // in the page's own order, Escape takes the focus, and the page never closes.
 BOOL COutputDlg::PreTranslateMessage(MSG* pMsg) {
@@ -322,59 +263,30 @@ BOOL COutputDlg::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->hwnd != this) SetFocus();
     return FALSE;
   }
-  if (pMsg->message == WM_KEYDOWN) {
-    const int editId = FocusedEditId();
-    switch (pMsg->wParam) {
-      case VK_RETURN:
-        if (editId) Post(WM_EDIT_ENTER, static_cast<WPARAM>(editId), 0);
-        return FALSE;
-      case VK_TAB:
-        if (editId) Post(WM_EDIT_MOVE, static_cast<WPARAM>(editId), VK_RIGHT);
-        return FALSE;
-      case VK_ESCAPE: SetFocus(); return FALSE;
-      default: break;
-    }
-  }
+  if (m_bands.PreTranslateKey(*pMsg)) return FALSE;
   return CDialogWindow::PreTranslateMessage(pMsg);
 }
 
 // ---- Notices ------------------------------------------------------------------------------
 
 LRESULT COutputDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (m_bands.OnMessage(msg, wParam, lParam)) return 0;
   switch (msg) {
     case WM_DROPLIST_SELECT: return OnDropListSelect(wParam, lParam);
-    case WM_SLIDER_MOVING: OnSliderMoving(static_cast<int>(wParam)); return 0;
-    case WM_SLIDER_MOVED: OnSliderMoved(static_cast<int>(wParam)); return 0;
+    case WM_SLIDER_MOVING:
+    case WM_SLIDER_MOVED:
+      if (static_cast<int>(wParam) == IDC_MASTER_FADER) OnMasterFaderMoved(msg == WM_SLIDER_MOVED);
+      return 0;
     case WM_STRIP_SELECT: return SelectChannel(wParam, lParam);
     case WM_EQGRAPH_CHANGED: OnEqGraphChanged(static_cast<int>(wParam)); return 0;
     case WM_EQGRAPH_KILLFOCUS:
     case WM_CTRL_MOUSEMOVE: return 0;
-    case WM_EDIT_MOVE: return OnEditMove(wParam, lParam);
-    case WM_EDIT_ENTER: return OnEditEnter(wParam);
     default: return CDialogWindow::OnMessage(msg, wParam, lParam);
   }
 }
 
 bool COutputDlg::OnCommand(int id, UINT code) {
-  auto inRows = [id](int base) { return id >= base && id < base + ROW_COUNT; };
-  if (code == 0) {
-    if (inRows(IDC_FREQ_EDIT) || inRows(IDC_FREQ_SPIN)) {
-      ApplyBandFreq(inRows(IDC_FREQ_EDIT) ? id - IDC_FREQ_EDIT : id - IDC_FREQ_SPIN);
-      return true;
-    }
-    if (inRows(IDC_Q_EDIT) || inRows(IDC_Q_SPIN)) {
-      ApplyBandQ(inRows(IDC_Q_EDIT) ? id - IDC_Q_EDIT : id - IDC_Q_SPIN);
-      return true;
-    }
-    if (inRows(IDC_GAIN_EDIT) || inRows(IDC_GAIN_SPIN)) {
-      ApplyBandGain(inRows(IDC_GAIN_EDIT) ? id - IDC_GAIN_EDIT : id - IDC_GAIN_SPIN);
-      return true;
-    }
-    if (inRows(IDC_BYPASS)) {
-      ToggleBandBypass(id - IDC_BYPASS);
-      return true;
-    }
-  }
+  if (m_bands.OnCommand(id, code)) return true;
   switch (id) {
     case IDC_ALL_BYPASS: OnAllBypass(); return true;
     case IDC_EQ_MODE: OnEqMode(); return true;
@@ -417,6 +329,11 @@ void COutputDlg::ApplyMasterFader() {
   }
   m_masterSpin.SetPos(level);
   SetMasterPending();
+}
+
+void COutputDlg::OnMasterFaderMoved(bool released) {
+  ApplyMasterFader();
+  if (released) m_masterEdit.SetFocus();
 }
 
 void COutputDlg::OnMasterLevelEdit() {

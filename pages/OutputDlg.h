@@ -12,11 +12,16 @@
 // (RefreshFromModel), and a channel change reloads every control, the
 // PEQ/GEQ layout included.
 //
+// The band rows are the shared band-row component (CBandRows, configured
+// by the page's id table and look, OutputDlgBands.cpp); the page adds what
+// is the output's own: the copy to linked outputs, ALL BYPASS, the edge
+// bands, the cut filters, the master group.
+//
 // One class in several files: OutputDlg.cpp (set-up, language, painting,
 // keys, master group), OutputDlgRefresh.cpp (channel selection and
-// refresh), OutputDlgCutFilters.cpp, OutputDlgEdgeBands.cpp,
-// OutputDlgBands.cpp (band editing, ALL BYPASS, EQ mode and reset, graph
-// and fader notices) and OutputDlgFocus.cpp (the focus ring).
+// refresh), OutputDlgCutFilters.cpp, OutputDlgEdgeBands.cpp and
+// OutputDlgBands.cpp (the band rows' configuration and after-edit hook, ALL
+// BYPASS, EQ mode and reset, graph and fader notices).
 #pragma once
 
 #include "controls/BitButton.h"
@@ -27,14 +32,13 @@
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/XPButton.h"
+#include "pages/BandRows.h"
 #include "platform/qt/DialogWindow.h"
 #include "shell/IViewServices.h"
 #include "shell/ViewPage.h"
 
 #include <QImage>
-#include <QRect>
 
-#include <array>
 #include <string>
 
 class CFilter;
@@ -95,6 +99,21 @@ public:
   static constexpr int IDC_INPUT_SHOWN = 5688;
   static constexpr int IDC_LEVEL_PAGE = 5689;
 
+  // Images of the band rows: fader channels (the first row's and the
+  // others', PEQ and GEQ), thumbs (normal, active, outside the pass band)
+  // and the bypass button (off, on; each with its hover face).
+  static constexpr UINT IDB_FADER_PEQ = 610;
+  static constexpr UINT IDB_FADER_PEQ_FIRST = 615;
+  static constexpr UINT IDB_FADER_GEQ = 614;
+  static constexpr UINT IDB_FADER_GEQ_FIRST = 616;
+  static constexpr UINT IDB_FADER_THUMB = 611;
+  static constexpr UINT IDB_FADER_THUMB_ACTIVE = 613;
+  static constexpr UINT IDB_FADER_THUMB_OUTSIDE = 612;
+  static constexpr UINT IDB_BYPASS_OFF = 8830;
+  static constexpr UINT IDB_BYPASS_OFF_HOVER = 8831;
+  static constexpr UINT IDB_BYPASS_ON = 8832;
+  static constexpr UINT IDB_BYPASS_ON_HOVER = 8833;
+
   // The master level word the page offers, the device's whole range (0 OFF).
   static constexpr int MASTER_MAX = 66;
   static constexpr int MASTER_DB_OFFSET = 60;
@@ -138,15 +157,16 @@ public:
   int BandCount() const;
   bool IsGeqLayout() const { return m_nEQMode != 0; }
   CKTV_OutData* CurrentOutput() const { return m_pOutData; }
-  CNumEdit& FreqEdit(int row) { return m_freqEdit[Row(row)]; }
-  CNumSpin& FreqSpin(int row) { return m_freqSpin[Row(row)]; }
-  CNumEdit& QEdit(int row) { return m_qEdit[Row(row)]; }
-  CNumSpin& QSpin(int row) { return m_qSpin[Row(row)]; }
-  CNumEdit& GainEdit(int row) { return m_gainEdit[Row(row)]; }
-  CNumSpin& GainSpin(int row) { return m_gainSpin[Row(row)]; }
-  CBitmapSlider& Fader(int row) { return m_fader[Row(row)]; }
-  CFontStatic& Label(int row) { return m_label[Row(row)]; }
-  CXPButton& BypassButton(int row) { return m_bypass[Row(row)]; }
+  CBandRows& Bands() { return m_bands; }
+  CNumEdit& FreqEdit(int row) { return m_bands.Row(row).freq; }
+  CNumSpin& FreqSpin(int row) { return m_bands.Row(row).freqSpin; }
+  CNumEdit& QEdit(int row) { return m_bands.Row(row).q; }
+  CNumSpin& QSpin(int row) { return m_bands.Row(row).qSpin; }
+  CNumEdit& GainEdit(int row) { return m_bands.Row(row).gain; }
+  CNumSpin& GainSpin(int row) { return m_bands.Row(row).gainSpin; }
+  CBitmapSlider& Fader(int row) { return m_bands.Row(row).fader; }
+  CFontStatic& Label(int row) { return m_bands.Row(row).label; }
+  CXPButton& BypassButton(int row) { return m_bands.Row(row).bypass; }
   CFStatic& Graph() { return m_graph; }
   CXPButton& AllBypassButton() { return m_allBypass; }
   CXPButton& EqModeButton() { return m_eqMode; }
@@ -174,18 +194,15 @@ public:
   CBitButton& InputShown() { return m_inputShown; }
   CBitButton& GeqLabels() { return m_geqLabels; }
   // The highlighted band label and the active edit (null: none).
-  CFontStatic* HighlightedLabel() const { return m_pLabelHighlight; }
-  CNumEdit* ActiveEdit() const { return m_pActiveEdit; }
+  CFontStatic* HighlightedLabel() const { return m_bands.HighlightedLabel(); }
+  CNumEdit* ActiveEdit() const { return m_bands.ActiveEdit(); }
   // The thumb image a band fader shows (611 normal, 612 outside the pass band).
-  UINT ThumbOf(int row) const { return m_thumbId[static_cast<size_t>(Row(row))]; }
+  UINT ThumbOf(int row) const { return m_bands.ThumbOf(row); }
   // The background the page paints now.
   int BackgroundId() const;
 
-  // ---- Display helpers of a band row -------------------------------------------
-  void ShowBandOff(BOOL bOff, int nBand);
-  void HighlightBandLabel(int nBand, BOOL bOn);
-  void MarkBand(int nBand);
-  void SetActiveEdit(int nBand, int nRow, BOOL bOn);
+  // ---- Display helpers ------------------------------------------------------------
+  void MarkBand(int nBand) { m_bands.MarkBand(nBand); }
   void ShowPhaseMark(BOOL bPhase);
   void ShowGeqLayout(BOOL bGeq);
   void UpdateGainThumbs();
@@ -197,6 +214,8 @@ public:
   // Text colours of a band label.
   static constexpr COLORREF LABEL_COLOUR = RGB(0xd8, 0xde, 0xe9);
   static constexpr COLORREF LABEL_HIGHLIGHT = RGB(0xff, 0x40, 0x40);
+  // The band rows' ids and look.
+  static BandRowsConfig BandConfig();
 
 protected:
   BOOL OnInitDialog() override;
@@ -205,14 +224,11 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
 
 private:
-  static int Row(int row) { return row < 0 ? 0 : (row >= ROW_COUNT ? ROW_COUNT - 1 : row); }
-
   // ---- Set-up (OutputDlg.cpp)
   void InitControls();
   void InitMasterGroup();
   void InitCutFilterControls();
   void InitEdgeBandControls();
-  void InitBandRow(int i);
   void FillTypeList(CComBoxBtn& list);
   void SetLanguageImages(bool chinese);
   // The master group.
@@ -223,16 +239,13 @@ private:
 
   // ---- Refresh (OutputDlgRefresh.cpp)
   void LoadBands();
-  void LoadBandRow(int i);
   void LoadEdgeBand(int i, const CFilter& band);
   // The shelf slope list of the first or last band.
   CComBoxBtn& ShelfSlopeList(int nBand);
   // Shows and places the band rows for the band count, the EQ mode and the
-  // edge-band shapes: every rule of what is visible where, in one place.
+  // edge-band shapes, and the controls that stand in their places.
   void LayoutBandRows();
   void PlaceLastBandButtons();
-  QRect GainEditRect(int i, bool geq) const;
-  QRect FaderRect(int i, bool geq) const;
   bool IsShelf(int band) const;
 
   // ---- Cut filters (OutputDlgCutFilters.cpp)
@@ -260,54 +273,28 @@ private:
   void FinishShapeEdit(int nBand);
 
   // ---- Band editing (OutputDlgBands.cpp)
-  void ApplyBandFreq(int nBand);
-  void ApplyBandQ(int nBand);
-  void ApplyBandGain(int nBand);
-  void ApplyBandFader(int nBand);
-  void CommitBandGain(int nBand, int code);
-  void ToggleBandBypass(int nBand);
+  void InitBands();
+  // After the band rows changed a band: the linked outputs take the same.
+  void AfterBandEdit(int nBand, CBandRows::Edit what);
   void OnAllBypass();
   void OnEqMode();
   void OnResetEq();
   void OnEqGraphChanged(int index);
-  void OnSliderMoving(int id);
-  void OnSliderMoved(int id);
+  void OnMasterFaderMoved(bool released);
   void UpdateAllBypassButton();
   void LinkBandAll(int nBand);
   void LinkAllBypass(BOOL state);
-  void FinishBand(int nBand, int nRow);
   void OnEqGraphCutFilter(bool highPass);
+  // Focus on the page's own fields of the key ring.
+  void OnExtraFieldFocus(int id);
   CFilter* Band(int nBand) const;
   int Ask(const char* chinese, const char* english) const;
-
-  // ---- Focus ring (OutputDlgFocus.cpp)
-  LRESULT OnEditMove(WPARAM id, LPARAM key);
-  LRESULT OnEditEnter(WPARAM id);
-  // The field Tab (forward) or Shift+Tab (back) goes to from `id`, skipping
-  // hidden ones; 0 when none.
-  int NextField(int id, bool forward) const;
-  int NextFieldRaw(int id, bool forward) const;
-  int EnterTarget(int id) const;
-  void FocusField(int id);
-  void ClearBandMark();
-  bool IsFieldShown(int id) const;
-  void MovePointerOffGraph();
-  int FocusedEditId() const;
 
   CKTV_Data* m_pKTVData = nullptr;
   CKTV_OutData* m_pOutData = nullptr;
   IViewServices* m_pServices = nullptr;
 
-  // Band rows.
-  std::array<CFontStatic, ROW_COUNT> m_label;
-  std::array<CNumEdit, ROW_COUNT> m_freqEdit;
-  std::array<CNumSpin, ROW_COUNT> m_freqSpin;
-  std::array<CNumEdit, ROW_COUNT> m_qEdit;
-  std::array<CNumSpin, ROW_COUNT> m_qSpin;
-  std::array<CNumEdit, ROW_COUNT> m_gainEdit;
-  std::array<CNumSpin, ROW_COUNT> m_gainSpin;
-  std::array<CBitmapSlider, ROW_COUNT> m_fader;
-  std::array<CXPButton, ROW_COUNT> m_bypass;
+  CBandRows m_bands;
   // Edge bands.
   CBitButton m_firstPeak, m_firstShelf, m_lastPeak, m_lastShelf;
   CComBoxBtn m_firstSlope, m_slope8, m_lastSlope;
@@ -327,15 +314,8 @@ private:
   // The output's own.
   CBitButton m_phase, m_phaseMark, m_phaseMarkInverted, m_inputShown, m_levelPage;
 
-  // PEQ positions of each row's gain edit and fader, from the template.
-  std::array<QRect, ROW_COUNT> m_peqGainRect;
-  std::array<QRect, ROW_COUNT> m_peqFaderRect;
-  std::array<UINT, ROW_COUNT> m_thumbId{};
-
   int m_nEQMode = 0;
   // The output shown by the previous refresh (the page's background follows its band count).
   int m_nPrevOutCh = 0;
-  CFontStatic* m_pLabelHighlight = nullptr;
-  CNumEdit* m_pActiveEdit = nullptr;
   bool m_bInitialised = false;
 };

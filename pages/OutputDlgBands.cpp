@@ -1,8 +1,8 @@
-// The output page's band editing: frequency, Q, gain and bypass of each band row, by
-// field, spin, fader and graph drag alike, each copied to the same band of
-// the linked outputs; ALL BYPASS, the PEQ/GEQ switch and the EQ reset, which
-// ask first and reach the device at once through the view; and the graph's
-// and faders' notices.
+// The output page's band editing: the band rows (the shared component,
+// configured here by the page's ids and look) with the copy of each edit to
+// the same band of the linked outputs; ALL BYPASS, the PEQ/GEQ switch and the
+// EQ reset, which ask first and reach the device at once through the view;
+// and the graph's notices.
 #include "pages/OutputDlg.h"
 
 #include "controls/EqGraphLayout.h"
@@ -19,13 +19,33 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+BandRowsConfig COutputDlg::BandConfig() {
+  BandRowsConfig config;
+  config.ids = {IDC_LABEL,     IDC_FREQ_EDIT, IDC_FREQ_SPIN, IDC_Q_EDIT, IDC_Q_SPIN,
+                IDC_GAIN_EDIT, IDC_GAIN_SPIN, IDC_FADER,     IDC_BYPASS};
+  config.templateRows = ROW_COUNT;
+  config.usedRows = MAX_BANDS;
+  BandRowLook& look = config.look;
+  look.peqChannels = {IDB_FADER_PEQ_FIRST, IDB_FADER_PEQ, IDB_FADER_PEQ};
+  look.geqChannels = {IDB_FADER_GEQ_FIRST, IDB_FADER_GEQ, IDB_FADER_GEQ};
+  look.thumb = IDB_FADER_THUMB;
+  look.thumbActive = IDB_FADER_THUMB_ACTIVE;
+  look.faderLeftFirst = look.faderLeftOthers = 4;
+  const UINT bypass[6] = {IDB_BYPASS_OFF, IDB_BYPASS_OFF_HOVER, IDB_BYPASS_OFF_HOVER,
+                          IDB_BYPASS_ON,  IDB_BYPASS_ON_HOVER,  IDB_BYPASS_ON_HOVER};
+  std::copy(std::begin(bypass), std::end(bypass), look.bypassImages);
+  look.label = LABEL_COLOUR;
+  look.labelHighlight = LABEL_HIGHLIGHT;
+  look.editFont = &g_fontArial14B;
+  return config;
+}
 
-constexpr int kRowFreq = 0;
-constexpr int kRowQ = 1;
-constexpr int kRowGain = 2;
-
-}  // namespace
+void COutputDlg::InitBands() {
+  m_bands.Init(&m_graph);
+  m_bands.SetBandAccessor([this](int row) { return Band(row); });
+  m_bands.SetAfterEdit([this](int row, CBandRows::Edit what) { AfterBandEdit(row, what); });
+  m_bands.SetRingExtras({IDC_HP_FREQ, IDC_LP_FREQ, IDC_MASTER_EDIT}, [this](int id) { OnExtraFieldFocus(id); });
+}
 
 CFilter* COutputDlg::Band(int nBand) const {
   if (!m_pOutData || nBand < 0 || nBand >= CKTV_OutData::BAND_COUNT) return nullptr;
@@ -37,73 +57,39 @@ int COutputDlg::Ask(const char* chinese, const char* english) const {
   return AppMessageBox(cn ? chinese : english, MB_YESNO, cn ? MSG_PROMPT_CN : MSG_PROMPT_EN);
 }
 
-// The graph highlights the band, its label lights and the row's edit becomes active.
-void COutputDlg::FinishBand(int nBand, int nRow) {
-  m_graph.Redraw(nBand);
-  HighlightBandLabel(nBand, TRUE);
-  SetActiveEdit(nBand, nRow, TRUE);
-}
-
 // ---- Frequency, Q, gain, bypass ----------------------------------------------------------
 
-void COutputDlg::ApplyBandFreq(int nBand) {
+void COutputDlg::AfterBandEdit(int nBand, CBandRows::Edit what) {
   CFilter* band = Band(nBand);
   if (!band) return;
-  const int f = m_freqSpin[static_cast<size_t>(Row(nBand))].GetPos();
-  if (f != band->GetFreq()) {
-    band->SetFreq(f, TRUE);
-    m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetFreq(f, TRUE); });
+  switch (what) {
+    case CBandRows::Edit::Freq: {
+      const int f = band->GetFreq();
+      m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetFreq(f, TRUE); });
+      break;
+    }
+    case CBandRows::Edit::Q: {
+      const int code = band->GetBwCode();
+      m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetBwCode(code); });
+      break;
+    }
+    case CBandRows::Edit::Gain: {
+      const int code = band->GetGainCode();
+      m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetGainCode(code); });
+      UpdateAllBypassButton();
+      break;
+    }
+    case CBandRows::Edit::Bypass: {
+      const BOOL off = band->IsOff();
+      m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetFlat(off); });
+      UpdateAllBypassButton();
+      break;
+    }
+    case CBandRows::Edit::Whole:
+      LinkBandAll(nBand);
+      UpdateAllBypassButton();
+      break;
   }
-  FinishBand(nBand, kRowFreq);
-}
-
-void COutputDlg::ApplyBandQ(int nBand) {
-  CFilter* band = Band(nBand);
-  if (!band) return;
-  const int code = m_qSpin[static_cast<size_t>(Row(nBand))].GetPos();
-  if (code != band->GetBwCode()) {
-    band->SetBwCode(code);
-    m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetBwCode(code); });
-  }
-  FinishBand(nBand, kRowQ);
-}
-
-void COutputDlg::ApplyBandGain(int nBand) {
-  const int code = m_gainSpin[static_cast<size_t>(Row(nBand))].GetPos();
-  m_fader[static_cast<size_t>(Row(nBand))].SetValue(code);
-  CommitBandGain(nBand, code);
-}
-
-void COutputDlg::ApplyBandFader(int nBand) {
-  const int code = m_fader[static_cast<size_t>(Row(nBand))].GetValue();
-  m_gainSpin[static_cast<size_t>(Row(nBand))].SetPos(code);
-  CommitBandGain(nBand, code);
-}
-
-// A gain from the field or the fader: into the band and the linked bands.
-void COutputDlg::CommitBandGain(int nBand, int code) {
-  CFilter* band = Band(nBand);
-  if (!band) return;
-  if (code != band->GetGainCode()) {
-    band->SetGainCode(code);
-    ShowBandOff(band->IsOff(), nBand);
-    m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetGainCode(code); });
-    UpdateAllBypassButton();
-  }
-  FinishBand(nBand, kRowGain);
-}
-
-void COutputDlg::ToggleBandBypass(int nBand) {
-  CFilter* band = Band(nBand);
-  if (!band) return;
-  // The band keeps itself off at 0 dB whatever is asked.
-  band->SetFlat(m_bypass[static_cast<size_t>(Row(nBand))].GetCheck() ? FALSE : TRUE);
-  const BOOL off = band->IsOff();
-  LoadBandRow(nBand);
-  m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetFlat(off); });
-  UpdateAllBypassButton();
-  FinishBand(nBand, kRowGain);
-  if (m_pActiveEdit) m_pActiveEdit->SetFocus();
 }
 
 void COutputDlg::UpdateAllBypassButton() { m_allBypass.SetCheck(m_pOutData ? m_pOutData->UpdateAllBypass() : FALSE); }
@@ -128,8 +114,8 @@ void COutputDlg::LinkBandAll(int nBand) {
 
 void COutputDlg::OnAllBypass() {
   if (!m_pOutData) return;
-  HighlightBandLabel(0, FALSE);
-  SetActiveEdit(0, 0, FALSE);
+  m_bands.HighlightLabel(-1, FALSE);
+  m_bands.SetActiveField(nullptr);
   m_graph.ClearSelection();
   m_graph.Redraw(-1);
   const BOOL wanted = m_allBypass.GetCheck() ? FALSE : TRUE;
@@ -147,7 +133,7 @@ void COutputDlg::OnAllBypass() {
     m_allBypass.SetCheck(state ? FALSE : TRUE);
     return;
   }
-  for (int i = 0; i < MAX_BANDS; ++i) LoadBandRow(i);
+  for (int i = 0; i < MAX_BANDS; ++i) m_bands.LoadRow(i);
   LinkAllBypass(state);
   m_allBypass.SetCheck(state);
   m_graph.Redraw(-1);
@@ -186,52 +172,36 @@ void COutputDlg::OnResetEq() {
   m_graph.Redraw(-1);
 }
 
-// ---- Graph and fader notices ---------------------------------------------------------
+// ---- Graph notices -----------------------------------------------------------------------
 
 void COutputDlg::OnEqGraphChanged(int index) {
   if (!m_pOutData) return;
   if (index >= 0 && index < CKTV_OutData::BAND_COUNT) {
-    LoadBandRow(index);
-    LinkBandAll(index);
-    UpdateAllBypassButton();
-    HighlightBandLabel(index, TRUE);
-    SetActiveEdit(index, kRowGain, TRUE);
+    m_bands.OnGraphBandChanged(index);
   } else if (index == CEqGraphLayout::HIGH_PASS || index == CEqGraphLayout::LOW_PASS) {
     OnEqGraphCutFilter(index == CEqGraphLayout::HIGH_PASS);
   } else {
     return;
   }
-  if (m_graph.m_bReleased) {
-    m_graph.m_bReleased = FALSE;
-    if (m_pActiveEdit) m_pActiveEdit->SetFocus();
-  }
+  m_bands.EndGraphDrag();
 }
 
 void COutputDlg::OnEqGraphCutFilter(bool highPass) {
-  HighlightBandLabel(-1, FALSE);
+  m_bands.HighlightLabel(-1, FALSE);
   CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
   (highPass ? m_hpSpin : m_lpSpin).SetPos(std::clamp(filter->GetFreq(), 20, 20000));
   LinkCutFreq(highPass);
   UpdateGainThumbs();
   m_graph.Redraw(highPass ? CEqGraphLayout::HIGH_PASS : CEqGraphLayout::LOW_PASS);
-  SetActiveEdit(0, 0, FALSE);
-  m_pActiveEdit = highPass ? &m_hpFreq : &m_lpFreq;
-  m_pActiveEdit->SetActive(TRUE);
+  m_bands.SetActiveField(highPass ? &m_hpFreq : &m_lpFreq);
 }
 
-void COutputDlg::OnSliderMoving(int id) {
-  if (id == IDC_MASTER_FADER) {
-    ApplyMasterFader();
-  } else if (id >= IDC_FADER && id < IDC_FADER + CKTV_OutData::BAND_COUNT) {
-    ApplyBandFader(id - IDC_FADER);
-  }
-}
-
-void COutputDlg::OnSliderMoved(int id) {
-  OnSliderMoving(id);
-  if (id == IDC_MASTER_FADER) {
-    m_masterEdit.SetFocus();
-  } else if (id >= IDC_FADER && id < IDC_FADER + CKTV_OutData::BAND_COUNT && m_pActiveEdit) {
-    m_pActiveEdit->SetFocus();
+// The cut frequencies mark the filter on the graph; the master field marks nothing.
+void COutputDlg::OnExtraFieldFocus(int id) {
+  if (id == IDC_HP_FREQ || id == IDC_LP_FREQ) {
+    m_bands.HighlightLabel(-1, FALSE);
+    m_graph.Redraw(id == IDC_HP_FREQ ? CEqGraphLayout::HIGH_PASS : CEqGraphLayout::LOW_PASS);
+  } else {
+    m_bands.ClearMarks();
   }
 }

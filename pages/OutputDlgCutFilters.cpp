@@ -9,7 +9,6 @@
 
 #include "controls/DropListBox.h"
 #include "controls/EqGraphLayout.h"
-#include "controls/KeyColourMask.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"
 #include "model/KTVEQ.h"
@@ -44,7 +43,7 @@ LRESULT COutputDlg::OnDropListSelect(WPARAM nListId, LPARAM /*nIndex*/) {
     case IDN_SLOPE8: OnShelfSlope(7, m_slope8); return 0;
     default: return 0;
   }
-  HighlightBandLabel(-1, FALSE);
+  m_bands.HighlightLabel(-1, FALSE);
   return 0;
 }
 
@@ -103,7 +102,7 @@ void COutputDlg::OnCutFreq(bool highPass) {
     LinkCutFreq(highPass);
   }
   m_graph.Redraw(CutElement(highPass));
-  HighlightBandLabel(-1, FALSE);
+  m_bands.HighlightLabel(-1, FALSE);
 }
 
 // The linked outputs take the frequency as it is: their own limits are not applied.
@@ -163,10 +162,10 @@ void COutputDlg::UpdateGainThumbs() {
   const int lp = m_pOutData->GetLowPass()->GetFreq();
   for (int i = 0; i < MAX_BANDS; ++i) {
     const int f = CKTVEQ::s_anTableB[i];
-    const UINT thumb = geq && (f < hp || f > lp) ? 612 : 611;
-    const size_t r = static_cast<size_t>(i);
-    if (m_thumbId[r] == thumb) continue;
-    m_thumbId[r] = thumb;
-    m_fader[r].SetThumbBitmaps(thumb, thumb == 612 ? 612 : 613, TRUE, CLR_KEY_FROM_PIXEL, 0, 0);
+    if (geq && (f < hp || f > lp)) {
+      m_bands.SetThumb(i, IDB_FADER_THUMB_OUTSIDE, IDB_FADER_THUMB_OUTSIDE);
+    } else {
+      m_bands.SetThumb(i, IDB_FADER_THUMB, IDB_FADER_THUMB_ACTIVE);
+    }
   }
 }

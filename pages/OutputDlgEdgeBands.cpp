@@ -26,14 +26,13 @@ void COutputDlg::ApplyEdgeBandShape(int nBand, int type) {
   const int oldFreq = band->GetFreq();
   band->SetPeqShelfType(type);
   const bool first = nBand == 0;
-  const size_t r = static_cast<size_t>(nBand);
   LoadEdgeBand(nBand, *band);
   if (type == CFilter::TYPE_PEAK) {
-    m_qSpin[r].SetPos(band->GetBwCode());
+    QSpin(nBand).SetPos(band->GetBwCode());
   } else {
     // The shape moved the band to its side of the split; the field follows.
     const bool moved = first ? oldFreq > kShelfSplit : oldFreq < kShelfSplit;
-    if (moved) m_freqSpin[r].SetPos(kShelfSplit);
+    if (moved) FreqSpin(nBand).SetPos(kShelfSplit);
   }
   LayoutBandRows();
   CComBoxBtn& slopes = ShelfSlopeList(nBand);
@@ -56,6 +55,6 @@ void COutputDlg::OnShelfSlope(int nBand, CComBoxBtn& list) {
 // The graph highlights the band, its label lights and no edit stays active.
 void COutputDlg::FinishShapeEdit(int nBand) {
   m_graph.Redraw(nBand);
-  HighlightBandLabel(nBand, TRUE);
-  SetActiveEdit(0, 0, FALSE);
+  m_bands.HighlightLabel(nBand, TRUE);
+  m_bands.SetActiveField(nullptr);
 }

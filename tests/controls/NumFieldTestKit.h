@@ -1,6 +1,6 @@
-// Shared by the numeric-field, spin and small-edit suites: typing text at
-// the focus widget, a whole double click, and the notices a page receives,
-// recorded in order with their posted or sent way.
+// Shared by the numeric-field, spin and small-edit suites: the notices a
+// page receives, recorded in order with their posted or sent way. (Typing
+// and double clicks are QtTestApp.h's TypeText and DoubleClick.)
 #pragma once
 
 #include "support/QtTestApp.h"
@@ -16,35 +16,6 @@
 #include <vector>
 
 namespace numkit {
-
-inline Qt::Key KeyOf(QChar c) {
-  const char16_t u = c.toUpper().unicode();
-  if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z')) return static_cast<Qt::Key>(u);
-  switch (u) {
-    case '.': return Qt::Key_Period;
-    case '-': return Qt::Key_Minus;
-    case ' ': return Qt::Key_Space;
-    default: return Qt::Key_unknown;
-  }
-}
-
-// Types each character as its own key at the widget that has the focus
-// (characters without a key of their own come as text alone).
-inline void TypeText(const QString& text) {
-  for (QChar c : text) {
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr) << "no widget has the focus";
-    SendKey(w, KeyOf(c), Qt::NoModifier, QString(c));
-    SendKeyRelease(w, KeyOf(c), Qt::NoModifier, QString(c));
-  }
-}
-
-// The whole of a double click: both clicks, with the double-click event between.
-inline void DoubleClick(QWidget* w, QPoint pos) {
-  SendClick(w, pos);
-  SendDoubleClick(w, pos);
-  SendMouseRelease(w, pos);
-}
 
 // A notice as the page receives it.
 struct Notice {

@@ -1,5 +1,5 @@
 // What the grid suites share: an owner window that records the grid's
-// notices as they arrive, a few input sequences beyond the shared helpers,
+// notices as they arrive, the newest open editor,
 // and the preset manager's grid as a fixture.
 #pragma once
 
@@ -97,23 +97,7 @@ public:
   }
 };
 
-// ---- Input beyond the shared helpers
-
-// Typed characters, each a key press and release with its text (capitals
-// with Shift).
-inline void TypeText(QWidget* w, const QString& text) {
-  for (QChar c : text) {
-    const bool capital = c.isUpper();
-    SendKeyStroke(w, c.toUpper().unicode(), capital ? Qt::ShiftModifier : Qt::NoModifier);
-  }
-}
-
-// What a double click delivers: press, release, the double click, release.
-inline void DoubleClick(QWidget* w, QPoint pos) {
-  SendClick(w, pos);
-  SendDoubleClick(w, pos);
-  SendMouseRelease(w, pos);
-}
+// ---- Editors
 
 // The newest open editor of the kind on the grid (an ended one closes only
 // once its posted close arrives).

@@ -4,7 +4,7 @@
 // release encoding, the threshold interlock, the linked outputs' columns,
 // the noise gate, the lists that change nothing, the keys that never close
 // the window, and its look in both languages.
-#include "OutputPageTestKit.h"
+#include "PageTestKit.h"
 
 #include "controls/ControlServices.h"
 #include "controls/ControlStyle.h"
@@ -33,9 +33,9 @@
 
 namespace {
 
-using outkit::ChooseInList;
-using outkit::ClickSpinArrow;
-using outkit::TypeInto;
+using pagekit::ChooseInList;
+using pagekit::ClickSpinArrow;
+using pagekit::TypeInto;
 using Field = CCurSYSDlg::Field;
 
 constexpr int kOutputs = CCurSYSDlg::OUTPUTS;

@@ -4,7 +4,7 @@
 // while the window is open, a linked pair sends both outputs, clicks and the
 // Return and Escape keys send nothing and close nothing, and a preset read
 // from the device while the window is open shows in its fields.
-#include "OutputPageTestKit.h"
+#include "PageTestKit.h"
 
 #include "controls/XPButton.h"
 #include "model/DataDefine.h"
@@ -32,8 +32,8 @@
 
 namespace {
 
-using outkit::ClickSpinArrow;
-using outkit::TypeInto;
+using pagekit::ClickSpinArrow;
+using pagekit::TypeInto;
 using Field = CCurSYSDlg::Field;
 using Bytes = std::vector<BYTE>;
 

@@ -4,7 +4,7 @@
 // field and fader with the copy to linked outputs, the all-bypass and
 // EQ-mode questions, the master group, the focus ring and the languages.
 // Questions go to a presenter the test answers.
-#include "OutputPageTestKit.h"
+#include "PageTestKit.h"
 
 #include "controls/ControlServices.h"
 #include "controls/DropListBox.h"
@@ -33,8 +33,8 @@
 
 namespace {
 
-using outkit::DragFaderTo;
-using outkit::TypeInto;
+using pagekit::DragFaderTo;
+using pagekit::TypeInto;
 
 class OutputPage : public QtFixture {
 protected:
@@ -521,19 +521,7 @@ TEST_F(OutputPage, MasterShowsTheWholeRangeAndAFaderMoveSwitchesItOn) {
 
 TEST_F(OutputPage, TabAndReturnWalkThePagesOwnOrderAndSkipHiddenFields) {
   ShowPage();
-  auto fieldAfter = [&](int from, Qt::Key key) {
-    CWindow* field = page->GetDlgItem(from);
-    auto* edit = dynamic_cast<CEdit*>(field);
-    EXPECT_TRUE(GiveFocus(edit ? static_cast<QWidget*>(edit->LineEdit()) : field)) << from;
-    SendKeyStroke(QApplication::focusWidget(), key);
-    PumpEvents();
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-      if (auto* window = dynamic_cast<CWindow*>(w); window && window->parentWidget() == page.get()) {
-        return window->GetDlgCtrlID();
-      }
-    }
-    return 0;
-  };
+  auto fieldAfter = [&](int from, Qt::Key key) { return pagekit::FieldAfterKey(*page, from, key); };
   struct Move {
     int output;
     int from;

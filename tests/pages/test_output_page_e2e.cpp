@@ -3,7 +3,7 @@
 // reach the model and then the device as the exact items the sync pass and
 // the view send; a linked output receives the copied edit; a preset read
 // from the device while the page shows reloads its fields.
-#include "OutputPageTestKit.h"
+#include "PageTestKit.h"
 
 #include "controls/DropListBox.h"
 #include "link/DeviceAddress.h"
@@ -37,9 +37,9 @@
 
 namespace {
 
-using outkit::ChooseInList;
-using outkit::DragFaderTo;
-using outkit::TypeInto;
+using pagekit::ChooseInList;
+using pagekit::DragFaderTo;
+using pagekit::TypeInto;
 
 int U16(const BYTE* p) { return p[0] | (p[1] << 8); }
 

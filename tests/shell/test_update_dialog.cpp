@@ -136,13 +136,6 @@ protected:
     EXPECT_TRUE(WriteFirmwareFile(path, bytes));
     return path;
   }
-  // Each character typed as a key with its text, as a keyboard would.
-  static void TypeText(QWidget* w, const std::string& text) {
-    for (const QChar ch : QString::fromStdString(text)) {
-      SendKey(w, Qt::Key_A, Qt::NoModifier, QString(ch));
-      SendKeyRelease(w, Qt::Key_A, Qt::NoModifier, QString(ch));
-    }
-  }
   static void Click(CWindow& control) { SendClick(&control, QPoint(control.width() / 2, control.height() / 2)); }
   // Runs the dialog as the system menu does; `steps` drive it once it is
   // shown and active (through the modal presenter).
@@ -443,7 +436,7 @@ TEST_F(UpdateDialogTest, TypedBadFileIsRefusedAndTheLinkStays) {
   const std::string bad = WriteFile({'W', 'M', 'C', 'U', 1}, "x.bin");
   RunDialog([&](CUpgradeDlg& dlg) {
     ASSERT_TRUE(GiveFocus(dlg.FileEdit().LineEdit()));
-    TypeText(dlg.FileEdit().LineEdit(), bad);
+    TypeText(dlg.FileEdit().LineEdit(), QString::fromStdString(bad));
     EXPECT_EQ(bad, dlg.FileEdit().GetWindowText());
     Click(dlg.UpdateButton());
     EXPECT_EQ((std::vector<std::string>{"Update file error!"}), view->MsgTexts());

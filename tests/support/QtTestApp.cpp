@@ -114,6 +114,12 @@ void SendDoubleClick(QWidget* w, QPoint pos, Qt::MouseButton button) {
   SendMouse(w, QEvent::MouseButtonDblClick, pos, button, button, Qt::NoModifier);
 }
 
+void DoubleClick(QWidget* w, QPoint pos) {
+  SendClick(w, pos);
+  SendDoubleClick(w, pos);
+  SendMouseRelease(w, pos);
+}
+
 void SendWheel(QWidget* w, QPoint pos, int delta, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
   QWheelEvent e(QPointF(pos), QPointF(w->mapToGlobal(pos)), QPoint(), QPoint(0, delta), buttons, modifiers,
                 Qt::NoScrollPhase, false);
@@ -147,6 +153,31 @@ void SendKeyRelease(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers, QStr
 void SendKeyStroke(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers) {
   SendKey(w, qtKey, modifiers);
   SendKeyRelease(w, qtKey, modifiers);
+}
+
+Qt::Key KeyOfChar(QChar c) {
+  const char16_t u = c.toUpper().unicode();
+  if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z')) return static_cast<Qt::Key>(u);
+  switch (u) {
+    case '.': return Qt::Key_Period;
+    case '-': return Qt::Key_Minus;
+    case ' ': return Qt::Key_Space;
+    default: return Qt::Key_unknown;
+  }
+}
+
+void TypeText(QWidget* w, const QString& text) {
+  for (QChar c : text) {
+    const Qt::KeyboardModifiers modifiers = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    SendKey(w, KeyOfChar(c), modifiers, QString(c));
+    SendKeyRelease(w, KeyOfChar(c), modifiers, QString(c));
+  }
+}
+
+void TypeText(const QString& text) {
+  QWidget* w = QApplication::focusWidget();
+  ASSERT_NE(w, nullptr) << "no widget has the focus";
+  TypeText(w, text);
 }
 
 bool TypeKey(int qtKey, Qt::KeyboardModifiers modifiers) {

@@ -42,6 +42,8 @@ void SendClick(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
 // The second press of a double click, the event Qt delivers between the
 // first click's release and the second release.
 void SendDoubleClick(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+// The whole of a double click: press, release, the double click, release.
+void DoubleClick(QWidget* w, QPoint pos);
 // One wheel step is a delta of 120 (positive away from the user).
 void SendWheel(QWidget* w, QPoint pos, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                Qt::MouseButtons buttons = Qt::NoButton);
@@ -59,6 +61,14 @@ void SendKeyStroke(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers = Qt::
 // Press and release to the widget that holds the focus, as typing does;
 // false when nothing has the focus.
 bool TypeKey(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The key a keyboard has for `c`: digits, letters, '.', '-' and space;
+// Qt::Key_unknown for the rest.
+Qt::Key KeyOfChar(QChar c);
+// Types `text` at `w`, each character a key going down and up with its text
+// (a capital with Shift); a character without a key comes as text alone.
+void TypeText(QWidget* w, const QString& text);
+// The same at the widget that holds the focus (it fails the test when none does).
+void TypeText(const QString& text);
 
 // Timers that tests deliver: while one of these lives, SetTimer starts no
 // real timer (so pumping events never fires one) and DeliverTimer runs the

@@ -1,5 +1,6 @@
 // Shared by the page suites: typing into a field as a person does, clicking
-// a spin's arrow, dragging a fader's thumb and choosing in a drop-down list.
+// a spin's arrow, dragging a fader's thumb, choosing in a drop-down list and
+// walking the fields with the keys.
 #pragma once
 
 #include "controls/BitmapSlider.h"
@@ -15,15 +16,7 @@
 
 #include <string>
 
-namespace outkit {
-
-inline Qt::Key KeyOf(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= '0' && u <= '9') return static_cast<Qt::Key>(u);
-  if (u == '.') return Qt::Key_Period;
-  if (u == '-') return Qt::Key_Minus;
-  return Qt::Key_unknown;
-}
+namespace pagekit {
 
 // Clicks the field, types the text over its selection and ends with `end`
 // (Return or Tab), as a person does; the field commits when the page moves
@@ -35,10 +28,7 @@ inline void TypeInto(CNumEdit& edit, const QString& text, Qt::Key end = Qt::Key_
   QWidget* w = QApplication::focusWidget();
   ASSERT_NE(w, nullptr);
   SendKey(w, Qt::Key_A, Qt::ControlModifier);
-  for (QChar c : text) {
-    SendKey(w, KeyOf(c), Qt::NoModifier, QString(c));
-    SendKeyRelease(w, KeyOf(c), Qt::NoModifier, QString(c));
-  }
+  TypeText(w, text);
   SendKeyStroke(w, end);
   PumpEvents();
 }
@@ -80,4 +70,21 @@ inline void ChooseInList(CComBoxBtn& list, int row) {
   PumpEvents();
 }
 
-}  // namespace outkit
+// Gives field `from` of `page` the focus, presses `key` there and returns
+// the id of the page's control that holds the focus afterwards (0: none).
+inline int FieldAfterKey(CWindow& page, int from, Qt::Key key) {
+  CWindow* field = page.GetDlgItem(from);
+  auto* edit = dynamic_cast<CEdit*>(field);
+  EXPECT_TRUE(field && GiveFocus(edit ? static_cast<QWidget*>(edit->LineEdit()) : field)) << from;
+  if (!QApplication::focusWidget()) return 0;
+  SendKeyStroke(QApplication::focusWidget(), key);
+  PumpEvents();
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+    if (auto* window = dynamic_cast<CWindow*>(w); window && window->parentWidget() == &page) {
+      return window->GetDlgCtrlID();
+    }
+  }
+  return 0;
+}
+
+}  // namespace pagekit

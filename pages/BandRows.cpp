@@ -1,0 +1,482 @@
+#include "pages/BandRows.h"
+
+#include "controls/CFStatic.h"
+#include "controls/FaderGeometry.h"
+#include "controls/KeyColourMask.h"
+#include "model/Filter.h"
+#include "platform/Messages.h"
+#include "platform/qt/DialogWindow.h"
+#include "platform/qt/InputMessage.h"
+#include "platform/qt/WindowStyles.h"
+
+#include <QCursor>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFreqMin = 20;
+constexpr int kFreqMax = 20000;
+constexpr int kBwMax = 295;
+constexpr int kGainMin = 80;
+constexpr int kGainMax = 320;
+constexpr int kGainFlat = 200;
+constexpr int kFaderSpan = kGainMax - kGainMin;
+constexpr UINT kLabelStyle = 1;
+
+void Show(CWindow& w, bool show) {
+  if (w.isVisibleTo(w.parentWidget()) != show) w.ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void Show(CNumEdit& edit, bool show) {
+  if (edit.IsShown() != (show ? TRUE : FALSE)) edit.ShowEdit(show ? SW_SHOW : SW_HIDE);
+}
+
+}  // namespace
+
+CBandRows::CBandRows(const BandRowsConfig& config) : m_config(config) {
+  m_config.usedRows = std::clamp(m_config.usedRows, 0, m_config.templateRows);
+  for (int i = 0; i < m_config.templateRows; ++i) m_rows.push_back(std::make_unique<CBandRow>());
+  BuildRing();
+}
+
+CBandRows::~CBandRows() = default;
+
+// ---- Set-up -------------------------------------------------------------------------------
+
+void CBandRows::Bind(CDialogWindow& page) {
+  m_page = &page;
+  const BandRowIds& ids = m_config.ids;
+  for (int i = 0; i < m_config.templateRows; ++i) {
+    CBandRow& row = Row(i);
+    page.BindControl(ids.label + i, row.label);
+    page.BindControl(ids.freqEdit + i, row.freq);
+    page.BindControl(ids.freqSpin + i, row.freqSpin);
+    page.BindControl(ids.qEdit + i, row.q);
+    page.BindControl(ids.qSpin + i, row.qSpin);
+    page.BindControl(ids.gainEdit + i, row.gain);
+    page.BindControl(ids.gainSpin + i, row.gainSpin);
+    page.BindControl(ids.fader + i, row.fader);
+    page.BindControl(ids.bypass + i, row.bypass);
+  }
+}
+
+void CBandRows::Init(CFStatic* graph) {
+  m_graph = graph;
+  m_pLabelHighlight = nullptr;
+  m_pActiveEdit = nullptr;
+  for (auto& row : m_rows) {
+    row->peq = {row->freq.geometry(), row->q.geometry(), row->gain.geometry(), row->fader.geometry()};
+  }
+  for (int i = 0; i < m_config.usedRows; ++i) SetUpRow(i);
+}
+
+// Each field's display mode is set before its spin's range, so the spin
+// steps by the kind of value it shows.
+void CBandRows::SetUpRow(int i) {
+  const BandRowLook& look = m_config.look;
+  CBandRow& row = Row(i);
+  row.freqSpin.SetBuddy(&row.freq);
+  row.freq.SetMode(4);
+  row.freqSpin.SetRange(kFreqMin, kFreqMax);
+  row.qSpin.SetBuddy(&row.q);
+  row.q.SetMode(11);
+  row.qSpin.SetRange(0, kBwMax);
+  row.gainSpin.SetBuddy(&row.gain);
+  row.gain.SetScale(0.1);
+  row.gain.SetOffset(20.0);
+  row.gain.SetMode(10);
+  row.gainSpin.SetRange(kGainMin, kGainMax);
+  for (CNumEdit* edit : {&row.freq, &row.q, &row.gain}) {
+    if (look.editFont) edit->setFont(*look.editFont);
+    if (look.editLimit > 0) edit->LimitText(look.editLimit);
+  }
+
+  CBitmapSlider& fader = row.fader;
+  row.channel = look.peqChannels.middle;
+  fader.SetChannelBitmaps(row.channel, row.channel, FALSE, CLR_KEY_FROM_PIXEL, 0, 0);
+  row.thumb = look.thumb;
+  fader.SetThumbBitmaps(look.thumb, look.thumbActive, TRUE, CLR_KEY_FROM_PIXEL, 0, 0);
+  if (look.thumbDisabled) fader.SetDisabledThumbBitmap(look.thumbDisabled);
+  fader.SetRange(0, kFaderSpan, FALSE);
+  fader.SetMargin(i == 0 ? look.faderLeftFirst : look.faderLeftOthers, look.faderTop, look.faderRight,
+                  look.faderBottom);
+  fader.EnableMoveNotify(TRUE);
+  fader.SetValueKind(FADER_KIND_EQ_GAIN);
+  fader.SetBuddyEdit(&row.gain);
+  row.gain.SetBuddySlider(&fader);
+
+  row.label.SetTextParams(row.label.GetWindowText(), look.labelTextSize, look.label, kLabelStyle);
+  const UINT* b = look.bypassImages;
+  row.bypass.SetBitmaps(b[3], b[4], b[5], b[0], b[1], b[2]);
+  row.bypass.EnableMoveNotify(TRUE);
+}
+
+void CBandRows::SetRingExtras(std::vector<int> ids, std::function<void(int id)> onFocus) {
+  m_extras = std::move(ids);
+  m_onExtraFocus = std::move(onFocus);
+  BuildRing();
+}
+
+// ---- Refresh ------------------------------------------------------------------------------
+
+void CBandRows::LoadRows(int count) {
+  for (int i = 0; i < std::min(count, m_config.templateRows); ++i) {
+    CFilter* band = Band(i);
+    if (!band) continue;
+    band->SetSlider(&Row(i).fader);
+    LoadRow(i);
+  }
+}
+
+void CBandRows::LoadRow(int i) {
+  const CFilter* band = Band(i);
+  if (!band) return;
+  CBandRow& row = Row(i);
+  row.freqSpin.SetPos(std::clamp(band->GetFreq(), kFreqMin, kFreqMax));
+  row.qSpin.SetPos(band->GetBwCode());
+  row.gainSpin.SetPos(std::clamp(band->GetGainCode(), kGainMin, kGainMax));
+  row.fader.SetValue(band->GetGainCode());
+  ShowBandOff(band->IsOff(), i);
+}
+
+void CBandRows::ShowBandOff(BOOL off, int i) {
+  CBandRow& row = Row(i);
+  row.bypass.SetCheck(off ? TRUE : FALSE);
+  if (!off) return;
+  row.gainSpin.SetPos(kGainFlat);
+  row.fader.SetValue(kGainFlat);
+}
+
+void CBandRows::ApplyLayout(int shownRows, bool geq, const std::function<bool(int row)>& qHidden) {
+  m_shownRows = std::clamp(shownRows, 0, m_config.usedRows);
+  m_geq = geq;
+  m_qHidden = qHidden;
+  for (int i = 0; i < m_config.usedRows; ++i) LayOutRow(i);
+}
+
+void CBandRows::LayOutRow(int i) {
+  CBandRow& row = Row(i);
+  const bool qHidden = m_qHidden && i < m_shownRows && m_qHidden(i);
+  const BandRowShown shown = CBandRowLayout::Shown(i, m_shownRows, m_geq, qHidden);
+  Show(row.label, shown.label);
+  Show(row.bypass, shown.bypass);
+  Show(row.freq, shown.freq);
+  Show(row.q, shown.q);
+  Show(row.gain, shown.gain);
+  Show(row.fader, shown.fader);
+  const QRect gainRect = CBandRowLayout::GainRect(row.peq, m_geq);
+  if (row.gain.geometry() != gainRect) row.gain.setGeometry(gainRect);
+  const BandFaderChannels& channels = m_geq ? m_config.look.geqChannels : m_config.look.peqChannels;
+  const UINT channel = CBandRowLayout::Channel(channels, i, m_shownRows);
+  if (row.channel != channel) {
+    row.channel = channel;
+    row.fader.SetChannelBitmaps(channel, channel, FALSE, CLR_KEY_FROM_PIXEL, 0, 0);
+  }
+  const QPoint faderAt = CBandRowLayout::FaderTopLeft(row.peq, m_geq);
+  if (row.fader.pos() != faderAt) row.fader.move(faderAt);
+}
+
+void CBandRows::SetThumb(int i, UINT thumb, UINT active) {
+  CBandRow& row = Row(i);
+  if (row.thumb == thumb) return;
+  row.thumb = thumb;
+  row.fader.SetThumbBitmaps(thumb, active, TRUE, CLR_KEY_FROM_PIXEL, 0, 0);
+}
+
+UINT CBandRows::ThumbOf(int i) const { return Row(i).thumb; }
+
+// ---- Edits --------------------------------------------------------------------------------
+
+bool CBandRows::OnCommand(int id, UINT code) {
+  if (code != 0) return false;
+  const BandRowIds& ids = m_config.ids;
+  const auto either = [this, id](int edit, int spin) {
+    const int row = RowOf(id, edit);
+    return row >= 0 ? row : RowOf(id, spin);
+  };
+  if (const int row = either(ids.freqEdit, ids.freqSpin); row >= 0) {
+    ApplyFreq(row);
+  } else if (const int rowQ = either(ids.qEdit, ids.qSpin); rowQ >= 0) {
+    ApplyQ(rowQ);
+  } else if (const int rowGain = either(ids.gainEdit, ids.gainSpin); rowGain >= 0) {
+    ApplyGain(rowGain);
+  } else if (const int rowBypass = RowOf(id, ids.bypass); rowBypass >= 0) {
+    ToggleBypass(rowBypass);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool CBandRows::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  const int id = static_cast<int>(wParam);
+  switch (msg) {
+    case WM_SLIDER_MOVING:
+    case WM_SLIDER_MOVED: {
+      const int row = RowOf(id, m_config.ids.fader);
+      if (row < 0) return false;
+      ApplyFader(row);
+      if (msg == WM_SLIDER_MOVED && m_pActiveEdit) m_pActiveEdit->SetFocus();
+      return true;
+    }
+    case WM_EDIT_MOVE:
+      if (lParam == VK_RIGHT || lParam == VK_LEFT) {
+        FocusField(NextField(id, lParam == VK_RIGHT));
+        MovePointerOffGraph();
+      }
+      return true;
+    case WM_EDIT_ENTER: FocusField(EnterTarget(id)); return true;
+    default: return false;
+  }
+}
+
+void CBandRows::NoteEdit(int row, Edit what) {
+  if (m_afterEdit) m_afterEdit(row, what);
+}
+
+// The graph highlights the band, its label lights and the row's field becomes active.
+void CBandRows::FinishBand(int row, int field) {
+  if (m_graph) m_graph->Redraw(row);
+  HighlightLabel(row, TRUE);
+  SetActiveEdit(row, field, TRUE);
+}
+
+void CBandRows::ApplyFreq(int i) {
+  CFilter* band = Band(i);
+  if (!band) return;
+  const int f = Row(i).freqSpin.GetPos();
+  if (f != band->GetFreq()) {
+    band->SetFreq(f, TRUE);
+    NoteEdit(i, Edit::Freq);
+  }
+  FinishBand(i, FIELD_FREQ);
+}
+
+void CBandRows::ApplyQ(int i) {
+  CFilter* band = Band(i);
+  if (!band) return;
+  const int code = Row(i).qSpin.GetPos();
+  if (code != band->GetBwCode()) {
+    band->SetBwCode(code);
+    NoteEdit(i, Edit::Q);
+  }
+  FinishBand(i, FIELD_Q);
+}
+
+void CBandRows::ApplyGain(int i) {
+  const int code = Row(i).gainSpin.GetPos();
+  Row(i).fader.SetValue(code);
+  CommitGain(i, code);
+}
+
+void CBandRows::ApplyFader(int i) {
+  const int code = Row(i).fader.GetValue();
+  Row(i).gainSpin.SetPos(code);
+  CommitGain(i, code);
+}
+
+// A gain from the field or the fader.
+void CBandRows::CommitGain(int i, int code) {
+  CFilter* band = Band(i);
+  if (!band) return;
+  if (code != band->GetGainCode()) {
+    band->SetGainCode(code);
+    ShowBandOff(band->IsOff(), i);
+    NoteEdit(i, Edit::Gain);
+  }
+  FinishBand(i, FIELD_GAIN);
+}
+
+// The band keeps itself off at 0 dB whatever is asked; a bypass cleared
+// shows the band's own gain again.
+void CBandRows::ToggleBypass(int i) {
+  CFilter* band = Band(i);
+  if (!band) return;
+  band->SetFlat(Row(i).bypass.GetCheck() ? FALSE : TRUE);
+  LoadRow(i);
+  NoteEdit(i, Edit::Bypass);
+  FinishBand(i, FIELD_GAIN);
+  if (m_pActiveEdit) m_pActiveEdit->SetFocus();
+}
+
+void CBandRows::OnGraphBandChanged(int i) {
+  if (i < 0 || i >= m_config.templateRows) return;
+  LoadRow(i);
+  NoteEdit(i, Edit::Whole);
+  HighlightLabel(i, TRUE);
+  SetActiveEdit(i, FIELD_GAIN, TRUE);
+}
+
+void CBandRows::EndGraphDrag() {
+  if (!m_graph || !m_graph->m_bReleased) return;
+  m_graph->m_bReleased = FALSE;
+  if (m_pActiveEdit) m_pActiveEdit->SetFocus();
+}
+
+// ---- Marks --------------------------------------------------------------------------------
+
+void CBandRows::HighlightLabel(int i, BOOL on) {
+  const BandRowLook& look = m_config.look;
+  if (m_pLabelHighlight) {
+    m_pLabelHighlight->SetTextParams(m_pLabelHighlight->GetWindowText(), look.labelTextSize, look.label, kLabelStyle);
+  }
+  m_pLabelHighlight = nullptr;
+  if (!on || i < 0 || i >= m_config.templateRows) return;
+  CFontStatic& label = Row(i).label;
+  label.SetTextParams(label.GetWindowText(), look.labelTextSize, look.labelHighlight, kLabelStyle);
+  m_pLabelHighlight = &label;
+}
+
+void CBandRows::SetActiveEdit(int i, int field, BOOL on) {
+  if (!on || i < 0 || i >= m_config.templateRows) {
+    SetActiveField(nullptr);
+    return;
+  }
+  CBandRow& row = Row(i);
+  CNumEdit* edits[] = {&row.freq, &row.q, &row.gain};
+  SetActiveField(edits[std::clamp(field, FIELD_FREQ, FIELD_GAIN)]);
+}
+
+void CBandRows::SetActiveField(CNumEdit* edit) {
+  if (m_pActiveEdit) m_pActiveEdit->SetActive(FALSE);
+  m_pActiveEdit = edit;
+  if (m_pActiveEdit) m_pActiveEdit->SetActive(TRUE);
+}
+
+void CBandRows::MarkBand(int i) {
+  HighlightLabel(i, TRUE);
+  if (m_graph) m_graph->Redraw(i);
+}
+
+void CBandRows::ClearMarks() {
+  HighlightLabel(-1, FALSE);
+  SetActiveField(nullptr);
+  if (m_graph) m_graph->Redraw(-1);
+}
+
+// ---- Rows ---------------------------------------------------------------------------------
+
+CBandRow& CBandRows::Row(int i) { return *m_rows[static_cast<size_t>(std::clamp(i, 0, m_config.templateRows - 1))]; }
+
+const CBandRow& CBandRows::Row(int i) const {
+  return *m_rows[static_cast<size_t>(std::clamp(i, 0, m_config.templateRows - 1))];
+}
+
+int CBandRows::RowOf(int id, int base) const {
+  const int row = id - base;
+  return row >= 0 && row < m_config.templateRows ? row : -1;
+}
+
+void CBandRows::DetachFrom(CFilter* band) const {
+  if (!band) return;
+  for (const auto& row : m_rows) {
+    if (band->GetSlider() == &row->fader) band->SetSlider(nullptr);
+  }
+}
+
+// ---- Keys ---------------------------------------------------------------------------------
+
+bool CBandRows::PreTranslateKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || !m_page) return false;
+  const int editId = FocusedEditId();
+  switch (msg.wParam) {
+    case VK_RETURN:
+      if (editId) m_page->Post(WM_EDIT_ENTER, static_cast<WPARAM>(editId), 0);
+      return true;
+    case VK_TAB:
+      if (editId) m_page->Post(WM_EDIT_MOVE, static_cast<WPARAM>(editId), VK_RIGHT);
+      return true;
+    case VK_ESCAPE: m_page->SetFocus(); return true;
+    default: return false;
+  }
+}
+
+int CBandRows::FocusedEditId() const {
+  for (QWidget* w = CWindow::GetFocus(); w && w != m_page; w = w->parentWidget()) {
+    if (auto* edit = dynamic_cast<CEdit*>(w)) return edit->GetDlgCtrlID();
+  }
+  return 0;
+}
+
+void CBandRows::BuildRing() {
+  m_ring.clear();
+  const BandRowIds& ids = m_config.ids;
+  for (int base : {ids.freqEdit, ids.qEdit, ids.gainEdit}) {
+    for (int i = 0; i < m_config.usedRows; ++i) m_ring.push_back(base + i);
+  }
+  m_ring.insert(m_ring.end(), m_extras.begin(), m_extras.end());
+}
+
+int CBandRows::BandOfField(int id) const {
+  const BandRowIds& ids = m_config.ids;
+  for (int base : {ids.freqEdit, ids.qEdit, ids.gainEdit}) {
+    if (id >= base && id < base + m_config.usedRows) return id - base;
+  }
+  return -1;
+}
+
+bool CBandRows::IsFieldShown(int id) const {
+  const CWindow* field = m_page ? m_page->GetDlgItem(id) : nullptr;
+  return field && field->isVisibleTo(m_page) && field->isEnabled();
+}
+
+int CBandRows::NextFieldRaw(int id, bool forward) const {
+  auto it = std::find(m_ring.begin(), m_ring.end(), id);
+  if (it == m_ring.end()) return forward ? id + 1 : id - 1;  // a field outside the ring: the next id
+  const int n = static_cast<int>(m_ring.size());
+  const int at = static_cast<int>(it - m_ring.begin());
+  return m_ring[static_cast<size_t>((at + (forward ? 1 : n - 1)) % n)];
+}
+
+// The field Tab (forward) or Shift+Tab (back) goes to from `id`, skipping
+// hidden ones; 0 when none.
+int CBandRows::NextField(int id, bool forward) const {
+  const int n = static_cast<int>(m_ring.size());
+  int next = id;
+  for (int step = 0; step < n; ++step) {
+    next = NextFieldRaw(next, forward);
+    if (IsFieldShown(next)) return next;
+    if (std::find(m_ring.begin(), m_ring.end(), next) == m_ring.end()) return 0;
+  }
+  return 0;
+}
+
+// Return goes down a band's column (frequency, Q, gain) and from a gain to
+// the next band's frequency; elsewhere, and where that field is not shown,
+// it moves as Tab does.
+int CBandRows::EnterTarget(int id) const {
+  const BandRowIds& ids = m_config.ids;
+  const int used = m_config.usedRows;
+  int target = 0;
+  if (id >= ids.freqEdit && id < ids.freqEdit + used) {
+    target = ids.qEdit + (id - ids.freqEdit);
+  } else if (id >= ids.qEdit && id < ids.qEdit + used) {
+    target = ids.gainEdit + (id - ids.qEdit);
+  } else if (id >= ids.gainEdit && id < ids.gainEdit + used - 1) {
+    target = ids.freqEdit + (id - ids.gainEdit) + 1;
+  }
+  return target && IsFieldShown(target) ? target : NextField(id, true);
+}
+
+void CBandRows::FocusField(int id) {
+  CWindow* field = id && m_page ? m_page->GetDlgItem(id) : nullptr;
+  if (!field) return;
+  const int band = BandOfField(id);
+  if (band >= 0) {
+    MarkBand(band);
+  } else if (m_onExtraFocus) {
+    m_onExtraFocus(id);
+  } else {
+    ClearMarks();
+  }
+  field->SetFocus();
+}
+
+// A keyboard move leaves the pointer off the graph, so no handle lights
+// under a pointer the user is not using.
+void CBandRows::MovePointerOffGraph() {
+  if (!m_graph) return;
+  const QRect graph(m_graph->mapToGlobal(QPoint(0, 0)), m_graph->size());
+  if (graph.contains(QCursor::pos())) QCursor::setPos(graph.left() - 1, graph.bottom() + 1);
+}

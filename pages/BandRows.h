@@ -1,0 +1,200 @@
+// The band rows of an EQ page, one component for the input and the output
+// page: a row of frequency, Q and gain fields (each with its hidden spin),
+// a gain fader, a bypass button and a label per band, configured by a table
+// of control ids and a look, reading and writing the model through a
+// per-row band accessor.
+//
+//   - Set-up: Bind (in DoDataExchange) binds every row of the template;
+//     Init (in OnInitDialog) notes the template's places and sets the rows up.
+//   - Refresh: LoadRows/LoadRow read the bands into the controls and link
+//     each band to its fader; ApplyLayout shows the rows of the band count
+//     in the PEQ or GEQ layout. Nothing of the refresh writes the model.
+//   - Edits: OnCommand and OnMessage take the rows' notices (field, spin,
+//     fader, bypass, key moves); each edit goes into the band through its
+//     setter (which stamps it for the sync pass) only when the value
+//     differs, then the after-edit hook hears what changed (the output page
+//     copies it to the linked outputs and updates ALL BYPASS); the graph
+//     highlights the band, its label lights and its field becomes active.
+//   - Keys: one ring of the rows' fields (every frequency, every Q, every
+//     gain, then the page's own extra fields), walked by Tab, Right and
+//     Left; Return goes down a band's column (frequency, Q, gain, the next
+//     band's frequency); a field that is not shown is never a stop, so in the
+//     GEQ layout, where only the gains show, every key moves along the gains.
+#pragma once
+
+#include "pages/BandRow.h"
+
+#include "platform/WinTypes.h"
+
+#include <QFont>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CDialogWindow;
+class CFStatic;
+class CFilter;
+class CWindow;
+struct MSG;
+
+// The control ids of the rows: row r's control is base + r.
+struct BandRowIds {
+  int label = 0;
+  int freqEdit = 0;
+  int freqSpin = 0;
+  int qEdit = 0;
+  int qSpin = 0;
+  int gainEdit = 0;
+  int gainSpin = 0;
+  int fader = 0;
+  int bypass = 0;
+};
+
+// The images, colours and sizes of a page's rows.
+struct BandRowLook {
+  BandFaderChannels peqChannels;
+  BandFaderChannels geqChannels;
+  UINT thumb = 0;
+  UINT thumbActive = 0;
+  UINT thumbDisabled = 0;  // 0: none
+  // The fader's left margin in row 0 and in the others; top, right, bottom.
+  int faderLeftFirst = 0;
+  int faderLeftOthers = 0;
+  int faderTop = 1;
+  int faderRight = 1;
+  int faderBottom = 1;
+  // The bypass button: its three unchecked images, then its three checked ones.
+  UINT bypassImages[6] = {};
+  COLORREF label = 0;
+  COLORREF labelHighlight = 0;
+  int labelTextSize = 18;
+  const QFont* editFont = nullptr;
+  int editLimit = 0;  // characters a field takes; 0: no limit
+};
+
+struct BandRowsConfig {
+  BandRowIds ids;
+  int templateRows = 0;  // rows the template declares; every one is bound
+  int usedRows = 0;      // rows set up, loaded, laid out and in the key ring
+  BandRowLook look;
+};
+
+class CBandRows {
+public:
+  // The fields of a row, as the active edit names them.
+  static constexpr int FIELD_FREQ = 0;
+  static constexpr int FIELD_Q = 1;
+  static constexpr int FIELD_GAIN = 2;
+  // What an edit changed in a band.
+  enum class Edit { Freq, Q, Gain, Bypass, Whole };
+  // The band row `row` shows (null: none).
+  using BandAccessor = std::function<CFilter*(int row)>;
+  // After an edit changed band `row` (Bypass and Whole: after every one).
+  using AfterEdit = std::function<void(int row, Edit what)>;
+
+  explicit CBandRows(const BandRowsConfig& config);
+  ~CBandRows();
+  CBandRows(const CBandRows&) = delete;
+  CBandRows& operator=(const CBandRows&) = delete;
+
+  // ---- Set-up -----------------------------------------------------------------
+  void Bind(CDialogWindow& page);
+  // Notes each row's template places and sets up the used rows; the graph
+  // is the page's EQ graph (highlights, drags), null for none.
+  void Init(CFStatic* graph);
+  void SetBandAccessor(BandAccessor accessor) { m_band = std::move(accessor); }
+  void SetAfterEdit(AfterEdit hook) { m_afterEdit = std::move(hook); }
+  // The page's own fields after the rows' in the key ring, and what the page
+  // marks when one of them takes the focus (default: no band marked).
+  void SetRingExtras(std::vector<int> ids, std::function<void(int id)> onFocus = {});
+
+  // ---- Refresh ------------------------------------------------------------------
+  // Rows 0..count-1: each band linked to its row's fader and loaded.
+  void LoadRows(int count);
+  void LoadRow(int row);
+  // Bypass checked, and while off the gain shows 0.0 (fader at the middle).
+  void ShowBandOff(BOOL off, int row);
+  // Shows rows 0..shownRows-1 in the layout; `qHidden` hides a row's Q field.
+  void ApplyLayout(int shownRows, bool geq, const std::function<bool(int row)>& qHidden = {});
+  bool IsGeqLayout() const { return m_geq; }
+  int ShownRows() const { return m_shownRows; }
+  // A fader's thumb images (kept when they are already the ones shown).
+  void SetThumb(int row, UINT thumb, UINT active);
+  UINT ThumbOf(int row) const;
+
+  // ---- Notices (the page hands them here first; true when handled) ----------------
+  bool OnCommand(int id, UINT code);
+  bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Return, Tab and Escape inside the page: true when the key was taken (the
+  // page's PreTranslateMessage then returns FALSE, and the dialog manager
+  // never sees it).
+  bool PreTranslateKey(const MSG& msg);
+  // The graph changed band `row` by a drag: the row reloads, the after-edit
+  // hook hears Whole, and the row is marked with its gain field active.
+  void OnGraphBandChanged(int row);
+  // After the graph's release notice: the active field takes the focus back.
+  void EndGraphDrag();
+
+  // ---- Marks ------------------------------------------------------------------------
+  void HighlightLabel(int row, BOOL on);
+  void SetActiveEdit(int row, int field, BOOL on);
+  // Any numeric field of the page as the active one (null: none).
+  void SetActiveField(CNumEdit* edit);
+  // The row's label lit and the graph highlighting its band.
+  void MarkBand(int row);
+  // No label lit, no field active, no band highlighted.
+  void ClearMarks();
+  CFontStatic* HighlightedLabel() const { return m_pLabelHighlight; }
+  CNumEdit* ActiveEdit() const { return m_pActiveEdit; }
+
+  // ---- The rows' controls --------------------------------------------------------
+  // Row `row` (clamped to the template's rows).
+  CBandRow& Row(int row);
+  const CBandRow& Row(int row) const;
+  int TemplateRows() const { return m_config.templateRows; }
+  int UsedRows() const { return m_config.usedRows; }
+  // The band row of a field, spin, fader or bypass id; -1 for another id.
+  int RowOf(int id, int base) const;
+  // The band forgets a fader of these rows (the page closing).
+  void DetachFrom(CFilter* band) const;
+
+private:
+  CFilter* Band(int row) const { return m_band ? m_band(row) : nullptr; }
+  void SetUpRow(int row);
+  void NoteEdit(int row, Edit what);
+  void FinishBand(int row, int field);
+  void ApplyFreq(int row);
+  void ApplyQ(int row);
+  void ApplyGain(int row);
+  void ApplyFader(int row);
+  void CommitGain(int row, int code);
+  void ToggleBypass(int row);
+  void LayOutRow(int row);
+  // ---- Key ring
+  const std::vector<int>& Ring() const { return m_ring; }
+  void BuildRing();
+  int BandOfField(int id) const;
+  bool IsFieldShown(int id) const;
+  int NextFieldRaw(int id, bool forward) const;
+  int NextField(int id, bool forward) const;
+  int EnterTarget(int id) const;
+  void FocusField(int id);
+  void MovePointerOffGraph();
+  int FocusedEditId() const;
+
+  BandRowsConfig m_config;
+  std::vector<std::unique_ptr<CBandRow>> m_rows;
+  CDialogWindow* m_page = nullptr;
+  CFStatic* m_graph = nullptr;
+  BandAccessor m_band;
+  AfterEdit m_afterEdit;
+  std::vector<int> m_extras;
+  std::function<void(int id)> m_onExtraFocus;
+  std::vector<int> m_ring;
+  int m_shownRows = 0;
+  bool m_geq = false;
+  std::function<bool(int row)> m_qHidden;
+  CFontStatic* m_pLabelHighlight = nullptr;
+  CNumEdit* m_pActiveEdit = nullptr;
+};
