@@ -93,8 +93,9 @@ protected:
       steps(dlg);
     });
     CXPButton* button = nullptr;
-    for (CXPButton* b : View().findChildren<CXPButton*>()) {
-      if (b->GetDlgCtrlID() == IDC_SYSTEM_DLG) button = b;
+    for (QWidget* w : View().findChildren<QWidget*>()) {
+      auto* b = dynamic_cast<CXPButton*>(w);
+      if (b && b->GetDlgCtrlID() == IDC_SYSTEM_DLG) button = b;
     }
     ASSERT_NE(button, nullptr);
     SendClick(button, QPoint(button->width() / 2, button->height() / 2));
