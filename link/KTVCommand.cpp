@@ -47,6 +47,16 @@ bool IsStoredPreset(int preset) { return preset >= 1 && preset <= STORED_PRESET_
 
 BYTE NameChar(BYTE c) { return (c < 0x20 || c > 0x7F) ? 0 : c; }
 
+bool IsChannelRecordType(int type) { return type >= FRAME_TYPE_MIC && type <= FRAME_TYPE_OUTPUT; }
+
+// Data for stored preset p comes with flag 0x77 and preset 1-6; anything
+// else with preset 0-6 is for the current image.
+PresetImage* ReplyTarget(int preset, int flag) {
+  if (flag == FRAME_FLAG_STORED && IsStoredPreset(preset)) return &g_Presets[preset - 1];
+  if (preset >= 0 && preset <= STORED_PRESET_COUNT) return &g_CurPreset;
+  return nullptr;
+}
+
 }  // namespace
 
 CKTVCommand::CKTVCommand() { ResetReceiver(); }
@@ -174,8 +184,10 @@ BOOL CKTVCommand::CheckFrame() {
 // Progress and the end of an update are reported only for frames the device
 // accepted, never for a resend request.
 BOOL CKTVCommand::OnAcknowledge() {
-  if (!m_awaited.pending) {
-    ++m_nUnanswered;  // a repeated or late acknowledge: nothing on the wire to release
+  if (!AwaitsAcknowledge()) {
+    // A repeated or late acknowledge: nothing on the wire to release, or a
+    // read that only its own data completes.
+    ++m_nUnanswered;
     return FALSE;
   }
   OnUpdateStep();
@@ -211,6 +223,7 @@ void CKTVCommand::OnRequestWritten(const CSendData& request) {
   m_awaited.type = frame[FRAME_POS_TYPE];
   m_awaited.sub = frame[FRAME_POS_CHANNEL];
   m_awaited.preset = frame[FRAME_POS_PRESET];
+  m_awaited.flag = frame[FRAME_POS_ITEM];
 }
 
 void CKTVCommand::UnpackHeader() {
@@ -240,11 +253,18 @@ bool CKTVCommand::IsAcceptedDataReply() const {
   }
 }
 
-// Data for another request (an earlier read answered late, another channel)
-// is never stored: the awaited read keeps waiting for its own.
+bool CKTVCommand::AwaitsAcknowledge() const { return m_awaited.pending && m_awaited.command != CMD_READ; }
+
+// Data for another request (an earlier read answered late, another channel,
+// the current image instead of a stored preset) is never stored: the awaited
+// read keeps waiting for its own.
 bool CKTVCommand::AnswersAwaitedRead() const {
-  return m_awaited.pending && m_awaited.command == CMD_READ && m_awaited.type == m_nType &&
-         m_awaited.sub == m_nSubType && m_awaited.preset == m_nPreset;
+  if (!m_awaited.pending || m_awaited.command != CMD_READ || m_awaited.type != m_nType || m_awaited.sub != m_nSubType ||
+      m_awaited.preset != m_nPreset)
+    return false;
+  // Channel data lands by its stored-preset flag too; system data by its preset alone.
+  return !IsChannelRecordType(m_nType) ||
+         ReplyTarget(m_nPreset, m_nFlag) == ReplyTarget(m_awaited.preset, m_awaited.flag);
 }
 
 BOOL CKTVCommand::OnDataReply() {
@@ -273,14 +293,6 @@ BOOL CKTVCommand::OnDataReply() {
   }
   CompleteRequest();
   return TRUE;
-}
-
-// Data for stored preset p comes with flag 0x77 and preset 1-6; anything
-// else with preset 0-6 is for the current image.
-static PresetImage* ReplyTarget(int preset, int flag) {
-  if (flag == FRAME_FLAG_STORED && IsStoredPreset(preset)) return &g_Presets[preset - 1];
-  if (preset >= 0 && preset <= STORED_PRESET_COUNT) return &g_CurPreset;
-  return nullptr;
 }
 
 void CKTVCommand::OnMusicData() {

@@ -8,9 +8,11 @@
 // One reply answers one request. The writers announce each request they put
 // on the wire (OnRequestWritten); until then, and once a reply has answered
 // it, replies are not acted on, so a repeated or late acknowledge never
-// releases a record that was not sent. A data reply answers only a read of
-// the same type, channel or sub-type and preset; any other is dropped and
-// the read goes on waiting for its own data.
+// releases a record that was not sent. An acknowledge answers only a write.
+// A data reply answers only a read of the same type, channel or sub-type and
+// preset, and for channel data of the same image (a stored preset or the
+// current one); any other is dropped and the read goes on waiting for its
+// own data.
 //
 // Callers hold g_csSendQueue around queue operations and parsing (the
 // firmware-step exchanges run on the I/O thread alone and take no lock).
@@ -108,6 +110,7 @@ private:
     int type = 0;
     int sub = 0;
     int preset = 0;
+    int flag = 0;  // item byte: the stored-preset flag of a block read
   };
   FeedResult FeedByte(BYTE byte);
   void DropBadFrame();
@@ -116,6 +119,7 @@ private:
   BOOL OnAcknowledge();
   BOOL OnResendRequest();
   BOOL OnDataReply();
+  bool AwaitsAcknowledge() const;
   bool AnswersAwaitedRead() const;
   void CompleteRequest();
   bool IsAcceptedDataReply() const;

@@ -463,9 +463,13 @@ TEST(DevsimFaults, EachFaultShapesTheReply) {
        }},
       {DevsimFault::ResendThenAck,
        [](const auto& actions, const auto& normal) {
-         ASSERT_EQ(actions.size(), 2u);
+         // With a delay the reply comes once more that long after.
+         ASSERT_EQ(actions.size(), 3u);
          EXPECT_EQ(actions[0].bytes[4], kDevsimResend);
          EXPECT_EQ(actions[1].bytes, normal);
+         EXPECT_EQ(actions[1].delayMs, 0);
+         EXPECT_EQ(actions[2].bytes, normal);
+         EXPECT_EQ(actions[2].delayMs, 1500);
        }},
       {DevsimFault::BadCheckByte,
        [](const auto& actions, const auto& normal) {
@@ -598,6 +602,7 @@ TEST(DevsimFaultText, RulesReadAsWritten) {
       {"no-reply:poll@20+1", DevsimFault::NoReply, DevsimMatch::IdlePoll(), 20, 1, 0, 4},
       {"resend:version", DevsimFault::Resend, DevsimMatch::Version(), 1, 0, 0, 4},
       {"resend-then-reply:connect@2", DevsimFault::ResendThenAck, DevsimMatch::ConnectTest(), 2, 0, 0, 4},
+      {"resend-then-reply=100:write", DevsimFault::ResendThenAck, {kDevsimWrite, -1, -1, -1, -1}, 1, 0, 100, 4},
       {"delay:read", DevsimFault::Delay, {kDevsimRead, -1, -1, -1, -1}, 1, 0, 1000, 4},
       {"delay=250:write@3+2", DevsimFault::Delay, {kDevsimWrite, -1, -1, -1, -1}, 3, 2, 250, 4},
       {"split=7", DevsimFault::Split, DevsimMatch::Any(), 1, 0, 0, 7},

@@ -193,18 +193,33 @@ TEST(DevsimTcp, SlowReplyComesAfterItsDelayWhileLaterRequestsAreStillRead) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
 }
 
-TEST(DevsimTcp, LateReplyOfAClosedConnectionIsLostWithIt) {
-  CDevsimHarness sim;
-  sim.Device().AddFault({DevsimMatch::Version(), DevsimFault::Delay, 1, 1, 300});
-  {
-    CDevsimTcpClient first;
-    ASSERT_TRUE(first.Connect(sim.Port()));
-    ASSERT_TRUE(first.Send(VersionRead()));
-    ASSERT_TRUE(sim.WaitForRequest(DevsimMatch::Version()));
+// A late reply is lost with the connection that asked, unless a bridge
+// hands it to the connection open when it is due.
+TEST(DevsimTcp, LateReplyOfAClosedConnectionReachesTheNextOnlyThroughABridge) {
+  const struct {
+    bool bridge;
+    int delayMs;  // through the bridge, long enough for the next connection to be open
+  } cases[] = {{false, 300}, {true, 1500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bridge ? "through a bridge" : "direct");
+    CDevsimHarness sim;
+    DevsimOptions options = sim.Device().Options();
+    options.repliesFollowConnection = c.bridge;
+    sim.Device().SetOptions(options);
+    sim.Device().AddFault({DevsimMatch::Version(), DevsimFault::Delay, 1, 1, c.delayMs});
+    {
+      CDevsimTcpClient first;
+      ASSERT_TRUE(first.Connect(sim.Port()));
+      ASSERT_TRUE(first.Send(VersionRead()));
+      ASSERT_TRUE(sim.WaitForRequest(DevsimMatch::Version()));
+    }
+    CDevsimTcpClient second;
+    ASSERT_TRUE(second.Connect(sim.Port()));
+    if (c.bridge)
+      EXPECT_EQ(DevsimHex(second.Read(kVersionReplySize)), kVersionReply);
+    else
+      EXPECT_TRUE(second.ReadFor(500).empty());
   }
-  CDevsimTcpClient second;
-  ASSERT_TRUE(second.Connect(sim.Port()));
-  EXPECT_TRUE(second.ReadFor(500).empty());
 }
 
 TEST(DevsimTcp, CoalescedRepliesArriveInOneSegment) {
@@ -294,9 +309,9 @@ TEST(DevsimTcp, RefusesToListenOffLoopback) {
   const struct {
     const char* address;
     bool allowRemote;
-  } cases[] = {{"192.0.2.254", false}, {"0.0.0.0", false},
-               {"198.51.100.5", false},   {"192.0.2.254", true},  // still refused while KTV_LOOPBACK_ONLY=1
-               {"localhost", false},     {"127.0.0.1.5", false}};
+  } cases[] = {{"192.0.2.254", false},  {"0.0.0.0", false},
+               {"198.51.100.5", false}, {"192.0.2.254", true},  // still refused while KTV_LOOPBACK_ONLY=1
+               {"localhost", false},    {"127.0.0.1.5", false}};
   setenv("KTV_LOOPBACK_ONLY", "1", 1);
   for (const auto& c : cases) {
     CDevsimTcpServer server(device);

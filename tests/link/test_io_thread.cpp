@@ -348,6 +348,117 @@ TEST_F(IoThreadTest, RepeatedAcknowledgesLoseNoQueuedRecord) {
   }
 }
 
+// A write before each channel read: read k is of music 0-5, then outputs
+// 0-7; write k changes item k of output 7, which is read last, so every
+// record the device holds is read after its last change.
+struct ReadAfterWrite {
+  int readType, readChannel;
+  int writeChannel, writeItem;
+};
+
+std::vector<ReadAfterWrite> EveryChannelAfterAWrite() {
+  std::vector<ReadAfterWrite> steps;
+  for (int k = 0; k < MUSIC_CHANNEL_COUNT + OUT_CHANNEL_COUNT; ++k) {
+    const bool music = k < MUSIC_CHANNEL_COUNT;
+    steps.push_back(
+        {music ? FRAME_TYPE_MUSIC : FRAME_TYPE_OUTPUT, music ? k : k - MUSIC_CHANNEL_COUNT, OUT_CHANNEL_COUNT - 1, k});
+  }
+  return steps;
+}
+
+DevsimFaultRule EveryRequest(DevsimMatch match, DevsimFault fault, int delayMs) {
+  DevsimFaultRule rule;
+  rule.match = match;
+  rule.fault = fault;
+  rule.times = 0;
+  rule.delayMs = delayMs;
+  return rule;
+}
+
+// Devices that send an acknowledge while a read waits: one that acknowledges
+// each write a second time a little later, and one whose acknowledge comes
+// twice after the write was sent again (over TCP the first attempt is
+// answered after the time-out, through a bridge that hands the late answer
+// to the new connection; over USB, where nothing is sent again on a
+// time-out, the device asks for the write again and acknowledges twice).
+// The reads answer slowly enough that the extra acknowledge comes first.
+// Every channel read lands, and every write reaches the device in order.
+TEST_F(IoThreadTest, LateAcknowledgesNeverEndAReadUnanswered) {
+  const std::vector<ReadAfterWrite> steps = EveryChannelAfterAWrite();
+  const int readDelayMs = 150;
+  struct Case {
+    const char* name;
+    Transport transport;
+    std::vector<DevsimFaultRule> writeFaults;
+    int netReceiveTimeoutMs;
+  };
+  std::vector<DevsimFaultRule> firstAttemptsLate;
+  for (size_t k : {0u, 5u, 10u}) {
+    DevsimFaultRule late;
+    late.match = DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT, steps[k].writeChannel, steps[k].writeItem);
+    late.fault = DevsimFault::Delay;
+    late.delayMs = 450;  // after the 300 ms time-out, the pause and the second attempt's answer
+    firstAttemptsLate.push_back(late);
+  }
+  const DevsimFaultRule ackedTwice =
+      EveryRequest(DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT), DevsimFault::Duplicate, 50);
+  const DevsimFaultRule resendThenTwice =
+      EveryRequest(DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT), DevsimFault::ResendThenAck, 50);
+  const Case cases[] = {
+      {"late acknowledge during a read", Transport::Usb, {ackedTwice}, 1000},
+      {"late acknowledge during a read", Transport::Net, {ackedTwice}, 1000},
+      {"two acknowledges after a resend", Transport::Usb, {resendThenTwice}, 1000},
+      {"two acknowledges after a resend", Transport::Net, firstAttemptsLate, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Name(c.transport)) + ": " + c.name);
+    LinkTimings& timings = GetLinkTimings();
+    timings = ShrunkTimings();
+    timings.usbReportTimeoutMs = timings.usbExchangeLimitMs = 3000;
+    timings.netReceiveTimeoutMs = c.netReceiveTimeoutMs;
+    timings.netReplyLimitMs = 3000;
+    LinkResetGlobals();
+    Rig rig;
+    rig.sim.Device().ModifyState([](CDevsimState& state) { state.SeedNonDefault(34); });
+    DevsimOptions options = rig.sim.Device().Options();
+    options.repliesFollowConnection = true;
+    rig.sim.Device().SetOptions(options);
+    for (const DevsimFaultRule& rule : c.writeFaults) rig.sim.Device().AddFault(rule);
+    for (int type : {FRAME_TYPE_MUSIC, FRAME_TYPE_OUTPUT})
+      rig.sim.Device().AddFault(EveryRequest(DevsimMatch::BlockRead(type), DevsimFault::Delay, readDelayMs));
+    ASSERT_TRUE(rig.Connect(c.transport));
+    ASSERT_TRUE(rig.WaitIdlePolls(2));
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      for (const ReadAfterWrite& step : steps) {
+        rig.view->m_KTVCommand.AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, step.writeChannel, step.writeItem));
+        rig.view->m_KTVCommand.AddSendData(BuildBlockReadFrame(0, step.readType, step.readChannel, TRUE, TRUE));
+      }
+    }
+    ASSERT_TRUE(rig.sim.WaitForRequest(DevsimMatch::BlockRead(FRAME_TYPE_OUTPUT, OUT_CHANNEL_COUNT - 1)));
+    const size_t polls = rig.IdlePolls();
+    ASSERT_TRUE(rig.WaitIdlePolls(polls + 2)) << "the queue ran empty";
+    rig.view->StopIoThread(TRUE);
+    EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST));
+
+    const CDevsimState device = rig.sim.Device().State();
+    for (const ReadAfterWrite& step : steps) {
+      const BYTE* got = step.readType == FRAME_TYPE_MUSIC ? g_CurPreset.abyMusic[step.readChannel]
+                                                          : g_CurPreset.abyOut[step.readChannel];
+      const std::vector<BYTE> expected = device.Record(0, step.readType, step.readChannel);
+      EXPECT_EQ(std::vector<BYTE>(got, got + expected.size()), expected)
+          << "type " << step.readType << " channel " << step.readChannel << " was read";
+    }
+    // Each write at least once (the second attempt of a late one too), in order.
+    std::vector<int> written;
+    for (const DevsimFrame& frame : rig.sim.Requests(DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT)))
+      if (written.empty() || written.back() != frame.Flag()) written.push_back(frame.Flag());
+    std::vector<int> queued;
+    for (const ReadAfterWrite& step : steps) queued.push_back(step.writeItem);
+    EXPECT_EQ(written, queued);
+  }
+}
+
 // A read of music channel 2 answered with channel 3's header: nothing is
 // stored anywhere and the read is not done. Over TCP it is sent again and
 // gets its own data; over USB the exchange ends unanswered.

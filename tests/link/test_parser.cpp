@@ -11,6 +11,7 @@
 #include "model/ShellGlobals.h"
 
 #include "model/FrameBuilders.h"
+#include "link/FirmwareUpdate.h"
 #include "link/KTVCommand.h"
 #include "link/LinkGlobals.h"
 #include "link/ProgressState.h"
@@ -38,6 +39,15 @@ LinkBytes Seq(BYTE first, size_t n) {
 
 LinkBytes Ack(BYTE step = 0) { return LinkReply(0x51, 0, 9, step, 0, {}); }
 
+// A firmware step record as the update builds it (a write the device acknowledges).
+std::unique_ptr<CSendData> StepRecord(int step, int progressPos = 1) {
+  const BYTE payload[8] = {};
+  auto record = CFirmwareUpdate::BuildStepFrame(step, payload, 8);
+  record->SetStepCmd(step);
+  record->SetProgressPos(progressPos);
+  return record;
+}
+
 class Parser : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -49,17 +59,24 @@ protected:
   // A read request with the given header. Queued into an empty queue it is
   // written at once (the request the next reply may answer); otherwise it
   // waits until the test writes it (WriteHead).
-  CSendData* QueueRead(BYTE type, BYTE channel, BYTE preset = 0, int progressPos = 0) {
+  // `flag` is the read's item byte (0x77: a stored preset's own data).
+  CSendData* QueueRead(BYTE type, BYTE channel, BYTE preset = 0, int progressPos = 0, BYTE flag = 0) {
     auto r = std::make_unique<CSendData>();
-    r->SetBuffer(LinkReply(CMD_READ, preset, type, channel, 0, LinkBytes(8, 0)));
+    r->SetBuffer(LinkReply(CMD_READ, preset, type, channel, flag, LinkBytes(8, 0)));
     r->SetProgressPos(progressPos);
     return Queue(std::move(r));
   }
-  // The idle poll (a status read) standing for the request being answered.
-  CSendData* QueueHead(int progressPos = 0, int stepCmd = 0) {
-    auto r = BuildSystemReadFrame(3, 0);
+  // An item write, which the device acknowledges, standing for the request
+  // being answered.
+  CSendData* QueueHead(int progressPos = 0) {
+    auto r = BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 1, 0);
     r->SetProgressPos(progressPos);
-    r->SetStepCmd(stepCmd);
+    return Queue(std::move(r));
+  }
+  // The idle poll: a status read, which only its data answers.
+  CSendData* QueuePoll(int progressPos = 0) {
+    auto r = BuildSystemReadFrame(SYS_SUB_STATUS, 0);
+    r->SetProgressPos(progressPos);
     return Queue(std::move(r));
   }
   CSendData* Queue(std::unique_ptr<CSendData> r) {
@@ -171,8 +188,8 @@ TEST_F(Parser, NetAndSerialEntryPoints) {
 // acknowledge after it in the same delivery releases nothing that was not
 // sent, and a frame begun before the next request was written is void.
 TEST_F(Parser, OneDeliveryAnswersOnlyTheRequestOnTheWire) {
-  QueueHead();
-  QueueHead();
+  QueuePoll();
+  QueuePoll();
   QueueRead(9, 2);
   const LinkBytes status = LinkReply(0x53, 0, 9, 3, 0, Seq(10, 16));
   const LinkBytes third = LinkReply(0x53, 0, 9, 2, 0, Seq(40, 8));
@@ -220,6 +237,66 @@ TEST_F(Parser, RepeatedAcknowledgesReleaseOnlyWrittenRecords) {
   }
   EXPECT_EQ(written, 10);
   EXPECT_EQ(cmd.GetUnansweredFrameCount(), 10);
+}
+
+// Writes and reads in turn, every acknowledge sent twice, the copy arriving
+// while the next request, a read, waits: the copy completes nothing, and
+// each read is done by its own data, which is stored.
+TEST_F(Parser, RepeatedAcknowledgesLeaveTheNextReadWaitingForItsData) {
+  for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
+    QueueHead();
+    QueueRead(FRAME_TYPE_MUSIC, static_cast<BYTE>(channel));
+  }
+  const LinkBytes ack = Ack();
+  for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
+    SCOPED_TRACE(channel);
+    if (channel > 0) WriteHead();
+    ASSERT_TRUE(Feed(ack)) << "the write is acknowledged";
+    WriteHead();
+    EXPECT_FALSE(Feed(ack)) << "the copy arrives while the read waits";
+    EXPECT_TRUE(cmd.IsReplyAwaited());
+    ASSERT_EQ(cmd.GetSendCount(), 2 * (MUSIC_CHANNEL_COUNT - channel) - 1);
+    const LinkBytes data = Seq(static_cast<BYTE>(channel * 40), MUSIC_RECORD_SIZE);
+    EXPECT_TRUE(Feed(LinkReply(CMD_DATA, 0, FRAME_TYPE_MUSIC, static_cast<BYTE>(channel), 0, data)));
+    EXPECT_EQ(LinkBytes(g_CurPreset.abyMusic[channel], g_CurPreset.abyMusic[channel] + MUSIC_RECORD_SIZE), data);
+  }
+  EXPECT_EQ(cmd.GetSendCount(), 0);
+  EXPECT_EQ(cmd.GetUnansweredFrameCount(), MUSIC_CHANNEL_COUNT);
+}
+
+// However late it comes, an acknowledge never ends a read: the read stays
+// on the wire, nothing changes, and its own data then completes it.
+TEST_F(Parser, AcknowledgeNeverCompletesARead) {
+  const struct {
+    const char* name;
+    BYTE type, channel, preset, flag;
+    size_t length;
+  } reads[] = {
+      {"music 2 of the current image", FRAME_TYPE_MUSIC, 2, 0, FRAME_FLAG_STORED, MUSIC_RECORD_SIZE},
+      {"output 7 of stored preset 3", FRAME_TYPE_OUTPUT, 7, 3, FRAME_FLAG_STORED, OUT_RECORD_SIZE},
+      {"music 1 of preset 4 into the current image", FRAME_TYPE_MUSIC, 1, 4, 0, MUSIC_RECORD_SIZE},
+      {"name of stored preset 5", FRAME_TYPE_SYSTEM, SYS_SUB_PRESET_NAME, 5, 0, 15},
+      {"system block A", FRAME_TYPE_SYSTEM, SYS_SUB_BLOCK_A, 0, 0, 8},
+      {"the idle poll", FRAME_TYPE_SYSTEM, SYS_SUB_STATUS, 0, 0, 16},
+  };
+  for (const auto& r : reads) {
+    SCOPED_TRACE(r.name);
+    LinkResetGlobals();
+    view.Clear();
+    cmd.ClearSendQueue();
+    CSendData* read = QueueRead(r.type, r.channel, r.preset, 0, r.flag);
+    const LinkBytes before = LinkSnapshotImages();
+    for (BYTE step : {0, 3}) {
+      EXPECT_FALSE(Feed(Ack(step)));
+      EXPECT_EQ(cmd.GetHeadSendData(), read);
+      EXPECT_TRUE(cmd.IsReplyAwaited());
+    }
+    EXPECT_EQ(LinkSnapshotImages(), before);
+    EXPECT_TRUE(view.Messages().empty());
+    EXPECT_TRUE(Feed(LinkReply(CMD_DATA, r.preset, r.type, r.channel, r.flag, Seq(0x21, r.length))));
+    EXPECT_EQ(cmd.GetSendCount(), 0);
+    EXPECT_NE(LinkSnapshotImages(), before) << "the read's own data is stored";
+  }
 }
 
 // Nothing on the wire: acknowledges, resend requests and data release,
@@ -320,7 +397,7 @@ TEST_F(Parser, ChannelRepliesLandInTheirImage) {
     LinkResetGlobals();
     view.Clear();
     cmd.ClearSendQueue();
-    QueueRead(c.type, c.channel, c.preset);
+    QueueRead(c.type, c.channel, c.preset, 0, c.flag);
     LinkBytes data = Seq(7, c.dataLength);
     LinkBytes expected = LinkSnapshotImages();
     if (c.target) {
@@ -501,7 +578,7 @@ TEST_F(Parser, UnknownCommandOrTypeIsDroppedAndKeepsTheHead) {
                {LinkReply(0x53, 0, 0, 0, 0, Seq(1, 8)), FALSE}};
   for (const auto& c : cases) {
     cmd.ClearSendQueue();
-    QueueHead();
+    QueuePoll();
     LinkBytes before = LinkSnapshotImages();
     EXPECT_EQ(Feed(c.reply), c.result);
     EXPECT_EQ(cmd.GetSendCount(), 1);
@@ -537,6 +614,46 @@ TEST_F(Parser, DataForAnotherRequestIsDroppedAndTheReadWaitsForItsOwn) {
     EXPECT_TRUE(view.Messages().empty());
     EXPECT_TRUE(Feed(LinkReply(0x53, 0, 3, 2, 0, Seq(5, 288))));
     EXPECT_EQ(LinkBytes(g_CurPreset.abyMusic[2], g_CurPreset.abyMusic[2] + 288), Seq(5, 288));
+    EXPECT_EQ(cmd.GetSendCount(), 0);
+  }
+}
+
+// Channel data lands in a stored preset or in the current image by its
+// stored-preset flag: a reply whose flag points at the other image than the
+// read asked for answers nothing, and the read takes its own data.
+TEST_F(Parser, DataForTheOtherImageIsDroppedAndTheReadWaitsForItsOwn) {
+  const struct {
+    const char* name;
+    BYTE preset, readFlag, replyFlag;
+    bool answers;
+    std::function<BYTE*()> target;  // where the read's own data lands
+  } cases[] = {
+      {"stored preset 3 answered for the current image", 3, FRAME_FLAG_STORED, 0, false,
+       [] { return g_Presets[2].abyMusic[1]; }},
+      {"preset 3 into the current image answered as stored", 3, 0, FRAME_FLAG_STORED, false,
+       [] { return g_CurPreset.abyMusic[1]; }},
+      {"the current image, with or without the flag", 0, FRAME_FLAG_STORED, 0, true,
+       [] { return g_CurPreset.abyMusic[1]; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkResetGlobals();
+    view.Clear();
+    cmd.ClearSendQueue();
+    CSendData* read = QueueRead(FRAME_TYPE_MUSIC, 1, c.preset, 0, c.readFlag);
+    const LinkBytes before = LinkSnapshotImages();
+    const LinkBytes other = Seq(3, MUSIC_RECORD_SIZE);
+    EXPECT_EQ(Feed(LinkReply(CMD_DATA, c.preset, FRAME_TYPE_MUSIC, 1, c.replyFlag, other)), c.answers ? TRUE : FALSE);
+    if (c.answers) {
+      EXPECT_EQ(LinkBytes(c.target(), c.target() + MUSIC_RECORD_SIZE), other);
+      EXPECT_EQ(cmd.GetSendCount(), 0);
+      continue;
+    }
+    EXPECT_EQ(LinkSnapshotImages(), before) << "stored nowhere";
+    EXPECT_EQ(cmd.GetHeadSendData(), read);
+    const LinkBytes own = Seq(9, MUSIC_RECORD_SIZE);
+    EXPECT_TRUE(Feed(LinkReply(CMD_DATA, c.preset, FRAME_TYPE_MUSIC, 1, c.readFlag, own)));
+    EXPECT_EQ(LinkBytes(c.target(), c.target() + MUSIC_RECORD_SIZE), own);
     EXPECT_EQ(cmd.GetSendCount(), 0);
   }
 }
@@ -692,7 +809,8 @@ TEST_F(Parser, TransferProgressOnAcceptedReplies) {
     view.Clear();
     cmd.ClearSendQueue();
     bar.SetPos(3);
-    CSendData* head = QueueHead(c.pos);
+    // A data reply answers a read, an acknowledge a write.
+    CSendData* head = c.reply[FRAME_POS_COMMAND] == CMD_DATA ? QueuePoll(c.pos) : QueueHead(c.pos);
     head->SetStepNotify(c.stepNotify);
     head->SetLastInBatch(c.last);
     Feed(c.reply);
@@ -779,9 +897,7 @@ TEST_F(Parser, FirmwareStepRepliesMoveTheUpdateDialog) {
     g_bUpdateCancel = c.cancelled ? 1 : 0;
     if (c.stateBefore) {
       // Bring the receiver into the data phase with one DSP-info reply.
-      auto prime = BuildSystemReadFrame(3, 0);
-      prime->SetStepCmd(':');
-      prime->SetProgressPos(1);
+      auto prime = StepRecord(':');
       local.OnRequestWritten(*prime);
       local.AddSendData(std::move(prime));
       int saveCancel = g_bUpdateCancel;
@@ -792,9 +908,7 @@ TEST_F(Parser, FirmwareStepRepliesMoveTheUpdateDialog) {
       ASSERT_TRUE(local.GetStepState());
     }
     int stepsBefore = local.GetStepCount();
-    auto head = BuildSystemReadFrame(3, 0);
-    head->SetStepCmd(c.step);
-    head->SetProgressPos(1);
+    auto head = StepRecord(c.step);
     local.OnRequestWritten(*head);
     local.AddSendData(std::move(head));
     LinkBytes reply = LinkReply(c.command, 0, 9, static_cast<BYTE>(c.step), 0, {});
@@ -824,10 +938,7 @@ TEST_F(Parser, FirmwareTextsFollowTheLanguage) {
     const char* text;
   } const cases[] = {{'6', "固件更新开始 请勿中断"}, {':', "数据传输中 请勿中断"}, {'9', "更新完成"}};
   for (const auto& c : cases) {
-    auto head = BuildSystemReadFrame(3, 0);
-    head->SetStepCmd(c.step);
-    head->SetProgressPos(1);
-    Queue(std::move(head));
+    Queue(StepRecord(c.step));
     Feed(Ack(static_cast<BYTE>(c.step)));
     EXPECT_EQ(tip.text, c.text);
   }
@@ -836,9 +947,7 @@ TEST_F(Parser, FirmwareTextsFollowTheLanguage) {
 TEST_F(Parser, PreambleAtTheHeadChangesNothing) {
   CProgressState bar(0, 10);
   g_pUpdateProgress = &bar;
-  auto head = BuildSystemReadFrame(3, 0);
-  head->SetStepCmd(0xFF);
-  cmd.AddSendData(std::move(head));
+  cmd.AddSendData(StepRecord(0xFF, 0));
   Feed(Ack());
   EXPECT_EQ(bar.GetPos(), 0);
   EXPECT_EQ(cmd.GetStepCount(), 0);
@@ -849,7 +958,7 @@ TEST_F(Parser, FinishUpdateReportsDoneAndRemovesTheHead) {
   TextRecorder tip;
   g_pUpdateProgress = &bar;
   g_pCurHexUpTip = &tip;
-  QueueHead(1, '9');
+  Queue(StepRecord('9'));
   QueueHead();
   cmd.FinishUpdate();
   EXPECT_EQ(bar.GetPos(), 50);

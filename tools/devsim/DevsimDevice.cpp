@@ -152,6 +152,12 @@ std::vector<DevsimAction> CDevsimDevice::ApplyFault(const DevsimFaultRule& rule,
       resend.bytes = Ack(request, kDevsimResend);
       actions.push_back(resend);
       sendReply();
+      // A device that answers both the copy it asked for and the first attempt.
+      if (hasReply && rule.delayMs > 0) {
+        DevsimAction again = send;
+        again.delayMs = rule.delayMs;
+        actions.push_back(again);
+      }
       break;
     }
     case DevsimFault::BadCheckByte:

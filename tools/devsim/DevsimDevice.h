@@ -37,6 +37,10 @@ struct DevsimOptions {
   int factoryResetDelayMs = 100;
   bool factoryResetClosesTcp = true;  // TCP: close the connection after a factory reset instead of acknowledging
   bool animateLamps = false;          // level lamps change with every status reply
+  // TCP: a reply goes out on whichever connection is open when it is due, as
+  // through a Wi-Fi serial bridge (a late answer reaches the next connection);
+  // otherwise it is lost with the connection that asked.
+  bool repliesFollowConnection = false;
 };
 
 class CDevsimDevice {

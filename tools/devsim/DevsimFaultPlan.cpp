@@ -19,7 +19,7 @@ struct FaultWord {
 const FaultWord kFaultWords[] = {
     {"no-reply", DevsimFault::NoReply, "no reply", ""},
     {"resend", DevsimFault::Resend, "resend", ""},
-    {"resend-then-reply", DevsimFault::ResendThenAck, "resend then ack", ""},
+    {"resend-then-reply", DevsimFault::ResendThenAck, "resend then ack", "[=MS] (and the reply again MS later)"},
     {"bad-check", DevsimFault::BadCheckByte, "bad check byte", ""},
     {"bad-trailer", DevsimFault::BadTrailer, "bad trailer", ""},
     {"four-sync", DevsimFault::FourByteSync, "four-byte sync", ""},
@@ -190,6 +190,7 @@ bool ParseKind(const std::string& text, DevsimFaultRule& rule, std::string& erro
     case DevsimFault::Split:
     case DevsimFault::Delay:
     case DevsimFault::Duplicate:
+    case DevsimFault::ResendThenAck:
       if (equals == std::string::npos) return true;
       if (!ParseNumber(value, rule.fault == DevsimFault::Split ? 400 : 600000, number) ||
           (rule.fault == DevsimFault::Split && number < 1)) {

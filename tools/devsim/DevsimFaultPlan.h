@@ -15,7 +15,7 @@
 enum class DevsimFault {
   NoReply,            // say nothing (a "first attempt lost" is NoReply with times = 1)
   Resend,             // answer 0x52 instead
-  ResendThenAck,      // 0x52, then the normal reply right after it
+  ResendThenAck,      // 0x52, then the normal reply right after it (and once more `delayMs` later, if set)
   BadCheckByte,       // the reply with its check byte inverted
   BadTrailer,         // the reply ending in 0x55 instead of 0xAA
   FourByteSync,       // the reply starting 6B 6B 6B 6B EE

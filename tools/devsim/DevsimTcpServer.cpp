@@ -291,8 +291,10 @@ void CDevsimTcpServer::Schedule(std::vector<DevsimAction> actions, std::uint64_t
 }
 
 void CDevsimTcpServer::SendTo(std::uint64_t connection, const std::vector<BYTE>& bytes) {
+  const bool anyConnection = m_device.Options().repliesFollowConnection;
   std::lock_guard lock(m_connMutex);
-  if (m_connFd < 0 || m_connId != connection) return;  // that connection is gone: the reply is lost with it
+  if (m_connFd < 0) return;
+  if (m_connId != connection && !anyConnection) return;  // that connection is gone: the reply is lost with it
   if (m_writeSizes.size() == kWriteSizesKept) m_writeSizes.pop_front();
   m_writeSizes.push_back(bytes.size());
   std::size_t sent = 0;
