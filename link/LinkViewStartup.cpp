@@ -280,7 +280,8 @@ void CLinkView::OnSystemData() {
   if (channel < MUSIC_CHANNEL_COUNT) g_nCurInCh = channel;
   if (mode < INPUT_MODE_COUNT) g_nInMode = mode;
   SelectSourceMode(channel, FALSE);
-  if (auto record = BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0)) m_KTVCommand.AddSendData(std::move(record));
+  // The name the device just gave is not written back: a connect writes
+  // nothing the user did not change.
 }
 
 void CLinkView::OnDeviceStatus(int length) {

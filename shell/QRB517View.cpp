@@ -537,9 +537,11 @@ void CQRB517View::ShowPresetNameText(const std::string& display) {
   m_pPresetName->SetCheck(display.empty() ? FALSE : TRUE);
 }
 
+// Shows the device's name without marking it changed: a connect writes
+// nothing the user did not change.
 void CQRB517View::RefreshAfterCurrentPreset() {
   ShowLinkState(TRUE);
-  ShowCurrentPresetName();
+  RefreshPresetName();
   RebuildLinkGroups();
 }
 

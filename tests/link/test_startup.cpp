@@ -38,8 +38,7 @@ std::vector<std::string> ExpectedStartupRequests() {
   for (const char* sub : {"00", "34", "02", "05", "06"}) expected.push_back(std::string("A2 9/") + sub + " p0 f00");
   for (int ch = 0; ch < 6; ++ch) expected.push_back("A2 3/0" + std::to_string(ch) + " p0 f77");
   for (int ch = 0; ch < 8; ++ch) expected.push_back("A2 4/0" + std::to_string(ch) + " p0 f77");
-  expected.push_back("A1 9/00 p0 f00");  // the name write queued when the output roles arrived
-  return expected;
+  return expected;  // and no write: nothing was changed
 }
 
 std::vector<std::string> Describe(const std::vector<DevsimFrame>& frames) {
@@ -54,7 +53,6 @@ TEST_F(StartupTest, RequestsComeInTheExactOrderOverBothTransports) {
     CConnectRig rig(Seeded(11));
     ASSERT_TRUE(rig.Connect(transport));
     ASSERT_TRUE(rig.WaitLoaded());
-    ASSERT_TRUE(rig.sim.WaitForRequest(DevsimMatch::SystemWrite(0)));
     ASSERT_TRUE(rig.sim.WaitForRequest(DevsimMatch::IdlePoll(), 3));
     rig.view->PumpFor(30);
     EXPECT_EQ(ExpectedStartupRequests(), Describe(rig.RequestsWithoutPolls()));

@@ -171,18 +171,18 @@ TEST_F(StartupHandlersTest, RepeatedRoleIsDroppedAndWrittenBack) {
     EXPECT_EQ(g_SysData[SYS_OUT_ROLES + i], doc.GetKTVData().GetOutData(i)->GetSpeakerType()) << "output " << i;
   }
   const auto queued = DrainQueue(*view);
-  ASSERT_EQ((std::vector<std::string>{"A1 9/06 p0 f00", "A1 9/00 p0 f00"}), Headers(queued));
+  ASSERT_EQ((std::vector<std::string>{"A1 9/06 p0 f00"}), Headers(queued)) << "and no name write";
   EXPECT_EQ(0, queued[0].payload[2]);
 }
 
-TEST_F(StartupHandlersTest, DistinctRolesQueueOnlyTheNameWrite) {
+TEST_F(StartupHandlersTest, DistinctRolesQueueNothing) {
   const BYTE roles[8] = {0x06, 0x0C, 0x07, 0x12, 0x00, 0x00, 0x00, 0x00};
   std::memcpy(g_SysData + SYS_OUT_ROLES, roles, sizeof roles);
   g_SysData[SYS_CUR_INPUT] = 200;  // no such input: the pages keep theirs
   g_nCurInCh = 1;
   view->OnSystemData();
   EXPECT_EQ(1, g_nCurInCh);
-  EXPECT_EQ((std::vector<std::string>{"A1 9/00 p0 f00"}), Headers(DrainQueue(*view)));
+  EXPECT_TRUE(Headers(DrainQueue(*view)).empty()) << "the name just read is not written back";
 }
 
 struct StatusCase {

@@ -83,8 +83,9 @@ protected:
     view = static_cast<TransferView*>(rig->view.get());
     ASSERT_TRUE(rig->Connect(transport));
     ASSERT_TRUE(rig->WaitLoaded());
-    // The start-up read has ended when its name write went out.
-    ASSERT_TRUE(rig->sim.WaitForRequest(DevsimMatch::SystemWrite(SYS_SUB_PRESET_NAME)));
+    // The start-up read has ended when the idle polls come again.
+    const size_t polls = rig->sim.Requests(DevsimMatch::IdlePoll()).size();
+    ASSERT_TRUE(rig->sim.WaitForRequest(DevsimMatch::IdlePoll(), polls + 1));
     view->PumpUntil([] { return g_bBusy == 0; });
     view->PumpFor(30);
     mark = rig->RequestsWithoutPolls().size();

@@ -206,6 +206,30 @@ TEST_P(MainViewLink, ConnectsReadsUnderTheTransferDialogAndShowsTheLink) {
   EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
 }
 
+// Showing what the device holds changes nothing on it: after the start-up
+// read the sync pass only polls, and the device's preset number stays.
+TEST_P(MainViewLink, AConnectWritesNothingTheUserDidNotChange) {
+  CDevsimHarness sim(OptionsFor(GetParam()));
+  sim.Device().ModifyState([](CDevsimState& state) {
+    state.SetName(0, "Stage");
+    state.SetName(3, "Stage");
+    state.sys[SYS_CUR_PRESET] = 3;
+  });
+  CShellTestRig rig;
+  if (GetParam() == Transport::Tcp) SetDeviceAddress("127.0.0.1", sim.Port());
+  ASSERT_TRUE(rig.Start());
+  ASSERT_TRUE(PumpUntil([&] { return Online() && !g_bBusy.load() && rig.View().GetDisplayDlg()->isHidden(); }));
+  const size_t polls = sim.Requests(DevsimMatch::IdlePoll()).size();
+  ASSERT_TRUE(PumpUntil([&] { return sim.Requests(DevsimMatch::IdlePoll()).size() >= polls + 5; }));
+  const DevsimMatch anyWrite{CMD_WRITE, -1, -1, -1, -1};
+  std::string written;
+  for (const DevsimFrame& frame : sim.Requests(anyWrite)) written += DevsimDescribe(frame) + "\n";
+  EXPECT_EQ("", written);
+  EXPECT_EQ(3, g_SysData[SYS_CUR_PRESET]) << "the device's preset number is kept";
+  EXPECT_EQ(0, g_bNameChanged.load());
+  EXPECT_EQ("Stage", rig.View().GetPresetNameDisplay()->GetWindowText());
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, MainViewLink, ::testing::Values(Transport::Usb, Transport::Tcp),
                          [](const auto& info) { return info.param == Transport::Usb ? "Usb" : "Tcp"; });
 
