@@ -62,6 +62,9 @@ TEST_F(TitleTipTest, ShowsOnlyATextThatDoesNotFitItsCell) {
   EXPECT_EQ(tip->width(), textWidth + 2);
   EXPECT_EQ(tip->ShownText().toStdString(), " " + longText + " ");
   EXPECT_EQ(QWidget::mouseGrabber(), tip);
+  if (const char* keep = std::getenv("KTV_KEEP_PRINTS")) {
+    RenderWidget(tip).save(QString::fromStdString(std::string(keep) + "/title_tip.png"));
+  }
 
   tip->Hide();
   EXPECT_FALSE(tip->isVisible());
@@ -283,6 +286,20 @@ TEST_F(DropTargetTest, RealDragEventsReachTheGridThroughTheTarget) {
   QApplication::sendEvent(&grid, &drop);
   EXPECT_TRUE(drop.isAccepted());
   EXPECT_EQ(grid.GetItemText(2, 2), "real");
+}
+
+TEST_F(DropTargetTest, TheDragImageIsAPictureOfTheFocusCell) {
+  GridHost host;
+  CGridCtrl& grid = *host.grid;
+  SetUpSmallGrid(grid);
+  CCellID cell(7, 7);
+  grid.SetFocusCell(-1, -1);
+  EXPECT_TRUE(grid.MakeDragImage(&cell).isNull());
+  EXPECT_EQ(cell, CCellID(-1, -1));
+  grid.SetFocusCell(2, 1);
+  const QPixmap image = grid.MakeDragImage(&cell);
+  EXPECT_EQ(cell, CCellID(2, 1));
+  EXPECT_EQ(image.size(), CellArea(grid, 2, 1).size());
 }
 
 }  // namespace

@@ -4,13 +4,27 @@
 
 #include <sstream>
 
+#include <gtest/gtest.h>
+
+namespace {
+
+ProcessResult Unzip(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{"unzip"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const ProcessResult result = RunProcess(argv, 60000);
+  if (!result.started) ADD_FAILURE() << "unzip cannot be run (" << result.error << "): scripts/setup.sh installs it";
+  return result;
+}
+
+}  // namespace
+
 std::string ReadZipEntry(const std::string& archive, const std::string& entry) {
-  const ProcessResult result = RunProcess({"unzip", "-p", archive, entry}, 60000);
+  const ProcessResult result = Unzip({"-p", archive, entry});
   return result.Succeeded() ? result.output : std::string();
 }
 
 std::vector<std::string> ZipEntries(const std::string& archive) {
-  const ProcessResult result = RunProcess({"unzip", "-Z1", archive}, 60000);
+  const ProcessResult result = Unzip({"-Z1", archive});
   std::vector<std::string> names;
   if (!result.Succeeded()) return names;
   std::istringstream lines(result.output);

@@ -4,6 +4,8 @@
 
 #include <QPrinter>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -13,6 +15,10 @@ constexpr int kToolTimeoutMs = 60000;
 
 std::string Run(const std::vector<std::string>& argv) {
   const ProcessResult result = RunProcess(argv, kToolTimeoutMs);
+  if (!result.started) {
+    ADD_FAILURE() << argv.front() << " cannot be run (" << result.error
+                  << "): scripts/setup.sh installs poppler-utils, which the print tests read PDFs with";
+  }
   return result.Succeeded() ? result.output : std::string();
 }
 
