@@ -9,9 +9,12 @@
 #   support <name prefix> <test folder>              tests/support/<prefix>*
 # A file of a layer may include, with a quoted path "dir/name.h", headers of
 # the allowed targets' folders and support headers of a test folder whose
-# targets are all allowed; a bare "name.h" is its own folder's. Benchmarks,
-# fuzzers and suites of folders the table does not name may use everything.
-# Prints each upward include and fails when there is one.
+# targets are all allowed; a bare "name.h" is its own folder's. A relative
+# path out of the file's folder ("../link/LinkGlobals.h") is refused
+# whatever it reaches: it would pass by the exported headers, which are what
+# keeps a layer from compiling against one above it. Benchmarks, fuzzers
+# and suites of folders the table does not name may use everything.
+# Prints each include a file may not make and fails when there is one.
 
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/KtvPairs.cmake)
@@ -67,13 +70,29 @@ endfunction()
 set(upward 0)
 set(checked 0)
 
+# Names an include `file` may not make and counts it.
+macro(refuse why)
+  message("${file}: ${why}")
+  math(EXPR found "${found} + 1")
+endmacro()
+
 # Checks every quoted include of `file` (relative to SOURCE_DIR) against the
 # targets `allowed`.
 function(check_file file allowed)
   set(found ${upward})
   file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  get_filename_component(own ${file} DIRECTORY)
   foreach(line ${includes})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" path "${line}")
+    if(path MATCHES "(^|/)\\.\\./")
+      get_filename_component(reached "${SOURCE_DIR}/${own}/${path}" ABSOLUTE)
+      file(RELATIVE_PATH reached ${SOURCE_DIR} ${reached})
+      get_filename_component(reached ${reached} DIRECTORY)
+      if(NOT reached STREQUAL own)
+        refuse("includes \"${path}\", a relative path out of its folder into ${reached}/ (include \"dir/name.h\" of a layer it may use)")
+      endif()
+      continue()
+    endif()
     if(NOT path MATCHES "/")
       continue()  # a header of its own folder
     endif()
@@ -93,8 +112,7 @@ function(check_file file allowed)
     endif()
     foreach(target ${owners})
       if(NOT target IN_LIST allowed)
-        message("${file}: includes \"${path}\" of ${owner}, a layer it may not use")
-        math(EXPR found "${found} + 1")
+        refuse("includes \"${path}\" of ${owner}, a layer it may not use")
         break()
       endif()
     endforeach()
@@ -138,6 +156,6 @@ foreach(name ${support_files})
 endforeach()
 
 if(upward GREATER 0)
-  message(FATAL_ERROR "layering: ${upward} upward includes")
+  message(FATAL_ERROR "layering: ${upward} includes their layers may not make")
 endif()
-message("layering: ${checked} files, no upward include")
+message("layering: ${checked} files, no include their layers may not make")

@@ -10,6 +10,7 @@
 # time (build/ktv_layers.txt).
 
 include(${CMAKE_CURRENT_LIST_DIR}/KtvPairs.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckResourceLists.cmake)
 
 set(KTV_EMPTY_SOURCE ${CMAKE_BINARY_DIR}/ktv_empty.cpp)
 file(WRITE ${KTV_EMPTY_SOURCE} "// placeholder for a folder with no sources yet\n")
@@ -157,6 +158,14 @@ function(ktv_resources)
   if(NOT qrc)
     add_library(ktv_res INTERFACE)
     return()
+  endif()
+  # A JSON file added under res/ configures again; one that no .qrc lists
+  # would never be embedded, so it stops the build here.
+  file(GLOB_RECURSE json CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/*.json)
+  ktv_unlisted_resources(${CMAKE_SOURCE_DIR} unlisted)
+  if(unlisted)
+    string(REPLACE ";" ", res/" unlisted "${unlisted}")
+    message(FATAL_ERROR "res/${unlisted}: no res/*.qrc lists it, so the build would leave it out")
   endif()
   add_library(ktv_res_sources OBJECT ${qrc})
   target_link_libraries(ktv_res_sources PUBLIC Qt6::Core)
@@ -377,7 +386,19 @@ function(ktv_tests)
   endforeach()
   if(NOT KTV_SANITIZE AND NOT KTV_TSAN AND NOT FUZZ)
     ktv_layering_test()
+    ktv_resource_list_tests()
   endif()
+endfunction()
+
+# `resources_listed`: every JSON file under res/ is listed by a res/*.qrc;
+# `resources_listed_planted` proves the check names an unlisted one.
+function(ktv_resource_list_tests)
+  set(check ${CMAKE_SOURCE_DIR}/cmake/CheckResourceLists.cmake)
+  add_test(NAME resources_listed COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${check})
+  add_test(NAME resources_listed_planted
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/tests/rescompile/planted -P ${check})
+  set_tests_properties(resources_listed_planted PROPERTIES
+    PASS_REGULAR_EXPRESSION "res/dialogs/unlisted.json: no res/\\*.qrc lists it.*resources: 1 JSON files not listed")
 endfunction()
 
 # Writes the layer table and adds the `layering` test, which fails when any
@@ -424,10 +445,10 @@ function(ktv_layering_test)
   add_test(NAME layering_planted
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/tests/layering/planted -DLAYERS=${KTV_LAYERS_FILE}
             -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
-  # The planted tree holds one upward include in each kind of file; the
-  # check must name each and fail.
+  # The planted tree holds one upward include in each kind of file and a
+  # relative path out of a folder; the check must name each and fail.
   set_tests_properties(layering_planted PROPERTIES
-    PASS_REGULAR_EXPRESSION "model/Planted.cpp: includes \"link/LinkView.h\" of link.*tests/model/Planted.cpp: includes \"support/LinkTestUtil.h\" of tests/link.*layering: 2 upward includes")
+    PASS_REGULAR_EXPRESSION "model/Planted.cpp: includes \"link/LinkView.h\" of link.*model/Planted.cpp: includes \"../link/LinkGlobals.h\", a relative path out of its folder into link/.*tests/model/Planted.cpp: includes \"support/LinkTestUtil.h\" of tests/link.*layering: 3 includes their layers may not make")
 endfunction()
 
 # Benchmarks: bench/bench_<name>.cpp, each an executable; ctest runs each once

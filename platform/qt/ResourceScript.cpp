@@ -182,6 +182,125 @@ bool ReadDialogFont(const QJsonObject& o, DialogTemplate* d) {
   return !d->fontFace.empty() && d->fontPoints > 0 && d->fontPoints < 100;
 }
 
+// One control entry; `control` names it in errors.
+bool ReadControl(const QJsonObject& c, const std::string& control, ControlTemplate* ct, std::string* why) {
+  std::string unknown;
+  if (!OnlyKeys(c, {"id", "class", "rect", "style", "caption", "captionZh", "hidden", "disabled"}, &unknown))
+    return Fail(why, control + ": unknown key " + unknown);
+  ct->id = c.value("id").toInt();
+  ct->className = Str(c, "class");
+  ct->caption = Str(c, "caption");
+  ct->captionZh = Str(c, "captionZh");
+  ct->hidden = c.value("hidden").toBool();
+  ct->disabled = c.value("disabled").toBool();
+  if (ct->className.empty() || !ReadRect(c.value("rect"), &ct->rect))
+    return Fail(why, control + " lacks class or rect");
+  if (!ReadStyle(c.value("style"), &ct->style)) return Fail(why, control + " has an unknown style");
+  if (ct->style & WS_DISABLED) ct->disabled = true;
+  return true;
+}
+
+// How a repeat group copies its controls: `count` copies; copy k is row
+// `first` + k, its ids `idStep` * row above the given ones and its rectangles
+// k times `offset` away; "{n}" in a caption becomes the row's number (row + 1).
+struct Repeat {
+  int count = 0;
+  int first = 0;
+  int idStep = 1;
+  QPoint offset;
+};
+
+constexpr int kMostRepeats = 1000;
+
+bool ReadRepeat(const QJsonValue& v, const std::string& group, Repeat* out, std::string* why) {
+  std::string unknown;
+  const QJsonObject o = v.toObject();
+  if (!v.isObject() || !OnlyKeys(o, {"count", "first", "idStep", "offset"}, &unknown))
+    return Fail(why, group + ": \"repeat\" takes count, first, idStep and offset" +
+                         (unknown.empty() ? "" : " (unknown key " + unknown + ")"));
+  out->count = o.value("count").toInt();
+  out->first = o.value("first").toInt(0);
+  out->idStep = o.value("idStep").toInt(1);
+  const QJsonArray offset = o.value("offset").toArray();
+  if (o.contains("offset") && offset.size() != 2) return Fail(why, group + ": \"offset\" is [dx, dy]");
+  out->offset = offset.size() == 2 ? QPoint(offset[0].toInt(), offset[1].toInt()) : QPoint();
+  if (out->count <= 0 || out->count > kMostRepeats || out->first < 0)
+    return Fail(why, group + ": a repeat needs a count from 1 to " + std::to_string(kMostRepeats) +
+                         " and a first row of 0 or more");
+  return true;
+}
+
+std::string Numbered(std::string text, int row) {
+  const std::string token = "{n}";
+  for (auto at = text.find(token); at != std::string::npos; at = text.find(token, at)) {
+    const std::string number = std::to_string(row + 1);
+    text.replace(at, token.size(), number);
+    at += number.size();
+  }
+  return text;
+}
+
+// The copies of a repeat group's controls, row by row, each row's controls in
+// the group's order.
+bool ReadRepeatGroup(const QJsonObject& o, const std::string& dialog, std::vector<ControlTemplate>* out,
+                     std::string* why) {
+  const std::string group = dialog + ": repeat group " + std::to_string(out->size());
+  std::string unknown;
+  if (!OnlyKeys(o, {"repeat", "controls"}, &unknown)) return Fail(why, group + ": unknown key " + unknown);
+  Repeat repeat;
+  if (!ReadRepeat(o.value("repeat"), group, &repeat, why)) return false;
+  if (!o.value("controls").isArray()) return Fail(why, group + ": \"controls\" must be an array");
+  std::vector<ControlTemplate> row;
+  for (const auto& cv : o.value("controls").toArray()) {
+    const QJsonObject c = cv.toObject();
+    if (c.contains("repeat")) return Fail(why, group + ": a repeat group cannot hold another");
+    ControlTemplate ct;
+    if (!ReadControl(c, group + ": control " + std::to_string(c.value("id").toInt()), &ct, why)) return false;
+    row.push_back(std::move(ct));
+  }
+  for (int k = 0; k < repeat.count; ++k) {
+    const int index = repeat.first + k;
+    for (const ControlTemplate& base : row) {
+      ControlTemplate ct = base;
+      if (ct.id != -1 && ct.id != 0xFFFF) ct.id += repeat.idStep * index;
+      ct.rect.translate(repeat.offset * k);
+      ct.caption = Numbered(ct.caption, index);
+      ct.captionZh = Numbered(ct.captionZh, index);
+      out->push_back(std::move(ct));
+    }
+  }
+  return true;
+}
+
+// A template's controls in order, repeat groups copied out; each lies
+// inside the dialog and has an id of its own (plain labels of id -1 or
+// 65535 may repeat).
+bool ReadControls(const QJsonValue& v, const std::string& dialog, DialogTemplate* d, std::string* why) {
+  if (!v.isUndefined() && !v.isArray()) return Fail(why, dialog + ": \"controls\" must be an array");
+  std::vector<ControlTemplate> controls;
+  for (const auto& cv : v.toArray()) {
+    const QJsonObject c = cv.toObject();
+    if (c.contains("repeat")) {
+      if (!ReadRepeatGroup(c, dialog, &controls, why)) return false;
+      continue;
+    }
+    ControlTemplate ct;
+    if (!ReadControl(c, dialog + ": control " + std::to_string(c.value("id").toInt()), &ct, why)) return false;
+    controls.push_back(std::move(ct));
+  }
+  const QRect inside(QPoint(0, 0), d->size);
+  for (ControlTemplate& ct : controls) {
+    const std::string control = dialog + ": control " + std::to_string(ct.id);
+    const QRect& r = ct.rect;
+    if (r.x() < 0 || r.y() < 0 || r.x() + r.width() > inside.width() || r.y() + r.height() > inside.height())
+      return Fail(why, control + " lies outside the dialog (" + std::to_string(inside.width()) + " x " +
+                           std::to_string(inside.height()) + ")");
+    if (d->FindControl(ct.id) && ct.id != -1 && ct.id != 0xFFFF) return Fail(why, control + " is given twice");
+    d->controls.push_back(std::move(ct));
+  }
+  return true;
+}
+
 // Sizes and rectangles given in dialog units become pixels by the dialog's font.
 bool ConvertDialogUnits(DialogTemplate* d) {
   if (!QGuiApplication::instance()) return false;
@@ -358,25 +477,7 @@ bool CResourceScript::ReadDialogs(const QJsonArray& array, const std::string& fi
     const std::string unitsName = o.contains("units") ? Str(o, "units") : "pixels";
     if (unitsName != "pixels" && unitsName != "dialog")
       return Fail(why, name + ": unknown units \"" + unitsName + "\"");
-    for (const auto& cv : o.value("controls").toArray()) {
-      const QJsonObject c = cv.toObject();
-      ControlTemplate ct;
-      ct.id = c.value("id").toInt();
-      const std::string control = name + ": control " + std::to_string(ct.id);
-      if (!OnlyKeys(c, {"id", "class", "rect", "style", "caption", "captionZh", "hidden", "disabled"}, &unknown))
-        return Fail(why, control + ": unknown key " + unknown);
-      ct.className = Str(c, "class");
-      ct.caption = Str(c, "caption");
-      ct.captionZh = Str(c, "captionZh");
-      ct.hidden = c.value("hidden").toBool();
-      ct.disabled = c.value("disabled").toBool();
-      if (ct.className.empty() || !ReadRect(c.value("rect"), &ct.rect))
-        return Fail(why, control + " lacks class or rect");
-      if (!ReadStyle(c.value("style"), &ct.style)) return Fail(why, control + " has an unknown style");
-      if (ct.style & WS_DISABLED) ct.disabled = true;
-      if (d.FindControl(ct.id) && ct.id != -1 && ct.id != 0xFFFF) return Fail(why, control + " is given twice");
-      d.controls.push_back(std::move(ct));
-    }
+    if (!ReadControls(o.value("controls"), name, &d, why)) return false;
     if (unitsName == "dialog") {
       if (units == UnitsMode::Keep)
         out->dialogsInDialogUnits.push_back(d.id);

@@ -52,6 +52,33 @@ TEST_F(ResourcesScript, MisspeltOrUnknownWordsAreRefusedWithTheFileAndEntryNamed
       {R"({"images": [{"id": 3, "look": "label", "size": [4, 4], "align": "middle"}]})", "unknown align"},
       {R"({"images": [{"id": 3, "look": "solid", "size": [4, 4]}, {"id": 3, "look": "solid", "size": [4, 4]}]})",
        "image 3 is given twice"},
+      {R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": {"id": 1}}]})",
+       "dialog 5 (X): \"controls\" must be an array"},
+      {R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": [
+         {"id": 1, "class": "Static", "rect": [4, 0, 8, 4]}]}]})",
+       "control 1 lies outside the dialog (10 x 10)"},
+      {R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": [
+         {"id": 1, "class": "Static", "rect": [-1, 0, 4, 4]}]}]})",
+       "control 1 lies outside the dialog"},
+      {R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": [
+         {"repeat": {"count": 3, "offset": [4, 0]}, "controls": [{"id": 1, "class": "Static", "rect": [0, 0, 3, 3]}]}]}]})",
+       "control 3 lies outside the dialog"},
+      {R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": [
+         {"repeat": {"count": 0}, "controls": []}]}]})",
+       "a repeat needs a count from 1"},
+      {R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": [
+         {"repeat": {"count": 2, "step": 1}, "controls": []}]}]})",
+       "unknown key \"step\""},
+      {R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": [
+         {"repeat": {"count": 2}, "controls": {"id": 1}}]}]})",
+       "repeat group 0: \"controls\" must be an array"},
+      {R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": [
+         {"repeat": {"count": 2}, "controls": [{"repeat": {"count": 2}, "controls": []}]}]}]})",
+       "a repeat group cannot hold another"},
+      {R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": [
+         {"id": 2, "class": "Static", "rect": [0, 0, 1, 1]},
+         {"repeat": {"count": 2}, "controls": [{"id": 1, "class": "Static", "rect": [0, 0, 1, 1]}]}]}]})",
+       "control 2 is given twice"},
   };
   for (const auto& c : cases) {
     CResourceScript script;
@@ -62,6 +89,35 @@ TEST_F(ResourcesScript, MisspeltOrUnknownWordsAreRefusedWithTheFileAndEntryNamed
     EXPECT_EQ(script.FindImage(3), nullptr);
     EXPECT_EQ(script.FindDialog(5), nullptr);
   }
+}
+
+// A repeat group stands for its copies, in place and in order: copy k is row
+// first + k, its ids that row above the given ones, its rectangles k
+// offsets away and "{n}" in its captions the row's number.
+TEST_F(ResourcesScript, ARepeatGroupBecomesItsCopiesRowByRow) {
+  CResourceScript script;
+  std::string error;
+  ASSERT_TRUE(script.MergeJson(R"({"dialogs": [{"id": 5, "name": "ROWS", "size": [200, 100], "controls": [
+      {"id": 90, "class": "Static", "rect": [0, 0, 10, 10]},
+      {"repeat": {"count": 3, "first": 2, "offset": [20, 5]}, "controls": [
+        {"id": 100, "class": "Static", "rect": [10, 10, 18, 10], "caption": "{n}", "captionZh": "第{n}段"},
+        {"id": 200, "class": "CNumEdit", "rect": [10, 30, 18, 10], "hidden": true}]},
+      {"repeat": {"count": 2, "idStep": 10}, "controls": [{"id": 300, "class": "Static", "rect": [0, 80, 5, 5]}]},
+      {"id": 91, "class": "Static", "rect": [190, 90, 10, 10]}]}]})",
+                               &error, "rows.json"))
+      << error;
+  const DialogTemplate* d = script.FindDialog(5);
+  ASSERT_NE(d, nullptr);
+  std::vector<int> ids;
+  for (const ControlTemplate& c : d->controls) ids.push_back(c.id);
+  EXPECT_EQ(ids, (std::vector<int>{90, 102, 202, 103, 203, 104, 204, 300, 310, 91}));
+  const ControlTemplate* third = d->FindControl(104);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->rect, QRect(50, 20, 18, 10));
+  EXPECT_EQ(third->caption, "5");
+  EXPECT_EQ(third->captionZh, "第5段");
+  EXPECT_TRUE(d->FindControl(204)->hidden);
+  EXPECT_EQ(d->FindControl(310)->rect, QRect(0, 80, 5, 5));
 }
 
 TEST_F(ResourcesScript, StatesAreWholeWords) {

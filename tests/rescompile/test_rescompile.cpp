@@ -64,6 +64,11 @@ TEST(ResourceCompiler, AFileTheProgramWouldRefuseFailsTheCompileWithTheFileAndRe
        "look \"button\" has no state \"unchecked\""},
       {"strings/z.json", R"({"strings": [{"id": 61000, "en": "Again"}]})", "string 61000 is already defined by"},
       {"menus/z.json", R"({"menus": [{"id": 9, "items": [)", "not a JSON object"},
+      {"dialogs/z.json", R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": {"id": 1}}]})",
+       "dialog 5 (X): \"controls\" must be an array"},
+      {"dialogs/z.json", R"({"dialogs": [{"id": 5, "name": "X", "size": [10, 10], "controls": [
+         {"id": 1, "class": "Static", "rect": [8, 8, 4, 4]}]}]})",
+       "dialog 5 (X): control 1 lies outside the dialog (10 x 10)"},
   };
   for (const auto& c : cases) {
     CPlatformTempDir dir;

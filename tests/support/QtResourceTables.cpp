@@ -105,7 +105,7 @@ std::map<std::string, std::string> ResourceSampleFiles() {
         {"id": 190, "name": "IDD_SAMPLES", "size": [420, 160], "controls": [
            {"id": 1901, "class": "CBitButton", "rect": [10, 10, 90, 28], "style": ["BS_PUSHBUTTON", "BS_RIGHT"],
             "caption": "Mute", "captionZh": "静音", "hidden": true},
-           {"id": 1902, "class": "Edit", "rect": [-5, 40, 40, 16], "style": 2147483648},
+           {"id": 1902, "class": "Edit", "rect": [5, 40, 40, 16], "style": 2147483648},
            {"id": 1903, "class": "CBitButton", "rect": [10, 70, 40, 16], "style": ["WS_DISABLED"]},
            {"id": 1904, "class": "Static", "rect": [10, 90, 40, 16], "disabled": true}]}]})"},
       {"menus/a.json", R"({"menus": [
