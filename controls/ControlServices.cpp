@@ -28,6 +28,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/Edit.h"
+#include "platform/qt/IPAddressCtrl.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
 
@@ -59,6 +60,7 @@ void InstallControlServices() {
   CDialogWindow::RegisterControlClass("CChEnEdit", [](QWidget* parent) { return new CChEnEdit(parent); });
   CDialogWindow::RegisterControlClass("CAlnumEdit", [](QWidget* parent) { return new CAlnumEdit(parent); });
   CDialogWindow::RegisterControlClass("CAdv_ComBox", [](QWidget* parent) { return new CAdv_ComBox(parent); });
+  CDialogWindow::RegisterControlClass("CIPAddressCtrl", [](QWidget* parent) { return new CIPAddressCtrl(parent); });
   CDialogWindow::RegisterControlClass("Edit", [](QWidget* parent) { return new CEdit(parent); });
   CDialogWindow::RegisterControlClass("CGradientProgressCtrl",
                                       [](QWidget* parent) { return new CGradientProgressCtrl(parent); });

@@ -12,6 +12,11 @@ std::string_view TrimSpaces(std::string_view text) {
 
 }  // namespace
 
+bool IsUsableDeviceIp(std::string_view text) {
+  const std::optional<std::uint32_t> address = ParseDottedIpv4(text);
+  return address && *address != 0;
+}
+
 std::optional<int> ParseDevicePort(std::string_view text) {
   if (text.empty() || text.size() > 5) return std::nullopt;
   int value = 0;

@@ -20,6 +20,10 @@ struct DeviceAddress {
 // Nothing for a host that is not a dotted IPv4 address or a bad port.
 std::optional<DeviceAddress> ParseDeviceArgument(std::string_view text, int defaultPort = DEFAULT_DEVICE_PORT);
 
+// An address a user may give the device: a strict dotted IPv4 address, and
+// never 0.0.0.0 (which would reach this machine instead).
+bool IsUsableDeviceIp(std::string_view text);
+
 // A port typed as decimal digits only, 1-65535.
 std::optional<int> ParseDevicePort(std::string_view text);
 

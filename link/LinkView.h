@@ -447,8 +447,9 @@ public:
   // The preset manager's device side (machine presets 1-6).
   // Load: the stored name becomes the working one and the preset is read.
   void LoadMachinePreset(int preset);
-  // Save as: checks the name (messages shown), stores it and writes the
-  // working preset as stored preset `preset`. TRUE when the name was taken.
+  // Save as: checks the name (messages shown), then, only while a device is
+  // connected (else the connection-failure message), stores it and writes
+  // the working preset as stored preset `preset`. TRUE when the name was taken.
   BOOL StoreMachinePreset(int preset, const std::string& name);
   // Delete: with `ask`, the Yes/No question first; TRUE when the name was cleared.
   BOOL DeleteMachinePreset(int preset, BOOL ask);

@@ -273,14 +273,26 @@ BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     used = IsNameUsed(preset - 1, field, TRUE, kNameCompareBytes) != FALSE;
-    if (!used) {
-      std::memcpy(g_Presets[preset - 1].abyName, field, PRESET_NAME_SIZE);
-      std::memcpy(g_CurPreset.abyName, field, PRESET_NAME_SIZE);
-    }
   }
   if (used) {
     ShowMsgBox(LangText(kNameUsedCn, kNameUsedEn), MSGBOX_TYPE_OK, PromptCode());
     return FALSE;
+  }
+  // Without a device nothing is written, so no name changes either; the
+  // user is told why (the link's failure message, or that none is connected).
+  if (!m_bConnected.load()) {
+    const LinkRoute* route = ActiveRoute();
+    if (route && route->failEn) {
+      ShowLinkFailMessage();
+    } else {
+      ShowMsgBox(LangText(g_strNotConnectedCN, g_strNotConnectedEN), MSGBOX_TYPE_OK, PromptCode());
+    }
+    return FALSE;
+  }
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    std::memcpy(g_Presets[preset - 1].abyName, field, PRESET_NAME_SIZE);
+    std::memcpy(g_CurPreset.abyName, field, PRESET_NAME_SIZE);
   }
   ShowPresetNameText(CurrentImageName());
   WritePresetToDevice(preset, TRUE, TRUE);

@@ -28,11 +28,13 @@
 #include "platform/qt/WindowHandle.h"
 #include "model/IShellServices.h"
 #include "protocol/WireFrame.h"
+#include "shell/Adv_Seting.h"
 #include "shell/BitmapStatic.h"
 #include "shell/DisplayDlg.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/ModalPage.h"
 #include "shell/PagePlaceholder.h"
+#include "shell/ProgramDlg.h"
 #include "shell/QRB517App.h"
 #include "shell/ShellArt.h"
 #include "shell/SharedObjects.h"
@@ -48,6 +50,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
 
 int g_bNoFirmwareMenu = 0;
 std::string g_szAppDir;
@@ -153,12 +156,23 @@ void CQRB517View::OnInitialUpdate() {
   CStartupTrace::Record("first-connect-posted");
 }
 
-void CQRB517View::LoadLineSetting() {
-  const char* const key = "Software\\MQ-T3_1.exe\\Line_Set";
+namespace {
+const char* const kLineSetKey = "Software\\MQ-T3_1.exe\\Line_Set";
+const char* const kLineSetValue = "Line_Set";
+}  // namespace
+
+void CQRB517View::SaveLineSetting() {
   CSettingsStore store;
-  const std::optional<std::string> text = store.GetString(key, "Line_Set");
+  store.SetString(kLineSetKey, kLineSetValue, std::to_string(g_bShowOtherCurves));
+  if (CWindow* page = GetPage(PAGE_OUTPUT)) page->update();
+}
+
+void CQRB517View::LoadLineSetting() {
+  const char* const key = kLineSetKey;
+  CSettingsStore store;
+  const std::optional<std::string> text = store.GetString(key, kLineSetValue);
   if (!text) {
-    store.SetString(key, "Line_Set", std::to_string(g_bShowOtherCurves));
+    store.SetString(key, kLineSetValue, std::to_string(g_bShowOtherCurves));
     return;
   }
   try {
@@ -622,12 +636,53 @@ void CQRB517View::OnPresetMenu() {
   }
   const UINT chosen = TrackPopup(*m_pPresetMenu, m_pPresetMenuButton);
   switch (chosen) {
+    case 720: OnMachinePreset(PRESET_MODE_LOAD); break;
+    case 721: OnMachinePreset(PRESET_MODE_SAVE); break;
+    case 722: OnMachinePreset(PRESET_MODE_DELETE); break;
     case 723: OnLoadPresetFile(); break;
     case 724: OnLoadAllPresetsFile(); break;
     case 725: OnSavePresetFile(); break;
     case 726: ReadAllPresetsToFile(); break;
-    default: break;  // the machine-preset manager comes with its dialog
+    default: break;
   }
+}
+
+void CQRB517View::OnMachinePreset(int mode) {
+  CProgramDlg dialog(window());
+  dialog.SetView(this);
+  dialog.SetMode(mode);
+  dialog.DoModal();
+  g_pProgramDlg = nullptr;
+}
+
+void CQRB517View::OnAdvanced() {
+  CAdv_Seting dialog(window());
+  dialog.SetView(this);
+  dialog.SetKTVData(m_pKTVData);
+  dialog.DoModal();
+  g_pAdvDlg = nullptr;
+}
+
+namespace {
+CAdv_Seting* OpenAdvancedSettings() { return dynamic_cast<CAdv_Seting*>(g_pAdvDlg); }
+}  // namespace
+
+// The I/O thread stops itself at times: the button changes on the UI thread.
+void CQRB517View::EnableAdvFactoryReset(BOOL enable) {
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(
+        this, [this, enable] { EnableAdvFactoryReset(enable); }, Qt::QueuedConnection);
+    return;
+  }
+  if (CAdv_Seting* dialog = OpenAdvancedSettings()) dialog->EnableFactoryReset(enable);
+}
+
+void CQRB517View::RefreshAdvancedSettings() {
+  if (CAdv_Seting* dialog = OpenAdvancedSettings()) dialog->RefreshFromDevice();
+}
+
+void CQRB517View::UpdateAdvancedSourceBitmaps() {
+  if (CAdv_Seting* dialog = OpenAdvancedSettings()) dialog->UpdateSourceBitmaps();
 }
 
 void CQRB517View::OnSystemMenu() {

@@ -111,6 +111,13 @@ public:
   void UpdateTitleAndPaths();
   // "Software\\MQ-T3_1.exe\\Line_Set": the EQ graph's other-curves switch.
   void LoadLineSetting();
+  // Stores g_bShowOtherCurves there and redraws the output page's EQ graph.
+  void SaveLineSetting();
+  // Command 728 (its menu item is removed at start): the advanced settings, modal.
+  void OnAdvanced();
+  // Commands 720-722: the device preset manager in mode 0 (load), 1 (save
+  // as) or 2 (delete), modal.
+  void OnMachinePreset(int mode);
   void SelectPresetButton(int index, BOOL switchMode);
   // The System button (8803): its window (shell/ModalPage.h) runs modally
   // over the main window and is destroyed when it closes.
@@ -198,6 +205,10 @@ protected:
   void RefreshOutputsAfterLoad() override { RefreshOutputChannel(); }
   void RebuildLinkGroupsAfterLoad() override { RebuildLinkGroups(); }
   void CheckMapLockAfterLoad() override;
+  // The advanced settings while they are open.
+  void EnableAdvFactoryReset(BOOL enable) override;
+  void RefreshAdvancedSettings() override;
+  void UpdateAdvancedSourceBitmaps() override;
 
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

@@ -21,6 +21,7 @@
 #include "model/SpeakerRoles.h"
 #include "platform/Messages.h"
 #include "platform/qt/MessageBoxPresenter.h"
+#include "shell/Adv_Seting.h"
 #include "shell/DisplayDlg.h"
 #include "shell/QRB517App.h"
 #include "shell/SharedObjects.h"
@@ -236,7 +237,10 @@ void CQRB517View::OnLongCommandDone(LPARAM result) {
   if (g_nLinkMode == LINK_MODE_USB) {
     g_bBusy = 0;
     if (result) {
-      if (g_pAdvDlg) SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);
+      if (auto* advanced = dynamic_cast<CAdv_Seting*>(g_pAdvDlg)) {
+        SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);
+        advanced->RefreshIpPort();
+      }
       AppMessageBox(LangText(g_strWifiResetOkCN, g_strWifiResetOkEN), MB_OK, MSG_PROMPT_AUTO);
     } else {
       AppMessageBox(LangText(g_strWifiResetFailCN, g_strWifiResetFailEN), MB_OK, MSG_PROMPT_AUTO);

@@ -6,6 +6,7 @@
 #include "controls/ControlServices.h"
 #include "grid/GridCtrl.h"
 #include "grid/ListCtrl.h"
+#include "grid/ListCtrlCl.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/ResourceScript.h"
 
@@ -19,6 +20,7 @@ TEST_F(ResourcesTemplates, EveryEmbeddedTemplateCreatesAllItsControls) {
   InstallControlServices();
   CGridCtrl::RegisterWindowClass();
   CListCtrl::RegisterWindowClass();
+  CListCtrlCl::RegisterWindowClass();
   int checked = 0;
   for (const auto& [id, t] : CResourceScript::Instance().Dialogs()) {
     if (t.source.rfind(":/res/", 0) != 0) continue;

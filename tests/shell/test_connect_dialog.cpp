@@ -26,6 +26,7 @@
 #include "support/ConnectDevicesRig.h"
 #include "support/ConnectRig.h"
 #include "support/QtAnsweringPresenters.h"
+#include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
 
 namespace {
@@ -48,17 +49,6 @@ protected:
     });
   }
   static void Click(CWindow& control) { SendClick(&control, QPoint(control.width() / 2, control.height() / 2)); }
-  // Replaces the field's text by typing: select all, then each character.
-  static void Retype(CEdit& edit, const std::string& text) {
-    QLineEdit* line = edit.LineEdit();
-    ASSERT_TRUE(GiveFocus(line));
-    line->selectAll();
-    SendKeyStroke(line, Qt::Key_Delete);
-    for (const QChar ch : QString::fromStdString(text)) {
-      SendKey(line, Qt::Key_A, Qt::NoModifier, QString(ch));
-      SendKeyRelease(line, Qt::Key_A, Qt::NoModifier, QString(ch));
-    }
-  }
   // Runs the dialog through the modal presenter; `steps` drive it once it is
   // shown and active. With `connect` the choice is carried out as the
   // program does (RunConnectDialog); without, the dialog runs alone and no
@@ -165,8 +155,8 @@ TEST_F(ConnectDialogTest, MalformedAddressOrPortIsRefusedBeforeAnythingIsPinged)
     Click(dlg.WifiRadio());
     for (const BadAddressCase& c : cases) {
       SCOPED_TRACE(std::string(c.address) + " port " + c.port);
-      Retype(dlg.AddressEdit(), c.address);
-      Retype(dlg.PortEdit(), *c.port ? c.port : "8899");
+      RetypeText(dlg.AddressEdit(), c.address);
+      RetypeText(dlg.PortEdit(), *c.port ? c.port : "8899");
       Click(dlg.LinkButton());
       EXPECT_FALSE(dlg.IsEnded());
       EXPECT_EQ(c.reason, dlg.ErrorLine().GetWindowText());
@@ -175,8 +165,8 @@ TEST_F(ConnectDialogTest, MalformedAddressOrPortIsRefusedBeforeAnythingIsPinged)
       EXPECT_EQ(0, rig->view->m_NetSocket.GetPingRuns());
       EXPECT_TRUE(rig->net.Requests().empty());
     }
-    Retype(dlg.AddressEdit(), "127.0.0.1");
-    Retype(dlg.PortEdit(), std::to_string(rig->net.Port()));
+    RetypeText(dlg.AddressEdit(), "127.0.0.1");
+    RetypeText(dlg.PortEdit(), std::to_string(rig->net.Port()));
     Click(dlg.LinkButton());
     EXPECT_TRUE(dlg.IsEnded());
   });
@@ -195,7 +185,7 @@ TEST_F(ConnectDialogTest, ChineseReasonForAChineseUser) {
     EXPECT_EQ("使用WIFI无线连接到设备", dlg.WifiRadio().GetWindowText());
     EXPECT_EQ("联机", dlg.LinkButton().GetWindowText());
     Click(dlg.WifiRadio());
-    Retype(dlg.PortEdit(), "70000");
+    RetypeText(dlg.PortEdit(), "70000");
     Click(dlg.LinkButton());
     EXPECT_EQ("端口无效：请输入 1 到 65535 之间的数字", dlg.ErrorLine().GetWindowText());
     dlg.EndDialog(IDCANCEL);
@@ -253,7 +243,7 @@ TEST_F(ConnectDialogTest, ScreenshotsWhenAsked) {
     RunDialog([&](CConnectDlg& dlg) {
       const std::string suffix = language ? "_zh.png" : "_en.png";
       RenderWidget(&dlg).save(QDir(folder).filePath(QString::fromStdString("connect" + suffix)));
-      Retype(dlg.PortEdit(), "99999");
+      RetypeText(dlg.PortEdit(), "99999");
       Click(dlg.LinkButton());
       RenderWidget(&dlg).save(QDir(folder).filePath(QString::fromStdString("connect_refused" + suffix)));
       dlg.EndDialog(IDCANCEL);

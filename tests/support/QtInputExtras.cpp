@@ -2,6 +2,9 @@
 #if __has_include(<QApplication>)
 #include "QtInputExtras.h"
 
+#include "platform/qt/Edit.h"
+
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -10,6 +13,19 @@ void FillBackground(QWidget* w, const QColor& colour) {
   QPalette palette = w->palette();
   palette.setColor(QPalette::Window, colour);
   w->setPalette(palette);
+}
+
+void RetypeText(CEdit& edit, const std::string& text) {
+  QLineEdit* line = edit.LineEdit();
+  ASSERT_TRUE(GiveFocus(line));
+  line->selectAll();
+  SendKeyStroke(line, Qt::Key_Delete);
+  for (const QChar ch : QString::fromStdString(text)) {
+    const int key = ch == ' ' ? Qt::Key_Space : Qt::Key_A;
+    SendKey(line, key, Qt::NoModifier, QString(ch));
+    SendKeyRelease(line, key, Qt::NoModifier, QString(ch));
+  }
+  PumpEvents();
 }
 
 #endif

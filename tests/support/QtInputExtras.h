@@ -5,7 +5,13 @@
 
 #include <QColor>
 
+#include <string>
+
+class CEdit;
 class QWidget;
 
 // Makes `w` paint itself in one colour (a page behind transparent controls).
 void FillBackground(QWidget* w, const QColor& colour);
+// Replaces an edit's text as a person does: gives it the focus, selects
+// all, deletes it and types each character.
+void RetypeText(CEdit& edit, const std::string& text);

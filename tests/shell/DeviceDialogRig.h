@@ -1,0 +1,129 @@
+// The running program connected to the device simulator over the in-process
+// USB device, for the suites of the dialogs that act on the device (the
+// preset manager, the advanced settings): modal dialogs and message boxes go
+// through presenters the test answers, and the frames the simulator
+// received are listed without the idle polls.
+#pragma once
+
+#include "link/LinkGlobals.h"
+#include "model/DataDefine.h"
+#include "model/ShellGlobals.h"
+#include "shell/DisplayDlg.h"
+#include "shell/QRB517App.h"
+#include "shell/QRB517View.h"
+#include "support/DevsimHarness.h"
+#include "support/QtAnsweringPresenters.h"
+#include "support/ShellTestRig.h"
+
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <typeindex>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DeviceDialogTest : public QtFixture {
+protected:
+  void SetUp() override {
+    DevsimHarnessOptions options;
+    options.tcp = false;
+    options.hid = true;
+    sim = std::make_unique<CDevsimHarness>(options);
+    sim->Device().ModifyState([this](CDevsimState& s) { PrepareDevice(s); });
+    rig = std::make_unique<CShellTestRig>();
+    ASSERT_TRUE(rig->Start());
+    ASSERT_TRUE(PumpUntil([this] { return Online(); }));
+    ASSERT_TRUE(ShowActive(View().window()));
+  }
+  void TearDown() override {
+    rig.reset();
+    sim.reset();
+    g_bChinese = 0;
+  }
+  // The device the program meets at start.
+  virtual void PrepareDevice(CDevsimState& /*state*/) {}
+
+  // Online, and the transfer dialog has gone and given the windows back.
+  bool Online() {
+    return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && View().GetDisplayDlg()->isHidden() && View().isEnabled() &&
+           View().window()->isEnabled();
+  }
+  // The transfer that has started (if any) is over.
+  bool TransferOver() { return !g_bBusy.load() && View().GetDisplayDlg()->isHidden(); }
+  CQRB517View& View() { return rig->View(); }
+
+  // The device is unplugged and the program has closed its link.
+  bool Unplug() {
+    sim->UnplugHid();
+    return PumpUntil([this] { return View().m_bConnected.load() == 0 && !g_bBusy.load(); });
+  }
+
+  // "A1 9/00 p3" (command, type/sub, preset) of each frame from `from` on, idle polls left out.
+  std::vector<std::string> FramesFrom(size_t from) const {
+    std::vector<std::string> out;
+    const std::vector<DevsimFrame> frames = sim->Requests();
+    for (size_t i = from; i < frames.size(); ++i) {
+      if (DevsimMatch::IdlePoll().Matches(frames[i])) continue;
+      char text[32];
+      std::snprintf(text, sizeof text, "%02X %X/%02X p%d", frames[i].Command(), frames[i].Type(), frames[i].Sub(),
+                    frames[i].Preset());
+      out.push_back(text);
+    }
+    return out;
+  }
+  // As FramesFrom, without the working preset's name writes: the sync pass
+  // renames the working preset after the first edit of a loaded one, and
+  // may still send the name of the start-up read a little later.
+  std::vector<std::string> ChangesFrom(size_t from) const {
+    std::vector<std::string> out = FramesFrom(from);
+    std::erase(out, std::string("A1 9/00 p0"));
+    return out;
+  }
+  size_t Mark() const { return sim->Requests().size(); }
+
+  // Where screenshots go, when asked for.
+  static const char* ScreenshotFolder() { return std::getenv("KTV_SAVE_DIALOG_PNG"); }
+  static void SaveShot(QWidget& w, const std::string& name) {
+    RenderWidget(&w).save(QDir(ScreenshotFolder()).filePath(QString::fromStdString(name + ".png")));
+  }
+
+  std::unique_ptr<CDevsimHarness> sim;
+  std::unique_ptr<CShellTestRig> rig;
+};
+
+// Answers the modal dialogs the program opens, by their type: each runs
+// the handler last given for its type (a dialog of another type is
+// cancelled). Installed for the life of the object; handlers may be given
+// while a dialog runs (for the dialogs it opens in turn).
+class ModalAnswers {
+public:
+  ModalAnswers() : m_presenter([this](CDialogWindow& dialog) { Dispatch(dialog); }) {}
+
+  template <typename T>
+  void On(std::function<void(T&)> answer) {
+    m_handlers[std::type_index(typeid(T))] = [answer](CDialogWindow& dialog) {
+      auto* typed = dynamic_cast<T*>(&dialog);
+      if (typed) answer(*typed);
+      return typed != nullptr;
+    };
+  }
+  // Template ids of the dialogs run, in order.
+  const std::vector<int>& Run() const { return m_presenter.dialogsRun; }
+
+private:
+  void Dispatch(CDialogWindow& dialog) {
+    const auto handler = m_handlers.find(std::type_index(typeid(dialog)));
+    if (handler != m_handlers.end()) {
+      const auto answer = handler->second;  // a handler may replace itself while it runs
+      if (answer(dialog)) return;
+    }
+    dialog.EndDialog(2);
+  }
+
+  std::map<std::type_index, std::function<bool(CDialogWindow&)>> m_handlers;
+  CAnsweringModalPresenter m_presenter;
+};
