@@ -39,12 +39,12 @@ constexpr COLORREF kListTextBack = RGB(0xF7, 0xF7, 0xFF);
 constexpr COLORREF kLinkRed = RGB(0xFF, 0, 0);
 constexpr int kDescriptionSize = 15;
 
-struct ListColumn {
+struct ColumnTitle {
   int width;
   const char* chinese;
   const char* english;
 };
-constexpr ListColumn kColumns[] = {
+constexpr ColumnTitle kColumns[] = {
     {45, "通道", "Channel"}, {90, "通道设置", "Channel Map"}, {30, "编辑", "Edit"}, {30, "", ""}};
 
 // Images of a button by language: normal, hover, pressed, the checked three,
@@ -184,7 +184,7 @@ void CAdv_Seting::SetListTexts() {
   m_strLink = chinese ? "联调" : "Link";
   m_strEdit = chinese ? "编辑" : "Edit";
   int column = 0;
-  for (const ListColumn& c : kColumns) {
+  for (const ColumnTitle& c : kColumns) {
     m_list.InsertColumn(column++, chinese ? c.chinese : c.english, LVCFMT_CENTER, c.width);
   }
 }
