@@ -20,7 +20,6 @@
 #include "support/QtTestApp.h"
 #include "support/ShellTestRig.h"
 
-#include <QHeaderView>
 #include <QImage>
 
 #include <filesystem>
@@ -148,7 +147,12 @@ TEST_F(ParamTable, TheDialogFillsTheTableWhenItOpensInEitherLanguage) {
       EXPECT_EQ(list.GetTextColor(), 0x00FF0000u);
       EXPECT_EQ(list.GetBkColor(), 0x00FFF7F7u);
       // The column dividers cannot be dragged.
-      EXPECT_EQ(list.Header()->sectionResizeMode(0), QHeaderView::Fixed);
+      CHeaderCtrl& header = *list.GetHeaderCtrl();
+      const int divider = header.GetItemRect(0).right();
+      SendMousePress(&header, QPoint(divider, 4));
+      SendMouseMove(&header, QPoint(divider + 30, 4), Qt::LeftButton);
+      SendMouseRelease(&header, QPoint(divider + 30, 4));
+      EXPECT_EQ(list.GetColumnWidth(0), 110);
       EXPECT_EQ(dlg.PrintButton().GetWindowText(), chinese ? "打印" : "Print");
       EXPECT_EQ(dlg.ExportButton().GetWindowText(), chinese ? "导出Excel" : "Export Excel");
       const QImage shot = RenderWidget(&dlg);

@@ -20,11 +20,7 @@ void RetypeText(CEdit& edit, const std::string& text) {
   ASSERT_TRUE(GiveFocus(line));
   line->selectAll();
   SendKeyStroke(line, Qt::Key_Delete);
-  for (const QChar ch : QString::fromStdString(text)) {
-    const int key = ch == ' ' ? Qt::Key_Space : Qt::Key_A;
-    SendKey(line, key, Qt::NoModifier, QString(ch));
-    SendKeyRelease(line, key, Qt::NoModifier, QString(ch));
-  }
+  TypeText(line, QString::fromStdString(text));
   PumpEvents();
 }
 
