@@ -107,6 +107,10 @@ CBitButton::Face CBitButton::CurrentFace() const {
   if (!isEnabled()) {
     face.disabled = true;
     face.bitmap = m_checked ? m_disabledChecked : m_disabledUnchecked;
+    if (face.bitmap == 0) {
+      face.bitmap = (m_checked ? m_checkedSet : m_unchecked).normal;
+      face.disabledLook = true;
+    }
     face.textColor = m_disabledTextColor;
     face.font = m_disabledFont;
     return face;
@@ -195,7 +199,11 @@ void CBitButton::paintEvent(QPaintEvent*) {
 
 void CBitButton::PaintPush(QPainter& painter) {
   const Face face = CurrentFace();
-  DrawBitmapById(painter, face.bitmap, size());
+  if (face.disabledLook) {
+    DrawDisabledBitmapById(painter, face.bitmap, size());
+  } else {
+    DrawBitmapById(painter, face.bitmap, size());
+  }
   PaintCaption(painter, face);
 }
 

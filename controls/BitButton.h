@@ -66,6 +66,8 @@ public:
     COLORREF textColor = 0;
     const QFont* font = nullptr;
     bool disabled = false;
+    // The bitmap is drawn in its disabled look (it is the normal one).
+    bool disabledLook = false;
   };
   Face CurrentFace() const;
   // Repaints asked for so far (tests count them).

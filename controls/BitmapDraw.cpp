@@ -13,14 +13,26 @@ QPixmap StretchBitmap(const QPixmap& source, int width, int height) {
   return source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-bool DrawBitmapById(QPainter& painter, UINT id, const QSize& size) {
-  const QPixmap bitmap = id ? CImageStore::Instance().Bitmap(static_cast<int>(id)) : QPixmap();
+namespace {
+
+bool DrawStretchedOrFace(QPainter& painter, const QPixmap& bitmap, const QSize& size) {
   if (bitmap.isNull()) {
     painter.fillRect(QRect(QPoint(0, 0), size), ButtonFaceColour());
     return false;
   }
   painter.drawPixmap(0, 0, StretchBitmap(bitmap, size.width(), size.height()));
   return true;
+}
+
+}  // namespace
+
+bool DrawBitmapById(QPainter& painter, UINT id, const QSize& size) {
+  return DrawStretchedOrFace(painter, id ? CImageStore::Instance().Bitmap(static_cast<int>(id)) : QPixmap(), size);
+}
+
+bool DrawDisabledBitmapById(QPainter& painter, UINT id, const QSize& size) {
+  return DrawStretchedOrFace(painter, id ? CImageStore::Instance().DisabledBitmap(static_cast<int>(id)) : QPixmap(),
+                             size);
 }
 
 bool SizeToBitmap(QWidget& control, UINT id) {

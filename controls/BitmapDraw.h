@@ -19,6 +19,8 @@ QPixmap StretchBitmap(const QPixmap& source, int width, int height);
 // Paints bitmap `id` stretched over `size` at (0, 0); fills with the face
 // colour when the id is 0 or unknown. Returns false in that case.
 bool DrawBitmapById(QPainter& painter, UINT id, const QSize& size);
+// The same with the disabled look of bitmap `id` (CImageStore::DisabledBitmap).
+bool DrawDisabledBitmapById(QPainter& painter, UINT id, const QSize& size);
 // Resizes `control` to the bitmap's size when it differs; false for an unknown id.
 bool SizeToBitmap(QWidget& control, UINT id);
 

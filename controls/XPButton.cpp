@@ -185,7 +185,9 @@ void CXPButton::paintEvent(QPaintEvent*) {
     return;
   }
   const UINT id = CurrentBitmap();
-  if (id != 0 && DrawBitmapById(painter, id, size())) return;
+  const bool drawn = id != 0 && (ShowsDisabledLook() ? DrawDisabledBitmapById(painter, id, size())
+                                                     : DrawBitmapById(painter, id, size()));
+  if (drawn) return;
   // The bitmaps carry the labels; a state without one still shows what the
   // button is, in the caption font.
   if (caption.isEmpty()) return;

@@ -2,9 +2,11 @@
 // input page and the output page: two sets of three bitmaps (normal, hover,
 // pressed), the checked set shown while the check flag is 1 (as it is from
 // the start) and the other while it is 0, plus a disabled pair and an
-// override pair that hides every hover and press. It paints again whenever a
-// setter changes it and takes its bitmap's size. It is drawn by the program
-// where its template gives BS_OWNERDRAW; otherwise it keeps the system look.
+// override pair that hides every hover and press. Disabled without its
+// disabled look (with its window or the window it lies on), it shows its
+// bitmap in its disabled look. It paints again whenever a setter changes it
+// and takes its bitmap's size. It is drawn by the program where its template
+// gives BS_OWNERDRAW; otherwise it keeps the system look.
 //
 // A press-and-hold repeat (timer 7, WM_XP_REPEAT every 80 ms with the tick
 // count) and a hover sound are there for owners that turn them on; no
@@ -60,6 +62,9 @@ public:
 
   // The bitmap the current state shows; 0 draws no bitmap.
   UINT CurrentBitmap() const;
+  // The current bitmap is drawn in its disabled look: the window is
+  // disabled but the disabled pair is not on.
+  bool ShowsDisabledLook() const { return !isEnabled() && !m_disabledLook; }
   const QFont& CaptionFont() const { return m_captionFont; }
   int RepaintRequests() const { return m_repaintRequests; }
 

@@ -70,6 +70,19 @@ QFont CaptionFont(const QString& caption, int height) {
   return TextFont(caption, std::clamp(height * 45 / 100, 9, 16), 500);
 }
 
+// A disabled face is flat and dark; a checked one keeps a trace of its accent.
+QColor DisabledFace(bool checked, const QColor& accent) {
+  if (!checked) return QColor(0x2a, 0x2e, 0x35);
+  const QColor ground(0x22, 0x26, 0x2d);
+  auto mix = [](int a, int b) { return (3 * a + 7 * b + 5) / 10; };
+  return QColor(mix(accent.red(), ground.red()), mix(accent.green(), ground.green()),
+                mix(accent.blue(), ground.blue()));
+}
+
+// A disabled caption is muted but still reads at 4.5:1 on its face, in
+// either language.
+QColor DisabledCaption(bool checked) { return checked ? QColor(0xc4, 0xc9, 0xd1) : QColor(0x9c, 0xa3, 0xae); }
+
 }  // namespace
 
 const std::vector<const char*>& CImageGenerator::RecipeKeys() {
@@ -80,6 +93,13 @@ const std::vector<const char*>& CImageGenerator::RecipeKeys() {
 }
 
 bool CImageGenerator::KnowsLook(const std::string& look) { return LookStates().count(look) != 0; }
+
+std::optional<ImageRecipe> CImageGenerator::DisabledFormOf(const ImageRecipe& recipe) {
+  if (!KnowsState(recipe.look, "disabled")) return std::nullopt;
+  ImageRecipe disabled = recipe;
+  disabled.state = StateHas(recipe, "checked") && KnowsState(recipe.look, "checked") ? "checked-disabled" : "disabled";
+  return disabled;
+}
 
 bool CImageGenerator::KnowsState(const std::string& look, const std::string& state) {
   auto it = LookStates().find(look);
@@ -157,10 +177,10 @@ void CImageGenerator::DrawButton(QImage& image, const ImageRecipe& recipe, const
   }
   if (highlight) border = QColor(0xff, 0xb0, 0x20);
   if (disabled) {
-    top = checked ? accent.darker(260) : QColor(0x2a, 0x2e, 0x35);
+    top = DisabledFace(checked, accent);
     bottom = top;
     border = QColor(0x36, 0x3b, 0x44);
-    text = DisabledText();
+    text = DisabledCaption(checked);
   }
   const QRectF r = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const qreal radius = std::min<qreal>(4.0, std::min(r.width(), r.height()) / 4.0);
@@ -283,9 +303,9 @@ void CImageGenerator::DrawRound(QImage& image, const ImageRecipe& recipe, const 
   }
   if (StateHas(recipe, "pressed")) face = face.darker(130);
   if (disabled) {
-    face = checked ? accent.darker(260) : QColor(0x2a, 0x2e, 0x35);
+    face = DisabledFace(checked, accent);
     ring = QColor(0x3a, 0x3f, 0x48);
-    text = DisabledText();
+    text = DisabledCaption(checked);
   }
   QRadialGradient g(r.center() - QPointF(r.width() / 6, r.height() / 6), r.width() / 1.6);
   g.setColorAt(0, face.lighter(130));

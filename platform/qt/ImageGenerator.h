@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
   static const std::vector<const char*>& RecipeKeys();
   static bool KnowsLook(const std::string& look);
   static bool KnowsState(const std::string& look, const std::string& state);
+  // The recipe in its look's disabled state (checked-disabled for a checked
+  // image); nothing for a look without one.
+  static std::optional<ImageRecipe> DisabledFormOf(const ImageRecipe& recipe);
 
   // The look's colours, shared with controls that paint without images.
   static QColor Background() { return QColor(0x1e, 0x22, 0x29); }

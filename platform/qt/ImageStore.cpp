@@ -7,6 +7,27 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+
+// Grey, and halfway to the ground it lies on: plainly not active, still legible.
+QImage DimmedImage(const QImage& image) {
+  if (image.isNull()) return {};
+  QImage dimmed = image.convertToFormat(QImage::Format_ARGB32);
+  const QColor ground = CImageGenerator::Background();
+  auto halfway = [](int value, int to) { return (value + to) / 2; };
+  for (int y = 0; y < dimmed.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(dimmed.scanLine(y));
+    for (int x = 0; x < dimmed.width(); ++x) {
+      const int grey = qGray(line[x]);
+      line[x] = qRgba(halfway(grey, ground.red()), halfway(grey, ground.green()), halfway(grey, ground.blue()),
+                      qAlpha(line[x]));
+    }
+  }
+  return dimmed;
+}
+
+}  // namespace
+
 CImageStore& CImageStore::Instance() {
   static CImageStore store;
   return store;
@@ -83,6 +104,7 @@ void CImageStore::TakeOffer() {
 void CImageStore::ForgetDrawn() {
   m_cache.clear();
   m_pixmaps.clear();
+  m_disabledPixmaps.clear();
   m_firstScreen.clear();
   m_firstScreenShown = false;
   m_firstScreenDrew = false;
@@ -103,6 +125,27 @@ QPixmap CImageStore::Bitmap(int id) {
   const QImage image = Image(id);
   if (image.isNull()) return QPixmap();
   return m_pixmaps.emplace(key, QPixmap::fromImage(image)).first->second;
+}
+
+QPixmap CImageStore::DisabledBitmap(int id) {
+  const std::pair<int, bool> key{id, Chinese()};
+  auto cached = m_disabledPixmaps.find(key);
+  if (cached != m_disabledPixmaps.end()) return cached->second;
+  const QImage image = DrawDisabled(id, key.second);
+  if (image.isNull()) return QPixmap();
+  return m_disabledPixmaps.emplace(key, QPixmap::fromImage(image)).first->second;
+}
+
+QImage CImageStore::DrawDisabled(int id, bool chinese) {
+  const bool drawnByRecipe = !m_registered.count(id) && !m_makers.count(id);
+  const ImageRecipe* recipe = drawnByRecipe ? CResourceScript::Instance().FindImage(id) : nullptr;
+  if (recipe) {
+    if (const std::optional<ImageRecipe> disabled = CImageGenerator::DisabledFormOf(*recipe)) {
+      CFontGate::Pass();
+      return CImageGenerator::Draw(*disabled, chinese);
+    }
+  }
+  return DimmedImage(Image(id));
 }
 
 QSize CImageStore::Size(int id) {
@@ -144,6 +187,7 @@ void CImageStore::Forget(int id) {
   for (bool chinese : {false, true}) {
     m_cache.erase({id, chinese, {}});
     m_pixmaps.erase({id, chinese});
+    m_disabledPixmaps.erase({id, chinese});
     m_offered.erase({id, chinese, {}});
   }
 }

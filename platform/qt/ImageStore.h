@@ -47,6 +47,10 @@ public:
   QImage Image(int id);
   QSize Size(int id);
   bool Has(int id);
+  // The disabled look of the id's image, the same size: its recipe drawn in
+  // the disabled state (checked-disabled for a checked image); an image
+  // drawn otherwise, dimmed. Null when the id is unknown.
+  QPixmap DisabledBitmap(int id);
 
   void Register(int id, const QImage& image);
   // Draws the id's image in code, per language, at its first use.
@@ -87,6 +91,7 @@ private:
   void Forget(int id);
   void TakeOffer();
   QImage Draw(int id, bool chinese);
+  QImage DrawDisabled(int id, bool chinese);
   QImage Kept(const ImageKey& key, const std::function<QImage()>& draw);
   // The offered image for `key` (taken out of the offer), else null.
   QImage TakeOffered(const ImageKey& key);
@@ -97,6 +102,7 @@ private:
   // Pixmaps made once per image and language: painting a large background
   // never converts it again.
   std::map<std::pair<int, bool>, QPixmap> m_pixmaps;
+  std::map<std::pair<int, bool>, QPixmap> m_disabledPixmaps;
   std::function<bool()> m_isChinese;
   std::function<Images()> m_offer;
   Images m_offered;

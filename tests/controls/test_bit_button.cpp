@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -138,6 +140,76 @@ TEST_F(BitButton, MissingBitmapsShowTheFace) {
   EXPECT_EQ(QColor(Corner(b)), ButtonFaceColour());
   b.setEnabled(false);
   EXPECT_EQ(QColor(Corner(b)), ButtonFaceColour());
+}
+
+// Contrast of two colours as the accessibility guidelines define it.
+double Contrast(QRgb a, QRgb b) {
+  auto luminance = [](QRgb c) {
+    auto channel = [](int v) {
+      const double x = v / 255.0;
+      return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast a pixel of `area` makes with the face at `facePoint`.
+double CaptionContrast(const QImage& image, QPoint facePoint, QRect area) {
+  const QRgb face = image.pixel(facePoint);
+  double best = 1.0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) best = std::max(best, Contrast(image.pixel(x, y), face));
+  return best;
+}
+
+// A button whose owner gave it no disabled bitmaps (the main view's page,
+// input, minimise and close buttons, the output page's shape, phase and
+// level buttons) shows its own bitmap's recipe in the disabled state when
+// it, or the window it lies on, is disabled: never a blank face.
+TEST_F(BitButton, DisabledWithoutItsOwnBitmapsShowsItsRecipesDisabledLook) {
+  // 9958 and 9955: "CONNECT" normal and checked; 9962 and 9961 the same
+  // recipe's disabled and checked-disabled states.
+  const struct {
+    bool checked;
+    int expected;
+  } cases[] = {{false, 9962}, {true, 9961}};
+  for (bool chinese : {false, true}) {
+    CImageStore::Instance().SetLanguageSource([chinese] { return chinese; });
+    for (const auto& c : cases) {
+      CWindow host;
+      auto* b = new CBitButton(&host);
+      b->SetBitmaps(9958, 9959, 9960, 9955, 9956, 9957);
+      b->SetCheck(c.checked);
+      const QImage enabled = RenderWidget(b);
+      host.setEnabled(false);
+      EXPECT_TRUE(b->CurrentFace().disabled);
+      const QImage shown = RenderWidget(b);
+      const QImage expected = CImageStore::Instance().Image(c.expected).convertToFormat(shown.format());
+      EXPECT_TRUE(shown == expected) << "checked " << c.checked << " chinese " << chinese;
+      EXPECT_FALSE(shown == enabled);
+      EXPECT_GE(CaptionContrast(shown, QPoint(3, shown.height() / 2), shown.rect().adjusted(8, 6, -8, -6)), 4.5)
+          << "the caption must stay legible: checked " << c.checked << " chinese " << chinese;
+    }
+  }
+  CImageStore::Instance().SetLanguageSource(nullptr);
+}
+
+// An image that no recipe draws (a test's own here) is dimmed instead.
+TEST_F(BitButton, DisabledWithoutItsOwnBitmapsDimsAnImageWithoutARecipe) {
+  CBitButton b;
+  b.SetBitmaps(kNormal, kHover, kPressed, kCheckedNormal, kCheckedHover, kCheckedPressed);
+  b.setEnabled(false);
+  EXPECT_TRUE(b.CurrentFace().disabled);
+  const QRgb dimmed = Corner(b);
+  EXPECT_NE(QColor(dimmed), ButtonFaceColour());
+  EXPECT_NE(dimmed, ColourOf(kNormal));
+  EXPECT_EQ(qRed(dimmed), (qGray(ColourOf(kNormal)) + 0x1e) / 2) << "grey, halfway to the ground";
+  b.SetCheck(TRUE);
+  EXPECT_EQ(qRed(Corner(b)), (qGray(ColourOf(kCheckedNormal)) + 0x1e) / 2);
+  b.SetDisabledBitmaps(kDisabled, kCheckedDisabled);
+  EXPECT_EQ(Corner(b), ColourOf(kCheckedDisabled)) << "a bitmap of its own wins";
 }
 
 TEST_F(BitButton, RepaintsOnlyWhenTheStateChanges) {

@@ -110,6 +110,29 @@ TEST_F(XPButton, DisabledLookDisablesTheWindowAndBack) {
   EXPECT_EQ(Shown(b), ColourOf(kCheckedNormal));
 }
 
+// Disabled with the window it lies on (the main view while the device is
+// read), without its disabled look: the recipe of its bitmap in the
+// disabled state, never the enabled face.
+TEST_F(XPButton, DisabledWithItsWindowShowsItsBitmapInTheDisabledLook) {
+  CImageStore::Instance().ClearRegistered();
+  for (bool checked : {false, true}) {
+    CWindow host;
+    auto* b = new CDrawnXP(&host);
+    // 9955 and 9958: "CONNECT" checked and normal; 9961 and 9962 their disabled states.
+    b->SetBitmaps(9955, 9956, 9957, 9958, 9959, 9960);
+    b->SetCheck(checked);
+    host.setEnabled(false);
+    EXPECT_TRUE(b->ShowsDisabledLook());
+    const QImage shown = RenderWidget(b);
+    EXPECT_TRUE(shown == CImageStore::Instance().Image(checked ? 9961 : 9962).convertToFormat(shown.format()))
+        << "checked " << checked;
+    host.setEnabled(true);
+    EXPECT_FALSE(b->ShowsDisabledLook());
+    const QImage enabled = RenderWidget(b);
+    EXPECT_TRUE(enabled == CImageStore::Instance().Image(checked ? 9955 : 9958).convertToFormat(enabled.format()));
+  }
+}
+
 TEST_F(XPButton, OneHoverOneNoticeAndOneSound) {
   CParent parent;
   auto* b = new CDrawnXP(&parent, 1413);
