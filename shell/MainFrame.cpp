@@ -21,6 +21,7 @@ BOOL CMainFrame::LoadFrame() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QObject::connect(screen, &QScreen::geometryChanged, this, [this] { OnDisplayChange(); });
   }
+  if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
   return TRUE;
 }
 
@@ -44,7 +45,32 @@ void CMainFrame::OnDisplayChange() {
   raise();
 }
 
+void CMainFrame::CloseWithoutQuestion() {
+  m_bCloseWithoutQuestion = true;
+  close();
+}
+
+// The application's quit closes every window before it ends the program:
+// nobody asked this window to close, so it does not ask either.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) m_bCloseWithoutQuestion = true;
+  return CWindow::eventFilter(watched, event);
+}
+
+bool CMainFrame::MayClose() {
+  if (m_bCloseWithoutQuestion || (qGuiApp && qGuiApp->isSavingSession()) || !m_exitQuestion) return true;
+  if (m_bAsking) return false;
+  m_bAsking = true;
+  const bool goOn = m_exitQuestion();
+  m_bAsking = false;
+  return goOn;
+}
+
+// A signal that closes the window while the question is open closes it
+// then and there; the question's answer changes nothing after that (the
+// handler runs once in effect: the link shuts down once).
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!MayClose()) return event->ignore();
   if (m_closeHandler) m_closeHandler();
   event->accept();
 }

@@ -1,8 +1,13 @@
 // The program's one top-level window: borderless, at (0, 0), 1204 x 679
 // pixels, its outer 2 pixels cut away by its window mask. It holds the
-// child frame with the main view. Every close of it (the exit path, the
-// window manager, a signal, the session's end) runs the close handler
-// first, which shuts the device link down.
+// child frame with the main view.
+//
+// Every close a person starts (the form's exit button, the window manager's
+// close, Alt+F4, the task bar) asks the one exit question first, here, and
+// a "stay" keeps the window open. A termination signal, the application's
+// quit (which closes every window) and the session's end close it without
+// asking. Every close that goes ahead runs the close handler first, which
+// shuts the device link down.
 #pragma once
 
 #include "platform/qt/Window.h"
@@ -24,6 +29,11 @@ public:
   // Position, size, no caption or border, the region, the display watch.
   BOOL LoadFrame();
   void SetCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }
+  // The exit question: true to go on closing. A close started while it is
+  // open is ignored (the open question decides).
+  void SetExitQuestion(std::function<bool()> question) { m_exitQuestion = std::move(question); }
+  // Closes without the question (a termination signal).
+  void CloseWithoutQuestion();
   // The screen's resolution changed: (0, 0), 1254 x 706, on top.
   void OnDisplayChange();
   // Size change: the title (restored or maximised) and the region.
@@ -32,10 +42,19 @@ public:
   QRect RegionRect() const;
 
 protected:
+  // Watches the application for its quit.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
 private:
+  // Whether a close may go ahead: asks the question unless the close does
+  // not want it (a signal, the session's end).
+  bool MayClose();
+
   std::function<void()> m_closeHandler;
+  std::function<bool()> m_exitQuestion;
+  bool m_bAsking = false;
+  bool m_bCloseWithoutQuestion = false;
 };

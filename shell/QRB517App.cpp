@@ -10,6 +10,7 @@
 #include "platform/qt/ResourceScript.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
+#include "shell/MessageBoxQueue.h"
 #include "shell/MessageBoxRules.h"
 #include "shell/QRB517View.h"
 #include "shell/RegistrationSwitch.h"
@@ -86,6 +87,7 @@ BOOL CQRB517App::InitInstance() {
   CStartupTrace::Record("main-frame");
   m_pMainFrame = std::make_unique<CMainFrame>();
   if (!m_pMainFrame->LoadFrame()) return FALSE;
+  m_pMainFrame->SetExitQuestion([this] { return !m_pView || m_pView->ConfirmExit(); });
   m_pMainFrame->SetCloseHandler([this] {
     if (m_pView) m_pView->ShutdownLinkOnce();
     // The main window's close ends the program, whatever other window
@@ -141,7 +143,7 @@ void CQRB517App::RemoveMenuAndShow() { m_pMainFrame->show(); }
 
 void CQRB517App::CloseMainWindow() {
   if (m_pMainFrame) {
-    m_pMainFrame->close();
+    m_pMainFrame->CloseWithoutQuestion();
   } else if (QCoreApplication::instance()) {
     QCoreApplication::quit();
   }
@@ -170,8 +172,9 @@ int CQRB517App::DoMessageBox(const std::string& text, UINT type, int displayCode
       displayCode, CResourceScript::Instance().LoadString(IDS_APP_TITLE, false), g_bChinese != 0);
   if (request.caption.empty()) request.caption = g_strAppTitle;
   request.autoCloseMs = CMessageBoxRules::AutoCloseMsOf(displayCode);
-  request.owner = QApplication::activeWindow() ? QApplication::activeWindow() : m_pMainFrame.get();
-  return GetMessageBoxPresenter().Show(request);
+  return CMessageBoxQueue::Instance().Show(request, [this]() -> QWidget* {
+    return QApplication::activeWindow() ? QApplication::activeWindow() : m_pMainFrame.get();
+  });
 }
 
 int AppMessageBox(const std::string& text, UINT type, int displayCode) {
@@ -181,7 +184,7 @@ int AppMessageBox(const std::string& text, UINT type, int displayCode) {
   request.type = type;
   request.caption = CMessageBoxRules::CaptionOf(displayCode, g_strAppTitle, g_bChinese != 0);
   request.autoCloseMs = CMessageBoxRules::AutoCloseMsOf(displayCode);
-  return GetMessageBoxPresenter().Show(request);
+  return CMessageBoxQueue::Instance().Show(request);
 }
 
 int ShowMsgBox(QWidget* /*owner*/, const std::string& text, const std::string& /*caption*/, UINT type, UINT /*spare*/,

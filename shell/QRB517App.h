@@ -40,11 +40,12 @@ public:
   int ExitInstance();
   // The registration switches: FALSE when one ends start-up.
   BOOL InitATL();
-  // The message-box override: caption and self-closing by the display code.
+  // The message-box override: caption and self-closing by the display code;
+  // one box at a time (a notice raised behind an open box waits for it).
   int DoMessageBox(const std::string& text, UINT type, int displayCode);
 
-  // Closes the main window the way the window manager does (link shut-down
-  // first, no save question).
+  // Closes the main window for a termination signal: the link shut-down
+  // first, no exit question.
   void CloseMainWindow();
 
   CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }

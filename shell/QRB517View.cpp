@@ -32,6 +32,7 @@
 #include "shell/BitmapStatic.h"
 #include "shell/DisplayDlg.h"
 #include "shell/LinkDialogLook.h"
+#include "shell/MessageBoxQueue.h"
 #include "shell/ModalPage.h"
 #include "shell/PagePlaceholder.h"
 #include "shell/ProgramDlg.h"
@@ -568,15 +569,19 @@ void CQRB517View::ShutdownLinkOnce() {
   EndTransferProgress();
 }
 
+// The exit button closes the main window as any other close a person
+// starts: the window asks the exit question (ConfirmExit) before it goes.
+void CQRB517View::OnExit() { window()->close(); }
+
 // The save question stays with the exit's own dialog; until it is there the
 // exit asks with a Yes/No box, saves on Yes, and stays when that save did
-// not happen, so the working preset is never lost by accident.
-void CQRB517View::OnExit() {
+// not happen, so the working preset is never lost by accident. Notices
+// raised while it is open wait until it is answered.
+bool CQRB517View::ConfirmExit() {
+  const CMessageBoxQueue::CHold noticesWait;
   const int answer = AppMessageBox(g_bChinese ? "是否保存当前场景文件?" : "Whether to save the current Presets file?",
                                    MB_YESNO, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
-  if (answer == IDYES && !OnSavePresetFile()) return;
-  ShutdownLinkOnce();
-  window()->close();
+  return answer != IDYES || OnSavePresetFile();
 }
 
 // ---- Messages and commands ----------------------------------------------------------

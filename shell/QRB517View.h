@@ -129,6 +129,10 @@ public:
   // way of closing runs it, only the first call does anything.
   void ShutdownLinkOnce();
   bool HasShutDownLink() const { return m_bLinkShutDown.load(); }
+  // The exit question every close a person starts asks (the main window
+  // asks it): whether to save the working preset file first. True to go on
+  // closing; false to stay (asked to stay, or the save did not happen).
+  bool ConfirmExit();
 
   // Window messages: the link's, then the view's commands.
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

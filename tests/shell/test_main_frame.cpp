@@ -1,28 +1,56 @@
 // The main window: borderless, fixed size at the screen's corner, its outer
 // 2 pixels cut away, the child frame holding the view, the display-change
 // jump, the title, and the link shut-down on every way of closing it.
+#include "controls/BitButton.h"
+#include "controls/BitmapDraw.h"
+#include "controls/XPButton.h"
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
 #include "shell/ChildFrame.h"
+#include "shell/DisplayDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
 #include "shell/StartupTrace.h"
+#include "support/DevsimHarness.h"
+#include "support/QtAnsweringPresenters.h"
 #include "support/QtTestApp.h"
 #include "support/ShellTestRig.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QPainter>
 #include <QRegion>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
 int ShutdownsRecorded() {
   const auto steps = CStartupTrace::Steps();
   return static_cast<int>(std::count(steps.begin(), steps.end(), "link-shutdown"));
+}
+
+// The share of a control's pixels painted in the blank face colour.
+double BlankShare(QWidget* control) {
+  const QImage image = RenderWidget(control);
+  const QRgb face = ButtonFaceColour().rgb();
+  int blank = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) blank += image.pixel(x, y) == face ? 1 : 0;
+  return image.isNull() ? 1.0 : static_cast<double>(blank) / (image.width() * image.height());
+}
+
+// The main window as it stands on the screen: the transfer dialog over it.
+QImage ShotWithTransferDialog(CMainFrame* frame, CDisplayDlg* dialog) {
+  QImage shot = RenderWidget(frame);
+  QPainter painter(&shot);
+  painter.drawImage(dialog->pos() - frame->pos(), RenderWidget(dialog));
+  return shot;
 }
 
 }  // namespace
@@ -79,30 +107,97 @@ TEST_F(MainFrame, RestoringSetsTheTitleBackToTheDeviceName) {
   EXPECT_EQ("MQ-T3", frame->windowTitle().toStdString());
 }
 
-TEST_F(MainFrame, EveryWayOfClosingShutsTheLinkDownOnceWithoutTheSaveQuestion) {
-  {
+bool IsExitQuestion(const MessageBoxRequest& box) {
+  return box.text == "Whether to save the current Presets file?" && (box.type & MB_TYPEMASK) == MB_YESNO;
+}
+
+// Every close a person starts asks the one exit question: the window
+// manager's close (Alt+F4, the task bar, the title bar's close) as the
+// form's exit button does. No closes, with the link shut down once; Yes
+// saves first, and a save that does not happen keeps the program open.
+TEST_F(MainFrame, EveryCloseAPersonStartsAsksTheExitQuestion) {
+  CAnsweringFilePresenter cancelledSave;  // no file chosen
+  const struct {
+    const char* name;
+    std::function<void(CShellTestRig&)> close;
+  } ways[] = {
+      {"window manager", [](CShellTestRig& rig) { rig.App().GetMainFrame()->close(); }},
+      {"exit button", [](CShellTestRig& rig) { rig.View().Send(WM_COMMAND, IDC_EXIT, 0); }},
+  };
+  for (const auto& way : ways) {
+    for (int answer : {IDYES, IDNO}) {
+      CShellTestRig rig;
+      ASSERT_TRUE(rig.Start());
+      rig.presenter.Clear();
+      rig.presenter.Answer(answer);
+      way.close(rig);
+      ASSERT_EQ(1u, rig.presenter.Seen().size()) << way.name;
+      EXPECT_TRUE(IsExitQuestion(rig.presenter.Seen()[0])) << way.name;
+      const bool closed = answer == IDNO;
+      EXPECT_EQ(!closed, rig.App().GetMainFrame()->isVisible()) << way.name << " answer " << answer;
+      EXPECT_EQ(closed, rig.View().HasShutDownLink()) << way.name << " answer " << answer;
+      rig.App().ExitInstance();
+      EXPECT_EQ(1, ShutdownsRecorded()) << way.name;
+    }
+  }
+  EXPECT_EQ(2u, cancelledSave.requests.size()) << "Yes asked for the file to save to";
+}
+
+// A termination signal closes without asking; so does the application's
+// quit, which closes every window (the program's own end, and the session's
+// end, which sends the quit).
+TEST_F(MainFrame, ASignalOrTheApplicationsQuitClosesWithoutTheQuestion) {
+  const struct {
+    const char* name;
+    std::function<void(CShellTestRig&)> close;
+  } ways[] = {
+      {"signal", [](CShellTestRig& rig) { rig.App().CloseMainWindow(); }},
+      {"quit",
+       [](CShellTestRig&) {
+         QEvent quit(QEvent::Quit);
+         QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+       }},
+  };
+  for (const auto& way : ways) {
     CShellTestRig rig;
     ASSERT_TRUE(rig.Start());
     rig.presenter.Clear();
-    rig.App().GetMainFrame()->close();
-    EXPECT_TRUE(rig.View().HasShutDownLink());
-    EXPECT_TRUE(rig.presenter.Seen().empty()) << "closing the window asks nothing";
+    way.close(rig);
+    EXPECT_TRUE(rig.presenter.Seen().empty()) << way.name;
+    EXPECT_FALSE(rig.App().GetMainFrame()->isVisible()) << way.name;
+    EXPECT_TRUE(rig.View().HasShutDownLink()) << way.name;
     rig.App().ExitInstance();
-    EXPECT_EQ(1, ShutdownsRecorded());
+    EXPECT_EQ(1, ShutdownsRecorded()) << way.name;
   }
-  {
-    // The exit button: the question (No), the shut-down, the close, then the
-    // application's exit: still one shut-down.
-    CShellTestRig rig;
-    ASSERT_TRUE(rig.Start());
-    rig.presenter.Clear();
-    rig.presenter.Answer(IDNO);
-    rig.View().Send(WM_COMMAND, IDC_EXIT, 0);
-    EXPECT_EQ(1u, rig.presenter.Seen().size());
-    EXPECT_FALSE(rig.App().GetMainFrame()->isVisible());
-    rig.App().ExitInstance();
-    EXPECT_EQ(1, ShutdownsRecorded());
-  }
+}
+
+// Pressing close again while the question is open asks nothing more: the
+// open question decides. A signal then still ends the program at once.
+TEST_F(MainFrame, ACloseWhileTheQuestionIsOpenAsksNothingMore) {
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CMainFrame* frame = rig.App().GetMainFrame();
+  rig.presenter.Clear();
+  int closesWhileOpen = 0;
+  rig.presenter.whileOpen = [&](const MessageBoxRequest&) {
+    if (closesWhileOpen++ == 0) frame->close();
+  };
+  rig.presenter.Answer(IDNO);
+  frame->close();
+  EXPECT_EQ(1u, rig.presenter.Seen().size());
+  EXPECT_FALSE(frame->isVisible());
+  rig.presenter.whileOpen = nullptr;
+  EXPECT_EQ(1, ShutdownsRecorded());
+
+  CShellTestRig signalled;
+  ASSERT_TRUE(signalled.Start());
+  signalled.presenter.Clear();
+  signalled.presenter.whileOpen = [&](const MessageBoxRequest&) { signalled.App().CloseMainWindow(); };
+  signalled.presenter.Answer(IDNO);
+  signalled.App().GetMainFrame()->close();
+  EXPECT_FALSE(signalled.App().GetMainFrame()->isVisible());
+  EXPECT_TRUE(signalled.View().HasShutDownLink());
+  signalled.presenter.whileOpen = nullptr;
 }
 
 TEST_F(MainFrame, ScreenshotsInBothLanguagesWhenAsked) {
@@ -117,6 +212,45 @@ TEST_F(MainFrame, ScreenshotsInBothLanguagesWhenAsked) {
     const QImage shot = RenderWidget(rig.App().GetMainFrame());
     const std::string name = std::string(folder) + (chinese ? "/main_window_zh.png" : "/main_window_en.png");
     EXPECT_TRUE(shot.save(QString::fromStdString(name)));
+    g_bChinese = 0;
+  }
+}
+
+// While the device is read after a connect ("Data transmission") the form
+// is disabled under the transfer dialog: every button on it shows its
+// disabled look, in either language, none a blank face.
+TEST_F(MainFrame, DuringDataTransmissionEveryButtonShowsItsDisabledLook) {
+  const char* folder = std::getenv("KTV_SAVE_SHELL_PNG");
+  for (int chinese : {0, 1}) {
+    CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
+    CShellTestRig rig;
+    ASSERT_TRUE(rig.Start());
+    CQRB517View& view = rig.View();
+    if (chinese) view.SetLanguage(TRUE);
+    CDisplayDlg* transfer = view.GetDisplayDlg();
+    ASSERT_TRUE(PumpUntil([&] { return !view.isEnabled() && transfer->isVisible(); }));
+    int buttons = 0;
+    for (QWidget* button : rig.App().GetMainFrame()->findChildren<QWidget*>()) {
+      if (!button->isVisible() || !(dynamic_cast<CBitButton*>(button) || dynamic_cast<CXPButton*>(button))) continue;
+      ++buttons;
+      EXPECT_FALSE(button->isEnabled());
+      EXPECT_LT(BlankShare(button), 0.5) << "button " << static_cast<CWindow*>(button)->GetDlgCtrlID() << " chinese "
+                                         << chinese;
+      if (auto* xp = dynamic_cast<CXPButton*>(button)) {
+        EXPECT_TRUE(xp->ShowsDisabledLook());
+      }
+      if (auto* bit = dynamic_cast<CBitButton*>(button)) {
+        EXPECT_TRUE(bit->CurrentFace().disabled);
+      }
+    }
+    EXPECT_GE(buttons, 15) << "pages, inputs, presets, menus, connect, minimise and close";
+    if (folder) {
+      QDir().mkpath(folder);
+      const QImage shot = ShotWithTransferDialog(rig.App().GetMainFrame(), transfer);
+      EXPECT_TRUE(shot.save(QString(folder) + (chinese ? "/data_transmission_zh.png" : "/data_transmission_en.png")));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return view.isEnabled() && !g_bBusy.load(); }));
+    EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
     g_bChinese = 0;
   }
 }

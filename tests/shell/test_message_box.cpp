@@ -1,11 +1,16 @@
 // The program's message box: buttons, texts, caption and self-closing by type
 // and display code, and the answer to each way of closing it.
+#include "link/LinkGlobals.h"
 #include "model/IShellServices.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
 #include "shell/MessageBox.h"
+#include "shell/MainFrame.h"
 #include "shell/MessageBoxDialogPresenter.h"
+#include "shell/MessageBoxQueue.h"
 #include "shell/QRB517App.h"
+#include "shell/QRB517View.h"
+#include "support/DevsimHarness.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/QtTestApp.h"
 #include "support/ShellTestRig.h"
@@ -15,6 +20,7 @@
 #include <QPushButton>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -237,4 +243,118 @@ TEST_F(MessageBoxTest, AWorkerThreadsBoxIsShownByTheUiThreadLater) {
   ASSERT_TRUE(PumpUntil([&] { return !rig.presenter.Seen().empty(); }));
   EXPECT_EQ("Char len error!", rig.presenter.Seen()[0].text);
   EXPECT_EQ("Prompting", rig.presenter.Seen()[0].caption);
+}
+
+// ---- One box at a time ------------------------------------------------------------------
+
+MessageBoxRequest Box(const char* text, UINT type) {
+  MessageBoxRequest request;
+  request.text = text;
+  request.type = type;
+  return request;
+}
+
+// A notice raised while a question is open waits until the question is
+// answered: its caller goes on at once with the notice's one answer, and
+// it shows after, in the order raised. A question raised meanwhile shows at
+// once, since its caller needs the answer.
+TEST_F(MessageBoxTest, NoticesRaisedWhileAQuestionIsOpenWaitForItsAnswer) {
+  CRecordingMessageBoxPresenter presenter;
+  CScopedPresenter installed(&presenter);
+  CMessageBoxQueue queue;
+  std::vector<int> answersWhileOpen;
+  presenter.whileOpen = [&](const MessageBoxRequest& shown) {
+    if (shown.text != "Exit?") return;
+    answersWhileOpen.push_back(queue.Show(Box("Connection failure!", MB_OK)));
+    answersWhileOpen.push_back(queue.Show(Box("Not find help file!", 6)));  // one button, Quit
+    EXPECT_EQ(2u, queue.Waiting());
+    answersWhileOpen.push_back(queue.Show(Box("Delete?", MB_YESNO)));
+  };
+  // Answers go to the boxes in the order they end: the inner one first.
+  presenter.Answer(IDNO);   // Delete?
+  presenter.Answer(IDYES);  // Exit?
+  EXPECT_EQ(IDYES, queue.Show(Box("Exit?", MB_YESNO)));
+  EXPECT_EQ((std::vector<int>{IDOK, IDCANCEL, IDNO}), answersWhileOpen);
+  EXPECT_EQ((std::vector<std::string>{"Exit?", "Delete?", "Connection failure!", "Not find help file!"}),
+            presenter.Texts());
+  EXPECT_EQ(2, presenter.DeepestNesting()) << "only the question was shown over the question";
+  EXPECT_EQ(0u, queue.Waiting());
+  EXPECT_FALSE(queue.IsBusy());
+}
+
+// Notices one after another; one raised while a waiting notice shows waits
+// behind it. With nothing open a notice shows at once.
+TEST_F(MessageBoxTest, NoticesShowOneAtATimeInTheOrderRaised) {
+  CRecordingMessageBoxPresenter presenter;
+  CScopedPresenter installed(&presenter);
+  CMessageBoxQueue queue;
+  presenter.whileOpen = [&](const MessageBoxRequest& shown) {
+    if (shown.text == "first") queue.Show(Box("second", MB_OK));
+    if (shown.text == "second") queue.Show(Box("third", MB_OK));
+  };
+  EXPECT_EQ(IDOK, queue.Show(Box("first", MB_OK)));
+  EXPECT_EQ((std::vector<std::string>{"first", "second", "third"}), presenter.Texts());
+  EXPECT_EQ(1, presenter.DeepestNesting());
+}
+
+// A question asked by a dialog of its own holds the queue; the notices wait
+// for it, and each is shown over the window active when it shows.
+TEST_F(MessageBoxTest, AHoldKeepsNoticesWaitingAndTheirOwnerIsTheOneOfTheirTime) {
+  CRecordingMessageBoxPresenter presenter;
+  CScopedPresenter installed(&presenter);
+  CMessageBoxQueue queue;
+  QWidget early, late;
+  QWidget* active = &early;
+  {
+    CMessageBoxQueue::CHold question(queue);
+    EXPECT_EQ(IDOK, queue.Show(Box("Connection failure!", MB_OK), [&] { return active; }));
+    EXPECT_TRUE(presenter.Seen().empty());
+    active = &late;
+  }
+  ASSERT_EQ(1u, presenter.Seen().size());
+  EXPECT_EQ(&late, presenter.Seen()[0].owner);
+}
+
+// Press close, then lose the device: the link's notice waits behind the exit
+// question, and the Return the person presses for the question answers the
+// question (Yes: save first; the save is cancelled, so the program stays).
+// The notice shows after, as a box of its own.
+TEST_F(MessageBoxTest, ALinkNoticeWaitsBehindTheExitQuestionAndReturnAnswersTheQuestion) {
+  CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  ASSERT_TRUE(PumpUntil([&] { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && view.isEnabled(); }));
+  CMessageBoxDialogPresenter boxes;
+  SetMessageBoxPresenter(&boxes);
+  CAnsweringFilePresenter cancelledSave;
+  std::vector<std::string> shown;
+  int open = 0, deepest = 0;
+  bool questionOpen = false, returnSpent = false;
+  CAnsweringModalPresenter person([&](CDialogWindow& running) {
+    auto* box = dynamic_cast<CMessageBox*>(&running);
+    ASSERT_NE(nullptr, box);
+    shown.push_back(box->GetText());
+    deepest = std::max(deepest, ++open);
+    const bool question = shown.size() == 1;
+    if (question) {
+      questionOpen = true;
+      sim.UnplugHid();
+      EXPECT_TRUE(PumpUntil([] { return g_nLinkMode.load() == LINK_MODE_NONE; }));
+    }
+    // One Return for the question, on whatever box is on top when it is
+    // pressed; a box shown after the question has a key of its own.
+    if (!returnSpent || !questionOpen) {
+      returnSpent = true;
+      CloseBy(*box, Close::Return);
+    }
+    if (question) questionOpen = false;
+    --open;
+  });
+  rig.App().GetMainFrame()->close();
+  SetMessageBoxPresenter(&rig.presenter);
+  EXPECT_EQ(1, deepest) << "a box was shown over the question";
+  EXPECT_EQ((std::vector<std::string>{"Whether to save the current Presets file?", "Connection failure!"}), shown);
+  EXPECT_EQ(1u, cancelledSave.requests.size()) << "the question's Return went elsewhere";
+  EXPECT_TRUE(rig.App().GetMainFrame()->isVisible()) << "the save did not happen: the program stays";
 }

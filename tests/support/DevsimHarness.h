@@ -32,6 +32,14 @@ struct DevsimHarnessOptions {
   std::string version;         // empty: "DAZU-ZE2.00"
   bool needsFirmware = false;  // answer the version read with no data
   bool hid = false;            // install the harness's HID backend for the process and plug the device
+
+  // The device on the in-process USB backend alone (no TCP server).
+  static DevsimHarnessOptions UsbOnly() {
+    DevsimHarnessOptions options;
+    options.tcp = false;
+    options.hid = true;
+    return options;
+  }
 };
 
 class CDevsimHarness {

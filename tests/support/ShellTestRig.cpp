@@ -9,9 +9,17 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 int CRecordingMessageBoxPresenter::Show(const MessageBoxRequest& request) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_seen.push_back(request);
+    m_deepest = std::max(m_deepest, ++m_open);
+  }
+  if (whileOpen) whileOpen(request);
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_seen.push_back(request);
+  --m_open;
   if (m_answers.empty()) return TimedOutAnswer(request.type);
   const int answer = m_answers.front();
   m_answers.pop_front();
@@ -38,6 +46,12 @@ void CRecordingMessageBoxPresenter::Clear() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_seen.clear();
   m_answers.clear();
+  m_deepest = m_open;
+}
+
+int CRecordingMessageBoxPresenter::DeepestNesting() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_deepest;
 }
 
 CShellTestRig::CShellTestRig(std::vector<std::string> arguments)
