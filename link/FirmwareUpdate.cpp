@@ -35,15 +35,11 @@ std::unique_ptr<CSendData> CFirmwareUpdate::BuildStepFrame(int step, const BYTE*
 void CFirmwareUpdate::Clear() {
   m_dsp.clear();
   m_mcu.clear();
-  m_nDspPos = 0;
-  m_nMcuPos = 0;
   m_byMcuChecksum = CFirmwareFile::CHECKSUM_SEED;
   m_bHasDsp = false;
+  m_nStartsOver = 0;
+  Rewind();
   m_bPreamblePending = false;
-  m_nDspStep = DSP_START;
-  m_nMcuStep = MCU_APPLY;
-  m_nDspOffset = 0;
-  m_nNextPos = 1;
 }
 
 void CFirmwareUpdate::Start(const CFirmwareFile& file) {
@@ -52,8 +48,24 @@ void CFirmwareUpdate::Start(const CFirmwareFile& file) {
   m_mcu = file.McuImage();
   m_byMcuChecksum = file.McuChecksum();
   m_bHasDsp = file.HasDsp();
+  Rewind();
+}
+
+bool CFirmwareUpdate::StartOver() {
+  if (m_nStartsOver >= MAX_STARTS_OVER) return false;
+  ++m_nStartsOver;
+  Rewind();
+  return true;
+}
+
+void CFirmwareUpdate::Rewind() {
+  m_nDspPos = 0;
+  m_nMcuPos = 0;
+  m_nDspOffset = 0;
+  m_nNextPos = 1;
+  m_nDspStep = DSP_START;
   // The MCU apply step is skipped when a DSP image precedes it.
-  if (m_bHasDsp) m_nMcuStep = MCU_START;
+  m_nMcuStep = m_bHasDsp ? MCU_START : MCU_APPLY;
   m_bPreamblePending = true;
 }
 

@@ -51,8 +51,17 @@ public:
   enum { DSP_START = 0, DSP_DATA = 1, DSP_END = 2, DSP_MCU_FOLLOWS = 3, DSP_FINISHED = 4 };
   enum { MCU_APPLY = 0, MCU_START = 1, MCU_DATA = 2, MCU_END = 3, MCU_FINISHED = 4 };
 
+  // Starting over after a reconnect: once an update, so no step is written
+  // more than twice (a second reconnect ends the update).
+  static constexpr int MAX_STARTS_OVER = 1;
+
   // Takes the file's images and starts over with the preamble pending.
   void Start(const CFirmwareFile& file);
+  // The sequence again from its preamble, with the same images (the device
+  // at the other end of a new connection may hold none of the steps sent).
+  // False, and nothing changed, once it has started over MAX_STARTS_OVER times.
+  bool StartOver();
+  int StartsOver() const { return m_nStartsOver; }
   // Forgets the images and every step state.
   void Clear();
 
@@ -79,6 +88,8 @@ public:
 
 private:
   void Add(std::vector<std::unique_ptr<CSendData>>& out, int step, const BYTE* payload, int length);
+  // Every position and state back to the first step, the preamble pending.
+  void Rewind();
 
   std::vector<BYTE> m_dsp;
   std::size_t m_nDspPos = 0;  // bytes taken from the front so far
@@ -91,4 +102,5 @@ private:
   int m_nMcuStep = MCU_APPLY;
   std::uint32_t m_nDspOffset = 0;
   int m_nNextPos = 1;  // progress position of the next step record
+  int m_nStartsOver = 0;
 };

@@ -33,6 +33,7 @@
 #include "link/UsbClaims.h"
 #include "link/UsbTransport.h"
 #include "model/PresetFileCommands.h"
+#include "platform/DelayedPost.h"
 #include "platform/Event.h"
 #include "platform/HidBackend.h"
 #include "platform/MessageTarget.h"
@@ -184,6 +185,10 @@ public:
   void InitLinkAtFirstDisplay();
   void OnFirstConnect();
   void OnConnect();
+  // The disconnect's pause is over (WM_LINK_CLOSE_DUE), or a connect cannot
+  // wait for it: the link closes now. Nothing when no disconnect is under way.
+  void FinishPendingClose();
+  bool IsClosePending() const { return m_bClosePending; }
   void OnDevicePick(UINT id);
   void OnUsbConnect();
   void OnNetworkConnect();
@@ -374,6 +379,10 @@ private:
   void ShowUsbFailMessage();
 
   CKTV_Data* m_pKTVData = nullptr;
+  // The disconnect button stops the exchanges at once and closes the link
+  // after the device's pause, which runs here, not on the window thread.
+  CDelayedPost m_closePause;
+  bool m_bClosePending = false;
   CUsbClaims m_UsbClaims;
   CHidNotification m_HidNotification;
   BYTE m_byMasterKept = 1;
@@ -415,6 +424,7 @@ private:
   void NetUpdateRead();
   void NetUpdatePreamble();
   void NetUpdateReconnect(int pauseMs);
+  void StartUpdateOver();
   void QueueUpdateRecords(std::vector<std::unique_ptr<CSendData>>& records);
   // The update cannot go on: the view hears WM_LINK_LOST; with `suspend`
   // the thread holds until the view stops it.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "link/ConnectGlobals.h"
 #include "link/FirmwareUpdate.h"
@@ -72,6 +71,7 @@ BOOL CLinkView::OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DEVICE_STATUS: OnDeviceStatus(static_cast<int>(lParam)); return TRUE;
     case WM_QUEUE_PROGRESS: OnQueueIdle(); return TRUE;
     case WM_PRESET_CUSTOM: OnPresetCustom(wParam, lParam); return TRUE;
+    case WM_LINK_CLOSE_DUE: FinishPendingClose(); return TRUE;
     case WM_COMMAND: return OnLinkCommand(static_cast<UINT>(wParam & 0xFFFF));
     default: return FALSE;
   }
@@ -161,10 +161,14 @@ std::vector<LinkMenuItem> CLinkView::DeviceMenuItems(BOOL withNetwork) const {
 
 void CLinkView::OnConnect() {
   g_bConnectTest = 0;
+  // The button still reads DISCONNECT while its disconnect is under way.
+  if (m_bClosePending) return;
   if (m_bConnected.load()) {
+    // Nothing more goes out; the link closes when the device's pause is
+    // over, and the window thread goes on meanwhile.
     StopIoThread(TRUE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(GetLinkTimings().connectButtonPauseMs));
-    CloseByMode();
+    m_bClosePending = true;
+    m_closePause.Start(ViewTarget(), GetLinkTimings().connectButtonPauseMs, WM_LINK_CLOSE_DUE);
     return;
   }
   EnumUsbDevices();
@@ -196,6 +200,13 @@ void CLinkView::OnConnect() {
   if (chosen != 0) OnLinkCommand(chosen);
 }
 
+void CLinkView::FinishPendingClose() {
+  if (!m_bClosePending) return;
+  m_bClosePending = false;
+  m_closePause.Cancel();
+  CloseByMode();
+}
+
 void CLinkView::OnDevicePick(UINT id) {
   const size_t index = id - ID_DEVICE_PICK_FIRST;
   if (index >= g_astrDeviceMenu.size()) return;
@@ -203,6 +214,7 @@ void CLinkView::OnDevicePick(UINT id) {
 }
 
 void CLinkView::OnUsbConnect() {
+  FinishPendingClose();
   g_nLinkMode = LINK_MODE_USB;
   if (ConnectUsb()) {
     PrepareConnectRead();
@@ -217,6 +229,7 @@ void CLinkView::OnUsbConnect() {
 void CLinkView::OnNetworkConnect() { ConnectNet(); }
 
 BOOL CLinkView::ConnectNet() {
+  FinishPendingClose();
   if (g_nLinkMode != LINK_MODE_NONE) return FALSE;
   g_nLinkMode = LINK_MODE_NET;
   const bool onSubnet = m_NetSocket.IsOnDeviceSubnet();
@@ -278,6 +291,8 @@ void CLinkView::StopAndCloseByMode() {
 }
 
 void CLinkView::ShutdownLink() {
+  // The program does not wait for a disconnect's pause.
+  FinishPendingClose();
   StopIoThread(FALSE);
   ReleaseUsbClaim();
   m_NetSocket.StopPing(FALSE);
@@ -365,6 +380,7 @@ void CLinkView::SelectSourceMode(int value, BOOL send) {
 // ---- Connects of the firmware update ----------------------------------------
 
 void CLinkView::CloseCurrentLink() {
+  FinishPendingClose();
   if (m_bConnected.load()) StopAndCloseByMode();
 }
 

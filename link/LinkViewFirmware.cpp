@@ -10,6 +10,7 @@
 #include "link/ConnectGlobals.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
+#include "link/ProgressSink.h"
 #include "link/StatusTextSink.h"
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
@@ -344,6 +345,23 @@ void CLinkView::NetUpdateReconnect(int pauseMs) {
   m_KTVCommand.ResetReceiver();  // a partial reply of the old connection is void
 }
 
+// Whatever answers on a new connection may be a device that restarted: it
+// holds none of the steps sent so far, and a step must never reach a device
+// that has not accepted the steps before it. So the update starts over from
+// its preamble (once; a second reconnect ends it with its failure).
+void CLinkView::StartUpdateOver() {
+  if (!LockSendQueue()) return;
+  m_KTVCommand.ClearSendQueue();
+  g_csSendQueue.Unlock();
+  if (!m_FirmwareUpdate.StartOver()) {
+    FailUpdate(true, LinkError::Timeout);
+    return;
+  }
+  if (!g_bUpdateCancel.load()) {
+    if (IProgressSink* bar = g_pUpdateProgress.load()) bar->SetPos(0);
+  }
+}
+
 BOOL CLinkView::NetUpdateWrite() {
   const LinkTimings& t = GetLinkTimings();
   if (!m_NetSocket.m_bReachable.load()) return FALSE;
@@ -371,8 +389,9 @@ BOOL CLinkView::NetUpdateWrite() {
       FailUpdate(true, LinkError::Unreachable);
       return FALSE;
     }
-    m_NetSocket.Connect();
-    head->ResetCursor();
+    NetUpdateReconnect(0);
+    StartUpdateOver();
+    return FALSE;
   }
   return FALSE;
 }
@@ -410,19 +429,15 @@ void CLinkView::NetUpdateRead() {
         FailUpdate(true, m_NetSocket.LastError());
         return;
       }
-      if (error == WSAETIMEDOUT) {
-        if (m_NetSocket.m_bReachable.load())
-          NetUpdateReconnect(0);
-        else
-          FailUpdate(true, LinkError::Unreachable);
+      // Reset or closed: wait first; then connect again while the device is
+      // in reach, and start over on the new connection.
+      if (error != WSAETIMEDOUT && IoSleep(t.netReconnectPauseMs)) return;
+      if (!m_NetSocket.m_bReachable.load()) {
+        FailUpdate(true, LinkError::Unreachable);
         return;
       }
-      // Reset or closed: wait, then connect again while the device is in reach.
-      if (IoSleep(t.netReconnectPauseMs)) return;
-      if (m_NetSocket.m_bReachable.load())
-        NetUpdateReconnect(0);
-      else
-        FailUpdate(true, LinkError::Unreachable);
+      NetUpdateReconnect(0);
+      StartUpdateOver();
       return;
     }
     if (count <= 0) return;

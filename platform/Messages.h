@@ -126,6 +126,8 @@ constexpr UINT WM_UPDATE_FAILED = WM_USER + 158;
 constexpr UINT WM_NEED_FIRMWARE = WM_USER + 160;
 constexpr UINT WM_VERSION_CHECK = WM_USER + 161;
 constexpr UINT WM_PRESET_CUSTOM = WM_USER + 162;
+// The disconnect's pause is over: the link may close now.
+constexpr UINT WM_LINK_CLOSE_DUE = WM_USER + 163;
 constexpr UINT WM_UPDATE_RESULT = WM_USER + 200;
 constexpr UINT WM_STRIP_SELECT = WM_USER + 200;
 constexpr UINT WM_STRIP_ROLE = WM_USER + 203;

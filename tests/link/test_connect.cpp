@@ -1,6 +1,7 @@
 // The connection commands: the connect button's choices, the menu and
 // network connects, the link-state notices and the close routines, against
 // simulated devices over the in-process HID backend and TCP on 127.0.0.1.
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -183,6 +184,7 @@ TEST_F(ConnectTest, ButtonWhileConnectedDisconnectsWhateverTheTransport) {
     ASSERT_TRUE(rig.WaitLoaded());
     g_bBusy = 1;
     rig.view->OnLinkMessage(WM_COMMAND, ID_CONNECT_BUTTON, 0);
+    ASSERT_TRUE(rig.WaitClosed());
     EXPECT_EQ(0, rig.view->m_bConnected.load());
     EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
     EXPECT_EQ(0, g_bBusy);
@@ -195,6 +197,58 @@ TEST_F(ConnectTest, ButtonWhileConnectedDisconnectsWhateverTheTransport) {
     EXPECT_TRUE(rig.view->Menus().empty());
     EXPECT_TRUE(rig.view->MsgBoxes().empty());
   }
+}
+
+// The button stops the exchanges at once; the link closes when the
+// device's pause is over, and the window thread does not wait for it; a
+// second press while the disconnect is under way does nothing. On the wire: the last exchange, the pause, the close.
+TEST_F(ConnectTest, TheDisconnectsPauseNeverHoldsTheWindowThread) {
+  for (ConnectTransport transport : {ConnectTransport::Usb, ConnectTransport::Net}) {
+    SCOPED_TRACE(ConnectTransportName(transport));
+    GetLinkTimings().connectButtonPauseMs = 200;
+    CConnectRig rig;
+    ASSERT_TRUE(rig.Connect(transport));
+    ASSERT_TRUE(rig.WaitLoaded());
+    rig.view->OnConnect();
+    const auto pressed = DevsimClock::now();
+    EXPECT_EQ(0, rig.view->m_bConnected.load());
+    EXPECT_FALSE(rig.view->IsIoThreadAlive()) << "the exchanges stop at once";
+    const size_t frames = rig.sim.Requests().size();
+    EXPECT_EQ((std::vector<BOOL>{TRUE}), rig.view->LinkStates()) << "closed on the window thread before it went on";
+    EXPECT_NE(LINK_MODE_NONE, g_nLinkMode);
+    EXPECT_TRUE(rig.view->IsClosePending());
+    rig.view->OnConnect();
+    EXPECT_TRUE(rig.view->Menus().empty());
+    EXPECT_TRUE(rig.view->MsgBoxes().empty());
+    ASSERT_TRUE(rig.WaitClosed());
+    EXPECT_EQ((std::vector<BOOL>{TRUE, FALSE}), rig.view->LinkStates());
+    EXPECT_EQ(frames, rig.sim.Requests().size()) << "nothing went out after the press";
+    EXPECT_GE(DevsimClock::now() - pressed, std::chrono::milliseconds(200)) << "the device had its pause";
+    if (transport == ConnectTransport::Net) {
+      ASSERT_TRUE(rig.sim.Recorder().WaitForEvent(DevsimEventKind::TcpClosedByPeer, 1, 30000));
+      const auto events = rig.sim.Recorder().Events();
+      const auto closed = std::find_if(events.begin(), events.end(),
+                                       [](const DevsimEvent& e) { return e.kind == DevsimEventKind::TcpClosedByPeer; });
+      EXPECT_GE(closed->time - pressed, std::chrono::milliseconds(200)) << "the connection closed after the pause";
+    } else {
+      EXPECT_TRUE(rig.view->GetUsbClaims().ClaimedHere().empty());
+    }
+  }
+}
+
+// The program's exit does not wait for a disconnect's pause: the link closes then.
+TEST_F(ConnectTest, TheExitClosesALinkWhoseDisconnectIsUnderWay) {
+  GetLinkTimings().connectButtonPauseMs = 60000;
+  CConnectRig rig;
+  ASSERT_TRUE(rig.Connect(ConnectTransport::Usb));
+  ASSERT_TRUE(rig.WaitLoaded());
+  const std::string path = rig.view->GetUsbPath();
+  rig.view->OnConnect();
+  EXPECT_TRUE(rig.view->GetUsbClaims().IsClaimedHere(path));
+  rig.view->ShutdownLink();
+  EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
+  EXPECT_FALSE(rig.view->GetUsbClaims().IsClaimedHere(path));
+  EXPECT_EQ((std::vector<BOOL>{TRUE, FALSE}), rig.view->LinkStates());
 }
 
 TEST_F(ConnectTest, NetworkFoundWhileUsbIsOpenDoesNothing) {

@@ -314,9 +314,20 @@ TEST_F(FirmwareUsbTest, DeviceThatDoesNotReturnFails) {
 
 using FirmwareNetTest = FirmwareUpdateTest;
 
-// The connection drops instead of answering a data block: the program
-// connects again and sends the same block once more.
-TEST_F(FirmwareNetTest, DroppedConnectionIsResumed) {
+// The steps a device received, in order ("6", "7", "8", ...).
+std::string StepsOf(const std::vector<DevsimFrame>& frames) {
+  std::string steps;
+  for (const DevsimFrame& frame : frames) {
+    if (CDevsimFirmware::IsStep(frame.Sub()) && frame.Type() == kDevsimTypeSystem)
+      steps += static_cast<char>(frame.Sub());
+  }
+  return steps;
+}
+
+// The connection drops instead of answering a data block: whatever answers
+// the new connection may have lost every step, so the update starts over
+// from its preamble, and the device gets the whole image again.
+TEST_F(FirmwareNetTest, ADroppedConnectionStartsTheUpdateOver) {
   const Bytes mcu = McuImage(4 + 48 * 6, 13);
   ASSERT_TRUE(Load(McuOnlyFile(mcu)));
   sim->Device().AddFault({DevsimMatch::Step('8'), DevsimFault::DropRst, 3, 1});
@@ -324,8 +335,55 @@ TEST_F(FirmwareNetTest, DroppedConnectionIsResumed) {
   ASSERT_TRUE(RunToEnd());
   EXPECT_TRUE(Contains(kDone));
   EXPECT_EQ(DeviceMcu(mcu.size() - 4), mcu);
-  EXPECT_EQ(sim->Requests(DevsimMatch::Step('8')).size(), 7u);
+  EXPECT_EQ("67888678888889", StepsOf(sim->Requests()));
   EXPECT_EQ(sim->Device().Firmware().Completed(), 1);
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// The device is killed in the middle of the MCU image and a new one starts
+// on the same address: the first step the new device receives is the apply
+// step, never a data block it has no start for, and the update completes on it.
+TEST_F(FirmwareNetTest, ADeviceRestartedMidUpdateGetsTheUpdateFromItsFirstStep) {
+  GetLinkTimings().stepBudget8NetMs = 30000;  // the old device holds its reply until it is killed
+  const Bytes mcu = McuImage(4 + 48 * 5 + 7, 17);
+  ASSERT_TRUE(Load(McuOnlyFile(mcu)));
+  sim->Device().AddFault({DevsimMatch::Step('8'), DevsimFault::NoReply, 3, 1});
+  ASSERT_TRUE(Open(Transport::Net));
+  ASSERT_TRUE(sim->WaitForRequest(DevsimMatch::Step('8'), 3, 60000));
+  const int port = sim->Port();
+  sim->Tcp().Stop();
+  CDevsimDevice restarted;
+  CDevsimTcpServer server(restarted);
+  std::string error;
+  ASSERT_TRUE(server.Start("127.0.0.1", port, false, error)) << error;
+  ASSERT_TRUE(RunToEnd());
+  server.Stop();
+  EXPECT_TRUE(Contains(kDone));
+  EXPECT_EQ("67888", StepsOf(sim->Requests())) << "the old device was killed at its third MCU block";
+  std::vector<DevsimFrame> received;
+  for (const DevsimRecord& record : restarted.Recorder().Frames()) received.push_back(record.frame);
+  EXPECT_EQ("678888889", StepsOf(received)) << "the new device's steps, from the apply step on";
+  EXPECT_TRUE(restarted.Recorder().Violations().empty()) << "e.g. MCU data before the MCU start step";
+  EXPECT_EQ(1, restarted.Firmware().Completed());
+  Bytes image = restarted.Firmware().McuHeader();
+  const Bytes data = restarted.Firmware().McuData();
+  image.insert(image.end(), data.begin(), data.begin() + static_cast<long>(mcu.size() - 4));
+  EXPECT_EQ(image, mcu);
+}
+
+// A device that drops every connection at the same step: the update starts
+// over once, the new connection beginning with the apply step, then ends
+// with its failure text instead of going round for ever.
+TEST_F(FirmwareNetTest, AnUpdateStartsOverOnceThenFails) {
+  const Bytes mcu = McuImage(4 + 48 * 4, 23);
+  ASSERT_TRUE(Load(McuOnlyFile(mcu)));
+  sim->Device().AddFault({DevsimMatch::Step('8'), DevsimFault::DropRst, 2, 0});
+  ASSERT_TRUE(Open(Transport::Net));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(Contains(kFailed));
+  EXPECT_FALSE(Contains(kDone));
+  EXPECT_EQ("6788678", StepsOf(sim->Requests()));
+  EXPECT_EQ(0, sim->Device().Firmware().Completed());
 }
 
 // ---- Files refused before the link is touched --------------------------------------
@@ -371,6 +429,39 @@ TEST_F(FirmwareFileRefusalTest, LoadSetsTheProgressRanges) {
 }
 
 // ---- Settings ------------------------------------------------------------------------
+
+// Starting over gives the same frames from the preamble on; a third start
+// over is refused and changes nothing.
+TEST(FirmwareSequence, StartingOverRepeatsTheSequenceFromThePreamble) {
+  CPlatformTempDir dir;
+  const std::string path = dir.File("firmware.bin");
+  WriteFirmwareFile(path, DspFile(McuImage(CFirmwareFile::DSP_IMAGE_SIZE, 3), McuImage(4 + 48 * 3, 4)));
+  CFirmwareFile file;
+  ASSERT_TRUE(file.Read(path));
+  CFirmwareUpdate update;
+  update.Start(file);
+  auto everyFrame = [&update] {
+    std::vector<std::vector<BYTE>> frames;
+    std::vector<std::unique_ptr<CSendData>> batch;
+    while (update.NextFrames(batch) > 0) {
+      for (const auto& record : batch)
+        frames.emplace_back(record->GetBuffer(), record->GetBuffer() + record->GetLength());
+      batch.clear();
+    }
+    return frames;
+  };
+  const auto first = everyFrame();
+  ASSERT_GT(first.size(), 5960u);
+  for (int again = 1; again <= CFirmwareUpdate::MAX_STARTS_OVER; ++again) {
+    ASSERT_TRUE(update.StartOver());
+    EXPECT_TRUE(update.IsPreamblePending());
+    EXPECT_EQ(first, everyFrame()) << "start over " << again;
+  }
+  EXPECT_FALSE(update.StartOver());
+  EXPECT_FALSE(update.IsPreamblePending()) << "a refused start over changes nothing";
+  update.Start(file);
+  EXPECT_TRUE(update.StartOver()) << "a new update may start over again";
+}
 
 TEST(FirmwareSettings, NameAndFolderAreRemembered) {
   CPlatformTempDir dir;

@@ -413,6 +413,7 @@ TEST_F(UsbLinkTest, CloseUsbReturnsEveryFlagToDisconnected) {
   g_bModePending = 1;
   const std::string path = rig.view->GetUsbPath();
   rig.view->OnConnect();  // connected: the button disconnects
+  ASSERT_TRUE(rig.WaitClosed());
   EXPECT_EQ(0, rig.view->m_bConnected.load());
   EXPECT_FALSE(rig.view->IsIoThreadAlive());
   EXPECT_EQ(0, g_bBusy);
