@@ -9,7 +9,7 @@
 enum class RegistrationSwitch { None, Register, Unregister };
 
 // Scans the arguments after the program name, joined by single spaces:
-// from each "-" or "/" the rest of the line is compared, ignoring case,
-// with "UnregServer" and "RegServer"; a switch followed by more text does
-// not match and the scan goes on at the next "-" or "/".
+// the line matches when, from some "-" or "/", the rest of it is
+// "UnregServer" or "RegServer", ignoring case (a switch followed by more
+// text does not match). Only the end of the line is read.
 RegistrationSwitch ScanRegistrationSwitch(const std::vector<std::string>& arguments);

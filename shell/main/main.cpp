@@ -9,6 +9,7 @@
 #include "pages/Pages.h"
 #include "platform/Network.h"
 #include "platform/qt/ScreenLayout.h"
+#include "shell/CommandLine.h"
 #include "shell/FirstPaintReporter.h"
 #include "shell/MessageBoxDialogPresenter.h"
 #include "shell/QRB517App.h"
@@ -29,40 +30,6 @@
 #include <vector>
 
 namespace {
-
-struct CommandLine {
-  std::optional<DeviceAddress> device;
-  bool demo = false;
-  bool help = false;
-  std::string error;
-};
-
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  CommandLine line;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--demo") {
-      line.demo = true;
-    } else if (arg == "--help" || arg == "-h") {
-      line.help = true;
-    } else if (arg == "--device" || arg.rfind("--device=", 0) == 0) {
-      std::string value;
-      if (arg == "--device") {
-        if (i + 1 >= args.size()) {
-          line.error = "--device needs HOST[:PORT]";
-          return line;
-        }
-        value = args[++i];
-      } else {
-        value = arg.substr(9);
-      }
-      line.device = ParseDeviceArgument(value);
-      if (!line.device) line.error = "not a device address (dotted IPv4, optional port 1-65535): " + value;
-    }
-    // Anything else (the registration switches among it) is for the application object.
-  }
-  return line;
-}
 
 // A simulated device on the loopback address for --demo.
 class CDemoDevice {

@@ -8,6 +8,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/KnownFolders.h"
 #include "platform/qt/ImageStore.h"
+#include "shell/CommandLine.h"
 #include "shell/MainFrame.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
@@ -30,7 +31,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <memory>
+#include <optional>
+#include <type_traits>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -318,6 +323,74 @@ TEST(RegistrationSwitchScan, OnlyASwitchEndingTheLineMatches) {
   for (const auto& c : cases) EXPECT_EQ(c.expected, ScanRegistrationSwitch(c.args)) << c.args.back();
 }
 
+// The result of `work` when it ends within the bound (a hang or a
+// runaway scan fails the test instead of holding the suite).
+template <typename Work>
+std::optional<std::invoke_result_t<Work>> WithinBound(Work work, int boundMs = 60000) {
+  auto done = std::make_shared<std::promise<std::invoke_result_t<Work>>>();
+  std::future<std::invoke_result_t<Work>> result = done->get_future();
+  std::thread([done, work = std::move(work)] { done->set_value(work()); }).detach();
+  if (result.wait_for(std::chrono::milliseconds(boundMs)) != std::future_status::ready) return std::nullopt;
+  return result.get();
+}
+
+// A line of millions of '-' and '/' is read once, not again from each of
+// them: the scan ends at once, and still finds a switch at the end.
+TEST(RegistrationSwitchScan, AHugeLineOfSwitchMarksIsScannedOnce) {
+  const std::string marks(16u << 20, '/');
+  const struct {
+    std::vector<std::string> args;
+    RegistrationSwitch expected;
+  } cases[] = {
+      {{"ktvedit", marks}, RegistrationSwitch::None},
+      {{"ktvedit", std::string(8u << 20, '-'), marks}, RegistrationSwitch::None},
+      {{"ktvedit", marks, "/RegServer"}, RegistrationSwitch::Register},
+      {{"ktvedit", marks + "-unregserver"}, RegistrationSwitch::Unregister},
+  };
+  for (const auto& c : cases) {
+    const auto found = WithinBound([&c] { return ScanRegistrationSwitch(c.args); });
+    ASSERT_TRUE(found.has_value()) << "the scan did not end";
+    EXPECT_EQ(c.expected, *found);
+  }
+}
+
+TEST(ProgramCommandLine, OptionsAndTheirRefusals) {
+  const std::string huge(128u << 10, '/');
+  const struct {
+    std::vector<std::string> args;
+    std::optional<DeviceAddress> device;
+    bool demo;
+    std::string error;
+  } cases[] = {
+      {{"ktvedit"}, std::nullopt, false, ""},
+      {{"ktvedit", "--demo"}, std::nullopt, true, ""},
+      {{"ktvedit", "--device", "127.0.0.1:9"}, DeviceAddress{"127.0.0.1", 9}, false, ""},
+      {{"ktvedit", "--device=127.0.0.1"}, DeviceAddress{"127.0.0.1", 8899}, false, ""},
+      {{"ktvedit", "--device", "255.255.255.255:65535"}, DeviceAddress{"255.255.255.255", 65535}, false, ""},
+      {{"ktvedit", "/RegServer", "--demo"}, std::nullopt, true, ""},
+      {{"ktvedit", "--device"}, std::nullopt, false, "--device needs HOST[:PORT]"},
+      {{"ktvedit", "--device", "1.2.3"},
+       std::nullopt,
+       false,
+       "not a device address (dotted IPv4, optional port 1-65535): 1.2.3"},
+      {{"ktvedit", "--device", huge},
+       std::nullopt,
+       false,
+       "--device value of 131072 characters: an address has at most 21 (dotted IPv4, optional port 1-65535)"},
+      {{"ktvedit", "--device=" + huge},
+       std::nullopt,
+       false,
+       "--device value of 131072 characters: an address has at most 21 (dotted IPv4, optional port 1-65535)"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    const std::string shown = c.args.back().substr(0, 40);
+    EXPECT_EQ(c.device, line.device) << shown;
+    EXPECT_EQ(c.demo, line.demo) << shown;
+    EXPECT_EQ(c.error, line.error) << shown;
+  }
+}
+
 TEST_F(AppStart, ARegistrationSwitchEndsStartUpWithoutAWindow) {
   CShellTestRig rig({"ktvedit", "-RegServer"});
   EXPECT_FALSE(rig.Start());
@@ -330,10 +403,7 @@ TEST_F(AppStart, ARegistrationSwitchEndsStartUpWithoutAWindow) {
 }
 
 TEST_F(AppStart, ASignalShutsTheLinkDownAndReleasesTheUsbClaim) {
-  DevsimHarnessOptions options;
-  options.tcp = false;
-  options.hid = true;
-  CDevsimHarness sim(options);
+  CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
   CShellTestRig rig;
   ASSERT_TRUE(rig.Start());
   CQRB517View& view = rig.View();
