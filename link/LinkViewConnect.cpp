@@ -168,7 +168,9 @@ void CLinkView::OnConnect() {
     // over, and the window thread goes on meanwhile.
     StopIoThread(TRUE);
     m_bClosePending = true;
-    m_closePause.Start(ViewTarget(), GetLinkTimings().connectButtonPauseMs, WM_LINK_CLOSE_DUE);
+    const int pauseMs = GetLinkTimings().connectButtonPauseMs;
+    if (pauseMs <= 0) return FinishPendingClose();
+    m_closePause.Start(ViewTarget(), pauseMs, WM_LINK_CLOSE_DUE);
     return;
   }
   EnumUsbDevices();
