@@ -18,6 +18,7 @@
 #include "shell/StartupTrace.h"
 #include "shell/TerminationSignals.h"
 #include "support/DevsimHarness.h"
+#include "support/PlatformChildProcess.h"
 #include "support/QtTestApp.h"
 #include "support/ShellTestRig.h"
 
@@ -36,12 +37,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -58,10 +54,19 @@ int IndexOf(const std::vector<std::string>& steps, const std::string& step) {
 }
 
 // The program as a child process, offscreen, with its own settings and claims.
-class CProgramProcess {
+class CProgramProcess : public CPlatformChildProcess {
 public:
   CProgramProcess(const std::vector<std::string>& args, const std::string& folder,
-                  const std::vector<std::string>& extraEnv = {}) {
+                  const std::vector<std::string>& extraEnv = {})
+      : CPlatformChildProcess(ProgramArgv(args), ProgramEnv(folder, extraEnv)) {}
+
+private:
+  static std::vector<std::string> ProgramArgv(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = args;
+    argv.insert(argv.begin(), ProgramFolder() + "/ktvedit");
+    return argv;
+  }
+  static std::vector<std::string> ProgramEnv(const std::string& folder, const std::vector<std::string>& extraEnv) {
     std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen",
                                     "KTV_LOOPBACK_ONLY=1",
                                     "KTV_SETTINGS_FILE=" + folder + "/settings.ini",
@@ -70,42 +75,8 @@ public:
                                     "XDG_RUNTIME_DIR=" + folder,
                                     "PATH=/usr/bin:/bin"};
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argv = args;
-    argv.insert(argv.begin(), ProgramFolder() + "/ktvedit");
-    std::vector<char*> argp;
-    for (std::string& a : argv) argp.push_back(a.data());
-    argp.push_back(nullptr);
-    m_started = posix_spawn(&m_pid, argp[0], nullptr, nullptr, argp.data(), envp.data()) == 0;
+    return env;
   }
-  ~CProgramProcess() {
-    if (m_started && !m_reaped) {
-      ::kill(m_pid, SIGKILL);
-      ::waitpid(m_pid, nullptr, 0);
-    }
-  }
-  bool Started() const { return m_started; }
-  void Signal(int signal) { ::kill(m_pid, signal); }
-  // The exit status, or -1 when it did not end within the bound.
-  int WaitExit(int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-      int status = 0;
-      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_reaped = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
-
-private:
-  pid_t m_pid = 0;
-  bool m_started = false;
-  bool m_reaped = false;
 };
 
 }  // namespace

@@ -5,9 +5,13 @@
 // the headless view; its notices are pumped with the window events.
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,12 +30,14 @@
 #include "link/Net_Socket.h"
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
+#include "platform/KnownFolders.h"
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
 #include "platform/Network.h"
 #include "platform/qt/FileDialogPresenter.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/MessageBoxPresenter.h"
+#include "protocol/WireFrame.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/QRB517View.h"
 #include "shell/UpgradeDlg.h"
@@ -39,6 +45,7 @@
 #include "support/ConnectRig.h"
 #include "support/LinkFirmwareFixtures.h"
 #include "support/ModelShellRecorder.h"
+#include "support/PlatformChildProcess.h"
 #include "support/PlatformTempDir.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/QtTestApp.h"
@@ -593,6 +600,129 @@ TEST_F(QtFixture, SystemMenuUpdatesTheConnectedDevice) {
   ASSERT_TRUE(PumpUntil([&] { return view.m_bConnected.load() != 0 && g_bOnlineEdit.load() != 0; }, kHang))
       << "the restarted device is read again";
   EXPECT_EQ(nullptr, g_pCurHexUpTip.load());
+}
+
+// ---- A device killed and restarted during an update ------------------------------------
+
+// The simulator program (the build's devsim) as a child process on the
+// loopback address, printing every frame it receives into its log.
+class CDevsimProgram {
+public:
+  CDevsimProgram(const std::string& log, int port, const std::vector<std::string>& faults = {})
+      : m_log(log), m_process(Argv(port, faults), {"KTV_LOOPBACK_ONLY=1"}, log) {}
+  static std::string Path() { return ProgramFolder() + "/devsim"; }
+  bool Started() const { return m_process.Started(); }
+  void Kill() {
+    m_process.Signal(SIGKILL);
+    m_process.WaitExit(kHang);
+  }
+  // The port it listens on, once it said so (0 until then).
+  int Port() const {
+    const std::string said = "devsim listening on 127.0.0.1:";
+    for (const std::string& line : Lines()) {
+      if (line.rfind(said, 0) == 0) return std::atoi(line.c_str() + said.size());
+    }
+    return 0;
+  }
+  // The firmware steps received, in order ("6", "7", "8", ...).
+  std::string Steps() const {
+    std::string steps;
+    for (const std::string& line : Lines()) {
+      const std::size_t at = line.find("tcp <- ");
+      if (at == std::string::npos) continue;
+      std::istringstream cells(line.substr(at + 7));
+      std::vector<int> bytes;
+      for (std::string cell; bytes.size() < 9 && cells >> cell;) bytes.push_back(std::stoi(cell, nullptr, 16));
+      if (bytes.size() == 9 && bytes[4] == CMD_WRITE && bytes[7] == FRAME_TYPE_SYSTEM && bytes[8] >= HEXApply &&
+          bytes[8] <= IAP_DSP_DATA)
+        steps += static_cast<char>(bytes[8]);
+    }
+    return steps;
+  }
+  std::vector<std::string> Violations() const {
+    std::vector<std::string> found;
+    for (const std::string& line : Lines())
+      if (line.find("violation") != std::string::npos) found.push_back(line);
+    return found;
+  }
+  std::vector<std::string> Lines() const {
+    std::ifstream in(m_log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+private:
+  static std::vector<std::string> Argv(int port, const std::vector<std::string>& faults) {
+    std::vector<std::string> argv = {Path(), "--listen", "127.0.0.1:" + std::to_string(port), "--log"};
+    for (const std::string& fault : faults) {
+      argv.push_back("--fault");
+      argv.push_back(fault);
+    }
+    return argv;
+  }
+  std::string m_log;
+  CPlatformChildProcess m_process;
+};
+
+// The running program updates a device over the network; the device is
+// killed while it holds its answer to the third MCU data block, and a new
+// one starts on the same address. The program connects again and starts the
+// update over: the new device's first step is the apply step, never a data
+// block it has no start for, and the update ends well on it.
+// KTV_SAVE_DEVSIM_LOG names a folder to keep both devices' frame logs in.
+TEST_F(QtFixture, TheProgramStartsTheUpdateOverOnADeviceRestartedMidUpdate) {
+  if (!std::filesystem::exists(CDevsimProgram::Path())) GTEST_SKIP() << "no simulator program in this build";
+  CPlatformTempDir dir;
+  const char* keep = std::getenv("KTV_SAVE_DEVSIM_LOG");
+  const std::string logs = keep ? keep : dir.Path();
+  std::filesystem::create_directories(logs);
+  auto killed =
+      std::make_unique<CDevsimProgram>(logs + "/devsim_killed.log", 0, std::vector<std::string>{"no-reply:step=8@3+1"});
+  ASSERT_TRUE(killed->Started());
+  ASSERT_TRUE(PumpUntil([&] { return killed->Port() != 0; }, kHang));
+  const int port = killed->Port();
+  CShellTestRig rig;
+  SetDeviceAddress("127.0.0.1", port);
+  GetLinkTimings() = FirmwareTestTimings();
+  GetLinkTimings().netReconnectPauseMs = 500;
+  GetLinkTimings().updatePreambleNetMs = 1000;
+  GetLinkTimings().stepBudget8NetMs = kHang;  // the killed device holds its answer until it dies
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  ASSERT_TRUE(PumpUntil([&] { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && view.isEnabled(); }, kHang));
+
+  const FirmwareBytes mcu = FirmwareImage(4 + 48 * 6 + 20, 41);
+  const std::string path = dir.File("fw.bin");
+  ASSERT_TRUE(WriteFirmwareFile(path, McuOnlyFirmwareFile(mcu)));
+  CAnsweringFilePresenter files({path});
+  view.SetPopupPresenter([](QMenu&, QPoint) { return ID_MENU_FIRMWARE; });
+  std::unique_ptr<CDevsimProgram> restarted;
+  CAnsweringModalPresenter modal([&](CDialogWindow& dialog) {
+    auto& dlg = dynamic_cast<CUpgradeDlg&>(dialog);
+    ASSERT_TRUE(ShowActive(&dlg));
+    SendClick(&dlg.BrowseButton(), QPoint(5, 5));
+    SendClick(&dlg.UpdateButton(), QPoint(5, 5));
+    ASSERT_TRUE(PumpUntil([&] { return killed->Steps() == "67888"; }, kHang)) << killed->Steps();
+    killed->Kill();
+    restarted = std::make_unique<CDevsimProgram>(logs + "/devsim_restarted.log", port);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          const std::vector<std::string> shown = rig.presenter.Texts();
+          return std::find(shown.begin(), shown.end(), kDone) != shown.end() ||
+                 std::find(shown.begin(), shown.end(), kFailed) != shown.end();
+        },
+        kHang));
+    SendClick(&dlg.QuitButton(), QPoint(5, 5));
+  });
+  view.Send(WM_COMMAND, IDC_SYSTEM_MENU, 0);
+  ASSERT_EQ((std::vector<int>{IDD_UPGRADE}), modal.dialogsRun);
+  ASSERT_TRUE(restarted);
+  const std::vector<std::string> shown = rig.presenter.Texts();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), kDone), shown.end());
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), kFailed), shown.end());
+  EXPECT_EQ("67" + std::string(7, '8') + "9", restarted->Steps()) << "the new device's steps, in order";
+  EXPECT_TRUE(restarted->Violations().empty()) << restarted->Violations().front();
 }
 
 }  // namespace
