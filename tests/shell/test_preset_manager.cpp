@@ -470,6 +470,24 @@ TEST_F(PresetManagerTest, ReturnAndEscapeNeverCloseIt) {
   });
 }
 
+TEST_F(PresetManagerTest, CtrlCCopiesTheSelectedNameAndCtrlVChangesNone) {
+  QApplication::clipboard()->setText("before");
+  RunManager(PRESET_MODE_LOAD, [&](CProgramDlg& dlg) {
+    ClickRow(dlg, 3);  // a click selects the name cell
+    SendKeyStroke(&dlg.Grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Stage");
+    // The grid is not editable: a paste or a cut leaves the names alone.
+    QApplication::clipboard()->setText("9\tPasted");
+    SendKeyStroke(&dlg.Grid(), Qt::Key_V, Qt::ControlModifier);
+    SendKeyStroke(&dlg.Grid(), Qt::Key_X, Qt::ControlModifier);
+    PumpEvents();
+    EXPECT_EQ(Shown(dlg, 3), "Stage");
+    EXPECT_EQ(dlg.Grid().GetItemText(3, 0), "3");
+    EXPECT_FALSE(dlg.IsEnded());
+  });
+  EXPECT_EQ(Stored(3), "Stage");
+}
+
 // ---- Screenshots ---------------------------------------------------------------------
 
 // Saves the manager in each mode and the name entry, in both languages, when
