@@ -165,7 +165,8 @@ const char* const kLineSetValue = "Line_Set";
 void CQRB517View::SaveLineSetting() {
   CSettingsStore store;
   store.SetString(kLineSetKey, kLineSetValue, std::to_string(g_bShowOtherCurves));
-  if (CWindow* page = GetPage(PAGE_OUTPUT)) page->update();
+  // The output page's EQ graph draws the other outputs' curves, or not.
+  if (IViewPage* page = BuiltPage(PAGE_OUTPUT)) page->RefreshFromModel();
 }
 
 void CQRB517View::LoadLineSetting() {

@@ -351,13 +351,12 @@ TEST_F(AdvancedDialogTest, TheSourcePopupSendsAChangedSourceOnly) {
     EXPECT_EQ(LastSystemWrite(SYS_SUB_BLOCK_A, mark)[SYS_INPUT_SOURCE], other);
     EXPECT_EQ(g_InputSourceTable.GetCurrentSource(), other);
     // Off is stored as 255.
-    if (g_InputSourceTable.IsAvailable(6)) {
-      mark = Mark();
-      dlg.SelectSource(6);
-      ASSERT_TRUE(PumpUntil([&] { return !LastSystemWrite(SYS_SUB_BLOCK_A, mark).empty(); }));
-      EXPECT_EQ(g_SysData[SYS_INPUT_SOURCE], 255);
-      EXPECT_EQ(LastSystemWrite(SYS_SUB_BLOCK_A, mark)[SYS_INPUT_SOURCE], 255);
-    }
+    mark = Mark();
+    dlg.SelectSource(6);
+    ASSERT_TRUE(PumpUntil([&] { return !LastSystemWrite(SYS_SUB_BLOCK_A, mark).empty(); }));
+    EXPECT_EQ(g_SysData[SYS_INPUT_SOURCE], 255);
+    EXPECT_EQ(LastSystemWrite(SYS_SUB_BLOCK_A, mark)[SYS_INPUT_SOURCE], 255);
+    EXPECT_EQ(g_InputSourceTable.GetCurrentSource(), 6);
   });
 }
 
