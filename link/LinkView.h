@@ -383,6 +383,9 @@ private:
   // after the device's pause, which runs here, not on the window thread.
   CDelayedPost m_closePause;
   bool m_bClosePending = false;
+  // Each pause's WM_LINK_CLOSE_DUE carries its number: a late one of an
+  // earlier disconnect closes nothing.
+  WPARAM m_nClosePause = 0;
   CUsbClaims m_UsbClaims;
   CHidNotification m_HidNotification;
   BYTE m_byMasterKept = 1;

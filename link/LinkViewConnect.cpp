@@ -71,7 +71,9 @@ BOOL CLinkView::OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DEVICE_STATUS: OnDeviceStatus(static_cast<int>(lParam)); return TRUE;
     case WM_QUEUE_PROGRESS: OnQueueIdle(); return TRUE;
     case WM_PRESET_CUSTOM: OnPresetCustom(wParam, lParam); return TRUE;
-    case WM_LINK_CLOSE_DUE: FinishPendingClose(); return TRUE;
+    case WM_LINK_CLOSE_DUE:
+      if (wParam == m_nClosePause) FinishPendingClose();
+      return TRUE;
     case WM_COMMAND: return OnLinkCommand(static_cast<UINT>(wParam & 0xFFFF));
     default: return FALSE;
   }
@@ -170,7 +172,7 @@ void CLinkView::OnConnect() {
     m_bClosePending = true;
     const int pauseMs = GetLinkTimings().connectButtonPauseMs;
     if (pauseMs <= 0) return FinishPendingClose();
-    m_closePause.Start(ViewTarget(), pauseMs, WM_LINK_CLOSE_DUE);
+    m_closePause.Start(ViewTarget(), pauseMs, WM_LINK_CLOSE_DUE, ++m_nClosePause);
     return;
   }
   EnumUsbDevices();

@@ -41,6 +41,29 @@ private:
   HidDeviceInfo m_identity;
 };
 
+// The disconnect's pause runs on its own thread while the window thread
+// goes on: a connect made before the pause is over closes the old link
+// first, and the pause's notice, whenever it comes, never closes the new one.
+TEST(ConnectConcurrencyTest, ADisconnectsPauseNeverClosesTheLinkOpenedAfterIt) {
+  CConnectGlobalsScope scope;
+  CConnectRig rig;
+  ASSERT_TRUE(rig.Connect(ConnectTransport::Net));
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    GetLinkTimings().connectButtonPauseMs = 1 + round % 4;
+    ASSERT_TRUE(rig.view->PumpUntil([&] { return rig.view->m_bConnected.load() != 0; }));
+    rig.view->OnConnect();                        // the disconnect, its pause running
+    if (round % 2) rig.view->PumpFor(round % 4);  // sometimes the pause's notice is already queued
+    rig.view->OnNetworkConnect();
+    ASSERT_EQ(1, rig.view->m_bConnected.load()) << "the connect closed the old link and opened a new one";
+    rig.view->PumpFor(10);
+    EXPECT_EQ(1, rig.view->m_bConnected.load()) << "a late notice of the pause closed the new link";
+    EXPECT_EQ(LINK_MODE_NET, g_nLinkMode);
+  }
+  const std::vector<BOOL> states = rig.view->LinkStates();
+  EXPECT_EQ(25u, states.size()) << "an open, then a close and an open each round";
+}
+
 TEST(ConnectConcurrencyTest, ThreadsRacingForClaimsEachGetADifferentPath) {
   CPlatformTempDir dir;
   const std::vector<std::string> paths = {"p0", "p1", "p2", "p3"};
