@@ -3,10 +3,12 @@
 #include "CFStatic.h"
 
 #include "model/DataDefine.h"
+#include "model/Effect_Data.h"
 #include "model/Filter.h"
 #include "model/KTVEQ.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
+#include "model/MIC_InData.h"
 #include "model/Music_InData.h"
 #include "model/ShellGlobals.h"
 #include "model/SpeakerRoles.h"
@@ -18,7 +20,9 @@
 
 namespace {
 
-constexpr int kOutputCodeBase = 3 * 256;  // channel kind 3 (outputs) x 256
+// Channel codes: the channel kind x 256 + the channel's index.
+constexpr int kMicCodeBase = 1 * 256;
+constexpr int kOutputCodeBase = 3 * 256;
 
 std::vector<QPointF> ToQPoints(const std::array<PointF, FREQ_TABLE_SIZE>& points) {
   std::vector<QPointF> out;
@@ -55,35 +59,55 @@ void CFStatic::Attach(CKTV_Data* data, int type) {
   m_layout = CEqGraphLayout(CRect(0, 0, width(), height()));
   SetTimer(TIMER_NOTICE, NOTICE_PERIOD_MS);
   if (!data) return;
-  if (type == CEqGraphLayout::DRAW_MODE_MUSIC)
-    data->SetMusicCurveRect(m_layout.Plot());
-  else if (type == CEqGraphLayout::DRAW_MODE_OUTPUT)
-    data->SetOutCurveRect(m_layout.Plot());
+  const CRect& plot = m_layout.Plot();
+  switch (type) {
+    case CEqGraphLayout::DRAW_MODE_MUSIC: data->SetMusicCurveRect(plot); break;
+    case CEqGraphLayout::DRAW_MODE_FLAGGED_OUTPUTS:
+    case CEqGraphLayout::DRAW_MODE_OUTPUT: data->SetOutCurveRect(plot); break;
+    case CEqGraphLayout::DRAW_MODE_EFFECT: data->GetEffectData()->SetGraphSize(plot); break;
+    case CEqGraphLayout::DRAW_MODE_MIC:
+      for (int i = 0; i < data->GetMicRoute().GetSize(); ++i) data->GetMicData(i)->SetCurveRect(plot);
+      break;
+    default: break;
+  }
+}
+
+// A channel becomes current: its EQ, kind, draw mode and code, no selection.
+void CFStatic::ShowChannel(CKTVEQ& eq, int kind, int mode, int code) {
+  m_pEq = &eq;
+  m_nChannelKind = kind;
+  m_pSelected = nullptr;
+  m_nDrawMode = mode;
+  m_nChannelCode = code;
+  Redraw(-1);
 }
 
 void CFStatic::ShowMusicChannel(int i) {
   CMusic_InData* music = m_pData ? m_pData->GetMusicData(i) : nullptr;
   if (!music) return;
   m_pMusic = music;
-  m_pEq = &music->GetEQ();
-  m_nChannelKind = CHANNEL_KIND_MUSIC;
-  m_pSelected = nullptr;
-  m_nDrawMode = CEqGraphLayout::DRAW_MODE_MUSIC;
-  m_nChannelCode = i;
-  Redraw(-1);
+  ShowChannel(music->GetEQ(), CHANNEL_KIND_MUSIC, CEqGraphLayout::DRAW_MODE_MUSIC, i);
 }
 
 void CFStatic::ShowOutputChannel(int i) {
   CKTV_OutData* out = m_pData ? m_pData->GetOutData(i) : nullptr;
   if (!out) return;
   m_pOut = out;
-  m_pEq = &out->GetEQ();
-  m_pSelected = nullptr;
-  m_nChannelKind = CHANNEL_KIND_OUTPUT;
-  m_nDrawMode = CEqGraphLayout::DRAW_MODE_OUTPUT;
-  m_nChannelCode = kOutputCodeBase + i;
   m_nOutIndex = i;
-  Redraw(-1);
+  ShowChannel(out->GetEQ(), CHANNEL_KIND_OUTPUT, CEqGraphLayout::DRAW_MODE_OUTPUT, kOutputCodeBase + i);
+}
+
+void CFStatic::ShowEffect() {
+  if (!m_pData) return;
+  m_pEffect = m_pData->GetEffectData();
+  ShowChannel(m_pEffect->GetEQ(), CHANNEL_KIND_EFFECT, CEqGraphLayout::DRAW_MODE_EFFECT, 0);
+}
+
+void CFStatic::ShowMicChannel(int i) {
+  CMIC_InData* mic = m_pData ? m_pData->GetMicData(i) : nullptr;
+  if (!mic) return;
+  m_pMic = mic;
+  ShowChannel(mic->GetEQ(), CHANNEL_KIND_MIC, CEqGraphLayout::DRAW_MODE_MIC, kMicCodeBase + i);
 }
 
 void CFStatic::SetDrawMode(int mode) {
@@ -152,20 +176,60 @@ void CFStatic::PrepareOutputCurves() {
   m_scene.linkMark = IsLinked();
 }
 
+void CFStatic::PrepareEffectCurve() {
+  m_pEffect->UpdateResponse();
+  m_scene.curve = ToQPoints(m_pEffect->GetCurvePointsF());
+  m_scene.curveColour = CEqGraphPainter::FromArgb(m_pEffect->GetCurveColor());
+}
+
+void CFStatic::PrepareMicCurve() {
+  m_pMic->RecalcCurve();
+  m_scene.curve = ToQPoints(m_pMic->GetCurvePointsF());
+  m_scene.curveColour = CEqGraphPainter::FromArgb(m_pMic->GetCurveColor());
+  m_scene.banner = m_pMic->UpdateAllBypass() != FALSE;
+}
+
+// The outputs flagged in g_abShowOutCurve, each in its own colour.
+void CFStatic::PrepareFlaggedOutputs() {
+  if (!m_pData) return;
+  for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
+    CKTV_OutData* out = m_pData->GetOutData(i);
+    if (!g_abShowOutCurve[i] || !out) continue;
+    out->RecalcCurve();
+    m_scene.overlays.push_back({CEqGraphPainter::FromArgb(out->GetCurveColor()), ToQPoints(out->GetCurvePointsF())});
+  }
+}
+
+// The current draw mode's channel is bound (mode 0 needs only the model).
+bool CFStatic::HasChannel() const {
+  switch (m_nDrawMode) {
+    case CEqGraphLayout::DRAW_MODE_FLAGGED_OUTPUTS: return m_pData != nullptr;
+    case CEqGraphLayout::DRAW_MODE_EFFECT: return m_pEffect && m_pEq;
+    case CEqGraphLayout::DRAW_MODE_MIC: return m_pMic && m_pEq;
+    case CEqGraphLayout::DRAW_MODE_MUSIC: return m_pMusic && m_pEq;
+    case CEqGraphLayout::DRAW_MODE_OUTPUT: return m_pOut && m_pEq && AppModeDrawsGraph();
+    default: return false;
+  }
+}
+
 // Everything a frame shows is gathered here, before painting: the channel
 // curves are recomputed and the labels built, so a paint only draws.
 void CFStatic::PrepareScene() {
   CCriticalSectionGuard lock(g_csModel);
   m_scene = EqGraphScene();
   m_scene.chinese = g_bChinese != 0;
-  if (m_nDrawMode == CEqGraphLayout::DRAW_MODE_MUSIC && m_pMusic && m_pEq) {
-    m_scene.drawPlot = true;
-    PrepareMusicCurves();
-  } else if (m_nDrawMode == CEqGraphLayout::DRAW_MODE_OUTPUT && m_pOut && m_pEq && AppModeDrawsGraph()) {
-    m_scene.drawPlot = true;
-    PrepareOutputCurves();
-  }
+  m_scene.drawPlot = HasChannel();
   if (!m_scene.drawPlot) return;
+  switch (m_nDrawMode) {
+    case CEqGraphLayout::DRAW_MODE_FLAGGED_OUTPUTS: PrepareFlaggedOutputs(); return;
+    case CEqGraphLayout::DRAW_MODE_EFFECT: PrepareEffectCurve(); break;
+    case CEqGraphLayout::DRAW_MODE_MIC: PrepareMicCurve(); break;
+    case CEqGraphLayout::DRAW_MODE_MUSIC:
+      PrepareFlaggedOutputs();
+      PrepareMusicCurves();
+      break;
+    default: PrepareOutputCurves(); break;
+  }
   if (m_pSelected) {
     const CFilter::Polyline& area = m_pSelected->GetPolyline();
     m_scene.hasSelection = true;

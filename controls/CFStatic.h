@@ -2,7 +2,10 @@
 // of the current music input (draw mode 3) or output (draw mode 4) on a
 // 20 Hz - 20 kHz, +-12 dB grid, a numbered handle for each editable band,
 // the selected band's area and label, the curves of the outputs in the same
-// speaker group, an "All Bypass" banner and a link mark.
+// speaker group, an "All Bypass" banner and a link mark. It also draws the
+// effect block (mode 1) and a microphone (mode 2) in their own colours, and
+// in mode 0 the curves of the outputs flagged in g_abShowOutCurve, each in
+// its colour; the music mode shows those flagged outputs behind its curve.
 //
 // The mouse edits the bands: a press on a handle starts a drag, the drag goes
 // into the model through the filter's own drag operations (which stamp it, so
@@ -24,16 +27,20 @@
 #include <QCursor>
 #include <QPixmap>
 
+class CEffect_Data;
 class CFilter;
 class CKTVEQ;
 class CKTV_Data;
 class CKTV_OutData;
+class CMIC_InData;
 class CMusic_InData;
 
 class CFStatic : public CWindow {
 public:
   static constexpr UINT TIMER_NOTICE = 3;
   static constexpr int NOTICE_PERIOD_MS = 200;
+  static constexpr int CHANNEL_KIND_EFFECT = 0;
+  static constexpr int CHANNEL_KIND_MIC = 1;
   static constexpr int CHANNEL_KIND_MUSIC = 2;
   static constexpr int CHANNEL_KIND_OUTPUT = 3;
 
@@ -45,10 +52,15 @@ public:
   // The link mark drawn while the current output is linked; the second id is unused.
   BOOL SetLinkBitmap(UINT id, UINT unused);
   // Binds the model root, lays the graph out from the client area, starts
-  // timer 3 and sizes the channels' curves (type 3 music, 4 outputs) to the plot.
+  // timer 3 and sizes the channels' curves to the plot: by draw mode, 0 and 4
+  // the outputs, 1 the effect block, 2 the microphones, 3 the music inputs.
   void Attach(CKTV_Data* data, int type);
   void ShowMusicChannel(int i);
   void ShowOutputChannel(int i);
+  // The effect block (draw mode 1, channel code 0).
+  void ShowEffect();
+  // Microphone i (draw mode 2, channel code 256 + i).
+  void ShowMicChannel(int i);
   void SetDrawMode(int mode);
 
   // ---- Drawing ----------------------------------------------------------------
@@ -98,10 +110,15 @@ private:
   int OtherCutFreq() const;
   void UpdateCursor();
   QCursor CurrentCursor() const;
+  void ShowChannel(CKTVEQ& eq, int kind, int mode, int code);
   // Drawing.
   void PrepareScene();
   void PrepareMusicCurves();
   void PrepareOutputCurves();
+  void PrepareEffectCurve();
+  void PrepareMicCurve();
+  void PrepareFlaggedOutputs();
+  bool HasChannel() const;
   void RedrawPlot();
   bool IsLinked() const;
 
@@ -109,6 +126,8 @@ private:
   CKTV_Data* m_pData = nullptr;
   CMusic_InData* m_pMusic = nullptr;
   CKTV_OutData* m_pOut = nullptr;
+  CEffect_Data* m_pEffect = nullptr;
+  CMIC_InData* m_pMic = nullptr;
   CKTVEQ* m_pEq = nullptr;
   CFilter* m_pSelected = nullptr;
   QCursor m_moveCursor;

@@ -7,9 +7,11 @@
 // ends it. A drag keeps going wherever the pointer goes until the release.
 #include "CFStatic.h"
 
+#include "model/Effect_Data.h"
 #include "model/Filter.h"
 #include "model/KTVEQ.h"
 #include "model/KTV_OutData.h"
+#include "model/MIC_InData.h"
 #include "model/Music_InData.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
@@ -186,6 +188,10 @@ int CFStatic::OtherCutFreq() const {
     other = highPass ? m_pMusic->GetLowPass() : m_pMusic->GetHighPass();
   else if (m_nChannelKind == CHANNEL_KIND_OUTPUT && m_pOut)
     other = highPass ? m_pOut->GetLowPass() : m_pOut->GetHighPass();
+  else if (m_nChannelKind == CHANNEL_KIND_MIC && m_pMic)
+    other = highPass ? m_pMic->GetLowPass() : m_pMic->GetHighPass();
+  else if (m_nChannelKind == CHANNEL_KIND_EFFECT && m_pEffect)
+    other = highPass ? m_pEffect->GetLowPass() : m_pEffect->GetHighPass();
   if (other) return other->GetFreq();
   return highPass ? FREQ_MAX_HZ : FREQ_MIN_HZ;
 }

@@ -90,6 +90,8 @@ std::vector<int> CEqGraphLayout::NumberedElements(int drawMode, int appMode, int
       if (i >= bands && i <= LAST_BAND) continue;
       indices.push_back(i);
     }
+  } else if (drawMode == DRAW_MODE_EFFECT || drawMode == DRAW_MODE_MIC) {
+    for (int i = count - 1; i >= 0; --i) indices.push_back(i);
   }
   return indices;
 }

@@ -24,6 +24,9 @@ class CEqGraphLayout {
 public:
   static constexpr int GRID_COUNT = 27;  // 20 ... 100, 200 ... 1000, 2000 ... 10000 Hz
   static constexpr int ROW_COUNT = 8;    // one every 3 dB below +12 dB
+  static constexpr int DRAW_MODE_FLAGGED_OUTPUTS = 0;
+  static constexpr int DRAW_MODE_EFFECT = 1;
+  static constexpr int DRAW_MODE_MIC = 2;
   static constexpr int DRAW_MODE_MUSIC = 3;
   static constexpr int DRAW_MODE_OUTPUT = 4;
   // Element indices of a 31-band EQ: bands 0-30, then the cut filters.
@@ -61,7 +64,8 @@ public:
 
   // Elements that carry a number, highest index first. Music inputs: bands
   // 1-15 in application mode 1, every element in mode 2; outputs: every
-  // element except bands from 10 on (from 8 on for outputs 5 and 6).
+  // element except bands from 10 on (from 8 on for outputs 5 and 6); the
+  // effect block and microphones: every element; the flagged outputs: none.
   static std::vector<int> NumberedElements(int drawMode, int appMode, int outIndex, int count);
   // "H", "L" or the band number (index + 1).
   static std::string NumberText(int index, int type);

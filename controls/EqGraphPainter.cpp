@@ -16,8 +16,6 @@ constexpr int kLabelPixels = 11;
 constexpr int kBannerPixels = 48;
 constexpr int kBannerStrokes = 7;
 
-QColor FromArgb(ARGB c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF); }
-
 QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 const QFont& LabelFont() {
@@ -51,6 +49,10 @@ void PaintSelectedLabel(QPainter& p, const QRect& r, const QString& text) {
 void DrawBox(QPainter& p, const QRect& r) { p.drawRect(r.adjusted(0, 0, -1, -1)); }
 
 }  // namespace
+
+QColor CEqGraphPainter::FromArgb(ARGB c) {
+  return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
+}
 
 QColor CEqGraphPainter::CurveColour() { return FromArgb(g_clrEqCurve); }
 QColor CEqGraphPainter::OtherCurveColour() { return FromArgb(g_clrEqOther); }
@@ -113,6 +115,7 @@ void CEqGraphPainter::PaintPlot(QPainter& p, const CEqGraphLayout& layout, const
   }
   PaintGrid(p, layout);
   if (!scene.others.empty()) p.drawImage(plot.topLeft(), OtherCurves(layout, scene));
+  PaintOverlays(p, scene);
   PaintCurve(p, scene);
   if (scene.banner) PaintBanner(p, layout, scene.chinese);
   PaintNumbers(p, scene);
@@ -158,10 +161,20 @@ const QImage& CEqGraphPainter::OtherCurves(const CEqGraphLayout& layout, const E
   return m_others;
 }
 
+void CEqGraphPainter::PaintOverlays(QPainter& p, const EqGraphScene& scene) const {
+  if (scene.overlays.empty()) return;
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(Qt::NoBrush);
+  for (const EqGraphOverlay& overlay : scene.overlays) {
+    p.setPen(QPen(overlay.colour, 2));
+    p.drawPolyline(overlay.points.data(), static_cast<int>(overlay.points.size()));
+  }
+}
+
 void CEqGraphPainter::PaintCurve(QPainter& p, const EqGraphScene& scene) const {
   if (scene.curve.empty()) return;
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(CurveColour(), 2));
+  p.setPen(QPen(scene.curveColour.isValid() ? scene.curveColour : CurveColour(), 2));
   p.setBrush(Qt::NoBrush);
   if (!scene.curveAsBeziers) {
     p.drawPolyline(scene.curve.data(), static_cast<int>(scene.curve.size()));

@@ -8,6 +8,7 @@
 #include "EqGraphLayout.h"
 
 #include "model/GraphTypes.h"
+#include "model/ShellGlobals.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -27,12 +28,20 @@ struct EqGraphNumber {
   bool highlighted = false;
 };
 
+// A curve drawn in a colour of its own (an output flagged for the overlay).
+struct EqGraphOverlay {
+  QColor colour;
+  std::vector<QPointF> points;
+};
+
 struct EqGraphScene {
   bool drawPlot = false;  // false: the plot stays empty (output mode outside modes 1 and 2)
   bool hasSelection = false;
   std::vector<QPoint> selectedArea;          // the selected element's polyline, filled
   std::vector<std::vector<QPointF>> others;  // outputs of the same group, behind
+  std::vector<EqGraphOverlay> overlays;      // flagged outputs, behind
   std::vector<QPointF> curve;                // the channel's summed response
+  QColor curveColour;                        // invalid: the graph's curve colour
   bool curveAsBeziers = false;               // music inputs: a chain of cubic segments
   bool banner = false;                       // every band is off
   bool chinese = false;
@@ -59,6 +68,7 @@ public:
   static QColor BannerFillColour() { return QColor(155, 155, 155); }
   static QColor CurveColour();
   static QColor OtherCurveColour();
+  static QColor FromArgb(ARGB colour);
 
   // The whole client: frame, labels and plot.
   void Paint(QPainter& p, const CEqGraphLayout& layout, const EqGraphScene& scene, const QPixmap& linkMark);
@@ -73,6 +83,7 @@ private:
   const QImage& OtherCurves(const CEqGraphLayout& layout, const EqGraphScene& scene);
   const QPainterPath& BannerPath(const CEqGraphLayout& layout, bool chinese);
   void PaintGrid(QPainter& p, const CEqGraphLayout& layout) const;
+  void PaintOverlays(QPainter& p, const EqGraphScene& scene) const;
   void PaintCurve(QPainter& p, const EqGraphScene& scene) const;
   void PaintBanner(QPainter& p, const CEqGraphLayout& layout, bool chinese);
   void PaintNumbers(QPainter& p, const EqGraphScene& scene) const;

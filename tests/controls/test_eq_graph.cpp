@@ -3,6 +3,7 @@
 // (40, 10) - (630, 240): W = 590, H = 230.
 #include "support/ModelFakeFader.h"
 #include "support/ModelRootFrames.h"
+#include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
 
 #include "controls/CFStatic.h"
@@ -371,19 +372,6 @@ TEST_F(EqGraph, DisabledGraphLooksTheSameAndTakesNoDrag) {
 }
 
 // ---- Drawing -----------------------------------------------------------------------------
-
-// A pixel near (x, y) (within one) whose colour is close to `c`.
-bool ColourNear(const QImage& image, QPointF at, QColor c, int tolerance = 40) {
-  for (int dy = -1; dy <= 1; ++dy) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      const QColor p = image.pixelColor(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy);
-      if (std::abs(p.red() - c.red()) <= tolerance && std::abs(p.green() - c.green()) <= tolerance &&
-          std::abs(p.blue() - c.blue()) <= tolerance)
-        return true;
-    }
-  }
-  return false;
-}
 
 TEST_F(EqGraph, CurvePixelsLieWhereTheGeometrySays) {
   ShowOutput(0);

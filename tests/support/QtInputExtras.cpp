@@ -8,6 +8,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <cstdlib>
+
 void FillBackground(QWidget* w, const QColor& colour) {
   w->setAutoFillBackground(true);
   QPalette palette = w->palette();
@@ -22,6 +24,18 @@ void RetypeText(CEdit& edit, const std::string& text) {
   SendKeyStroke(line, Qt::Key_Delete);
   TypeText(line, QString::fromStdString(text));
   PumpEvents();
+}
+
+bool ColourNear(const QImage& image, QPointF at, QColor c, int tolerance) {
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const QColor p = image.pixelColor(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy);
+      if (std::abs(p.red() - c.red()) <= tolerance && std::abs(p.green() - c.green()) <= tolerance &&
+          std::abs(p.blue() - c.blue()) <= tolerance)
+        return true;
+    }
+  }
+  return false;
 }
 
 #endif
