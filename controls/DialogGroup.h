@@ -1,6 +1,7 @@
 // The group of a dialog control, as the dialog manager counts groups: the
-// sibling windows in creation (template) order, from the nearest one at or
-// before the control whose style has WS_GROUP up to the next such one.
+// sibling windows in template order (creation order outside a dialog),
+// from the nearest one at or before the control whose style has WS_GROUP up
+// to the next such one.
 #pragma once
 
 #include <vector>

@@ -278,11 +278,21 @@ LRESULT COutputDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (static_cast<int>(wParam) == IDC_MASTER_FADER) OnMasterFaderMoved(msg == WM_SLIDER_MOVED);
       return 0;
     case WM_STRIP_SELECT: return SelectChannel(wParam, lParam);
+    case WM_TOGGLE_OUTPUT_ON: return OnToggleOutputOn(wParam);
     case WM_EQGRAPH_CHANGED: OnEqGraphChanged(static_cast<int>(wParam)); return 0;
     case WM_EQGRAPH_KILLFOCUS:
     case WM_CTRL_MOUSEMOVE: return 0;
     default: return CDialogWindow::OnMessage(msg, wParam, lParam);
   }
+}
+
+// The output's strip shows the new state once the page has strips; the
+// sync pass sends it (the setter stamps it).
+LRESULT COutputDlg::OnToggleOutputOn(WPARAM output) {
+  if (!m_pKTVData || output >= static_cast<WPARAM>(OUT_CHANNEL_COUNT)) return 0;
+  CKTV_OutData* out = m_pKTVData->GetOutData(static_cast<int>(output));
+  if (out) out->SetOn(out->GetOn() ? 0 : 1);
+  return 0;
 }
 
 bool COutputDlg::OnCommand(int id, UINT code) {

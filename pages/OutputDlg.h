@@ -63,6 +63,7 @@ public:
   static constexpr int IDC_BYPASS = 5320;
   // Other controls.
   static constexpr int IDC_GRAPH = 4000;
+  static constexpr UINT WM_TOGGLE_OUTPUT_ON = WM_USER + 202;
   static constexpr int IDC_ALL_BYPASS = 1976;
   static constexpr int IDC_EQ_MODE = 5686;
   static constexpr int IDC_RESET_EQ = 5687;
@@ -147,6 +148,8 @@ public:
 
   // ---- Channel selection and refresh ---------------------------------------
   LRESULT SelectChannel(WPARAM nChannel, LPARAM lParam = 0);
+  // WM_TOGGLE_OUTPUT_ON (nothing sends it): output wParam's on state flips.
+  LRESULT OnToggleOutputOn(WPARAM output);
   void RefreshPage();
   void RefreshChannel();
   void RefreshMasterLevel();
