@@ -2,6 +2,7 @@
 
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
+#include "shell/CaptionView.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -64,6 +65,33 @@ bool CMainFrame::MayClose() {
   const bool goOn = m_exitQuestion();
   m_bAsking = false;
   return goOn;
+}
+
+bool CMainFrame::OnCommand(int id, UINT code) {
+  switch (id) {
+    case ID_OPEN_MODE1: OnOpenMode1(); return true;
+    case ID_OPEN_MODE2: OnOpenMode2(); return true;
+    case ID_OPEN_START_PAGE: OnOpenStartPage(); return true;
+    default: return m_pHost ? m_pHost->OnAppCommand(id) : CWindow::OnCommand(id, code);
+  }
+}
+
+// Both modes open the editor from the application's one document template
+// and run the view's first display before it shows.
+void CMainFrame::OpenEditorInMode(int mode) {
+  if (!m_pHost) return;
+  m_pHost->CloseDocument();
+  g_nAppMode = mode;
+  g_bChinese = 0;
+  m_pHost->OpenEditorDocument();
+  setWindowTitle(QString::fromStdString(g_strDeviceName));
+}
+
+void CMainFrame::OnOpenStartPage() {
+  if (!m_pHost) return;
+  m_pHost->CloseDocument();
+  m_pHost->OpenStartPageDocument();
+  setWindowTitle(QString::fromStdString(g_strDeviceName));
 }
 
 // A signal that closes the window while the question is open closes it

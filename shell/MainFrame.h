@@ -8,9 +8,14 @@
 // quit (which closes every window) and the session's end close it without
 // asking. Every close that goes ahead runs the close handler first, which
 // shuts the device link down.
+//
+// Three commands replace the open document: 32774 opens the start page,
+// 8000 and 8001 the editor in application mode 1 or 2 (always English); the
+// application carries them out.
 #pragma once
 
 #include "platform/qt/Window.h"
+#include "shell/DocumentHost.h"
 
 #include <QRegion>
 
@@ -34,12 +39,19 @@ public:
   void SetExitQuestion(std::function<bool()> question) { m_exitQuestion = std::move(question); }
   // Closes without the question (a termination signal).
   void CloseWithoutQuestion();
+  void SetDocumentHost(IDocumentHost* host) { m_pHost = host; }
   // The screen's resolution changed: (0, 0), 1254 x 706, on top.
   void OnDisplayChange();
   // Size change: the title (restored or maximised) and the region.
   void OnSize();
   // The rectangle the region keeps, in window coordinates.
   QRect RegionRect() const;
+
+  // 8000, 8001 and 32774; the rest goes to the application.
+  bool OnCommand(int id, UINT code) override;
+  void OnOpenMode1() { OpenEditorInMode(1); }
+  void OnOpenMode2() { OpenEditorInMode(2); }
+  void OnOpenStartPage();
 
 protected:
   // Watches the application for its quit.
@@ -52,9 +64,11 @@ private:
   // Whether a close may go ahead: asks the question unless the close does
   // not want it (a signal, the session's end).
   bool MayClose();
+  void OpenEditorInMode(int mode);
 
   std::function<void()> m_closeHandler;
   std::function<bool()> m_exitQuestion;
   bool m_bAsking = false;
   bool m_bCloseWithoutQuestion = false;
+  IDocumentHost* m_pHost = nullptr;
 };

@@ -8,6 +8,8 @@
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/ResourceScript.h"
+#include "shell/AboutDlg.h"
+#include "shell/CaptionView.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxQueue.h"
@@ -16,6 +18,7 @@
 #include "shell/RegistrationSwitch.h"
 #include "shell/ShellArt.h"
 #include "shell/ShellServices.h"
+#include "shell/SplashWnd.h"
 #include "shell/SharedObjects.h"
 #include "shell/StartupTrace.h"
 
@@ -52,7 +55,7 @@ BOOL CQRB517App::InitInstance() {
     CFontGate::Set(std::exchange(m_beforeFirstText, nullptr));
     m_bFontGateSet = true;
   }
-  m_bSplash = true;  // the splash switch: kept, never shown
+  CSplashWnd::EnableSplashScreen(TRUE);  // the command line's splash switch; no splash is shown
   InstallControlServices();
   m_pServices = std::make_unique<CShellServices>(*this);
   SetShellServices(m_pServices.get());
@@ -88,6 +91,7 @@ BOOL CQRB517App::InitInstance() {
   m_pMainFrame = std::make_unique<CMainFrame>();
   if (!m_pMainFrame->LoadFrame()) return FALSE;
   m_pMainFrame->SetExitQuestion([this] { return !m_pView || m_pView->ConfirmExit(); });
+  m_pMainFrame->SetDocumentHost(this);
   m_pMainFrame->SetCloseHandler([this] {
     if (m_pView) m_pView->ShutdownLinkOnce();
     // The main window's close ends the program, whatever other window
@@ -141,6 +145,70 @@ BOOL CQRB517App::OpenFirstDocument() {
 
 void CQRB517App::RemoveMenuAndShow() { m_pMainFrame->show(); }
 
+// ---- The document the main frame's commands replace ----------------------------------
+
+CChildFrame* CQRB517App::NewChildFrame() {
+  m_pChildFrame = new CChildFrame(m_pMainFrame.get());
+  return m_pChildFrame;
+}
+
+// The command that closes the document may come from inside one of its own
+// windows (a start-page button): the frame and its view go once that
+// handler has returned, and the document with them.
+void CQRB517App::CloseDocument() {
+  if (m_pView) m_pView->ShutdownLinkOnce();
+  if (m_pChildFrame) {
+    m_pChildFrame->hide();
+    CQRB517Doc* document = m_pDocument.release();
+    QObject::connect(m_pChildFrame, &QObject::destroyed, [document] { delete document; });
+    m_pChildFrame->deleteLater();
+  }
+  m_pDocument.reset();
+  m_pChildFrame = nullptr;
+  m_pView = nullptr;
+  m_pStartPage = nullptr;
+}
+
+CQRB517View* CQRB517App::OpenEditorDocument() {
+  if (!m_pMainFrame) return nullptr;
+  m_pDocument = std::make_unique<CQRB517Doc>();
+  m_pDocument->OnNewDocument();
+  CChildFrame* frame = NewChildFrame();
+  m_pView = new CQRB517View(m_pDocument.get(), frame);
+  m_pView->OnInitialUpdate();
+  frame->FitToView(m_pView->size());
+  frame->show();
+  frame->raise();
+  return m_pView;
+}
+
+CCaptionView* CQRB517App::OpenStartPageDocument() {
+  if (!m_pMainFrame) return nullptr;
+  m_pDocument = std::make_unique<CQRB517Doc>();
+  m_pDocument->OnNewDocument();
+  CChildFrame* frame = NewChildFrame();
+  m_pStartPage = new CCaptionView(frame);
+  m_pStartPage->OnInitialUpdate();
+  // The page fills the frame, as a maximised view fills its frame.
+  m_pStartPage->setGeometry(QRect(QPoint(0, 0), m_pMainFrame->size()));
+  frame->FitToView(m_pStartPage->size());
+  frame->show();
+  frame->raise();
+  m_pStartPage->show();
+  return m_pStartPage;
+}
+
+bool CQRB517App::OnAppCommand(int id) {
+  if (id != static_cast<int>(ID_APP_ABOUT)) return false;
+  OnAppAbout();
+  return true;
+}
+
+void CQRB517App::OnAppAbout() {
+  CAboutDlg about(m_pMainFrame.get());
+  about.DoModal();
+}
+
 void CQRB517App::CloseMainWindow() {
   if (m_pMainFrame) {
     m_pMainFrame->CloseWithoutQuestion();
@@ -155,6 +223,7 @@ int CQRB517App::ExitInstance() {
   if (m_pView) m_pView->ShutdownLinkOnce();
   m_pMainFrame.reset();  // the child frame, the view and its pages go with it
   m_pView = nullptr;
+  m_pStartPage = nullptr;
   m_pChildFrame = nullptr;
   m_pDocument.reset();
   DestroyRoleMenu();
@@ -164,13 +233,16 @@ int CQRB517App::ExitInstance() {
   return 0;
 }
 
+std::string CQRB517App::AppTitle() {
+  const std::string title = CResourceScript::Instance().LoadString(IDS_APP_TITLE, false);
+  return title.empty() ? g_strAppTitle : title;
+}
+
 int CQRB517App::DoMessageBox(const std::string& text, UINT type, int displayCode) {
   MessageBoxRequest request;
   request.text = text;
   request.type = type;
-  request.caption = CMessageBoxRules::CaptionOf(
-      displayCode, CResourceScript::Instance().LoadString(IDS_APP_TITLE, false), g_bChinese != 0);
-  if (request.caption.empty()) request.caption = g_strAppTitle;
+  request.caption = CMessageBoxRules::CaptionOf(displayCode, AppTitle(), g_bChinese != 0);
   request.autoCloseMs = CMessageBoxRules::AutoCloseMsOf(displayCode);
   return CMessageBoxQueue::Instance().Show(request, [this]() -> QWidget* {
     return QApplication::activeWindow() ? QApplication::activeWindow() : m_pMainFrame.get();

@@ -7,6 +7,7 @@
 
 #include "platform/WinTypes.h"
 #include "platform/qt/ImageStore.h"
+#include "shell/DocumentHost.h"
 
 #include <functional>
 #include <future>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CCaptionView;
 class CChildFrame;
 class CMainFrame;
 class CQRB517Doc;
@@ -24,10 +26,10 @@ class QWidget;
 constexpr int IDS_SOCKETS_FAILED = 105;
 constexpr int IDS_APP_TITLE = 57344;
 
-class CQRB517App {
+class CQRB517App : public IDocumentHost {
 public:
   explicit CQRB517App(std::vector<std::string> arguments = {});
-  ~CQRB517App();
+  ~CQRB517App() override;
   CQRB517App(const CQRB517App&) = delete;
   CQRB517App& operator=(const CQRB517App&) = delete;
 
@@ -43,13 +45,26 @@ public:
   // The message-box override: caption and self-closing by the display code;
   // one box at a time (a notice raised behind an open box waits for it).
   int DoMessageBox(const std::string& text, UINT type, int displayCode);
+  // The caption of ordinary message boxes (string 57344, "MQ-T3").
+  static std::string AppTitle();
 
   // Closes the main window for a termination signal: the link shut-down
   // first, no exit question.
   void CloseMainWindow();
 
+  // Command 57664: the about box, modal over the main window.
+  void OnAppAbout();
+
+  // ---- The document the main frame's commands replace.
+  void CloseDocument() override;
+  CQRB517View* OpenEditorDocument() override;
+  CCaptionView* OpenStartPageDocument() override;
+  bool OnAppCommand(int id) override;
+
   CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
   CQRB517View* GetView() const { return m_pView; }
+  // The start page while it is the open document (null otherwise).
+  CCaptionView* GetStartPage() const { return m_pStartPage; }
   CQRB517Doc* GetDocument() const { return m_pDocument.get(); }
   bool EndedBySwitch() const { return m_bEndedBySwitch; }
 
@@ -78,6 +93,8 @@ private:
   static StartedDocument BuildDocumentOnHelper();
   static bool InitSockets();
   BOOL OpenFirstDocument();
+  // A new child frame filling the main frame, for the next document's view.
+  CChildFrame* NewChildFrame();
   void RemoveMenuAndShow();
 
   std::vector<std::string> m_arguments;
@@ -93,8 +110,8 @@ private:
   std::unique_ptr<CMainFrame> m_pMainFrame;
   CChildFrame* m_pChildFrame = nullptr;
   CQRB517View* m_pView = nullptr;
+  CCaptionView* m_pStartPage = nullptr;
   bool m_bEndedBySwitch = false;
-  bool m_bSplash = false;
   bool m_bExited = false;
 };
 

@@ -34,6 +34,7 @@
 #include "shell/LinkDialogLook.h"
 #include "shell/MessageBoxQueue.h"
 #include "shell/ModalPage.h"
+#include "shell/MsgBox.h"
 #include "shell/PagePlaceholder.h"
 #include "shell/ProgramDlg.h"
 #include "shell/QRB517App.h"
@@ -149,6 +150,8 @@ void CQRB517View::OnInitialUpdate() {
   // settings, the drag area and the first connection, posted.
   UpdateTitleAndPaths();
   g_pMainView.Set(GetHandle());
+  m_pMsgBox = new CMsgBox();
+  m_pMsgBox->Create(this);
   LoadUpdateFileSettings();
   LoadLineSetting();
   m_dragRect = rect();
@@ -695,6 +698,7 @@ void CQRB517View::OnSystemMenu() {
   if (!m_pSystemMenu) return;
   const UINT chosen = TrackPopup(*m_pSystemMenu, m_pSystemMenuButton);
   if (chosen == ID_MENU_FIRMWARE) OnFirmwareUpdate();
+  if (chosen == ID_MENU_LANGUAGE) OnLanguage();
 }
 
 void CQRB517View::OnSystemDlg() {
@@ -713,6 +717,8 @@ void CQRB517View::OnSystemDlg() {
   }
   if (!dialog) (void)page.release();
 }
+
+void CQRB517View::OnLanguage() { SetLanguage(TRUE); }
 
 // Over the main window rather than the view: the transfer dialog of a read
 // after the update disables the view, and the update dialog must stay usable.

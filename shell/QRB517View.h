@@ -34,6 +34,7 @@ class CShow_Link;
 class CStatusNoticeFilter;
 class CKTV_Data;
 class CKTV_OutData;
+class CMsgBox;
 class CMusic_InData;
 class CQRB517Doc;
 class CXPButton;
@@ -108,6 +109,8 @@ public:
   // Language: every text and image of the view (the pages too).
   void SetLanguage(BOOL toggle);
   void UpdateLanguageTexts();
+  // System menu 729 (removed from the menu at first display): the other language.
+  void OnLanguage();
   void UpdateTitleAndPaths();
   // "Software\\MQ-T3_1.exe\\Line_Set": the EQ graph's other-curves switch.
   void LoadLineSetting();
@@ -169,6 +172,8 @@ public:
   // ---- Parts for tests and the frame.
   CDisplayDlg* GetDisplayDlg() const { return m_pDisplayDlg; }
   CGradientProgressCtrl* GetTransferBar() const { return m_pTransferBar; }
+  // The hidden helper that shows self-closing boxes (child 1000).
+  CMsgBox* GetMsgBox() const { return m_pMsgBox; }
   CShow_Link* GetLinkText() const { return m_pLinkText; }
   CFontStatic* GetLinkReason() const { return m_pLinkReason; }
   CBitButton* GetPageButton(int page) const;
@@ -284,6 +289,7 @@ private:
   // The System button's window while it runs.
   IModalPage* m_pSystemPage = nullptr;
   QPointer<CDialogWindow> m_pSystemWindow;
+  CMsgBox* m_pMsgBox = nullptr;  // a child: it goes with the view
   QFont m_fontA;
   QFont m_fontB;
 

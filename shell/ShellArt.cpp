@@ -51,11 +51,12 @@ QImage CShellArt::Title(bool chinese) {
   return image;
 }
 
-QImage CShellArt::Icon() {
-  QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+QImage CShellArt::Icon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 32.0, size / 32.0);  // drawn on a 32-pixel grid
   p.setPen(Qt::NoPen);
   p.setBrush(CImageGenerator::Accent());
   p.drawRoundedRect(QRectF(1, 1, 30, 30), 7, 7);
@@ -113,6 +114,7 @@ void CShellArt::RegisterAll() {
   store.RegisterMaker(IDB_TITLE_EN, [](bool) { return Title(false); });
   store.RegisterMaker(IDB_TITLE_CN, [](bool) { return Title(true); });
   store.RegisterMaker(IDI_SMALL_ICON, [](bool) { return Icon(); });
+  store.RegisterMaker(IDI_ABOUT, [](bool) { return Icon(IDI_ABOUT_SIZE); });
   store.RegisterMaker(IDB_PRESET_NAME_OFF, [](bool chinese) { return PresetPlate(chinese, false); });
   store.RegisterMaker(IDB_PRESET_NAME_ON, [](bool chinese) { return PresetPlate(chinese, true); });
   for (const PlaceholderArt& art : Placeholders()) {

@@ -8,6 +8,7 @@
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
+#include "platform/qt/MenuBuilder.h"
 #include "shell/DisplayDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/ModalPage.h"
@@ -279,6 +280,24 @@ TEST_F(MainView, ThePulledDevicesReasonStandsBesideTheBarUntilTheLinkReturns) {
   ASSERT_TRUE(PumpUntil([&] { return view.m_bConnected.load() != 0 && Online() && !g_bBusy.load(); }));
   EXPECT_EQ("", view.GetLinkReason()->GetWindowText());
   EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
+}
+
+// The language command (729, not in the trimmed popup, so only the code
+// reaches it) switches every text of the view to the other language and back.
+TEST_F(MainView, TheLanguageCommandSwitchesToTheOtherLanguageAndBack) {
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  view.SetPopupPresenter([](QMenu& menu, QPoint) {
+    EXPECT_FALSE(IsMenuItemChoosable(menu, static_cast<int>(ID_MENU_LANGUAGE))) << "the item stays removed";
+    return ID_MENU_LANGUAGE;
+  });
+  view.Send(WM_COMMAND, IDC_SYSTEM_MENU, 0);
+  EXPECT_EQ(1, g_bChinese);
+  EXPECT_EQ("未连接设备", view.GetLinkText()->GetWindowText());
+  view.OnLanguage();
+  EXPECT_EQ(0, g_bChinese);
+  EXPECT_EQ("Not connected devices", view.GetLinkText()->GetWindowText());
 }
 
 TEST_F(MainView, ConnectedScreenshotsInBothLanguagesWhenAsked) {
