@@ -5,8 +5,11 @@
 // from the device while the page shows reloads its fields.
 #include "PageTestKit.h"
 
+#include "controls/BitButton.h"
 #include "controls/DropListBox.h"
+#include "controls/XPButton.h"
 #include "link/DeviceAddress.h"
+#include "link/LinkGlobals.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
@@ -28,6 +31,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 
 #include <cstdlib>
 #include <functional>
@@ -506,6 +510,49 @@ TEST_F(OutputPageDemo, ScreenshotsOfAnEditedEqInBothLanguagesWhenAsked) {
     PumpEvents();
     const QImage shot = RenderWidget(rig->App().GetMainFrame());
     EXPECT_TRUE(shot.save(QDir(folder).filePath(chinese ? "output_page_demo_zh.png" : "output_page_demo_en.png")));
+  }
+  g_bChinese = 0;
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// A connect while the output page shows: during "Data transmission" the
+// window is disabled under the transfer dialog, and every button on it (the
+// view's and the page's: PEQ and the shelves, Pol +, ON, Level & Delay, the
+// bypasses, ...) shows its bitmap in its disabled look, in either language.
+// KTV_SAVE_PAGE_PNG names a folder for the screenshots.
+TEST_F(OutputPageDemo, DuringDataTransmissionEveryButtonShowsItsDisabledLook) {
+  const char* folder = std::getenv("KTV_SAVE_PAGE_PNG");
+  for (bool chinese : {false, true}) {
+    View().SetLanguage(chinese == (g_bChinese == 0) ? TRUE : FALSE);
+    View().OnConnect();  // disconnect
+    ASSERT_TRUE(PumpUntil([] { return g_nLinkMode.load() == LINK_MODE_NONE; }));
+    View().OnConnect();  // the network device again, read under the transfer dialog
+    ASSERT_TRUE(PumpUntil([this] { return !View().isEnabled() && View().GetDisplayDlg()->isVisible(); }));
+    int buttons = 0;
+    for (QWidget* child : rig->App().GetMainFrame()->findChildren<QWidget*>()) {
+      if (!child->isVisible()) continue;
+      if (auto* bit = dynamic_cast<CBitButton*>(child)) {
+        ++buttons;
+        EXPECT_TRUE(bit->CurrentFace().disabled);
+        EXPECT_NE(0u, bit->CurrentFace().bitmap) << "a blank face: button " << bit->GetDlgCtrlID();
+      } else if (auto* xp = dynamic_cast<CXPButton*>(child)) {
+        ++buttons;
+        EXPECT_TRUE(xp->ShowsDisabledLook()) << "button " << xp->GetDlgCtrlID();
+        EXPECT_NE(0u, xp->CurrentBitmap()) << "a blank face: button " << xp->GetDlgCtrlID();
+      }
+    }
+    EXPECT_GE(buttons, 30) << "the view's and the output page's";
+    if (folder) {
+      QDir().mkpath(folder);
+      QImage shot = RenderWidget(rig->App().GetMainFrame());
+      QPainter painter(&shot);
+      CDisplayDlg* transfer = View().GetDisplayDlg();
+      painter.drawImage(transfer->pos() - rig->App().GetMainFrame()->pos(), RenderWidget(transfer));
+      painter.end();
+      EXPECT_TRUE(shot.save(
+          QDir(folder).filePath(chinese ? "output_page_transmission_zh.png" : "output_page_transmission_en.png")));
+    }
+    ASSERT_TRUE(PumpUntil([this] { return Online(); }));
   }
   g_bChinese = 0;
   EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
