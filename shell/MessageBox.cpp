@@ -2,20 +2,18 @@
 
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
+#include "platform/qt/ImageGenerator.h"
 #include "platform/qt/MessageBoxPresenter.h"
+#include "platform/qt/ProgramLook.h"
 #include "platform/qt/ResourceScript.h"
+#include "shell/LinkDialogLook.h"
 #include "shell/SharedObjects.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
-
-const char* const kButtonStyle =
-    "QPushButton { color: #d8dee9; background: #333a45; border: 1px solid #4a5363; border-radius: 4px; }"
-    "QPushButton:hover { border-color: #2f9bff; background: #3c4452; }"
-    "QPushButton:pressed { background: #2a3039; }"
-    "QPushButton:focus { border-color: #2f9bff; }";
 
 QRect TemplateRect(const DialogTemplate* dialog, int id, QRect fallback) {
   if (!dialog) return fallback;
@@ -46,26 +44,33 @@ void CMessageBox::SetParams(const std::string& text, UINT type, UINT /*spare*/, 
 
 void CMessageBox::BuildControls() {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-  setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet("CMessageBox { background: #262b33; } QLabel { color: #d8dee9; }");
   if (!LoadTemplate(IDD_MESSAGE_BOX, g_bChinese != 0)) resize(320, 137);
   const DialogTemplate* dialog = Template();
   m_pLabel = new QLabel(this);
   m_pLabel->setGeometry(TemplateRect(dialog, IDC_MESSAGE_TEXT, QRect(0, 44, 320, 47)));
   m_pLabel->setAlignment(Qt::AlignCenter);
   m_pLabel->setWordWrap(true);
+  QPalette text = m_pLabel->palette();
+  text.setColor(QPalette::WindowText, CImageGenerator::Text());
+  m_pLabel->setPalette(text);
   m_pFirst = new QPushButton(this);
   m_pFirst->setGeometry(TemplateRect(dialog, IDOK, QRect(65, 98, 88, 25)));
   m_pSecond = new QPushButton(this);
   m_pSecond->setGeometry(TemplateRect(dialog, IDCANCEL, QRect(177, 98, 88, 25)));
   for (QPushButton* button : {m_pFirst, m_pSecond}) {
-    button->setStyleSheet(kButtonStyle);
+    button->setStyleSheet(CProgramLook::PushButtonStyleSheet());
     button->setAutoDefault(false);
   }
   m_pFirst->setText("OK");
   m_pSecond->setText("Cancel");
   QObject::connect(m_pFirst, &QPushButton::clicked, this, [this] { OnOK(); });
   QObject::connect(m_pSecond, &QPushButton::clicked, this, [this] { OnCancel(); });
+}
+
+// The program's dark ground under the light text, as every dialog of ours.
+void CMessageBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintLinkDialogGround(*this, painter);
 }
 
 BOOL CMessageBox::OnInitDialog() {

@@ -44,6 +44,9 @@ public:
   QPushButton* SecondButton() const { return m_pSecond; }
   QLabel* TextLabel() const { return m_pLabel; }
 
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
 private:
   void BuildControls();
   void SetButtonTexts();

@@ -1,6 +1,7 @@
 #include "PopupMenuPresenter.h"
 
 #include "MenuBuilder.h"
+#include "ProgramLook.h"
 #include "Window.h"
 
 #include "platform/Messages.h"
@@ -47,6 +48,7 @@ CPopupMenuPresenter& GetPopupMenuPresenter() {
 void SetPopupMenuPresenter(CPopupMenuPresenter* presenter) { g_installedPresenter = presenter; }
 
 int TrackPopupMenu(QMenu& menu, QPoint screenPos, QWidget* owner, UINT flags) {
+  CProgramLook::ApplyTo(menu);
   int id = GetPopupMenuPresenter().Track({&menu, screenPos, owner, flags});
   if (id != 0 && !IsMenuItemChoosable(menu, id)) id = 0;
   if (flags & TPM_RETURNCMD) return id;

@@ -42,7 +42,8 @@ public:
 CPopupMenuPresenter& GetPopupMenuPresenter();
 void SetPopupMenuPresenter(CPopupMenuPresenter* presenter);
 
-// Tracks `menu` at `screenPos` through the presenter in use. Only an
+// Tracks `menu` at `screenPos` through the presenter in use, in the
+// program's look (ProgramLook.h). Only an
 // enabled item can be chosen (a presenter's answer of a greyed, disabled or
 // unknown id counts as no choice). With TPM_RETURNCMD the command id is
 // returned (0 for none); without it the choice is posted to `owner` (one of

@@ -1,5 +1,7 @@
 #include "QtMessageBoxPresenter.h"
 
+#include "ProgramLook.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -22,6 +24,7 @@ QMessageBox::Icon IconOf(UINT type) {
 
 int CQtMessageBoxPresenter::Show(const MessageBoxRequest& request) {
   QMessageBox box(request.owner);
+  box.setStyleSheet(CProgramLook::MessageBoxStyleSheet());
   box.setText(QString::fromStdString(request.text));
   box.setWindowTitle(QString::fromStdString(request.caption));
   box.setIcon(IconOf(request.type));

@@ -2,10 +2,12 @@
 // enabled, checked, renamed and removed by id or position, tracked through a
 // presenter the test answers, the choice arriving as WM_COMMAND afterwards.
 #include "support/QtAnsweringPresenters.h"
+#include "support/QtContrast.h"
 #include "support/QtTestApp.h"
 #include "support/RecordingWindow.h"
 
 #include "platform/Messages.h"
+#include "platform/qt/ImageGenerator.h"
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/PopupMenuPresenter.h"
 #include "platform/qt/ResourceScript.h"
@@ -138,6 +140,65 @@ TEST_F(WindowLayerMenus, TheQtPresenterShowsTheMenuAlignedAndReturnsTheChosenIte
   EXPECT_EQ(TrackPopupMenu(*roles, QPoint(300, 200), &owner, TPM_RIGHTALIGN | TPM_RETURNCMD), 4101);
   EXPECT_EQ(shownAt.right() + 1, 300) << "right-aligned to the point";
   EXPECT_EQ(shownAt.top(), 200);
+}
+
+// Paints the menu it is asked to show, with its first item under the
+// pointer, and each of its sub-menus; chooses nothing.
+class CPaintingMenuPresenter : public CPopupMenuPresenter {
+public:
+  CPaintingMenuPresenter() { SetPopupMenuPresenter(this); }
+  ~CPaintingMenuPresenter() override { SetPopupMenuPresenter(nullptr); }
+  int Track(const PopupMenuRequest& request) override {
+    Paint(*request.menu, true);
+    return 0;
+  }
+  struct Painted {
+    QImage image;
+    std::vector<std::pair<std::string, QRect>> items;  // text and place of each item
+  };
+  std::vector<Painted> painted;
+
+private:
+  void Paint(QMenu& menu, bool pointAtFirst) {
+    menu.ensurePolished();
+    menu.adjustSize();
+    if (pointAtFirst && !menu.actions().empty()) menu.setActiveAction(menu.actions().front());
+    Painted shot{menu.grab().toImage(), {}};
+    for (QAction* action : menu.actions())
+      if (!action->isSeparator()) shot.items.emplace_back(action->text().toStdString(), menu.actionGeometry(action));
+    painted.push_back(shot);
+    for (QAction* action : menu.actions())
+      if (action->menu()) Paint(*action->menu(), false);
+  }
+};
+
+// A popup menu and its sub-menus show on the program's dark panel, never the
+// platform's light default, and every item's text, the one under the
+// pointer and a greyed one included, reads at least 4.5:1 against its ground.
+TEST_F(WindowLayerMenus, MenusShowInTheProgramsLookInBothLanguages) {
+  for (bool chinese : {false, true}) {
+    SCOPED_TRACE(chinese ? "Chinese" : "English");
+    auto menu = Load(chinese);
+    QMenu* roles = GetSubMenu(*menu, 0);
+    ASSERT_NE(roles, nullptr);
+    EnableMenuItem(*roles, 4102, MF_BYCOMMAND | MF_GRAYED);
+    CheckMenuItem(*roles, 4100, MF_BYCOMMAND | MF_CHECKED);
+    CPaintingMenuPresenter presenter;
+    TrackPopupMenu(*roles, QPoint(40, 50));
+    ASSERT_EQ(presenter.painted.size(), 2u) << "the menu and its sub-menu";
+    for (const auto& shot : presenter.painted) {
+      EXPECT_EQ(QtGroundColour(shot.image, shot.image.rect()).rgb(), CImageGenerator::Panel().rgb());
+      for (const auto& [text, place] : shot.items) {
+        EXPECT_GE(QtTextContrast(shot.image, place), 4.5) << text;
+      }
+    }
+    EXPECT_NE(QtGroundColour(presenter.painted[0].image, presenter.painted[0].items[0].second).rgb(),
+              CImageGenerator::Panel().rgb())
+        << "the item under the pointer stands out";
+    if (const char* folder = std::getenv("KTV_SAVE_DIALOG_PNG")) {
+      presenter.painted[0].image.save(QString(folder) + (chinese ? "/popup_menu_zh.png" : "/popup_menu_en.png"));
+    }
+  }
 }
 
 }  // namespace

@@ -20,7 +20,9 @@
 #include "controls/FontStatic.h"
 #include "link/LinkError.h"
 #include "shell/ViewPage.h"
+#include "platform/qt/ImageGenerator.h"
 #include "support/DevsimHarness.h"
+#include "support/QtContrast.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
@@ -179,6 +181,44 @@ TEST_F(MainView, EscapeGivesTheViewTheFocusAndClosesNothing) {
   ASSERT_TRUE(rig.Start());
   SendKey(&rig.View(), Qt::Key_Escape);
   EXPECT_TRUE(rig.App().GetMainFrame()->isVisible());
+}
+
+// The preset and system menus drop down in the program's look in both
+// languages: its dark panel, and every item (greyed ones while no device is
+// connected included) at least 4.5:1 against it.
+TEST_F(MainView, TheViewsMenusShowInTheProgramsLookInBothLanguages) {
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  const char* folder = std::getenv("KTV_SAVE_SHELL_PNG");
+  std::vector<QImage> shots;
+  std::vector<std::vector<QRect>> items;
+  view.SetPopupPresenter([&](QMenu& menu, QPoint) -> UINT {
+    menu.ensurePolished();
+    menu.adjustSize();
+    shots.push_back(menu.grab().toImage());
+    items.emplace_back();
+    for (QAction* action : menu.actions())
+      if (!action->isSeparator()) items.back().push_back(menu.actionGeometry(action));
+    return 0;
+  });
+  for (BOOL chinese : {FALSE, TRUE}) {
+    if (chinese) view.SetLanguage(TRUE);
+    shots.clear();
+    items.clear();
+    view.Send(WM_COMMAND, IDC_PRESET_MENU, 0);
+    view.Send(WM_COMMAND, IDC_SYSTEM_MENU, 0);
+    ASSERT_EQ(shots.size(), 2u);
+    for (size_t m = 0; m < shots.size(); ++m) {
+      SCOPED_TRACE(std::string(chinese ? "Chinese" : "English") + " menu " + std::to_string(m));
+      EXPECT_EQ(QtGroundColour(shots[m], shots[m].rect()).rgb(), CImageGenerator::Panel().rgb());
+      ASSERT_FALSE(items[m].empty());
+      for (const QRect& item : items[m]) EXPECT_GE(QtTextContrast(shots[m], item), 4.5) << "item at y " << item.y();
+      if (folder)
+        shots[m].save(QString(folder) + (m == 0 ? "/preset_menu_" : "/system_menu_") + (chinese ? "zh.png" : "en.png"));
+    }
+  }
+  view.SetLanguage(FALSE);
 }
 
 class MainViewLink : public QtFixture, public ::testing::WithParamInterface<Transport> {};

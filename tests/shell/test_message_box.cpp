@@ -11,7 +11,9 @@
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
 #include "support/DevsimHarness.h"
+#include "platform/qt/ImageGenerator.h"
 #include "support/QtAnsweringPresenters.h"
+#include "support/QtContrast.h"
 #include "support/QtTestApp.h"
 #include "support/ShellTestRig.h"
 
@@ -21,6 +23,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -203,6 +206,47 @@ TEST_F(MessageBoxTest, TheProgramsPresenterRunsOurBoxAsAModalDialog) {
     EXPECT_EQ(c.expected, AppMessageBox("Save?", c.type, c.code)) << c.type << " " << c.code;
     EXPECT_EQ(std::vector<int>{IDD_MESSAGE_BOX}, modal.dialogsRun);
     EXPECT_EQ(c.code == 2000 ? "Prompting" : "MQ-T3", caption);
+  }
+}
+
+// A box as it shows, in both languages: the program's dark ground, never the
+// platform's light one, and its text and each button's caption at least
+// 4.5:1 against their ground, measured on the painted box.
+TEST_F(MessageBoxTest, TextReadsOnTheProgramsGroundInBothLanguages) {
+  CMessageBoxDialogPresenter boxes;
+  CScopedPresenter installed(&boxes);
+  const struct {
+    const char* name;
+    bool chinese;
+    const char* text;
+    UINT type;
+  } cases[] = {
+      {"notice_en", false, "Connection failure!", MB_OK},
+      {"question_en", false, "Save the working preset before closing?", MB_YESNO},
+      {"notice_zh", true, "连接失败!", MB_OK},
+      {"question_zh", true, "关闭前保存当前预设吗?", MB_YESNO},
+  };
+  const char* folder = std::getenv("KTV_SAVE_SHELL_PNG");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_bChinese = c.chinese ? 1 : 0;
+    QImage shot;
+    std::vector<QRect> texts;
+    CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+      auto* box = dynamic_cast<CMessageBox*>(&running);
+      ASSERT_NE(nullptr, box);
+      shot = box->grab().toImage();
+      texts.push_back(box->TextLabel()->geometry());
+      for (QPushButton* button : {box->FirstButton(), box->SecondButton()})
+        if (!button->isHidden()) texts.push_back(button->geometry().adjusted(3, 3, -3, -3));
+      box->EndDialog(IDCANCEL);
+    });
+    AppMessageBox(c.text, c.type, 0);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(QtGroundColour(shot, shot.rect()).rgb(), CImageGenerator::Background().rgb());
+    ASSERT_EQ(texts.size(), c.type == MB_OK ? 2u : 3u);
+    for (const QRect& text : texts) EXPECT_GE(QtTextContrast(shot, text), 4.5) << "text at x " << text.x();
+    if (folder) shot.save(QString(folder) + "/message_box_" + c.name + ".png");
   }
 }
 
