@@ -147,9 +147,9 @@ TEST(Devsim, DefaultStateIsTheFreshDevice) {
     EXPECT_EQ(std::string(name.begin(), name.begin() + 15), std::string(15, ' '));
     EXPECT_EQ(name[15], 0);
   }
-  // Band 30 of output 8: 1000 Hz, gain field 600.
+  // Band 30 of output 8: 20000 Hz, flat (gain field 600).
   const std::size_t at = OutputItemOffset(7, 30);
-  EXPECT_EQ(state.current[at] | (state.current[at + 1] << 8), 1000);
+  EXPECT_EQ(state.current[at] | (state.current[at + 1] << 8), 20000);
   EXPECT_EQ(state.current[at + 2] | (state.current[at + 3] << 8), 600);
 }
 

@@ -11,6 +11,7 @@
 #include "protocol/WireFrame.h"
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
+#include "model/QRB517Doc.h"
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
@@ -104,6 +105,46 @@ TEST_F(StartupTest, ModelPacksToTheDevicesCurrentImage) {
     EXPECT_NE(0, std::memcmp(device.data() + OutItemOffset(0, 0), CDevsimState().current.data() + OutItemOffset(0, 0),
                              OUT_RECORD_SIZE));
   }
+}
+
+// Where two byte blocks differ: the first few ranges of offsets, "" when equal.
+std::string DifferingRanges(const BYTE* a, const BYTE* b, size_t size) {
+  std::string ranges;
+  int shown = 0;
+  for (size_t i = 0; i < size && shown < 8;) {
+    if (a[i] == b[i]) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < size && a[end] != b[end]) ++end;
+    ranges += std::to_string(i) + "-" + std::to_string(end - 1) + " ";
+    ++shown;
+    i = end;
+  }
+  return ranges;
+}
+
+// A new simulator holds what a device holds when it leaves the factory: the
+// program's defaults as its model packs them, in the working preset and in
+// every stored preset (those named with spaces), with the program's default
+// system bytes and mode table.
+TEST_F(StartupTest, TheSimulatorStartsInTheFactoryState) {
+  CQRB517Doc doc;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    doc.GetKTVData().PackImage();
+  }
+  const CDevsimState factory;
+  EXPECT_EQ("", DifferingRanges(g_CurPreset.Bytes(), factory.current.data(), PRESET_IMAGE_SIZE)) << "working preset";
+  PresetImage stored = g_CurPreset;
+  std::memcpy(stored.abyName, g_Presets[0].abyName, PRESET_NAME_SIZE);
+  for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
+    EXPECT_EQ("", DifferingRanges(stored.Bytes(), factory.Image(preset).data(), PRESET_IMAGE_SIZE))
+        << "stored preset " << preset;
+  }
+  EXPECT_EQ("", DifferingRanges(g_SysData, factory.sys.data(), factory.sys.size())) << "system bytes";
+  EXPECT_EQ("", DifferingRanges(g_ModeData, factory.mode.data(), factory.mode.size())) << "mode table";
 }
 
 // L1: nothing is written to the device before its current preset has been

@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,8 +174,34 @@ TEST_F(OutputPageEndToEnd, EditsThroughTheWidgetsReachTheModelAndTheDevice) {
   EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
 }
 
+// A device fresh from the factory shows as one: its bands spread over the
+// range with a usable Q and its cut filters open (every band flat, so ALL
+// BYPASS shows that no band has an effect yet).
+// KTV_SAVE_PAGE_PNG names a folder for the page as it shows.
+TEST_F(OutputPageEndToEnd, AFactoryFreshDeviceShowsItsFactoryState) {
+  for (int output = 0; output < OUT_CHANNEL_COUNT; ++output) {
+    SCOPED_TRACE(output);
+    CKTV_OutData& out = Out(output);
+    EXPECT_EQ(out.GetHighPass()->GetFreq(), 20);
+    EXPECT_GE(out.GetLowPass()->GetFreq(), 150);
+    std::set<int> freqs;
+    for (int band = 0; band < EQ_BAND_COUNT; ++band) {
+      freqs.insert(out.GetEQBand(band)->GetFreq());
+      EXPECT_LT(out.GetEQBand(band)->GetBandwidth(), 2.0) << "band " << band;
+    }
+    EXPECT_GT(freqs.size(), 20u) << "the bands lie apart";
+  }
+  if (const char* folder = std::getenv("KTV_SAVE_PAGE_PNG")) {
+    EXPECT_TRUE(RenderWidget(View().window()).save(QDir(folder).filePath("output_page_factory_device.png")));
+  }
+}
+
 TEST_F(OutputPageEndToEnd, CutFilterChoicesGoOutAsTheCrossoverItem) {
   // 6 dB/Oct for the high-pass, then a typed low-pass frequency.
+  // Chosen in the list's popup, as the popup tells its button (the device's
+  // factory slope is 12 dB/Oct).
+  ASSERT_NE(Out(0).GetHighPass()->GetSlope(), 0);
+  page->HighPassSlope().GetListBox()->SetCurSel(0);
   page->HighPassSlope().Send(WM_DROPLIST_SELECT, 0, 0);
   PumpEvents();
   ASSERT_TRUE(PumpUntil([&] { return Out(0).GetHighPass()->GetSlope() == 0; }));

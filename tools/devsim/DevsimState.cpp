@@ -1,5 +1,7 @@
 #include "DevsimState.h"
 
+#include "DevsimFactoryImage.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -22,14 +24,6 @@ constexpr std::array<BYTE, kDevsimSysSize> kDefaultSys = {1, 0, 3, 0, 255, 0,  0
 void Put16(BYTE* at, int value) {
   at[0] = static_cast<BYTE>(value & 0xFF);
   at[1] = static_cast<BYTE>((value >> 8) & 0xFF);
-}
-
-void PutDefaultBand(BYTE* item) {
-  Put16(item, 1000);
-  Put16(item + 2, 600);
-  Put16(item + 4, 0);
-  item[6] = 0;
-  item[7] = 0;
 }
 
 // Small deterministic generator (xorshift32), so seeded states are the same on every run.
@@ -160,26 +154,12 @@ void CDevsimState::SetName(int preset, const std::string& name) {
 }
 
 void CDevsimState::SetDefaults() {
-  current.fill(0);
-  for (auto& image : stored) image.fill(0);
-  for (int channel = 0; channel < 6; ++channel) {
-    BYTE* record = current.data() + RecordOffset(3, channel);
-    for (int band = 0; band < 31; ++band) PutDefaultBand(record + 8 * band);
-    record[250] = 1;
-  }
-  BYTE* mic = current.data() + kMicOffset;
-  for (int band = 0; band < 9; ++band) PutDefaultBand(mic + 8 * band);
-  for (int channel = 0; channel < 8; ++channel) {
-    BYTE* record = current.data() + RecordOffset(4, channel);
-    for (int band = 0; band < 31; ++band) PutDefaultBand(record + 8 * band);
-  }
-  BYTE* effect = current.data() + kEffectOffset;
-  for (int band = 0; band < 8; ++band) PutDefaultBand(effect + 8 * band);
+  current = DevsimFactoryImage();
   // A fresh device stores the same records in every preset, named with spaces.
   for (auto& image : stored) {
     image = current;
-    std::memset(image.data(), ' ', 15);
-    image[15] = 0;
+    std::memset(image.data(), ' ', kDevsimNameSize - 1);
+    image[kDevsimNameSize - 1] = 0;
   }
   sys = kDefaultSys;
   mode.fill(0);

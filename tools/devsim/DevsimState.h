@@ -26,7 +26,9 @@ class CDevsimState {
 public:
   CDevsimState() { SetDefaults(); }
 
-  // The device's start values (the same the program starts from).
+  // The device's factory state: DevsimFactoryImage as the working preset
+  // and in every stored preset (named with spaces), the factory system bytes
+  // and an empty mode table.
   void SetDefaults();
   // Non-default but valid values in every item kind of the music and output
   // records of the current and stored images, names and system bytes; the
