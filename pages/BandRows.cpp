@@ -177,6 +177,15 @@ void CBandRows::LayOutRow(int i) {
   if (row.fader.pos() != faderAt) row.fader.move(faderAt);
 }
 
+void CBandRows::SetRowsEditable(BOOL editable) {
+  for (int i = 0; i < m_config.usedRows; ++i) {
+    CBandRow& row = Row(i);
+    for (CNumEdit* edit : {&row.freq, &row.q, &row.gain}) edit->EnableEdit(editable);
+    row.fader.EnableWindow(editable);
+    row.bypass.EnableWindow(editable);
+  }
+}
+
 void CBandRows::SetThumb(int i, UINT thumb, UINT active) {
   CBandRow& row = Row(i);
   if (row.thumb == thumb) return;
@@ -221,10 +230,9 @@ bool CBandRows::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return true;
     }
     case WM_EDIT_MOVE:
-      if (lParam == VK_RIGHT || lParam == VK_LEFT) {
-        FocusField(NextField(id, lParam == VK_RIGHT));
-        MovePointerOffGraph();
-      }
+      // A field posts this after every key; only the arrows move on.
+      if (lParam == VK_RIGHT || lParam == VK_LEFT) FocusField(NextField(id, lParam == VK_RIGHT));
+      MovePointerOffGraph();
       return true;
     case WM_EDIT_ENTER: FocusField(EnterTarget(id)); return true;
     default: return false;

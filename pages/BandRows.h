@@ -66,6 +66,11 @@ struct BandRowLook {
   int faderBottom = 1;
   // The bypass button: its three unchecked images, then its three checked ones.
   UINT bypassImages[6] = {};
+  // Off and on, each with a hover face that is its pressed face too.
+  void SetBypassImages(UINT off, UINT offHover, UINT on, UINT onHover) {
+    const UINT images[6] = {off, offHover, offHover, on, onHover, onHover};
+    for (int i = 0; i < 6; ++i) bypassImages[i] = images[i];
+  }
   COLORREF label = 0;
   COLORREF labelHighlight = 0;
   int labelTextSize = 18;
@@ -119,6 +124,9 @@ public:
   void ApplyLayout(int shownRows, bool geq, const std::function<bool(int row)>& qHidden = {});
   bool IsGeqLayout() const { return m_geq; }
   int ShownRows() const { return m_shownRows; }
+  // The used rows' fields editable (or read-only), faders and bypass
+  // buttons enabled (or not): a page whose EQ the device has locked.
+  void SetRowsEditable(BOOL editable);
   // A fader's thumb images (kept when they are already the ones shown).
   void SetThumb(int row, UINT thumb, UINT active);
   UINT ThumbOf(int row) const;

@@ -291,7 +291,6 @@ private:
   // Focus on the page's own fields of the key ring.
   void OnExtraFieldFocus(int id);
   CFilter* Band(int nBand) const;
-  int Ask(const char* chinese, const char* english) const;
 
   CKTV_Data* m_pKTVData = nullptr;
   CKTV_OutData* m_pOutData = nullptr;

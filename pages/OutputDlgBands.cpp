@@ -7,13 +7,13 @@
 
 #include "controls/EqGraphLayout.h"
 #include "model/DataDefine.h"
-#include "model/IShellServices.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
+#include "pages/AllBypassSwitch.h"
+#include "pages/EqQuestion.h"
 #include "platform/qt/MessageBoxPresenter.h"
-#include "shell/QRB517App.h"
 #include "shell/SharedObjects.h"
 
 #include <algorithm>
@@ -31,9 +31,7 @@ BandRowsConfig COutputDlg::BandConfig() {
   look.thumb = IDB_FADER_THUMB;
   look.thumbActive = IDB_FADER_THUMB_ACTIVE;
   look.faderLeftFirst = look.faderLeftOthers = 4;
-  const UINT bypass[6] = {IDB_BYPASS_OFF, IDB_BYPASS_OFF_HOVER, IDB_BYPASS_OFF_HOVER,
-                          IDB_BYPASS_ON,  IDB_BYPASS_ON_HOVER,  IDB_BYPASS_ON_HOVER};
-  std::copy(std::begin(bypass), std::end(bypass), look.bypassImages);
+  look.SetBypassImages(IDB_BYPASS_OFF, IDB_BYPASS_OFF_HOVER, IDB_BYPASS_ON, IDB_BYPASS_ON_HOVER);
   look.label = LABEL_COLOUR;
   look.labelHighlight = LABEL_HIGHLIGHT;
   look.editFont = &g_fontArial14B;
@@ -50,11 +48,6 @@ void COutputDlg::InitBands() {
 CFilter* COutputDlg::Band(int nBand) const {
   if (!m_pOutData || nBand < 0 || nBand >= CKTV_OutData::BAND_COUNT) return nullptr;
   return m_pOutData->GetEQBand(nBand);
-}
-
-int COutputDlg::Ask(const char* chinese, const char* english) const {
-  const bool cn = g_bChinese != 0;
-  return AppMessageBox(cn ? chinese : english, MB_YESNO, cn ? MSG_PROMPT_CN : MSG_PROMPT_EN);
 }
 
 // ---- Frequency, Q, gain, bypass ----------------------------------------------------------
@@ -118,24 +111,13 @@ void COutputDlg::OnAllBypass() {
   m_bands.SetActiveField(nullptr);
   m_graph.ClearSelection();
   m_graph.Redraw(-1);
-  const BOOL wanted = m_allBypass.GetCheck() ? FALSE : TRUE;
-  m_pOutData->SetAllBypass(wanted);
-  if (!wanted && m_pOutData->UpdateAllBypass()) {
-    // Every band is off by itself: there is nothing to restore.
-    m_pOutData->SetAllBypass(TRUE);
-    m_allBypass.SetCheck(TRUE);
-    return;
-  }
-  const BOOL state = m_pOutData->UpdateAllBypass();
-  const int answer = state ? Ask(g_strBypassEqCN, g_strBypassEqEN) : Ask(g_strRestoreEqCN, g_strRestoreEqEN);
-  if (answer != IDYES) {
-    m_pOutData->SetAllBypass(state ? FALSE : TRUE);
-    m_allBypass.SetCheck(state ? FALSE : TRUE);
-    return;
-  }
+  CKTV_OutData* out = m_pOutData;
+  const CAllBypassSwitch::Outcome outcome = CAllBypassSwitch::Toggle(
+      m_allBypass.GetCheck(), [out](BOOL on) { out->SetAllBypass(on); }, [out] { return out->UpdateAllBypass(); });
+  m_allBypass.SetCheck(outcome.checked);
+  if (!outcome.send) return;
   for (int i = 0; i < MAX_BANDS; ++i) m_bands.LoadRow(i);
-  LinkAllBypass(state);
-  m_allBypass.SetCheck(state);
+  LinkAllBypass(outcome.checked);
   m_graph.Redraw(-1);
 }
 
@@ -156,7 +138,7 @@ void COutputDlg::LinkAllBypass(BOOL state) {
 void COutputDlg::OnEqMode() {
   if (!m_pOutData) return;
   const int mode = m_eqMode.GetCheck() ? 0 : 1;
-  const int answer = mode ? Ask(g_strToGeqCN, g_strToGeqEN) : Ask(g_strToPeqCN, g_strToPeqEN);
+  const int answer = mode ? AskEqQuestion(g_strToGeqCN, g_strToGeqEN) : AskEqQuestion(g_strToPeqCN, g_strToPeqEN);
   if (answer != IDYES) return;
   m_eqMode.SetCheck(mode ? TRUE : FALSE);
   ShowGeqLayout(mode ? TRUE : FALSE);
@@ -167,7 +149,7 @@ void COutputDlg::OnEqMode() {
 }
 
 void COutputDlg::OnResetEq() {
-  if (Ask(g_strResetEqCN, g_strResetEqEN) != IDYES) return;
+  if (AskEqQuestion(g_strResetEqCN, g_strResetEqEN) != IDYES) return;
   if (m_pServices) m_pServices->ResetOutputEQ();
   m_graph.Redraw(-1);
 }

@@ -1,6 +1,7 @@
 #include "pages/Pages.h"
 
 #include "pages/CurSYSDlg.h"
+#include "pages/InPutDlg.h"
 #include "pages/OutputDlg.h"
 #include "shell/ModalPage.h"
 #include "shell/PageRegistry.h"
@@ -25,6 +26,7 @@ PageFactory FactoryOf() {
 }  // namespace
 
 void RegisterPages() {
+  SetPageFactory(PAGE_INPUT, FactoryOf<CInPutDlg>());
   SetPageFactory(PAGE_OUTPUT, FactoryOf<COutputDlg>());
   // The System button's window, the limiter/compressor page.
   SetSystemPageFactory([](QWidget* owner, CKTV_Data* model) -> std::unique_ptr<IModalPage> {

@@ -51,8 +51,19 @@ const std::map<std::string, std::set<std::string>>& LookStates() {
       {"page", {"normal"}},
       {"link", {"normal"}},
       {"vehicle", {"normal"}},
+      {"jack", {"normal", "hover", "pressed", "checked"}},
   };
   return looks;
+}
+
+// The words of a button-like state.
+struct FaceState {
+  bool checked, hover, pressed, disabled, highlight;
+};
+
+FaceState FaceOf(const ImageRecipe& recipe) {
+  return {StateHas(recipe, "checked"), StateHas(recipe, "hover"), StateHas(recipe, "pressed"),
+          StateHas(recipe, "disabled"), StateHas(recipe, "highlight")};
 }
 
 QFont TextFont(const QString& text, int px, int weight = 400) {
@@ -137,6 +148,8 @@ QImage CImageGenerator::Draw(const ImageRecipe& recipe, bool chinese) {
     DrawLabel(image, recipe, caption);
   } else if (recipe.look == "vehicle") {
     DrawVehicle(image, recipe);
+  } else if (recipe.look == "jack") {
+    DrawJack(image, recipe, caption);
   } else {
     DrawButton(image, recipe, caption);
   }
@@ -150,11 +163,7 @@ void CImageGenerator::DrawButton(QImage& image, const ImageRecipe& recipe, const
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor accent = RecipeColour(recipe, Accent());
-  const bool checked = StateHas(recipe, "checked");
-  const bool hover = StateHas(recipe, "hover");
-  const bool pressed = StateHas(recipe, "pressed");
-  const bool disabled = StateHas(recipe, "disabled");
-  const bool highlight = StateHas(recipe, "highlight");
+  const auto [checked, hover, pressed, disabled, highlight] = FaceOf(recipe);
 
   QColor top(0x3a, 0x41, 0x4d), bottom(0x2c, 0x32, 0x3b), border(0x4a, 0x53, 0x63);
   QColor text = Text();
@@ -485,4 +494,55 @@ void CImageGenerator::DrawVehicle(QImage& image, const ImageRecipe& recipe) {
                     4);
   p.drawRoundedRect(QRectF(car.left() + car.width() * 0.12, car.top() + car.height() * 0.60, car.width() * 0.76, seatH),
                     4, 4);
+}
+
+void CImageGenerator::DrawJack(QImage& image, const ImageRecipe& recipe, const QString& caption) {
+  // An input connector on a panel, on a transparent ground: a plate with a
+  // left (white) and right (red) socket per stereo pair and its name below.
+  // A plate about 106 pixels wide per pair holds one pair, so a wider image
+  // is a connector of combined inputs.
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor accent = RecipeColour(recipe, Accent());
+  const FaceState state = FaceOf(recipe);
+  const bool checked = state.checked;
+  const qreal w = image.width(), h = image.height();
+  const QRectF plate = QRectF(image.rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+  QColor face = checked ? accent.darker(170) : QColor(0x2c, 0x32, 0x3b);
+  QColor border = checked ? accent.lighter(125) : QColor(0x4a, 0x53, 0x63);
+  if (state.hover) {
+    face = face.lighter(125);
+    border = checked ? border.lighter(115) : accent;
+  }
+  if (state.pressed) face = face.darker(125);
+  p.setPen(QPen(border, checked ? 2.0 : 1.0));
+  p.setBrush(face);
+  p.drawRoundedRect(plate, 6, 6);
+
+  const qreal captionHeight = std::clamp(h * 0.26, 14.0, 22.0);
+  const int pairs = std::max(1, static_cast<int>((w + 10) / 106));
+  const qreal pairWidth = (plate.width() - 8) / pairs;
+  const qreal d = std::min(pairWidth / 2 - 8, h - captionHeight - 16);
+  const qreal cy = plate.top() + 6 + (h - captionHeight - 8) / 2;
+  for (int pair = 0; pair < pairs; ++pair) {
+    const qreal cx = plate.left() + 4 + pairWidth * (pair + 0.5);
+    for (int side = 0; side < 2; ++side) {
+      const QPointF c(cx + (side == 0 ? -1 : 1) * (d / 2 + 3), cy);
+      const QColor ring = side == 0 ? QColor(0xe8, 0xea, 0xee) : QColor(0xe0, 0x3c, 0x3c);
+      QRadialGradient metal(c, d / 2);
+      metal.setColorAt(0, QColor(0x9a, 0xa2, 0xae));
+      metal.setColorAt(1, QColor(0x55, 0x5c, 0x68));
+      p.setPen(QPen(ring, std::max(2.0, d / 9)));
+      p.setBrush(metal);
+      p.drawEllipse(c, d / 2, d / 2);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0x12, 0x15, 0x1a));
+      p.drawEllipse(c, d / 6, d / 6);
+    }
+  }
+  if (caption.isEmpty()) return;
+  p.setFont(TextFont(caption, static_cast<int>(captionHeight * 0.62), 600));
+  p.setPen(checked ? QColor(Qt::white) : Text());
+  const QRectF textRect(plate.left(), plate.bottom() - captionHeight - 2, plate.width(), captionHeight);
+  p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, caption);
 }

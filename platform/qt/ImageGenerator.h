@@ -3,7 +3,7 @@
 // groups and row labels, text-only labels, fader thumbs and channels, lamps,
 // round image buttons (with transparent corners, or their mask), drop-down
 // faces with an arrow, the arrow strip of a numeric field, the vehicle
-// diagram and plain fills, in one dark look.
+// diagram, input connectors and plain fills, in one dark look.
 #pragma once
 
 #include "ResourceTypes.h"
@@ -50,4 +50,5 @@ private:
   static void DrawSpinArrows(QImage& image, const ImageRecipe& recipe);
   static void DrawLabel(QImage& image, const ImageRecipe& recipe, const QString& caption);
   static void DrawVehicle(QImage& image, const ImageRecipe& recipe);
+  static void DrawJack(QImage& image, const ImageRecipe& recipe, const QString& caption);
 };

@@ -8,6 +8,7 @@
 #include "controls/DropListBox.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
+#include "model/Filter.h"
 
 #include <QLineEdit>
 #include "support/QtInputExtras.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 
 #include <string>
+#include <vector>
 
 namespace pagekit {
 
@@ -85,6 +87,28 @@ inline int FieldAfterKey(CWindow& page, int from, Qt::Key key) {
     }
   }
   return 0;
+}
+
+// Each band field of rows 0..rows-1 reports itself as a click into it does
+// (WM_COMMAND with notification 0); `bases` are the fields' first ids.
+inline void NoticeEveryBandField(CWindow& page, std::initializer_list<int> bases, int rows) {
+  for (int row = 0; row < rows; ++row) {
+    for (int base : bases) page.OnCommand(base + row, 0);
+  }
+}
+
+// The 8 bytes a band item carries for the band as the model holds it now.
+inline std::vector<BYTE> BandBytes(const CFilter& band) {
+  const int gain = band.GetGainCode() + 400;
+  const int bw = band.GetBwCode();
+  return {static_cast<BYTE>(band.GetFreq() & 0xFF),
+          static_cast<BYTE>(band.GetFreq() >> 8),
+          static_cast<BYTE>(gain & 0xFF),
+          static_cast<BYTE>(gain >> 8),
+          static_cast<BYTE>(bw & 0xFF),
+          static_cast<BYTE>(bw >> 8),
+          band.GetSlopeByte(),
+          band.GetTypeByte()};
 }
 
 }  // namespace pagekit

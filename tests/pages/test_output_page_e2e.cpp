@@ -42,25 +42,12 @@
 
 namespace {
 
+using pagekit::BandBytes;
 using pagekit::ChooseInList;
 using pagekit::DragFaderTo;
 using pagekit::TypeInto;
 
 int U16(const BYTE* p) { return p[0] | (p[1] << 8); }
-
-// The 8 bytes a band item carries for the band as the model holds it now.
-std::vector<BYTE> BandBytes(const CFilter& band) {
-  const int gain = band.GetGainCode() + 400;
-  const int bw = band.GetBwCode();
-  return {static_cast<BYTE>(band.GetFreq() & 0xFF),
-          static_cast<BYTE>(band.GetFreq() >> 8),
-          static_cast<BYTE>(gain & 0xFF),
-          static_cast<BYTE>(gain >> 8),
-          static_cast<BYTE>(bw & 0xFF),
-          static_cast<BYTE>(bw >> 8),
-          band.GetSlopeByte(),
-          band.GetTypeByte()};
-}
 
 class OutputPageEndToEnd : public ShellOnDevice {
 protected:

@@ -44,6 +44,14 @@ bool ShellOnDevice::WaitUntilQuiet() {
   });
 }
 
+CWindow* ShellOnDevice::ShowHostedPage(int page) {
+  View().ShowPage(page, TRUE);
+  CWindow* window = View().GetPage(page);
+  EXPECT_TRUE(ShowActive(View().window()));
+  PumpEvents();
+  return window;
+}
+
 std::vector<DevsimFrame> ShellOnDevice::RequestsSince(std::size_t from) const {
   const auto frames = sim->Requests();
   std::vector<DevsimFrame> out;

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CQRB517View;
+class CWindow;
 
 class ShellOnDevice : public QtFixture {
 protected:
@@ -45,6 +46,9 @@ protected:
   std::vector<DevsimFrame> RequestsSince(std::size_t from) const;
 
   CQRB517View& View() { return rig->View(); }
+  // Shows hosted page `page` (PAGE_*) as its page button does, with the main
+  // window the active one; the page's window (null when none was built).
+  CWindow* ShowHostedPage(int page);
 
   std::unique_ptr<CDevsimHarness> sim;
   std::unique_ptr<CShellTestRig> rig;

@@ -1,0 +1,376 @@
+// The input page inside the running program, connected over the in-process
+// USB device to the simulator: choices and band edits made through the
+// page's own widgets reach the device as the exact frames, in order;
+// refused and cancelled actions send nothing; a preset read from the device
+// while the page shows reloads every field, and a click into any field
+// afterwards sends nothing.
+#include "PageTestKit.h"
+
+#include "model/DataDefine.h"
+#include "model/Filter.h"
+#include "model/KTV_Data.h"
+#include "model/Music_InData.h"
+#include "model/ShellGlobals.h"
+#include "pages/InPutDlg.h"
+#include "pages/Pages.h"
+#include "protocol/PresetImage.h"
+#include "protocol/SystemLayout.h"
+#include "protocol/WireFrame.h"
+#include "shell/MainFrame.h"
+#include "shell/QRB517App.h"
+#include "shell/QRB517View.h"
+#include "support/QtAnsweringPresenters.h"
+#include "support/ShellTestRig.h"
+#include "support/ShellOnDevice.h"
+
+#include <QDir>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pagekit::BandBytes;
+using pagekit::DragFaderTo;
+using pagekit::TypeInto;
+
+class InputPageEndToEnd : public ShellOnDevice {
+protected:
+  void UsePages() override { ::RegisterPages(); }
+  void SetUp() override {
+    ShellOnDevice::SetUp();
+    if (HasFatalFailure()) return;
+    page = dynamic_cast<CInPutDlg*>(ShowHostedPage(PAGE_INPUT));
+    ASSERT_NE(page, nullptr);
+  }
+  void TearDown() override {
+    page = nullptr;
+    ShellOnDevice::TearDown();
+  }
+  CMusic_InData& Music(int i) { return *View().GetKTVData()->GetMusicData(i); }
+  CBandRow& Row(int row) { return page->Bands().Row(row); }
+
+  // What the device received after frame `from`, in order: "9/2 <data>" for
+  // the input item, "9/5" for the master block, "3/1 n288" for a whole music
+  // input, "3/1 i5" for a music item (the writes of one item in a row, a
+  // glide, as one); idle polls and preset-name writes (the first edit of a
+  // loaded preset renames it) left out.
+  std::vector<std::string> FramesSince(size_t from) const {
+    std::vector<std::string> out;
+    for (const DevsimFrame& f : RequestsSince(from)) {
+      std::string text = std::to_string(f.Type()) + "/" + std::to_string(f.Sub());
+      if (f.Type() == FRAME_TYPE_SYSTEM) {
+        if (f.Sub() == SYS_SUB_PRESET_NAME) continue;
+        if (f.Sub() == SYS_SUB_BLOCK_A) text += " " + DevsimHex(f.DataBytes());
+      } else if (f.DataLength() == 8) {
+        text += " i" + std::to_string(f.Flag());
+        if (!out.empty() && out.back() == text) continue;
+      } else {
+        text += " n" + std::to_string(f.DataLength());
+      }
+      out.push_back(text);
+    }
+    return out;
+  }
+  // The last write of music item `item` of `input` the device received.
+  std::vector<BYTE> LastItem(int input, int item) const {
+    const auto frames = sim->Requests(DevsimMatch::ItemWrite(FRAME_TYPE_MUSIC, input, item));
+    return frames.empty() ? std::vector<BYTE>{} : frames.back().DataBytes();
+  }
+  // Waits until the page's globals and the model say the step is done and the link is quiet.
+  bool Settle(const std::function<bool()>& done) {
+    return PumpUntil([&] { return Online() && done(); }) && WaitUntilQuiet() && PumpUntil(done);
+  }
+  // The whole of a music input: its stamps all sent.
+  bool Quiet() { return WaitUntilQuiet(); }
+
+  CInPutDlg* page = nullptr;
+};
+
+// Block 2 (the input item) as the device must receive it: current input,
+// mode, availability 3, Hi.Level, source, then the device's own three bytes.
+std::string InputItem(int input, int mode, int hiLevel, int source) {
+  return "9/2 " + DevsimHex({static_cast<BYTE>(input), static_cast<BYTE>(mode), 3, static_cast<BYTE>(hiLevel),
+                             static_cast<BYTE>(source), 0, 0, 2});
+}
+
+const std::string kMaster = "9/5";
+const std::string kWholeInput2 = "3/1 n288";
+// Input 2 sent whole: switched off around its block, the master off meanwhile.
+const std::vector<std::string> kInput2Sent = {kMaster, "3/1 i31", kWholeInput2, "3/1 i31", kMaster};
+
+// One row: an action through the page's widgets, what then holds, and the
+// frames the device receives for it, in order (none for a refused or
+// cancelled action).
+struct Step {
+  const char* name;
+  std::function<void(CInPutDlg&, CShellTestRig&)> act;
+  std::function<bool()> holds;
+  std::vector<std::string> frames;
+  int bandItem = -1;  // a band whose last write must carry the model's bytes
+};
+
+void ClickOn(QWidget& w) {
+  SendClick(&w, QPoint(w.width() / 2, w.height() / 2));
+  PumpEvents();
+}
+
+// Answers the question the action asks (IDNO: declines it).
+std::function<void(CInPutDlg&, CShellTestRig&)> Asked(int answer, CBitButton& (CInPutDlg::*button)()) {
+  return [answer, button](CInPutDlg& p, CShellTestRig& rig) {
+    rig.presenter.Answer(answer);
+    ClickOn((p.*button)());
+  };
+}
+
+TEST_F(InputPageEndToEnd, EditsAndChoicesThroughTheWidgetsReachTheDeviceAsTheExactFramesInOrder) {
+  ASSERT_EQ(g_nCurInCh, 1) << "a fresh device plays input 2";
+  ASSERT_TRUE(page->IsGeqLayout()) << "and its inputs are in the GEQ mode";
+  CMusic_InData& in2 = Music(1);
+  CAnsweringMenuPresenter menu;
+  const auto source = [&menu](int s) {
+    return [&menu, s](CInPutDlg& p, CShellTestRig&) {
+      menu.answer = CInPutDlg::ID_SOURCE_ITEM + s;
+      ClickOn(p.SourceButton());
+    };
+  };
+  const auto input = [](int i) { return [i](CInPutDlg& p, CShellTestRig&) { ClickOn(p.InputButton(i)); }; };
+  const auto connector = [](int id) {
+    return [id](CInPutDlg& p, CShellTestRig&) { ClickOn(p.SelectorBar().Connector(id)); };
+  };
+  const auto mode = [](int m) { return [m](CInPutDlg& p, CShellTestRig&) { ClickOn(p.ModeButton(m)); }; };
+  const auto current = [](int i, int m) { return [i, m] { return g_nCurInCh == i && g_nInMode == m; }; };
+  const auto bytes = [](int at, int value) { return [at, value] { return g_SysData[at] == value; }; };
+  const auto always = [] { return true; };
+
+  const Step steps[] = {
+      {"PEQ chosen",
+       Asked(IDYES, &CInPutDlg::EqModeButton),
+       [&] { return in2.GetEQMode() == 0 && in2.GetEQBand(3)->GetFreq() == 87; },
+       {kMaster, kWholeInput2, kMaster, "3/1 i31"}},
+      {"GEQ declined", Asked(IDNO, &CInPutDlg::EqModeButton), [&] { return in2.GetEQMode() == 0; }, {}},
+      {"typed frequency",
+       [](CInPutDlg& p, CShellTestRig&) { TypeInto(p.Bands().Row(3).freq, "300"); },
+       [&] { return in2.GetEQBand(3)->GetFreq() == 300; },
+       {"3/1 i3"},
+       3},
+      {"typed Q",
+       [](CInPutDlg& p, CShellTestRig&) { TypeInto(p.Bands().Row(3).q, "4"); },
+       [&] { return in2.GetEQBand(3)->GetBwCode() != 0; },
+       {"3/1 i3"},
+       3},
+      {"typed gain",
+       [](CInPutDlg& p, CShellTestRig&) { TypeInto(p.Bands().Row(3).gain, "-4.5"); },
+       [&] { return in2.GetEQBand(3)->GetGainCode() == 155; },
+       {"3/1 i3"},
+       3},
+      {"fader drag",
+       [](CInPutDlg& p, CShellTestRig&) { DragFaderTo(p.Bands().Row(9).fader, 300); },
+       [&] { return in2.GetEQBand(9)->GetGainCode() >= 299 && in2.GetEQBand(9)->GetGainCode() <= 301; },
+       {"3/1 i9"},
+       9},
+      {"graph drag",
+       [](CInPutDlg& p, CShellTestRig&) {
+         CFStatic& graph = p.Graph();
+         const CPoint c = p.CurrentInput()->GetEQBand(3)->GetCenterHandle().CenterPoint();
+         const QPoint from(c.x, c.y);
+         SendMouseMove(&graph, from);
+         SendMousePress(&graph, from);
+         SendMouseMove(&graph, from + QPoint(0, -40), Qt::LeftButton);
+         SendMouseRelease(&graph, from + QPoint(0, -40));
+       },
+       [&] { return in2.GetEQBand(3)->GetGainCode() > 200; },
+       {"3/1 i3"},
+       3},
+      {"bypass",
+       [](CInPutDlg& p, CShellTestRig&) { ClickOn(p.Bands().Row(9).bypass); },
+       [&] { return in2.GetEQBand(9)->IsOff() != FALSE; },
+       {"3/1 i9"},
+       9},
+      {"ALL BYPASS", Asked(IDYES, &CInPutDlg::AllBypassButton), [&] { return in2.UpdateAllBypass() != FALSE; },
+       kInput2Sent},
+      {"restore declined",
+       Asked(IDNO, &CInPutDlg::AllBypassButton),
+       [&] { return in2.UpdateAllBypass() != FALSE; },
+       {}},
+      {"restored", Asked(IDYES, &CInPutDlg::AllBypassButton),
+       [&] { return !in2.UpdateAllBypass() && in2.GetEQBand(9)->IsOff() && !in2.GetEQBand(3)->IsOff(); }, kInput2Sent},
+      {"reset declined",
+       Asked(IDNO, &CInPutDlg::ResetEqButton),
+       [&] { return in2.GetEQBand(3)->GetGainCode() > 200; },
+       {}},
+      {"reset",
+       Asked(IDYES, &CInPutDlg::ResetEqButton),
+       [&] { return in2.GetEQBand(3)->GetFreq() == 87; },
+       {kMaster, kWholeInput2, kMaster}},
+      {"GEQ chosen",
+       Asked(IDYES, &CInPutDlg::EqModeButton),
+       [&] { return in2.GetEQMode() == 1; },
+       {kMaster, kWholeInput2, kMaster, "3/1 i31"}},
+      {"input 4 by its button", input(3), current(3, 0), {InputItem(3, 0, 0, 255)}},
+      {"the current input's button", input(3), current(3, 0), {}},
+      {"input 1 by its connector", connector(CInMode_Dlg::IDC_INPUT1), current(0, 0), {InputItem(0, 0, 0, 255)}},
+      {"the current input's connector", connector(CInMode_Dlg::IDC_INPUT1), current(0, 0), {InputItem(0, 0, 0, 255)}},
+      {"input 6", input(5), current(5, 0), {InputItem(5, 0, 0, 255)}},
+      {"6 CH: input 6 becomes input 4", mode(2), current(3, 2), {InputItem(3, 2, 0, 255)}},
+      {"6 CH again", mode(2), current(3, 2), {}},
+      {"2 CH", mode(0), current(3, 0), {InputItem(3, 0, 0, 255)}},
+      {"2-Way",
+       [](CInPutDlg& p, CShellTestRig&) { ClickOn(p.HiLevelButton(1)); },
+       bytes(SYS_INPUT_OPTION, 1),
+       {InputItem(3, 0, 1, 255)}},
+      {"2-Way again",
+       [](CInPutDlg& p, CShellTestRig&) { ClickOn(p.HiLevelButton(1)); },
+       bytes(SYS_INPUT_OPTION, 1),
+       {}},
+      {"source AUX2", source(4), bytes(SYS_INPUT_SOURCE, 4), {InputItem(3, 0, 1, 4)}},
+      {"the current source", source(4), bytes(SYS_INPUT_SOURCE, 4), {}},
+      {"a source input 4 cannot take", source(2), bytes(SYS_INPUT_SOURCE, 4), {}},
+      {"input 2, which cannot take AUX2: the source goes off first",
+       input(1),
+       current(1, 0),
+       {InputItem(1, 0, 1, 255)}},
+      {"menu closed without a choice", source(-CInPutDlg::ID_SOURCE_ITEM), always, {}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    ASSERT_TRUE(Quiet());
+    const size_t mark = sim->Requests().size();
+    s.act(*page, *rig);
+    ASSERT_TRUE(Settle(s.holds));
+    EXPECT_EQ(FramesSince(mark), s.frames);
+    if (s.bandItem >= 0) {
+      EXPECT_EQ(LastItem(1, s.bandItem), BandBytes(*in2.GetEQBand(s.bandItem)));
+    }
+  }
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// The device's input flag: the first choice ends it, item 5 (the flag
+// cleared) before item 2.
+TEST_F(InputPageEndToEnd, AChoiceMadeWhileTheDeviceHoldsItsInputFlagClearsItFirst) {
+  SetSysInputFlag(TRUE);
+  page->RefreshFromModel();
+  ASSERT_FALSE(page->EqModeButton().isEnabled());
+  ASSERT_TRUE(WaitUntilQuiet());
+  const size_t mark = sim->Requests().size();
+  ClickOn(page->InputButton(2));
+  ASSERT_TRUE(Settle([] { return g_nCurInCh == 2; }));
+  EXPECT_EQ(FramesSince(mark), (std::vector<std::string>{kMaster, InputItem(2, 0, 0, 255)}));
+  const auto master = sim->Requests(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_B));
+  ASSERT_FALSE(master.empty());
+  EXPECT_EQ(master.back().DataBytes().at(SYS_INPUT_FLAG - SYS_BLOCK5_OFFSET), 0);
+  EXPECT_TRUE(page->EqModeButton().isEnabled());
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// The device switches its input by itself: the page follows and sends nothing.
+TEST_F(InputPageEndToEnd, TheDevicesOwnInputChangeIsShownWithoutSendingAnything) {
+  ASSERT_TRUE(WaitUntilQuiet());
+  const size_t mark = sim->Requests().size();
+  sim->Device().SetStatusByte(14, 4);
+  ASSERT_TRUE(PumpUntil([&] { return g_nCurInCh == 4 && page->CurrentInput() == &Music(4); }));
+  EXPECT_TRUE(page->InputButton(4).GetCheck());
+  EXPECT_FALSE(page->InputButton(1).GetCheck());
+  EXPECT_EQ(page->SelectorBar().LitConnector(), CInMode_Dlg::IDC_INPUT5);
+  ASSERT_TRUE(WaitUntilQuiet());
+  EXPECT_EQ(FramesSince(mark), std::vector<std::string>{});
+}
+
+// A preset read from the device while the page shows reloads every field
+// of the current input; a click into each field afterwards sends nothing.
+TEST_F(InputPageEndToEnd, APresetReadFromTheDeviceReloadsEveryFieldAndAClickThenSendsNothing) {
+  sim->Device().ModifyState([](CDevsimState& s) {
+    BYTE* band = s.current.data() + MusicItemOffset(1, 4);
+    band[0] = 0x20;  // 800 Hz
+    band[1] = 0x03;
+    band[2] = static_cast<BYTE>((250 + 400) & 0xFF);
+    band[3] = static_cast<BYTE>((250 + 400) >> 8);
+    band[4] = 60;
+    s.current[MusicItemOffset(1, ITEM_BASIC) + 2] = 0;  // PEQ
+  });
+  View().ReadPreset(0);
+  ASSERT_TRUE(PumpUntil([&] { return Online() && Row(4).freq.GetWindowText() == "800"; }));
+  EXPECT_FALSE(page->IsGeqLayout());
+  EXPECT_EQ(Row(4).gain.GetWindowText(), "5.0");
+  EXPECT_EQ(Row(4).qSpin.GetPos(), 60);
+  EXPECT_EQ(Row(4).fader.GetValue(), 250);
+  EXPECT_FALSE(Row(4).bypass.GetCheck());
+  EXPECT_TRUE(Row(5).bypass.GetCheck());
+  ASSERT_TRUE(WaitUntilQuiet());
+  const size_t mark = sim->Requests().size();
+  for (int row = 0; row < CInPutDlg::SHOWN_ROWS; ++row) {
+    for (CNumEdit* field : {&Row(row).freq, &Row(row).q, &Row(row).gain}) ClickOn(*field);
+  }
+  ClickOn(Row(0).freq);  // the last field gives the focus away too
+  ASSERT_TRUE(WaitUntilQuiet());
+  EXPECT_EQ(FramesSince(mark), std::vector<std::string>{});
+  for (int b = 0; b < CMusic_InData::BAND_COUNT; ++b) EXPECT_EQ(Music(1).GetEQBand(b)->GetStamp(), 0) << b;
+}
+
+// As under --demo: the simulated device on the loopback address over TCP.
+class InputPageDemo : public InputPageEndToEnd {
+protected:
+  bool OverTcp() const override { return true; }
+  void Save(const char* folder, const std::string& name) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{&page->SourceButton(), &page->EqModeButton(), &page->ModeButton(0),
+                                         &page->ModeButton(1), &page->ModeButton(2)}) {
+      SendLeave(w);
+    }
+    PumpEvents();
+    const QImage shot = RenderWidget(rig->App().GetMainFrame());
+    EXPECT_TRUE(shot.save(QDir(folder).filePath(QString::fromStdString(name + ".png"))));
+  }
+};
+
+// The main window on the input page in each input mode, PEQ and GEQ, with
+// the device's input flag off and on, in English and in Chinese;
+// KTV_SAVE_PAGE_PNG names the folder.
+TEST_F(InputPageDemo, ScreenshotsOfEveryLookInBothLanguagesWhenAsked) {
+  const char* folder = std::getenv("KTV_SAVE_PAGE_PNG");
+  if (!folder) GTEST_SKIP() << "set KTV_SAVE_PAGE_PNG to a folder to save the screenshots";
+  QDir().mkpath(folder);
+  ASSERT_TRUE(page->IsGeqLayout()) << "a fresh device's inputs are in the GEQ mode";
+  rig->presenter.Answer(IDYES);
+  SendClick(&page->EqModeButton(), QPoint(5, 5));
+  PumpEvents();
+  ASSERT_FALSE(page->IsGeqLayout());
+  TypeInto(Row(2).freq, "90");
+  TypeInto(Row(2).gain, "4.5");
+  TypeInto(Row(6).q, "2");
+  TypeInto(Row(6).gain, "-6");
+  DragFaderTo(Row(10).fader, 260);
+  for (bool chinese : {false, true}) {
+    if (chinese) View().SetLanguage(TRUE);  // switches to Chinese
+    const std::string lang = chinese ? "_zh" : "_en";
+    for (int mode = 0; mode < 3; ++mode) {
+      SendClick(&page->ModeButton(mode), QPoint(5, 5));
+      PumpEvents();
+      ASSERT_EQ(g_nInMode, mode);
+      page->Bands().MarkBand(6);
+      Save(folder, "input_page_mode" + std::to_string(mode) + lang);
+    }
+    SendClick(&page->ModeButton(0), QPoint(5, 5));
+    rig->presenter.Answer(IDYES);
+    SendClick(&page->EqModeButton(), QPoint(5, 5));
+    PumpEvents();
+    ASSERT_TRUE(page->IsGeqLayout());
+    TypeInto(Row(4).gain, "5");
+    Save(folder, "input_page_geq" + lang);
+    SetSysInputFlag(TRUE);
+    page->RefreshFromModel();
+    Save(folder, "input_page_flag" + lang);
+    SetSysInputFlag(FALSE);
+    page->RefreshFromModel();
+    rig->presenter.Answer(IDYES);
+    SendClick(&page->EqModeButton(), QPoint(5, 5));
+    PumpEvents();
+  }
+  View().SetLanguage(TRUE);  // back to English
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+}  // namespace

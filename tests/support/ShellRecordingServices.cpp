@@ -1,0 +1,50 @@
+// Built only where the window layer is (the sanitizer builds have no Qt).
+#if __has_include(<QApplication>)
+#include "support/ShellRecordingServices.h"
+
+#include "model/DataDefine.h"
+
+#include <algorithm>
+
+void CShellRecordingServices::QueueSystemItem(int subType, int argument) {
+  calls.push_back("QueueSystemItem " + std::to_string(subType) + (argument ? " " + std::to_string(argument) : ""));
+  SystemItem item;
+  item.subType = subType;
+  std::copy(std::begin(g_SysData), std::end(g_SysData), item.sys.begin());
+  items.push_back(item);
+}
+
+void CShellRecordingServices::SendOutputRouting(int output, BOOL all) {
+  calls.push_back("SendOutputRouting " + std::to_string(output) + " " + std::to_string(all));
+}
+
+int CShellRecordingServices::ApplyLinkLR(int direction) {
+  Note("ApplyLinkLR", direction);
+  return 0;
+}
+
+void CShellRecordingServices::PasteOutputChannel(int source, int target) {
+  calls.push_back("PasteOutputChannel " + std::to_string(source) + " " + std::to_string(target));
+}
+
+void CShellRecordingServices::ResetOutputEQ() {
+  calls.push_back("ResetOutputEQ");
+  if (onResetOutputEQ) onResetOutputEQ();
+}
+
+void CShellRecordingServices::ResetMusicEQ(int channel) {
+  Note("ResetMusicEQ", channel);
+  if (onResetMusicEQ) onResetMusicEQ(channel);
+}
+
+BOOL CShellRecordingServices::SaveOutputMapFile() {
+  calls.push_back("SaveOutputMapFile");
+  return FALSE;
+}
+
+BOOL CShellRecordingServices::LoadOutputMapFile() {
+  calls.push_back("LoadOutputMapFile");
+  return FALSE;
+}
+
+#endif

@@ -1,0 +1,55 @@
+// The view's services to a page, recorded instead of sent, for the suites
+// that build a page without a view: each call is one line ("QueueSystemItem
+// 2", "SendMusicChannel 1", "FlushDeviceStatus"), and each system item keeps
+// the system bytes it would have sent. The EQ resets run a hook the suite
+// gives (the view resets the model and reloads the page).
+#pragma once
+
+#include "platform/WinTypes.h"
+#include "protocol/SystemLayout.h"
+#include "shell/IViewServices.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CShellRecordingServices : public IViewServices {
+public:
+  // A system item as it was asked for, with g_SysData at that moment.
+  struct SystemItem {
+    int subType = 0;
+    std::array<BYTE, SYS_DATA_SIZE> sys{};
+  };
+
+  std::vector<std::string> calls;
+  std::vector<SystemItem> items;
+  std::function<void(int channel)> onResetMusicEQ;
+  std::function<void()> onResetOutputEQ;
+
+  // The calls since the last Clear.
+  void Clear() {
+    calls.clear();
+    items.clear();
+  }
+
+  void QueueSystemItem(int subType, int argument) override;
+  void SetMasterPending(BOOL flag) override { Note("SetMasterPending", flag); }
+  void SetModePending(BOOL flag) override { Note("SetModePending", flag); }
+  void FlushDeviceStatus() override { calls.push_back("FlushDeviceStatus"); }
+  void SendMusicChannel(int channel) override { Note("SendMusicChannel", channel); }
+  void SendOutputChannel(int channel) override { Note("SendOutputChannel", channel); }
+  void SendOutputRouting(int output, BOOL all) override;
+  void RebuildLinkGroups() override { calls.push_back("RebuildLinkGroups"); }
+  void RefreshOutputChannel() override { calls.push_back("RefreshOutputChannel"); }
+  int ApplyLinkLR(int direction) override;
+  void PasteOutputChannel(int source, int target) override;
+  void ResetOutputEQ() override;
+  void ResetMusicEQ(int channel) override;
+  BOOL SaveOutputMapFile() override;
+  BOOL LoadOutputMapFile() override;
+  void ShowLevelPage() override { calls.push_back("ShowLevelPage"); }
+
+private:
+  void Note(const char* name, int value) { calls.push_back(std::string(name) + " " + std::to_string(value)); }
+};
