@@ -80,7 +80,11 @@ BOOL CInPutDlg::OnInitDialog() {
 // ---- One-time set-up ------------------------------------------------------------------
 
 void CInPutDlg::InitControls() {
-  m_pSourceMenu = CreateMenuFromTemplate(IDR_SOURCE_MENU, g_bChinese != 0, this);
+  // Menu 173 holds the source items in its first popup.
+  if (QMenu* menu = CreateMenuFromTemplate(IDR_SOURCE_MENU, g_bChinese != 0, this)) {
+    QMenu* items = GetSubMenu(*menu, 0);
+    m_pSourceMenu = items ? items : menu;
+  }
   m_source.SetFonts(&g_fontArial16Heavy, &g_fontArial16Heavy, &g_fontArial16Heavy);
   InitBands();
   m_geqLabel.SetDisabledBitmaps(kGeqLabelEn, kGeqLabelCn);

@@ -177,6 +177,7 @@ public:
   CBitButton& GeqLabel() { return m_geqLabel; }
   CBitButton& InputName() { return m_inputName; }
   CInMode_Dlg& SelectorBar() { return m_selector; }
+  // The mixer source popup (items 174-180).
   QMenu* SourceMenu() const { return m_pSourceMenu; }
   CMusic_InData* CurrentInput() const { return m_pMusicData; }
   bool IsGeqLayout() const { return m_bands.IsGeqLayout(); }
