@@ -49,7 +49,7 @@ enum class Transport { Usb, Net };
 class FirmwareUpdateTest : public ::testing::TestWithParam<Transport> {
 protected:
   void SetUp() override {
-    GetLinkTimings() = FirmwareTestTimings();
+    GetLinkTimings() = ShrunkLinkTimings();
     DevsimHarnessOptions options;
     options.hid = true;
     sim = std::make_unique<CDevsimHarness>(options);

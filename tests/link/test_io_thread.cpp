@@ -14,6 +14,7 @@
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
 #include "support/LinkBareView.h"
+#include "support/LinkShrunkTimings.h"
 #include "link/Ping_Net_Thread.h"
 #include "protocol/WireFrame.h"
 #include "model/DataDefine.h"
@@ -67,25 +68,6 @@ protected:
   void EnableAdvFactoryReset(BOOL enable) override { factoryResetEnabled = enable; }
 };
 
-LinkTimings ShrunkTimings() {
-  LinkTimings t;
-  t.ioEventWaitMs = 200;
-  t.usbReportTimeoutMs = 400;
-  t.usbExchangeLimitMs = 600;
-  t.usbReportTimeoutLongMs = 3000;
-  t.usbExchangeLimitLongMs = 3000;
-  t.netReceiveTimeoutMs = 300;
-  t.netReplyLimitMs = 800;
-  t.netReconnectPauseMs = 50;
-  t.netLongWaitMs = 600;
-  t.netLongWaitTailMs = 100;
-  t.netConnectTimeoutMs = 500;
-  t.pingTimeoutMs = 1000;
-  t.probeTickMs = 50;
-  t.probeSleepMs = 10;
-  return t;
-}
-
 // One simulator and one view, connected over the chosen transport.
 class Rig {
 public:
@@ -137,7 +119,7 @@ public:
 
 class IoThreadTest : public ::testing::Test {
 protected:
-  void SetUp() override { GetLinkTimings() = ShrunkTimings(); }
+  void SetUp() override { GetLinkTimings() = ShrunkLinkTimings(); }
   LinkGlobalsScope globals;
 };
 
@@ -413,7 +395,7 @@ TEST_F(IoThreadTest, LateAcknowledgesNeverEndAReadUnanswered) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(Name(c.transport)) + ": " + c.name);
     LinkTimings& timings = GetLinkTimings();
-    timings = ShrunkTimings();
+    timings = ShrunkLinkTimings();
     timings.usbReportTimeoutMs = timings.usbExchangeLimitMs = 3000;
     timings.netReceiveTimeoutMs = c.netReceiveTimeoutMs;
     timings.netReplyLimitMs = 3000;
@@ -668,7 +650,7 @@ TEST_F(IoThreadTest, StopDuringALongWaitReturnsAtOnce) {
       {"TCP reconnect pause", Transport::Net, false},
   };
   for (const Case& c : cases) {
-    GetLinkTimings() = ShrunkTimings();
+    GetLinkTimings() = ShrunkLinkTimings();
     GetLinkTimings().usbReportTimeoutLongMs = 50000;
     GetLinkTimings().usbExchangeLimitLongMs = 50000;
     GetLinkTimings().netLongWaitMs = 30000;

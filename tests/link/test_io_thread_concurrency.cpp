@@ -14,6 +14,7 @@
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
 #include "support/LinkBareView.h"
+#include "support/LinkShrunkTimings.h"
 #include "model/DataDefine.h"
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
@@ -26,20 +27,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Each case sets the link timings it needs; the fixture puts them and the
-// link's globals back.
+// Each case starts from the shrunk timings and sets what it needs; the
+// fixture puts them and the link's globals back.
 class IoThreadConcurrency : public ::testing::Test {
 protected:
   void SetUp() override { timings.ioEventWaitMs = 100; }
 
   LinkGlobalsScope globals;
-  LinkTimings timings;
+  LinkTimings timings = ShrunkLinkTimings();
 };
 
 TEST_F(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
-  timings.netReconnectPauseMs = 50;
-  timings.probeTickMs = 50;
-  timings.probeSleepMs = 10;
   GetLinkTimings() = timings;
 
   CDevsimHarness sim;

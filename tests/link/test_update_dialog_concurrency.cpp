@@ -82,7 +82,7 @@ TEST(UpdateQuitRace, QuitWhileTheDeviceComesBackLeavesNothingHalfOpen) {
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     CConnectGlobalsScope scope;
-    GetLinkTimings() = FirmwareTestTimings();
+    GetLinkTimings() = ShrunkLinkTimings();
     GetLinkTimings().updateReconnectTickMs = 1;
     CPlatformTempDir dir;
     const std::string path = dir.File("fw.bin");

@@ -90,7 +90,7 @@ private:
 class UpdateFlowTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    GetLinkTimings() = FirmwareTestTimings();
+    GetLinkTimings() = ShrunkLinkTimings();
     GetLinkTimings().updateReconnectTickMs = 10;
     goodFile = dir.File("good.bin");
     ASSERT_TRUE(WriteFirmwareFile(goodFile, McuOnlyFirmwareFile(mcu)));

@@ -79,7 +79,7 @@ class UpdateDialogTest : public QtFixture {
 protected:
   void SetUp() override {
     InstallControlServices();
-    GetLinkTimings() = FirmwareTestTimings();
+    GetLinkTimings() = ShrunkLinkTimings();
     GetLinkTimings().updateReconnectTickMs = 10;
     GetLinkTimings().probeAfterUpdateMs = 50;
     settings = std::make_unique<CPlatformScopedEnv>("KTV_SETTINGS_FILE", dir.File("settings.ini").c_str());
@@ -560,7 +560,7 @@ TEST_F(QtFixture, SystemMenuUpdatesTheConnectedDevice) {
   device.rebootAfterEnd = true;
   sim.Device().SetOptions(device);
   CShellTestRig rig;
-  GetLinkTimings() = FirmwareTestTimings();
+  GetLinkTimings() = ShrunkLinkTimings();
   ASSERT_TRUE(rig.Start());
   CQRB517View& view = rig.View();
   ASSERT_TRUE(PumpUntil([&] { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && view.isEnabled(); }));

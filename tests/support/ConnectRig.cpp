@@ -9,26 +9,11 @@
 #include "link/Net_Socket.h"
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
+#include "support/LinkShrunkTimings.h"
 #include "support/LinkTestUtil.h"
 
-LinkTimings ConnectRigTimings() {
-  LinkTimings t;
-  t.ioEventWaitMs = 200;
-  t.usbReportTimeoutMs = 500;
-  t.usbExchangeLimitMs = 800;
-  t.netReceiveTimeoutMs = 300;
-  t.netReplyLimitMs = 800;
-  t.netReconnectPauseMs = 50;
-  t.netConnectTimeoutMs = 500;
-  t.pingTimeoutMs = 1000;
-  t.probeTickMs = 50;
-  t.probeSleepMs = 10;
-  t.connectButtonPauseMs = 10;
-  return t;
-}
-
 CConnectGlobalsScope::CConnectGlobalsScope() {
-  GetLinkTimings() = ConnectRigTimings();
+  GetLinkTimings() = ShrunkLinkTimings();
   SetDeviceAddress("127.0.0.1", 1);  // nothing listens there until a rig says so
   g_bMapLock = 0;                    // the rigs start with the output map unlocked
 }

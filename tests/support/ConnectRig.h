@@ -10,13 +10,9 @@
 
 #include "link/ProgressState.h"
 #include "model/QRB517Doc.h"
-#include "platform/LinkTimings.h"
 #include "support/DevsimHarness.h"
 #include "support/HeadlessLinkView.h"
 #include "support/LinkGlobalsScope.h"
-
-// Link timings shrunk for tests (a pass still pauses its 5 ms).
-LinkTimings ConnectRigTimings();
 
 // Device globals, link flags and timings at test values; restores on destruction.
 class CConnectGlobalsScope {

@@ -44,24 +44,6 @@ bool WriteFirmwareFile(const std::string& path, const FirmwareBytes& bytes) {
   return static_cast<bool>(out);
 }
 
-LinkTimings FirmwareTestTimings() {
-  LinkTimings t = ConnectRigTimings();
-  t.usbReportTimeoutMs = 400;
-  t.usbExchangeLimitMs = 600;
-  t.updateRestartMs = 400;
-  t.updatePreambleUsbMs = 60;
-  t.updatePreambleNetMs = 60;
-  t.updateSendRetryPauseMs = 50;
-  t.stepBudget6UsbMs = t.stepBudget6NetMs = 800;
-  t.stepBudget7UsbMs = t.stepBudget7NetMs = 800;
-  t.stepBudget8UsbMs = t.stepBudget8NetMs = 800;
-  t.stepBudget9UsbMs = 800;
-  t.stepBudget9NetMs = 0;
-  t.stepBudgetEraseUsbMs = t.stepBudgetEraseNetMs = 800;
-  t.stepBudgetEndUsbMs = t.stepBudgetEndNetMs = 800;
-  return t;
-}
-
 void CRecordingStatusText::SetText(const std::string& utf8) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_texts.push_back(utf8);

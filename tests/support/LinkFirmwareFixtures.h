@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "link/StatusTextSink.h"
-#include "platform/LinkTimings.h"
+#include "support/LinkShrunkTimings.h"
 #include "platform/WinTypes.h"
 
 using FirmwareBytes = std::vector<BYTE>;
@@ -21,9 +21,6 @@ FirmwareBytes McuOnlyFirmwareFile(const FirmwareBytes& mcu);
 FirmwareBytes DspFirmwareFile(const FirmwareBytes& dsp, const FirmwareBytes& mcu);
 // Writes `bytes` to `path` (replacing it); false on failure.
 bool WriteFirmwareFile(const std::string& path, const FirmwareBytes& bytes);
-
-// Step budgets and pauses short enough for tests, long enough for a busy machine.
-LinkTimings FirmwareTestTimings();
 
 class CRecordingStatusText : public IStatusTextSink {
 public:
