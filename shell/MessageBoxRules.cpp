@@ -1,42 +1,41 @@
 #include "shell/MessageBoxRules.h"
 
 #include "platform/qt/MessageBoxPresenter.h"
+#include "platform/qt/MessageBoxRule.h"
 #include "shell/SharedObjects.h"
 
-namespace {
-constexpr UINT MB_QUIT = 0x6;
-}
-
+// The box has two buttons: the type's first two, or its lone one in the
+// place of its answer (OK on the left, Cancel, as "Quit" answers, on the
+// right), centred.
 MessageBoxLook CMessageBoxRules::LookOf(UINT type, bool chinese) {
+  const MessageBoxRule& rule = MessageBoxRuleOf(type);
+  const auto text = [chinese](const MessageBoxButton& b) { return chinese ? b.zh : b.en; };
   MessageBoxLook look;
-  look.firstText = chinese ? "确定" : "OK";
-  look.secondText = chinese ? "取消" : "Cancel";
-  switch (type & MB_TYPEMASK) {
-    case MB_OK:
-      look.secondVisible = false;
-      look.centred = true;
-      break;
-    case MB_YESNO:
-      look.firstText = chinese ? "是" : "YES";
-      look.secondText = chinese ? "否" : "NO";
-      break;
-    case MB_QUIT:
-      look.firstVisible = false;
-      look.secondText = chinese ? "退出" : "Quit";
-      look.centred = true;
-      break;
-    default: break;  // OK/Cancel, and the types no caller uses keep both buttons
+  look.firstText = text(MessageBoxRuleOf(MB_OKCANCEL).buttons[0]);
+  look.secondText = text(MessageBoxRuleOf(MB_OKCANCEL).buttons[1]);
+  if (rule.buttons.size() == 1) {
+    const bool cancels = rule.buttons[0].answer == IDCANCEL;
+    look.firstVisible = !cancels;
+    look.secondVisible = cancels;
+    (cancels ? look.secondText : look.firstText) = text(rule.buttons[0]);
+    look.centred = true;
+    return look;
   }
+  look.firstText = text(rule.buttons[0]);
+  look.secondText = text(rule.buttons[1]);
   return look;
 }
 
+// Button 1 and Return answer as the type's first button; button 2, Escape
+// and the close box as its second, or as a box closed without one.
 int CMessageBoxRules::AnswerOf(UINT type, MessageBoxAction action) {
-  switch (type & MB_TYPEMASK) {
-    case MB_OK: return IDOK;
-    case MB_YESNO: return action == MessageBoxAction::First ? IDYES : IDNO;
-    case MB_QUIT: return IDCANCEL;
-    default: return action == MessageBoxAction::First ? IDOK : IDCANCEL;
+  const MessageBoxRule& rule = MessageBoxRuleOf(type);
+  switch (action) {
+    case MessageBoxAction::First: return rule.buttons[0].answer;
+    case MessageBoxAction::Second: return rule.buttons.size() > 1 ? rule.buttons[1].answer : rule.closeAnswer;
+    case MessageBoxAction::Timeout: return rule.closeAnswer;
   }
+  return rule.closeAnswer;
 }
 
 std::string CMessageBoxRules::CaptionOf(int displayCode, const std::string& given, bool chinese) {

@@ -1,8 +1,8 @@
-// What a message box shows and answers, as a value the dialog and the tests
-// share: the buttons and their texts by box type, the caption and the
-// self-closing time by display code, and the answer to each way of closing.
-// Buttons and answers follow the low four bits of the type whatever icon
-// bits it carries, so a Yes/No box with a question icon still answers Yes or No.
+// What the program's message box shows and answers, as a value the dialog
+// and the tests share: its two buttons and the answer of each way of closing
+// by box type, as the one table of every presenter gives them
+// (platform/qt/MessageBoxRule.h), and the caption and the self-closing time
+// by display code.
 #pragma once
 
 #include "platform/WinTypes.h"

@@ -24,7 +24,7 @@
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/MessageBoxPresenter.h"
-#include "platform/qt/ProgramLook.h"
+#include "platform/qt/PopupMenuPresenter.h"
 #include "platform/qt/ResourceScript.h"
 #include "platform/qt/WindowHandle.h"
 #include "model/IShellServices.h"
@@ -512,11 +512,8 @@ int CQRB517View::ShowFileMessage(const std::string& text, UINT type, int display
 }
 
 UINT CQRB517View::TrackPopup(QMenu& menu, QWidget* button) {
-  CProgramLook::ApplyTo(menu);
   const QPoint at = button->mapToGlobal(QPoint(0, button->height() + 2));
-  if (m_popupPresenter) return m_popupPresenter(menu, at);
-  QAction* chosen = menu.exec(at);
-  return chosen ? chosen->data().toUInt() : 0;
+  return static_cast<UINT>(TrackPopupMenu(menu, at, this, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD));
 }
 
 UINT CQRB517View::TrackConnectMenu(const std::vector<LinkMenuItem>& items) {

@@ -183,9 +183,6 @@ public:
   CBitButton* GetPresetNameDisplay() const { return m_pPresetName; }
   QMenu* GetMenu(int resourceId) const;
   const QRect& GetDragRect() const { return m_dragRect; }
-  // The popup a button opens: where it opens and what was chosen (0 none).
-  using PopupPresenter = std::function<UINT(QMenu& menu, QPoint screenPos)>;
-  void SetPopupPresenter(PopupPresenter presenter) { m_popupPresenter = std::move(presenter); }
 
 protected:
   // ---- The link's UI hooks.
@@ -247,6 +244,8 @@ private:
   void OnFirmwareUpdate();
   void OnPresetButton(int index);
   void OnExit();
+  // The popup under `button` (its left edge, 2 pixels below), through the
+  // popup presenter; the id chosen, 0 for none.
   UINT TrackPopup(QMenu& menu, QWidget* button);
   CBitButton* PageButtonOf(int page) const;
 
@@ -283,7 +282,6 @@ private:
   QMenu* m_pSystemMenu = nullptr;
   QMenu* m_pConnectMenu = nullptr;
   QMenu* m_pSpareMenu = nullptr;
-  PopupPresenter m_popupPresenter;
 
   CDisplayDlg* m_pDisplayDlg = nullptr;
   // The System button's window while it runs.

@@ -39,9 +39,8 @@ public:
   virtual int Show(const MessageBoxRequest& request) = 0;
 };
 
-// The answer of a box that closed itself because its time ran out: nobody
-// agreed to anything, so it is the negative one (No for Yes/No, Cancel where
-// there is a Cancel button); an OK box can only answer OK.
+// The answer of a box that closed itself because its time ran out
+// (MessageBoxRule.h): nobody agreed to anything, so it is the negative one.
 int TimedOutAnswer(UINT type);
 
 // The presenter in use: the Qt one unless another was installed. The caller

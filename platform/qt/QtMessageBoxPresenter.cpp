@@ -1,5 +1,6 @@
 #include "QtMessageBoxPresenter.h"
 
+#include "MessageBoxRule.h"
 #include "ProgramLook.h"
 
 #include <QMessageBox>
@@ -22,59 +23,36 @@ QMessageBox::Icon IconOf(UINT type) {
 
 }  // namespace
 
+// The buttons and answers are the table's (MessageBoxRule.h), in English:
+// this presenter serves only where the program's own is not installed.
 int CQtMessageBoxPresenter::Show(const MessageBoxRequest& request) {
+  const MessageBoxRule& rule = MessageBoxRuleOf(request.type);
   QMessageBox box(request.owner);
   box.setStyleSheet(CProgramLook::MessageBoxStyleSheet());
   box.setText(QString::fromStdString(request.text));
   box.setWindowTitle(QString::fromStdString(request.caption));
   box.setIcon(IconOf(request.type));
-  QAbstractButton* yes = nullptr;
-  QAbstractButton* no = nullptr;
-  QAbstractButton* cancel = nullptr;
-  QAbstractButton* ok = nullptr;
-  switch (request.type & MB_TYPEMASK) {
-    case MB_YESNO:
-      yes = box.addButton(QMessageBox::Yes);
-      no = box.addButton(QMessageBox::No);
-      box.setDefaultButton(static_cast<QPushButton*>(yes));
-      break;
-    case MB_YESNOCANCEL:
-      yes = box.addButton(QMessageBox::Yes);
-      no = box.addButton(QMessageBox::No);
-      cancel = box.addButton(QMessageBox::Cancel);
-      box.setDefaultButton(static_cast<QPushButton*>(yes));
-      break;
-    case MB_OKCANCEL:
-      ok = box.addButton(QMessageBox::Ok);
-      cancel = box.addButton(QMessageBox::Cancel);
-      box.setDefaultButton(static_cast<QPushButton*>(ok));
-      break;
-    default: ok = box.addButton(QMessageBox::Ok); break;
+  std::vector<std::pair<QAbstractButton*, int>> answers;
+  QPushButton* closing = nullptr;
+  for (const MessageBoxButton& button : rule.buttons) {
+    QPushButton* made = box.addButton(QString::fromStdString(button.en), QMessageBox::ActionRole);
+    answers.emplace_back(made, button.answer);
+    if (button.answer == rule.returnAnswer && !box.defaultButton()) box.setDefaultButton(made);
+    if (button.answer == rule.closeAnswer) closing = made;
   }
+  if (closing) box.setEscapeButton(closing);
   if (request.autoCloseMs > 0) {
-    QAbstractButton* timedOut = cancel ? cancel : no ? no : ok;
-    QTimer::singleShot(request.autoCloseMs, &box, [timedOut] { timedOut->click(); });
+    QTimer::singleShot(request.autoCloseMs, &box, [&box] { box.done(0); });
   }
   box.exec();
-  QAbstractButton* clicked = box.clickedButton();
-  if (clicked && clicked == yes) return IDYES;
-  if (clicked && clicked == no) return IDNO;
-  if (clicked && clicked == ok) return IDOK;
-  if (clicked && clicked == cancel) return IDCANCEL;
-  // Closed without a button: Cancel where there is one, else the only answer.
-  if (cancel) return IDCANCEL;
-  if (no && !yes) return IDNO;
-  return ok ? IDOK : IDNO;
+  // Escape clicks the closing button; the timer and the close box click none.
+  for (const auto& [button, answer] : answers) {
+    if (box.clickedButton() == button) return answer;
+  }
+  return rule.closeAnswer;
 }
 
-int TimedOutAnswer(UINT type) {
-  switch (type & MB_TYPEMASK) {
-    case MB_YESNO: return IDNO;
-    case MB_YESNOCANCEL:
-    case MB_OKCANCEL: return IDCANCEL;
-    default: return IDOK;
-  }
-}
+int TimedOutAnswer(UINT type) { return MessageBoxRuleOf(type).closeAnswer; }
 
 CMessageBoxPresenter& GetMessageBoxPresenter() {
   static CQtMessageBoxPresenter qtPresenter;

@@ -7,6 +7,7 @@
 #include "platform/qt/KeyMapping.h"
 #include "platform/qt/WindowStyles.h"
 #include "platform/qt/MessageBoxPresenter.h"
+#include "platform/qt/MessageBoxRule.h"
 #include "platform/qt/Window.h"
 #include "platform/qt/WindowHandle.h"
 
@@ -255,6 +256,7 @@ TEST_F(PlatformQt, QtMessageBoxClosesItselfAfterItsTime) {
       {MB_YESNO | MB_ICONQUESTION, IDNO},
       {MB_YESNOCANCEL, IDCANCEL},
       {MB_OKCANCEL | MB_ICONWARNING, IDCANCEL},
+      {MB_QUIT, IDCANCEL},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TimedOutAnswer(c.type), c.answer) << c.type;

@@ -9,6 +9,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
 #include "platform/qt/MenuBuilder.h"
+#include "platform/qt/PopupMenuPresenter.h"
 #include "shell/DisplayDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/ModalPage.h"
@@ -223,6 +224,36 @@ TEST_F(MainView, TheViewsMenusShowInTheProgramsLookInBothLanguages) {
 
 class MainViewLink : public QtFixture, public ::testing::WithParamInterface<Transport> {};
 
+// The form's popups open under their buttons through the popup presenter,
+// so a test answers them: while no device is connected the preset popup's
+// device items are grey, and a grey item chosen does nothing.
+TEST_F(MainView, TheButtonsPopupsGoThroughThePresenterUnderTheirButtons) {
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  CAnsweringFilePresenter files;
+  CAnsweringMenuPresenter menus(726);  // save all presets, a device item
+  view.Send(WM_COMMAND, IDC_PRESET_MENU, 0);
+  ASSERT_EQ(menus.shown.size(), 1u);
+  CWindow* button = view.GetDlgItem(IDC_PRESET_MENU);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(menus.shown[0].screenPos, button->mapToGlobal(QPoint(0, button->height() + 2)));
+  const std::vector<bool> grey = {true, true, true, false, false, false, false, true, true};
+  ASSERT_EQ(menus.shown[0].states.size(), grey.size());
+  for (size_t i = 0; i < grey.size(); ++i) {
+    if (menus.shown[0].texts[i] == "-") continue;
+    EXPECT_EQ((menus.shown[0].states[i] & MF_GRAYED) != 0, grey[i]) << menus.shown[0].texts[i];
+  }
+  EXPECT_TRUE(files.requests.empty()) << "a grey item chosen does nothing";
+  EXPECT_TRUE(rig.presenter.Seen().empty());
+
+  menus.answer = 0;
+  view.Send(WM_COMMAND, IDC_SYSTEM_MENU, 0);
+  ASSERT_EQ(menus.shown.size(), 2u);
+  EXPECT_EQ(menus.shown[1].texts, (std::vector<std::string>{"Firmware Update", "Help(&F)", "About(&A)"}));
+  EXPECT_EQ(menus.shown[1].flags & TPM_RIGHTBUTTON, TPM_RIGHTBUTTON);
+}
+
 TEST_P(MainViewLink, ConnectsReadsUnderTheTransferDialogAndShowsTheLink) {
   CDevsimHarness sim(OptionsFor(GetParam()));
   sim.Device().ModifyState([](CDevsimState& state) { state.SetName(0, "Stage"); });
@@ -328,11 +359,12 @@ TEST_F(MainView, TheLanguageCommandSwitchesToTheOtherLanguageAndBack) {
   CShellTestRig rig;
   ASSERT_TRUE(rig.Start());
   CQRB517View& view = rig.View();
-  view.SetPopupPresenter([](QMenu& menu, QPoint) {
-    EXPECT_FALSE(IsMenuItemChoosable(menu, static_cast<int>(ID_MENU_LANGUAGE))) << "the item stays removed";
-    return ID_MENU_LANGUAGE;
-  });
+  // The popup cannot choose it: the item stays removed.
+  CAnsweringMenuPresenter menus(static_cast<int>(ID_MENU_LANGUAGE));
   view.Send(WM_COMMAND, IDC_SYSTEM_MENU, 0);
+  ASSERT_EQ(1u, menus.shown.size());
+  EXPECT_EQ(0, g_bChinese);
+  view.OnLanguage();
   EXPECT_EQ(1, g_bChinese);
   EXPECT_EQ("未连接设备", view.GetLinkText()->GetWindowText());
   view.OnLanguage();

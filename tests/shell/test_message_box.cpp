@@ -4,6 +4,7 @@
 #include "model/IShellServices.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
+#include "platform/qt/MessageBoxRule.h"
 #include "shell/MessageBox.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxDialogPresenter.h"
@@ -146,6 +147,32 @@ TEST_F(MessageBoxTest, EveryWayOfClosingGivesTheTypesAnswer) {
       EXPECT_FALSE(box.IsTimerRunning(CMessageBoxRules::TIMER_AUTO_CLOSE));
     }
   }
+}
+
+// The program's box, the platform's presenter and the tests' presenter read
+// one table: a box closed by its timer, by Escape or by its close box
+// answers as every presenter's does, and its buttons answer as the table's.
+TEST_F(MessageBoxTest, TheProgramsBoxAnswersAsTheOneTableSaysForEveryType) {
+  for (UINT type : {MB_OK, MB_OKCANCEL, MB_YESNO | MB_ICONQUESTION, MB_QUIT, MB_YESNOCANCEL}) {
+    SCOPED_TRACE(type);
+    const MessageBoxRule& rule = MessageBoxRuleOf(type);
+    EXPECT_EQ(CMessageBoxRules::AnswerOf(type, MessageBoxAction::Timeout), TimedOutAnswer(type));
+    EXPECT_EQ(CMessageBoxRules::AnswerOf(type, MessageBoxAction::Timeout), rule.closeAnswer);
+    EXPECT_EQ(CMessageBoxRules::AnswerOf(type, MessageBoxAction::First), rule.buttons[0].answer);
+    CRecordingMessageBoxPresenter unanswered;
+    EXPECT_EQ(unanswered.Show({"Text", "Caption", type, 2000, nullptr}), rule.closeAnswer);
+    for (bool chinese : {false, true}) {
+      const MessageBoxLook look = CMessageBoxRules::LookOf(type, chinese);
+      const MessageBoxButton& first = rule.buttons[0];
+      const std::string shown = look.firstVisible ? look.firstText : look.secondText;
+      EXPECT_EQ(shown, chinese ? first.zh : first.en);
+    }
+  }
+  // The "Quit" box's one button and every way of closing it answer Cancel.
+  for (MessageBoxAction action : {MessageBoxAction::First, MessageBoxAction::Second, MessageBoxAction::Timeout}) {
+    EXPECT_EQ(CMessageBoxRules::AnswerOf(MB_QUIT, action), IDCANCEL);
+  }
+  EXPECT_EQ(TimedOutAnswer(MB_QUIT), IDCANCEL);
 }
 
 TEST_F(MessageBoxTest, ReturnPressesTheFirstButtonOrTheOnlyOne) {

@@ -51,7 +51,6 @@ protected:
     DeviceDialogTest::SetUp();
     g_bChinese = 0;
     rig->presenter.Clear();
-    View().SetPopupPresenter([](QMenu&, QPoint) -> UINT { return 0; });
   }
 
   // Opens the manager in `mode` and runs `answer` with it shown.

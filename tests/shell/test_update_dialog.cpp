@@ -570,9 +570,10 @@ TEST_F(QtFixture, SystemMenuUpdatesTheConnectedDevice) {
   const std::string path = dir.File("fw.bin");
   ASSERT_TRUE(WriteFirmwareFile(path, McuOnlyFirmwareFile(mcu)));
   CAnsweringFilePresenter files({path});
-  view.SetPopupPresenter([](QMenu&, QPoint) { return ID_MENU_FIRMWARE; });
-  // The program's probe finds 127.0.0.1 too: the device popup offers USB and the address.
+  // The system popup's firmware update; the program's probe finds 127.0.0.1
+  // too, so the device popup offers USB and the address.
   CAnsweringMenuPresenter menus(ID_MENU_USB);
+  menus.first = {static_cast<int>(ID_MENU_FIRMWARE)};
   CAnsweringModalPresenter modal([&](CDialogWindow& dialog) {
     auto& dlg = dynamic_cast<CUpgradeDlg&>(dialog);
     EXPECT_EQ(view.window(), dlg.parentWidget());

@@ -31,7 +31,10 @@ int CAnsweringMenuPresenter::Track(const PopupMenuRequest& request) {
     s.states.push_back(GetMenuState(*request.menu, static_cast<UINT>(i), MF_BYPOSITION));
   }
   shown.push_back(std::move(s));
-  return answer;
+  if (first.empty()) return answer;
+  const int id = first.front();
+  first.pop_front();
+  return id;
 }
 
 CAnsweringFilePresenter::CAnsweringFilePresenter(std::vector<std::string> answer) : files(std::move(answer)) {

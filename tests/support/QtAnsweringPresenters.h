@@ -10,6 +10,7 @@
 
 #include <QPoint>
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ public:
   ~CAnsweringMenuPresenter() override;
   int Track(const PopupMenuRequest& request) override;
 
+  // The answers of the first menus, one a menu; `answer` for the rest.
+  std::deque<int> first;
   int answer;
   std::vector<Shown> shown;
 };
