@@ -685,7 +685,7 @@ TEST_F(QtFixture, TheProgramStartsTheUpdateOverOnADeviceRestartedMidUpdate) {
   const int port = killed->Port();
   CShellTestRig rig;
   SetDeviceAddress("127.0.0.1", port);
-  GetLinkTimings() = FirmwareTestTimings();
+  GetLinkTimings() = ShrunkLinkTimings();
   GetLinkTimings().netReconnectPauseMs = 500;
   GetLinkTimings().updatePreambleNetMs = 1000;
   GetLinkTimings().stepBudget8NetMs = kHang;  // the killed device holds its answer until it dies
@@ -697,7 +697,8 @@ TEST_F(QtFixture, TheProgramStartsTheUpdateOverOnADeviceRestartedMidUpdate) {
   const std::string path = dir.File("fw.bin");
   ASSERT_TRUE(WriteFirmwareFile(path, McuOnlyFirmwareFile(mcu)));
   CAnsweringFilePresenter files({path});
-  view.SetPopupPresenter([](QMenu&, QPoint) { return ID_MENU_FIRMWARE; });
+  CAnsweringMenuPresenter menus(0);
+  menus.first = {static_cast<int>(ID_MENU_FIRMWARE)};  // the system popup's firmware update
   std::unique_ptr<CDevsimProgram> restarted;
   CAnsweringModalPresenter modal([&](CDialogWindow& dialog) {
     auto& dlg = dynamic_cast<CUpgradeDlg&>(dialog);
