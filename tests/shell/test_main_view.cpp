@@ -194,15 +194,15 @@ TEST_F(MainView, TheViewsMenusShowInTheProgramsLookInBothLanguages) {
   const char* folder = std::getenv("KTV_SAVE_SHELL_PNG");
   std::vector<QImage> shots;
   std::vector<std::vector<QRect>> items;
-  view.SetPopupPresenter([&](QMenu& menu, QPoint) -> UINT {
+  CAnsweringMenuPresenter menus(0);
+  menus.onShow = [&](QMenu& menu) {
     menu.ensurePolished();
     menu.adjustSize();
     shots.push_back(menu.grab().toImage());
     items.emplace_back();
     for (QAction* action : menu.actions())
       if (!action->isSeparator()) items.back().push_back(menu.actionGeometry(action));
-    return 0;
-  });
+  };
   for (BOOL chinese : {FALSE, TRUE}) {
     if (chinese) view.SetLanguage(TRUE);
     shots.clear();

@@ -31,6 +31,7 @@ int CAnsweringMenuPresenter::Track(const PopupMenuRequest& request) {
     s.states.push_back(GetMenuState(*request.menu, static_cast<UINT>(i), MF_BYPOSITION));
   }
   shown.push_back(std::move(s));
+  if (onShow) onShow(*request.menu);
   if (first.empty()) return answer;
   const int id = first.front();
   first.pop_front();

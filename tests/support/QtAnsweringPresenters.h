@@ -45,6 +45,8 @@ public:
   // The answers of the first menus, one a menu; `answer` for the rest.
   std::deque<int> first;
   int answer;
+  // Runs with each menu as it would show, before the answer (null: nothing).
+  std::function<void(QMenu&)> onShow;
   std::vector<Shown> shown;
 };
 
