@@ -11,6 +11,8 @@ int g_nCurPage = 0;
 int g_nCurInCh = 0;
 int g_nInMode = 0;
 int g_nCurOutCh = 0;
+int g_nDelayUnit = DELAY_UNIT_MS;
+int g_bRoleMenuOpen = 0;
 
 void ResetPageSelections() {
   g_nCurPage = 0;
@@ -27,4 +29,6 @@ void ResetShellGlobals() {
   for (BOOL& show : g_abShowOutCurve) show = 0;
   g_pMainView.Set(nullptr);
   ResetPageSelections();
+  g_nDelayUnit = DELAY_UNIT_MS;
+  g_bRoleMenuOpen = 0;
 }

@@ -27,6 +27,14 @@ extern int g_nCurPage;  // 0 input page, 1 output page
 extern int g_nCurInCh;
 extern int g_nInMode;
 extern int g_nCurOutCh;
+// The unit of the delay fields on the output and level/delay pages: 1
+// milliseconds, 2 centimetres, 3 inches. Kept for the whole run.
+constexpr int DELAY_UNIT_MS = 1;
+constexpr int DELAY_UNIT_CM = 2;
+constexpr int DELAY_UNIT_INCH = 3;
+extern int g_nDelayUnit;
+// Set while an output strip shows its role menu.
+extern int g_bRoleMenuOpen;
 // The input page first, input 1 and output 1 (the device defaults set them too).
 void ResetPageSelections();
 

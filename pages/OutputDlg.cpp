@@ -46,7 +46,7 @@ void SetImages(CXPButton& button, const ButtonImages& i) {
 
 }  // namespace
 
-COutputDlg::COutputDlg(QWidget* parent) : CDialogWindow(parent), m_bands(BandConfig()) {
+COutputDlg::COutputDlg(QWidget* parent) : CDialogWindow(parent), m_bands(BandConfig()), m_diagram(DiagramConfig()) {
   setFocusPolicy(Qt::ClickFocus);
 }
 
@@ -63,35 +63,23 @@ BOOL COutputDlg::Create(QWidget* parent) { return CDialogWindow::Create(IDD, par
 
 void COutputDlg::DoDataExchange() {
   m_bands.Bind(*this);
-  const std::pair<int, CWindow*> singles[] = {{IDC_GRAPH, &m_graph},
-                                              {IDC_ALL_BYPASS, &m_allBypass},
-                                              {IDC_EQ_MODE, &m_eqMode},
-                                              {IDC_RESET_EQ, &m_resetEq},
-                                              {IDC_GEQ_LABELS, &m_geqLabels},
-                                              {IDC_HP_TYPE, &m_hpType},
-                                              {IDC_LP_TYPE, &m_lpType},
-                                              {IDC_HP_SLOPE, &m_hpSlope},
-                                              {IDC_LP_SLOPE, &m_lpSlope},
-                                              {IDC_HP_FREQ, &m_hpFreq},
-                                              {IDC_LP_FREQ, &m_lpFreq},
-                                              {IDC_HP_SPIN, &m_hpSpin},
-                                              {IDC_LP_SPIN, &m_lpSpin},
-                                              {IDC_FIRST_PEAK, &m_firstPeak},
-                                              {IDC_FIRST_SHELF, &m_firstShelf},
-                                              {IDC_LAST_PEAK, &m_lastPeak},
-                                              {IDC_LAST_SHELF, &m_lastShelf},
-                                              {IDC_FIRST_SLOPE, &m_firstSlope},
-                                              {IDC_SLOPE8, &m_slope8},
-                                              {IDC_LAST_SLOPE, &m_lastSlope},
-                                              {IDC_MASTER_FADER, &m_masterFader},
-                                              {IDC_MASTER_EDIT, &m_masterEdit},
-                                              {IDC_MASTER_SPIN, &m_masterSpin},
-                                              {IDC_MASTER_ON, &m_masterOn},
-                                              {IDC_PHASE, &m_phase},
-                                              {IDC_PHASE_MARK, &m_phaseMark},
-                                              {IDC_PHASE_MARK_INVERTED, &m_phaseMarkInverted},
-                                              {IDC_INPUT_SHOWN, &m_inputShown},
-                                              {IDC_LEVEL_PAGE, &m_levelPage}};
+  m_diagram.Bind(*this);
+  const std::pair<int, CWindow*> singles[] = {
+      {IDC_VEHICLE, &m_vehicle},        {IDC_GRAPH, &m_graph},
+      {IDC_ALL_BYPASS, &m_allBypass},   {IDC_EQ_MODE, &m_eqMode},
+      {IDC_RESET_EQ, &m_resetEq},       {IDC_GEQ_LABELS, &m_geqLabels},
+      {IDC_HP_TYPE, &m_hpType},         {IDC_LP_TYPE, &m_lpType},
+      {IDC_HP_SLOPE, &m_hpSlope},       {IDC_LP_SLOPE, &m_lpSlope},
+      {IDC_HP_FREQ, &m_hpFreq},         {IDC_LP_FREQ, &m_lpFreq},
+      {IDC_HP_SPIN, &m_hpSpin},         {IDC_LP_SPIN, &m_lpSpin},
+      {IDC_FIRST_PEAK, &m_firstPeak},   {IDC_FIRST_SHELF, &m_firstShelf},
+      {IDC_LAST_PEAK, &m_lastPeak},     {IDC_LAST_SHELF, &m_lastShelf},
+      {IDC_FIRST_SLOPE, &m_firstSlope}, {IDC_SLOPE8, &m_slope8},
+      {IDC_LAST_SLOPE, &m_lastSlope},   {IDC_MASTER_FADER, &m_masterFader},
+      {IDC_MASTER_EDIT, &m_masterEdit}, {IDC_MASTER_SPIN, &m_masterSpin},
+      {IDC_MASTER_ON, &m_masterOn},     {IDC_PHASE, &m_phase},
+      {IDC_PHASE_MARK, &m_phaseMark},   {IDC_PHASE_MARK_INVERTED, &m_phaseMarkInverted},
+      {IDC_INPUT_SHOWN, &m_inputShown}, {IDC_LEVEL_PAGE, &m_levelPage}};
   for (const auto& [id, control] : singles) BindControl(id, *control);
 }
 
@@ -109,6 +97,7 @@ void COutputDlg::InitControls() {
   InitCutFilterControls();
   InitEdgeBandControls();
   InitBands();
+  InitDiagram();
   m_geqLabels.SetDisabledBitmaps(797, 796);
   m_phaseMark.SetDisabledBitmaps(712, 712);
   m_phaseMarkInverted.SetDisabledBitmaps(713, 713);
@@ -189,6 +178,7 @@ void COutputDlg::FillTypeList(CComBoxBtn& list) {
 
 void COutputDlg::SetKTVData(CKTV_Data* data) {
   m_pKTVData = data;
+  m_diagram.SetKTVData(data);
   m_graph.SetNotifyWnd(this);
   m_graph.SetLinkBitmap(709, 3990);
   m_graph.Attach(data, 4);
@@ -209,6 +199,7 @@ void COutputDlg::SetLanguage() {
     LoadCutFilter(false);
   }
   m_geqLabels.SetCheck(chinese ? TRUE : FALSE);
+  m_diagram.SetLanguage();
   ShowCurrentInputChannel();
   for (CNumEdit* edit : {&m_masterEdit, &m_hpFreq, &m_lpFreq}) edit->RefreshText();
   update();
@@ -263,6 +254,10 @@ BOOL COutputDlg::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->hwnd != this) SetFocus();
     return FALSE;
   }
+  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_TAB || pMsg->wParam == VK_RETURN) && !IsEditFocused()) {
+    FocusFirstDelayEdit();
+    return TRUE;
+  }
   if (m_bands.PreTranslateKey(*pMsg)) return FALSE;
   return CDialogWindow::PreTranslateMessage(pMsg);
 }
@@ -270,7 +265,11 @@ BOOL COutputDlg::PreTranslateMessage(MSG* pMsg) {
 // ---- Notices ------------------------------------------------------------------------------
 
 LRESULT COutputDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  const int id = static_cast<int>(wParam);
+  if (msg == WM_EDIT_MOVE && (lParam == VK_RIGHT || lParam == VK_LEFT) && OnRingMove(id, lParam == VK_RIGHT)) return 0;
+  if (msg == WM_EDIT_ENTER && OnRingMove(id, true)) return 0;
   if (m_bands.OnMessage(msg, wParam, lParam)) return 0;
+  if (m_diagram.OnMessage(msg, wParam, lParam)) return 0;
   switch (msg) {
     case WM_DROPLIST_SELECT: return OnDropListSelect(wParam, lParam);
     case WM_SLIDER_MOVING:
@@ -297,6 +296,7 @@ LRESULT COutputDlg::OnToggleOutputOn(WPARAM output) {
 
 bool COutputDlg::OnCommand(int id, UINT code) {
   if (m_bands.OnCommand(id, code)) return true;
+  if (m_diagram.OnCommand(id, code)) return true;
   switch (id) {
     case IDC_ALL_BYPASS: OnAllBypass(); return true;
     case IDC_EQ_MODE: OnEqMode(); return true;
@@ -312,6 +312,8 @@ bool COutputDlg::OnCommand(int id, UINT code) {
     case IDC_MASTER_ON: OnMasterOn(); return true;
     case IDC_MASTER_EDIT:
     case IDC_MASTER_SPIN: OnMasterLevelEdit(); return true;
+    case IDC_PHASE: OnPhase(); return true;
+    case IDC_LEVEL_PAGE: OnShowLevelPage(); return true;
     default: break;
   }
   return CDialogWindow::OnCommand(id, code);

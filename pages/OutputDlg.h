@@ -33,6 +33,7 @@
 #include "controls/NumSpin.h"
 #include "controls/XPButton.h"
 #include "pages/BandRows.h"
+#include "pages/VehicleDiagram.h"
 #include "platform/qt/DialogWindow.h"
 #include "shell/IViewServices.h"
 #include "shell/ViewPage.h"
@@ -48,8 +49,10 @@ class CKTV_OutData;
 class COutputDlg : public CDialogWindow, public IViewPage {
 public:
   static constexpr int IDD = 136;
-  static constexpr int ROW_COUNT = 15;  // rows in the template
-  static constexpr int MAX_BANDS = 10;  // rows the page uses
+  static constexpr int ROW_COUNT = 15;    // rows in the template
+  static constexpr int MAX_BANDS = 10;    // rows the page uses
+  static constexpr int STRIP_COUNT = 8;   // one strip per output
+  static constexpr int SHOWN_STRIPS = 6;  // outputs 7 and 8 have no strip on show
 
   // Control ids of a band row: base + row index.
   static constexpr int IDC_FREQ_EDIT = 5200;
@@ -99,6 +102,13 @@ public:
   static constexpr int IDC_PHASE_MARK_INVERTED = 5085;
   static constexpr int IDC_INPUT_SHOWN = 5688;
   static constexpr int IDC_LEVEL_PAGE = 5689;
+  // The car under the position buttons.
+  static constexpr int IDC_VEHICLE = 5090;
+  static constexpr UINT IDB_VEHICLE = 7090;
+  // The delay unit buttons' faces (the template gives their captions).
+  static constexpr UINT IDB_UNIT = 4341;
+  static constexpr UINT IDB_UNIT_HOVER = 4340;
+  static constexpr UINT IDB_UNIT_CHECKED = 4342;
 
   // Images of the band rows: fader channels (the first row's and the
   // others', PEQ and GEQ), thumbs (normal, active, outside the pass band)
@@ -153,6 +163,11 @@ public:
   void RefreshPage();
   void RefreshChannel();
   void RefreshMasterLevel();
+  // Tab or Return with no field focused: the first visible delay field, else
+  // the first band's frequency.
+  void FocusFirstDelayEdit();
+  // The roles of outputs 1-6 on the vehicle diagram and the groups' link toggles.
+  void RefreshDiagram();
   void ShowInputChannel(int nChannel);
   void ShowCurrentInputChannel();
 
@@ -196,6 +211,7 @@ public:
   CBitButton& PhaseMark(bool inverted) { return inverted ? m_phaseMarkInverted : m_phaseMark; }
   CBitButton& InputShown() { return m_inputShown; }
   CBitButton& GeqLabels() { return m_geqLabels; }
+  CVehicleDiagram& Diagram() { return m_diagram; }
   // The highlighted band label and the active edit (null: none).
   CFontStatic* HighlightedLabel() const { return m_bands.HighlightedLabel(); }
   CNumEdit* ActiveEdit() const { return m_bands.ActiveEdit(); }
@@ -219,6 +235,8 @@ public:
   static constexpr COLORREF LABEL_HIGHLIGHT = RGB(0xff, 0x40, 0x40);
   // The band rows' ids and look.
   static BandRowsConfig BandConfig();
+  // The diagram's position buttons and unit images.
+  static VehicleDiagramConfig DiagramConfig();
 
 protected:
   BOOL OnInitDialog() override;
@@ -239,6 +257,20 @@ private:
   void OnMasterOn();
   void OnMasterLevelEdit();
   void SetMasterPending();
+
+  // ---- Delays, phase, the level page (OutputDlgDelays.cpp)
+  void InitDiagram();
+  // A position button: its output becomes the current one.
+  void OnPositionButton(int buttonId, int output);
+  void OnPhase();
+  void OnShowLevelPage();
+
+  // ---- The key ring's page part (OutputDlgFocus.cpp)
+  CWindow* NextRingField(int id, bool forward);
+  CWindow* NextDelayField(int k, bool forward);
+  bool OnRingMove(int id, bool forward);
+  static bool IsEditFocused();
+  void MovePointerOffGraph();
 
   // ---- Refresh (OutputDlgRefresh.cpp)
   void LoadBands();
@@ -297,6 +329,8 @@ private:
   IViewServices* m_pServices = nullptr;
 
   CBandRows m_bands;
+  CVehicleDiagram m_diagram;
+  CBitButton m_vehicle;
   // Edge bands.
   CBitButton m_firstPeak, m_firstShelf, m_lastPeak, m_lastShelf;
   CComBoxBtn m_firstSlope, m_slope8, m_lastSlope;

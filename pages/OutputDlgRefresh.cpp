@@ -10,6 +10,7 @@
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
+#include "model/SpeakerRoles.h"
 #include "platform/qt/WindowStyles.h"
 
 namespace {
@@ -34,13 +35,17 @@ bool COutputDlg::IsShelf(int band) const {
 LRESULT COutputDlg::SelectChannel(WPARAM nChannel, LPARAM /*lParam*/) {
   const int channel = static_cast<int>(nChannel);
   if (channel < 0 || channel >= OUT_CHANNEL_COUNT || channel == g_nCurOutCh) return 0;
+  m_diagram.MarkRole(SpkRoleOf(g_nCurOutCh), false);
+  ClearLinkedHighlights(g_nCurOutCh);
   g_nCurOutCh = channel;
+  m_diagram.MarkRole(SpkRoleOf(channel), true);
   RefreshChannel();
   return 0;
 }
 
 void COutputDlg::RefreshPage() {
   RefreshChannel();
+  RefreshDiagram();
   RefreshMasterLevel();
 }
 

@@ -3,7 +3,7 @@
 // reach the model and then the device as the exact items the sync pass and
 // the view send; a linked output receives the copied edit; a preset read
 // from the device while the page shows reloads its fields.
-#include "PageTestKit.h"
+#include "OutputOnDevice.h"
 
 #include "controls/BitButton.h"
 #include "controls/DropListBox.h"
@@ -49,24 +49,8 @@ using pagekit::TypeInto;
 
 int U16(const BYTE* p) { return p[0] | (p[1] << 8); }
 
-class OutputPageEndToEnd : public ShellOnDevice {
+class OutputPageEndToEnd : public outputkit::OutputOnDevice {
 protected:
-  void UsePages() override { ::RegisterPages(); }
-  void SetUp() override {
-    ShellOnDevice::SetUp();
-    if (HasFatalFailure()) return;
-    View().ShowPage(PAGE_OUTPUT, TRUE);
-    page = dynamic_cast<COutputDlg*>(View().GetPage(PAGE_OUTPUT));
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(ShowActive(View().window()));
-    PumpEvents();
-  }
-  void TearDown() override {
-    page = nullptr;
-    ShellOnDevice::TearDown();
-  }
-  CKTV_OutData& Out(int i) { return *View().GetKTVData()->GetOutData(i); }
-
   // The 8-byte item writes of one output item the simulator received.
   std::vector<std::vector<BYTE>> Items(int channel, int item) const {
     std::vector<std::vector<BYTE>> items;
@@ -105,7 +89,6 @@ protected:
     return out;
   }
 
-  COutputDlg* page = nullptr;
 };
 
 // One row of the table: an edit through the page's widgets, what the model

@@ -1,0 +1,147 @@
+// The delays of the output page's vehicle diagram, driven through the
+// fields' own keys, the link toggles and the unit buttons of the running
+// program, against the simulator: a step of a linked speaker group moves
+// every member by the unit's rule, clamped, and the device receives exactly
+// the basic items of the outputs that moved; typed values and the outputs
+// of no group change only themselves.
+#include "OutputOnDevice.h"
+
+#include "model/Units.h"
+
+#include <functional>
+
+namespace {
+
+using namespace outputkit;
+
+// Output 1 the front-left tweeter at code 10, output 2 the front-left woofer
+// at 20, output 3 the front-right full range at 30, output 4 the single
+// subwoofer; outputs 5-8 hold no role.
+class OutputDelayEndToEnd : public OutputOnDevice {
+protected:
+  void PrepareDevice(CDevsimState& s) override {
+    const int roles[OUT_CHANNEL_COUNT] = {1, 3, 12, 24, 0, 0, 0, 0};
+    for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) s.sys[SYS_OUT_ROLES + o] = static_cast<BYTE>(roles[o]);
+    PutDelay(s, 0, 10);
+    PutDelay(s, 1, 20);
+    PutDelay(s, 2, 30);
+  }
+  CVehicleDiagram& Diagram() { return page->Diagram(); }
+  CNumEdit& FieldOf(int output) { return Diagram().DelayField(Diagram().SlotOf(output).field); }
+};
+
+// One row: an action through the page's widgets and the delay codes each
+// output then holds; only the outputs that moved reach the device.
+struct DelayCase {
+  const char* name;
+  std::function<void()> act;
+  std::map<int, int> delays;  // output -> code afterwards
+  std::set<int> sent;         // outputs whose basic item goes out
+};
+
+TEST_F(OutputDelayEndToEnd, StepsOfALinkedGroupMoveEveryMemberByTheUnitsRuleAndOnlyMovedOutputsGoOut) {
+  ASSERT_EQ(ModelRoles(), (std::vector<int>{1, 3, 12, 24, 0, 0, 0, 0}));
+  ASSERT_EQ(Out(0).GetDelay(), 10);
+  CVehicleDiagram& d = Diagram();
+  // Tweeter and woofer of the front left: the group's second kind, toggle 6802.
+  ASSERT_EQ(CVehicleDiagram::ShownToggle(CVehicleDiagram::FRONT_LEFT), 6802);
+  ASSERT_TRUE(d.Toggle(6802).isVisibleTo(page));
+  const auto step = [this](int output, int dir) { return [=, this] { StepField(FieldOf(output), dir); }; };
+  const auto click = [this](int id) { return [=, this] { Click(*page->GetDlgItem(id)); }; };
+  // The codes each output reaches in centimetres and inches, by the model's own rules.
+  const int cm0 = StepDelayCm(12, 1), cm1 = StepDelayCm(21, 1);
+  const int inchDown0 = StepDelayInch(cm0, -1), inchDown1 = StepDelayInch(cm1, -1);
+  const DelayCase cases[] = {
+      {"unlinked step, ms", step(0, +1), {{0, 11}, {1, 20}}, {0}},
+      {"link the front left", click(6802), {{0, 11}, {1, 20}}, {}},
+      {"linked step, ms", step(0, +1), {{0, 12}, {1, 21}}, {0, 1}},
+      {"to centimetres", click(CVehicleDiagram::IDC_UNIT_CM), {{0, 12}, {1, 21}}, {}},
+      {"linked step, cm: each to its own next whole centimetre", step(1, +1), {{0, cm0}, {1, cm1}}, {0, 1}},
+      {"to inches", click(CVehicleDiagram::IDC_UNIT_INCH), {{0, cm0}, {1, cm1}}, {}},
+      {"linked step down, inch", step(0, -1), {{0, inchDown0}, {1, inchDown1}}, {0, 1}},
+      {"back to milliseconds", click(CVehicleDiagram::IDC_UNIT_MS), {{0, inchDown0}, {1, inchDown1}}, {}},
+      {"a full-range output moves alone", step(2, +1), {{0, inchDown0}, {1, inchDown1}, {2, 31}}, {2}},
+      {"unlink", click(6802), {{0, inchDown0}, {1, inchDown1}}, {}},
+      {"a typed value changes its own output",
+       [this] { pagekit::TypeInto(FieldOf(1), "5.396"); },
+       {{0, inchDown0}, {1, 259}},
+       {1}},
+      {"link again", click(6802), {{1, 259}}, {}},
+      {"a member at the top stays there", step(0, +1), {{0, inchDown0 + 1}, {1, 259}}, {0}},
+      {"a step down moves both", step(1, -1), {{0, inchDown0}, {1, 258}}, {0, 1}},
+  };
+  for (const DelayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WaitUntilQuiet());
+    const size_t mark = sim->Requests().size();
+    c.act();
+    ASSERT_TRUE(PumpUntil([&] {
+      for (const auto& [output, code] : c.delays) {
+        if (Out(output).GetDelay() != code) return false;
+      }
+      return true;
+    })) << "output 1 "
+        << Out(0).GetDelay() << ", output 2 " << Out(1).GetDelay();
+    ASSERT_TRUE(WaitUntilQuiet());
+    const auto writes = BasicWrites(mark);
+    std::set<int> written;
+    for (const auto& [output, bytes] : writes) {
+      written.insert(output);
+      EXPECT_EQ(bytes, BasicBytes(Out(output))) << "output " << output + 1;
+      EXPECT_EQ(DeviceBasic(output), bytes) << "output " << output + 1;
+    }
+    EXPECT_EQ(written, c.sent);
+  }
+  // The linked fields are read-only and show their arrow buttons.
+  EXPECT_TRUE(d.IsFieldLocked(d.SlotOf(0).field));
+  EXPECT_TRUE(d.IsFieldLocked(d.SlotOf(1).field));
+  EXPECT_FALSE(d.IsFieldLocked(d.SlotOf(2).field));
+  EXPECT_TRUE(d.DelayField(d.SlotOf(0).field).SpinButton().isVisibleTo(page));
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// The unit changes how every field reads, never a code: 259 reads 5.396 ms,
+// 187 cm or 74 inches, and the level/delay page finds the same unit.
+TEST_F(OutputDelayEndToEnd, TheUnitReformatsEveryFieldAndChangesNoCode) {
+  CVehicleDiagram& d = Diagram();
+  pagekit::TypeInto(FieldOf(0), "5.396");
+  ASSERT_TRUE(PumpUntil([&] { return Out(0).GetDelay() == 259; }));
+  const struct {
+    int button;
+    int unit;
+    const char* text;
+  } units[] = {{CVehicleDiagram::IDC_UNIT_CM, DELAY_UNIT_CM, "187"},
+               {CVehicleDiagram::IDC_UNIT_INCH, DELAY_UNIT_INCH, "74"},
+               {CVehicleDiagram::IDC_UNIT_MS, DELAY_UNIT_MS, "5.396"}};
+  ASSERT_TRUE(WaitUntilQuiet());
+  const size_t mark = sim->Requests().size();
+  for (const auto& u : units) {
+    Click(*page->GetDlgItem(u.button));
+    EXPECT_EQ(g_nDelayUnit, u.unit);
+    EXPECT_EQ(FieldOf(0).GetWindowText(), u.text);
+    for (int unit = 1; unit <= 3; ++unit) EXPECT_EQ(d.UnitButton(unit).GetCheck(), unit == u.unit ? TRUE : FALSE);
+    for (int k = 0; k < CVehicleDiagram::DELAY_FIELD_COUNT; ++k) EXPECT_EQ(d.DelayField(k).GetMode(), u.unit - 1);
+  }
+  EXPECT_EQ(Out(0).GetDelay(), 259);
+  EXPECT_EQ(Out(1).GetDelay(), 20);
+  ASSERT_TRUE(WaitUntilQuiet());
+  EXPECT_TRUE(OutputWrites(mark).empty());
+}
+
+// After a device read the fields show what arrived; a click into each of
+// them then sends nothing.
+TEST_F(OutputDelayEndToEnd, AReadFromTheDeviceReloadsTheFieldsAndAClickThenSendsNothing) {
+  sim->Device().ModifyState([](CDevsimState& s) { PutDelay(s, 1, 96); });
+  View().ReadPreset(0);
+  ASSERT_TRUE(PumpUntil([&] { return FieldOf(1).GetWindowText() == "2.000"; }));
+  ASSERT_TRUE(PumpUntil([&] { return Online(); }));
+  ASSERT_TRUE(WaitUntilQuiet());
+  const size_t mark = sim->Requests().size();
+  for (int k = 0; k < CVehicleDiagram::DELAY_FIELD_COUNT; ++k) {
+    if (Diagram().DelayField(k).isVisibleTo(page)) page->OnCommand(CVehicleDiagram::IDC_DELAY_EDIT + k, 0);
+  }
+  ASSERT_TRUE(WaitUntilQuiet());
+  EXPECT_TRUE(OutputWrites(mark).empty());
+}
+
+}  // namespace
