@@ -37,6 +37,9 @@ FilterResponseArray PeakResponse(int hz, double gainDb, double octaves);
 // Low shelf (type 1) or high shelf (type 2), slope 0 = 6 dB/Oct, 1 = 12 dB/Oct.
 // Other slopes and types give a flat response.
 FilterResponseArray ShelfResponse(int type, int slope, int hz, double gainDb);
+// The sections those responses are made of (a flat shelf: a unity section).
+BiquadSection PeakSection(int hz, double gainDb, double octaves);
+BiquadSection ShelfSection(int type, int slope, int hz, double gainDb);
 // Cut filters: cutType 0 Linkwitz-Riley, 1 Bessel, 2 Butterworth; slope 0-7
 // (6 to 48 dB/Oct). The off states (20 Hz high-pass, 20000 Hz low-pass,
 // slope 8) and unknown slopes or cut types give a flat response.

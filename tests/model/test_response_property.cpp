@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "model/FilterResponse.h"
+#include "model/ResponseKernel.h"
 #include "model/Units.h"
 
 namespace {
@@ -132,6 +136,43 @@ TEST(ResponseProperty, BatchedSumsMatchOneAtATime) {
       ASSERT_EQ(single[i], plain) << count << " " << i;
     }
   }
+}
+
+// A curve of power ratios from raw bits: mostly the ratios of real curves
+// (normal, from deep stop bands to strong boosts), now and then anything at
+// all, the two ends of the normal range, zero, subnormals, infinities and NaNs.
+double RandomRatio(std::mt19937_64& rng) {
+  switch (rng() % 8) {
+    case 0: return std::bit_cast<double>(rng());
+    case 1: return std::bit_cast<double>(rng() & 0x001FFFFFFFFFFFFFull);  // subnormal up to twice the smallest normal
+    case 2: return std::bit_cast<double>(0x7FD0000000000000ull | (rng() & 0x003FFFFFFFFFFFFFull));  // the top octaves
+    default: return std::pow(10.0, std::uniform_real_distribution<double>(-80.0, 30.0)(rng));
+  }
+}
+
+// However a curve's ratios are mixed, the kernel's dB are, bit for bit, the
+// guarded form's for each ratio: the curves of normal ratios go through
+// unguarded and nothing else does.
+TEST(ResponseProperty, TheKernelGivesTheGuardedValueOfEveryRatio) {
+  using namespace ResponseKernel;
+  std::mt19937_64 rng(34);
+  int specialCurves = 0;
+  for (int n = 0; n < 20000; ++n) {
+    Pair ratio[kPairs];
+    const bool mixed = n % 2 == 0;
+    for (Pair& pair : ratio) {
+      for (int lane = 0; lane < 2; ++lane)
+        pair[lane] = mixed && rng() % 64 == 0 ? RandomRatio(rng)
+                                              : std::pow(10.0, std::uniform_real_distribution<double>(-60.0, 3.0)(rng));
+    }
+    FilterResponseArray fast, guarded;
+    PowerRatiosToDb(ratio, fast.data());
+    StorePairs(guarded.data(), [&](int p) { return GuardedPowerRatioToDb(ratio[p]); });
+    ASSERT_EQ(0, std::memcmp(fast.data(), guarded.data(), sizeof fast)) << "curve " << n;
+    for (const Pair& pair : ratio)
+      if (!(pair[0] >= std::numeric_limits<double>::min() && pair[0] < 1e300)) ++specialCurves;
+  }
+  EXPECT_GT(specialCurves, 1000) << "the hostile values came up";
 }
 
 }  // namespace
