@@ -480,6 +480,11 @@ function(ktv_fuzzers)
     target_link_libraries(${stem} PRIVATE link model protocol platform devsim_lib)
     target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
   endforeach()
+  # The parser's target runs the same checked driver as the parser's fuzz suite.
+  if(TARGET fuzz_parser)
+    target_sources(fuzz_parser PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/LinkParserFuzz.cpp)
+    target_include_directories(fuzz_parser PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  endif()
   # The compiled resource script's reader is plain C++ over Qt's geometry
   # types: its target builds that one file of the window layer.
   if(TARGET fuzz_compiled_script)

@@ -14,7 +14,9 @@
 #include "link/ProgressState.h"
 #include "link/StatusTextSink.h"
 #include "protocol/WireFrame.h"
+#include "support/LinkParserFuzz.h"
 #include "support/LinkTestUtil.h"
+#include "support/PlatformFuzzSeeds.h"
 
 namespace {
 
@@ -248,6 +250,154 @@ TEST_F(ParserFuzz, SplitAndNoisyStreamsMatchWholeDelivery) {
     EXPECT_EQ(whole.second, 2);
     EXPECT_EQ(pieces.second, 2);
     EXPECT_EQ(pieces.first, whole.first);
+  }
+}
+
+// ---- Replies against the requests they answer ------------------------------
+
+// A request of a kind the program sends, now and then of any header at all.
+LinkFuzzRequest RandomRequest(std::mt19937& rng) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  static const BYTE kSubs[] = {0, 2, 3, 4, 5, 6, 52, 64, 65, 0xCC};
+  LinkFuzzRequest r;
+  r.read = pick(rng) < 80;
+  r.preset = static_cast<BYTE>(pick(rng) < 60 ? 0 : pick(rng) % 8);
+  const int kind = pick(rng) % 4;
+  r.type = static_cast<BYTE>(kind == 0   ? FRAME_TYPE_MUSIC
+                             : kind == 1 ? FRAME_TYPE_OUTPUT
+                             : kind == 2 ? 9
+                                         : pick(rng) % 6);
+  r.sub = r.type == 9 ? kSubs[pick(rng) % 10] : static_cast<BYTE>(pick(rng) % 9);
+  r.flag = pick(rng) < 50 ? FRAME_FLAG_STORED : static_cast<BYTE>(pick(rng) < 80 ? 0 : pick(rng));
+  return r;
+}
+
+// The replies a device gives a request, right or wrong in one field.
+LinkBytes RepliesTo(const LinkFuzzRequest& r, std::mt19937& rng) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  if (!r.read) return LinkReply(pick(rng) < 80 ? CMD_ACK : CMD_RESEND, r.preset, r.type, r.sub, 0, {});
+  size_t length = r.type == FRAME_TYPE_MUSIC ? MUSIC_RECORD_SIZE : r.type == FRAME_TYPE_OUTPUT ? OUT_RECORD_SIZE : 16;
+  if (pick(rng) < 10) length = static_cast<size_t>(pick(rng));
+  LinkBytes data(length);
+  for (auto& b : data) b = static_cast<BYTE>(pick(rng) * 2 + 1);
+  LinkBytes header = {r.preset, r.type, r.sub, r.flag};
+  if (pick(rng) < 30) header[static_cast<size_t>(pick(rng) % 4)] = static_cast<BYTE>(pick(rng) % 10);
+  if (pick(rng) < 10) return LinkReply(CMD_ACK, r.preset, r.type, r.sub, 0, {});
+  return LinkReply(CMD_DATA, header[0], header[1], header[2], header[3], data);
+}
+
+// Random requests and their replies, wrong ones and noise among them: no
+// reply ever stores anything its request did not ask for.
+TEST_F(ParserFuzz, RepliesStoreOnlyWhatTheirRequestAskedFor) {
+  std::mt19937 rng(34);
+  std::uniform_int_distribution<int> pick(0, 255);
+  CLinkParserFuzzRun run;
+  int answered = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::vector<LinkFuzzRequest> requests(static_cast<size_t>(pick(rng) % 4 + 1));
+    LinkBytes device;
+    for (auto& r : requests) {
+      r = RandomRequest(rng);
+      for (int k = pick(rng) % 3; k >= 0; --k) {
+        const LinkBytes reply = RepliesTo(r, rng);
+        device.insert(device.end(), reply.begin(), reply.end());
+      }
+      if (pick(rng) < 20) device.push_back(static_cast<BYTE>(pick(rng)));
+    }
+    const int settings = pick(rng) & ~1;  // the connect test has its own case below
+    const LinkBytes input = CLinkParserFuzzRun::Input(settings, pick(rng) & 0x18, requests, device);
+    ASSERT_TRUE(run.Run(input.data(), input.size())) << run.Fault() << " in " << LinkToHex(input);
+    answered += run.Answered();
+  }
+  EXPECT_GT(answered, 20000) << "replies answered their requests";
+}
+
+// The input of one seed per kind of reply, each answering its request.
+struct ParserSeed {
+  const char* name;
+  LinkFuzzRequest request;
+  LinkBytes reply;
+  bool answers = true;   // the reply ends the request
+  bool changes = false;  // ... and changes an image, a block or a link flag
+  int settings = 0;
+  int shape = 0;
+};
+
+std::vector<ParserSeed> ParserSeeds() {
+  const LinkBytes music(MUSIC_RECORD_SIZE, 0x21), output(OUT_RECORD_SIZE, 0x32), name = LinkHex("53 74 61 67 65");
+  auto data = [](BYTE preset, BYTE type, BYTE sub, BYTE flag, const LinkBytes& bytes) {
+    return LinkReply(CMD_DATA, preset, type, sub, flag, bytes);
+  };
+  std::vector<ParserSeed> seeds = {
+      {"music_current", {true, 0, 3, 2, 0x77}, data(0, 3, 2, 0x77, music), true, true},
+      {"music_stored", {true, 4, 3, 5, 0x77}, data(4, 3, 5, 0x77, music), true, true},
+      {"music_into_current", {true, 4, 3, 1, 0}, data(4, 3, 1, 0, music), true, true},
+      {"output_last_current", {true, 0, 4, 7, 0x77}, data(0, 4, 7, 0x77, output), true, true},
+      {"output_last_stored", {true, 6, 4, 7, 0x77}, data(6, 4, 7, 0x77, output), true, true},
+      {"output_short", {true, 0, 4, 3, 0x77}, data(0, 4, 3, 0x77, LinkBytes(20, 0x44)), true, true},
+      {"mic", {true, 0, 1, 0, 0x77}, data(0, 1, 0, 0x77, LinkBytes(112, 1))},
+      {"effect", {true, 0, 2, 0, 0x77}, data(0, 2, 0, 0x77, LinkBytes(152, 2))},
+      {"name_current", {true, 0, 9, 0, 0}, data(0, 9, 0, 0, name), true, true},
+      {"name_stored", {true, 3, 9, 0, 0}, data(3, 9, 0, 0, name), true, true},
+      {"block_a", {true, 0, 9, 2, 0}, data(0, 9, 2, 0, LinkHex("02 01 03 01 02 00 00 02")), true, true},
+      {"status", {true, 0, 9, 3, 0}, data(0, 9, 3, 0, LinkBytes(16, 0x35)), true, true},
+      {"version", {true, 0, 9, 4, 0}, data(0, 9, 4, 0, LinkHex("44 41 5A 55 2D 5A 45 32 2E 30 30")), true, true},
+      {"version_needs_firmware", {true, 0, 9, 4, 0}, data(0, 9, 4, 0, {}), false, true},
+      {"block_b", {true, 0, 9, 5, 0}, data(0, 9, 5, 0, LinkHex("3C 00 00 01 00 00 01 01")), true, true},
+      {"roles", {true, 0, 9, 6, 0}, data(0, 9, 6, 0, LinkHex("06 0C 01 02 00 00 00 00")), true, true},
+      {"current_preset", {true, 0, 9, 52, 0}, data(0, 9, 52, 0, LinkHex("03")), true, true},
+      {"mode_table", {true, 0, 9, 64, 0}, data(0, 9, 64, 0, LinkBytes(66, 3)), true, true},
+      {"connect_test", {true, 0, 9, 0xCC, 0}, data(0, 9, 0xCC, 0, LinkHex("00")), true, false, 1},
+      {"write_acknowledged", {false, 0, 4, 1, 5}, LinkReply(CMD_ACK, 0, 4, 1, 0, {})},
+      {"write_resend", {false, 0, 4, 1, 5}, LinkReply(CMD_RESEND, 0, 4, 1, 0, {}), false},
+      {"wifi_reset", {false, 0, 9, 65, 0}, LinkReply(CMD_ACK, 0, 9, 65, 0, {}), true, false, 0, 0x20},
+  };
+  // Firmware steps, each shape of the head, acknowledged.
+  const char* const steps[] = {"step_apply", "step_mcu_start", "step_mcu_data",
+                               "step_end",   "step_dsp_info",  "step_dsp_data"};
+  for (int k = 0; k < 6; ++k) {
+    const BYTE step = static_cast<BYTE>("6789:;"[k]);
+    // The end step's acknowledge raises the update-done flag.
+    seeds.push_back({steps[k],
+                     {false, 0, 9, step, 0},
+                     LinkReply(CMD_ACK, 0, 9, step, 0, {}),
+                     true,
+                     step == '9',
+                     0,
+                     (k + 1) | 0x08});
+  }
+  return seeds;
+}
+
+// Every seed is answered as its kind is: data lands where its read asked,
+// an acknowledge ends its write, over every way the bytes arrive.
+TEST_F(ParserFuzz, EverySeedIsAnsweredOverEveryDelivery) {
+  CLinkParserFuzzRun run;
+  for (const ParserSeed& seed : ParserSeeds()) {
+    for (int delivery = 0; delivery < 4; ++delivery) {
+      SCOPED_TRACE(std::string(seed.name) + " delivery " + std::to_string(delivery));
+      LinkResetGlobals();
+      const LinkBytes before = LinkSnapshotImages();
+      const LinkBytes input =
+          CLinkParserFuzzRun::Input(seed.settings | (delivery << 3), seed.shape, {seed.request}, seed.reply);
+      ASSERT_TRUE(run.Run(input.data(), input.size())) << run.Fault();
+      EXPECT_EQ(run.Answered(), seed.answers ? 1 : 0);
+      EXPECT_EQ(LinkSnapshotImages() != before, seed.changes);
+    }
+  }
+}
+
+// Seeds of fuzz_parser: one input per kind of reply (see ParserSeeds), and
+// the whole start-up read's replies in one input.
+TEST(ParserFuzzSeeds, WrittenWhenAsked) {
+  const std::optional<std::string> folder = FuzzSeedFolder("fuzz_parser");
+  if (!folder) GTEST_SKIP() << "KTV_FUZZ_SEEDS names no folder";
+  for (const ParserSeed& seed : ParserSeeds()) {
+    for (int delivery = 0; delivery < 4; ++delivery) {
+      const LinkBytes input =
+          CLinkParserFuzzRun::Input(seed.settings | (delivery << 3), seed.shape, {seed.request}, seed.reply);
+      EXPECT_TRUE(WriteFuzzSeed(*folder, std::string(seed.name) + "_" + std::to_string(delivery), input));
+    }
   }
 }
 
