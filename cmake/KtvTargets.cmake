@@ -387,7 +387,19 @@ function(ktv_tests)
   if(NOT KTV_SANITIZE AND NOT KTV_TSAN AND NOT FUZZ)
     ktv_layering_test()
     ktv_resource_list_tests()
+    ktv_script_tests()
   endif()
+endfunction()
+
+# The scripts' own suites: tests/scripts/test_<name>.sh, run with the source
+# tree as their argument, become the ctest test <name>.
+function(ktv_script_tests)
+  file(GLOB scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/test_*.sh)
+  foreach(script ${scripts})
+    get_filename_component(stem ${script} NAME_WE)
+    string(REGEX REPLACE "^test_" "" name ${stem})
+    add_test(NAME ${name} COMMAND bash ${script} ${CMAKE_SOURCE_DIR})
+  endforeach()
 endfunction()
 
 # `resources_listed`: every JSON file under res/ is listed by a res/*.qrc;
