@@ -19,12 +19,15 @@
 #include "shell/MainFrame.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
+#include "support/PlatformTempDir.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/ShellTestRig.h"
 #include "support/ShellOnDevice.h"
 
 #include <QDir>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -308,6 +311,43 @@ TEST_F(InputPageEndToEnd, APresetReadFromTheDeviceReloadsEveryFieldAndAClickThen
   ASSERT_TRUE(WaitUntilQuiet());
   EXPECT_EQ(FramesSince(mark), std::vector<std::string>{});
   for (int b = 0; b < CMusic_InData::BAND_COUNT; ++b) EXPECT_EQ(Music(1).GetEQBand(b)->GetStamp(), 0) << b;
+}
+
+// An all-presets file brings its own input, mode, Hi.Level and source (the
+// availability is the device's own): the page shows them all, with the
+// buttons the file's mode has, and the file's EQ.
+TEST_F(InputPageEndToEnd, AnAllPresetsFileLoadedWhileThePageShowsBringsItsInputChoicesAndEq) {
+  CPlatformTempDir folder;
+  const std::string path = folder.Path() + "/all.qjaa";
+  const std::array<BYTE, 5> before = {g_SysData[0], g_SysData[1], g_SysData[2], g_SysData[3], g_SysData[4]};
+  const std::array<BYTE, 5> file = {3, 2, before[2], 1, 0};  // input 4 in 6 CH, 2-Way, S/PDIF
+  std::copy(file.begin(), file.end(), g_SysData);
+  CFilter& band = *Music(3).GetEQBand(2);
+  const int gain = band.GetGainCode();
+  band.SetGainCode(260);
+  ASSERT_TRUE(View().WriteAllPresetsFileTo(path));
+  std::copy(before.begin(), before.end(), g_SysData);
+  band.SetGainCode(gain);
+  page->RefreshFromModel();
+  ASSERT_TRUE(page->Bands().Row(2).fader.isVisible());
+
+  ASSERT_TRUE(View().LoadAllPresetsFileFrom(path));
+  ASSERT_TRUE(PumpUntil([&] { return Online(); }));
+  EXPECT_EQ(g_nCurInCh, 3);
+  EXPECT_EQ(g_nInMode, 2);
+  EXPECT_EQ(page->CurrentInput(), &Music(3));
+  for (int i = 0; i < CInPutDlg::INPUT_COUNT; ++i) {
+    EXPECT_EQ(page->InputButton(i).isVisible(), i <= 3) << i;
+    EXPECT_EQ(page->InputButton(i).GetCheck(), i == 3 ? TRUE : FALSE) << i;
+  }
+  EXPECT_TRUE(page->ModeButton(2).GetCheck());
+  EXPECT_TRUE(page->HiLevelButton(1).GetCheck());
+  EXPECT_FALSE(page->HiLevelButton(0).GetCheck());
+  EXPECT_EQ(page->SelectorBar().LitConnector(), CInMode_Dlg::IDC_AUX_6CH);
+  EXPECT_FALSE(page->SelectorBar().Connector(CInMode_Dlg::IDC_INPUT4).isVisible());
+  EXPECT_EQ(page->SourceButton().CurrentFace().bitmap, 3120u);
+  EXPECT_EQ(Row(2).gain.GetWindowText(), "6.0");
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
 }
 
 // As under --demo: the simulated device on the loopback address over TCP.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -113,6 +114,7 @@ const std::vector<LookStates>& StateTable() {
       {"round", {30, 30}, "normal", {"hover", "pressed", "checked", "disabled", "mask"}},
       {"led", {12, 12}, "on", {"off", "disabled"}},
       {"label", {60, 20}, "normal", {"hover", "disabled"}},
+      {"jack", {96, 84}, "normal", {"hover", "pressed", "checked"}},
   };
   return table;
 }
@@ -162,3 +164,47 @@ TEST_F(ResourcesLooks, GalleryWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs of ring-red pixels along row `y`: a socket's ring is crossed twice.
+int RedRuns(const QImage& image, int y) {
+  int runs = 0;
+  bool inside = false;
+  for (int x = 0; x < image.width(); ++x) {
+    const QColor c = image.pixelColor(x, y);
+    const bool red = c.alpha() > 200 && c.red() > 170 && c.green() < 110 && c.blue() < 110;
+    if (red && !inside) ++runs;
+    inside = red;
+  }
+  return runs;
+}
+
+}  // namespace
+
+// An input connector: a plate on a clear ground, one white and one red
+// socket per stereo pair (a pair a 106 pixels of width: a wide connector
+// stands for combined inputs) and its name below.
+TEST_F(ResourcesLooks, AConnectorHasASocketPairPerWidthAndItsNameOnAClearGround) {
+  ImageRecipe recipe;
+  recipe.look = "jack";
+  recipe.caption = "AUX1";
+  recipe.state = "normal";
+  struct Case {
+    int width, pairs;
+  } cases[] = {{96, 1}, {202, 2}, {308, 3}};
+  for (const Case& c : cases) {
+    recipe.size = QSize(c.width, 84);
+    const QImage image = CImageGenerator::Draw(recipe, false);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << c.width << ": the corners stay clear";
+    int most = 0;
+    for (int y = 20; y < 50; ++y) most = std::max(most, RedRuns(image, y));
+    EXPECT_EQ(most, 2 * c.pairs) << c.width;
+    EXPECT_GT(Marked(image, QRect(c.width / 2 - 15, 62, 30, 18), image.pixel(6, 70)), 10) << "the name";
+  }
+  recipe.size = QSize(96, 84);
+  const QImage normal = CImageGenerator::Draw(recipe, false);
+  recipe.state = "checked";
+  const QImage checked = CImageGenerator::Draw(recipe, false);
+  EXPECT_NE(normal.pixel(8, 60), checked.pixel(8, 60)) << "a lit connector's plate differs";
+}
