@@ -388,6 +388,7 @@ function(ktv_tests)
     ktv_layering_test()
     ktv_resource_list_tests()
     ktv_script_tests()
+    ktv_format_test()
   endif()
 endfunction()
 
@@ -400,6 +401,18 @@ function(ktv_script_tests)
     string(REGEX REPLACE "^test_" "" name ${stem})
     add_test(NAME ${name} COMMAND bash ${script} ${CMAKE_SOURCE_DIR})
   endforeach()
+endfunction()
+
+# `format`: every source is formatted by .clang-format (when clang-format is
+# installed; scripts/setup.sh installs it).
+function(ktv_format_test)
+  find_program(KTV_CLANG_FORMAT NAMES clang-format clang-format-14)
+  if(NOT KTV_CLANG_FORMAT)
+    message(STATUS "clang-format not found: the format test is left out")
+    return()
+  endif()
+  add_test(NAME format COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DCLANG_FORMAT=${KTV_CLANG_FORMAT}
+                                -P ${CMAKE_SOURCE_DIR}/cmake/CheckFormat.cmake)
 endfunction()
 
 # `resources_listed`: every JSON file under res/ is listed by a res/*.qrc;
@@ -463,8 +476,10 @@ function(ktv_layering_test)
     PASS_REGULAR_EXPRESSION "model/Planted.cpp: includes \"link/LinkView.h\" of link.*model/Planted.cpp: includes \"../link/LinkGlobals.h\", a relative path out of its folder into link/.*tests/model/Planted.cpp: includes \"support/LinkTestUtil.h\" of tests/link.*layering: 3 includes their layers may not make")
 endfunction()
 
-# Benchmarks: bench/bench_<name>.cpp, each an executable; ctest runs each once
-# briefly so a broken benchmark is noticed (label "bench").
+# Benchmarks: bench/bench_<name>.cpp, each an executable. With
+# KTV_BENCH_SMOKE (CI's full run sets it) ctest runs each once briefly, so a
+# broken benchmark is noticed (label "bench"); the everyday test run leaves
+# them out, as several start the program many times over.
 function(ktv_benchmarks)
   find_package(benchmark REQUIRED)
   ktv_test_libraries(libs)
@@ -477,9 +492,11 @@ function(ktv_benchmarks)
     if(stem IN_LIST KTV_RES_SOURCE_SUITES AND TARGET ktv_res_sources)
       target_link_libraries(${stem} PRIVATE ktv_res_sources)
     endif()
-    add_test(NAME ${stem} COMMAND ${stem} --benchmark_min_time=0.01)
-    set_tests_properties(${stem} PROPERTIES LABELS bench
-      ENVIRONMENT "KTV_LOOPBACK_ONLY=1;QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    if(KTV_BENCH_SMOKE)
+      add_test(NAME ${stem} COMMAND ${stem} --benchmark_min_time=0.01)
+      set_tests_properties(${stem} PROPERTIES LABELS bench
+        ENVIRONMENT "KTV_LOOPBACK_ONLY=1;QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    endif()
   endforeach()
 endfunction()
 

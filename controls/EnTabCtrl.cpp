@@ -24,9 +24,7 @@ COLORREF Scale(COLORREF c, double factor) {
   return RGB(Scaled(GetRValue(c), factor), Scaled(GetGValue(c), factor), Scaled(GetBValue(c), factor));
 }
 
-COLORREF ButtonFace() {
-  return RefFromColor(ButtonFaceColour());
-}
+COLORREF ButtonFace() { return RefFromColor(ButtonFaceColour()); }
 
 void Fill(QPainter& painter, int x, int y, int w, int h, COLORREF c) {
   if (w > 0 && h > 0) painter.fillRect(QRect(x, y, w, h), ColorFromRef(c));

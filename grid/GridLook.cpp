@@ -44,6 +44,4 @@ COLORREF GridSysColor(const QPalette& palette, int index) {
   return RefFromColor(palette.color(QPalette::Active, RoleOf(index)));
 }
 
-COLORREF GridFocusOutlineColor() {
-  return RefFromColor(CImageGenerator::Accent());
-}
+COLORREF GridFocusOutlineColor() { return RefFromColor(CImageGenerator::Accent()); }

@@ -66,7 +66,7 @@ void CUpData_Thread::EndTick() {
   m_tickEnded.notify_all();
 }
 
-void CUpData_Thread::Report(BOOL result) { PostMessage(m_pOwner.load(), WM_UPDATE_RESULT, 0, result); }
+void CUpData_Thread::Report(BOOL result) { PostMessage(m_owner, WM_UPDATE_RESULT, 0, result); }
 
 // Quiet attempts until one succeeds; the last attempt reports its own
 // failure (message box or status text) and its result either way.

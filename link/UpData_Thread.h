@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "platform/MessageTarget.h"
+#include "platform/TargetSlot.h"
 #include "platform/WorkerThread.h"
 
 class CUpData_Thread : public CWorkerThread {
@@ -26,7 +27,9 @@ public:
   CUpData_Thread() = default;
   ~CUpData_Thread() override;
 
-  void SetOwner(CMessageTarget* owner) { m_pOwner = owner; }
+  // Who hears the results: a handle, so a result posted after the owner
+  // has gone reaches nothing.
+  void SetOwner(TargetHandle owner) { m_owner.Set(std::move(owner)); }
   // Set before the first StartTimer.
   void SetConnector(Connector connector) { m_connector = std::move(connector); }
 
@@ -53,7 +56,7 @@ private:
   void EndTick();
   void Report(BOOL result);
 
-  std::atomic<CMessageTarget*> m_pOwner{nullptr};
+  CTargetSlot m_owner;
   Connector m_connector;
   std::mutex m_mutex;  // orders ticks against StartTimer and StopTimer
   std::condition_variable m_tickEnded;

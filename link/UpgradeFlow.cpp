@@ -30,8 +30,8 @@ CUpgradeFlow::CUpgradeFlow(CLinkView& view) : m_view(view), m_pThread(std::make_
 
 CUpgradeFlow::~CUpgradeFlow() { End(); }
 
-void CUpgradeFlow::Begin(CMessageTarget* owner) {
-  m_pThread->SetOwner(owner);
+void CUpgradeFlow::Begin(TargetHandle owner) {
+  m_pThread->SetOwner(std::move(owner));
   m_pThread->Start();
   g_bUpdatePolling = 0;
 }

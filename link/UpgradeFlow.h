@@ -34,7 +34,7 @@ public:
 
   // The dialog opens: the reconnect thread starts with `owner` hearing its
   // results (WM_UPDATE_RESULT); nothing polls yet.
-  void Begin(CMessageTarget* owner);
+  void Begin(TargetHandle owner);
   // The dialog closes: the thread ends and is joined.
   void End();
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (warnings are
-# errors), then the fuzz, property and concurrency suites and every window
+# errors; each benchmark runs once briefly too), then the fuzz, property and concurrency suites and every window
 # suite under ASan+UBSan, then the concurrency suites under ThreadSanitizer,
 # then a short run of each libFuzzer target when clang is there. Exits
 # non-zero on any failure.
@@ -101,7 +101,7 @@ run_fuzz_stage() {
   done
 }
 
-run_stage normal build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_WERROR=ON
+run_stage normal build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_WERROR=ON -DKTV_BENCH_SMOKE=ON
 run_stage asan build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_SANITIZE=ON
 run_stage tsan build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_TSAN=ON
 run_fuzz_stage

@@ -68,7 +68,7 @@ BOOL CUpgradeDlg::OnInitDialog() {
   StyleControls();
   // The interface group is never shown; its port list is filled all the same.
   FillLinkDialogPortList(m_comList, m_handle.get(), IDC_UPDATE_COM_LIST, m_strComPort);
-  Begin(m_handle.get());
+  Begin(m_handle);
 
   m_fileEdit.SetWindowText(g_strUpdateFile);
   UpdateBarSink().Bind(m_progress.GetState());

@@ -20,6 +20,7 @@
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
 #include "platform/RecordingTarget.h"
+#include "platform/TargetHandle.h"
 #include "support/ConnectRig.h"
 #include "support/LinkFirmwareFixtures.h"
 #include "support/ConnectDevicesRig.h"
@@ -36,7 +37,7 @@ TEST(UpdateReconnectThread, StopWaitsForTheTryInProgressAndNothingFollows) {
   CEvent release(true);
   std::atomic<int> tries{0};
   CUpData_Thread thread;
-  thread.SetOwner(&owner);
+  thread.SetOwner(UnownedTarget(owner));
   thread.SetConnector([&](BOOL) {
     ++tries;
     entered.Set();
@@ -61,6 +62,28 @@ TEST(UpdateReconnectThread, StopWaitsForTheTryInProgressAndNothingFollows) {
   thread.Stop();
   EXPECT_EQ(1u, owner.MessagesOf(WM_UPDATE_RESULT).size());
   EXPECT_EQ(1, tries.load());
+}
+
+// The owner is held by a handle: a dialog that closes while a try runs
+// detaches it, and the try's result then reaches nothing.
+TEST(UpdateReconnectThread, AResultAfterTheOwnerHasGoneReachesNothing) {
+  CConnectGlobalsScope scope;
+  CRecordingTarget owner;
+  auto handle = std::make_shared<CTargetHandle>(&owner);
+  CEvent tried(true);
+  CUpData_Thread thread;
+  thread.SetOwner(handle);
+  thread.SetConnector([&](BOOL) {
+    handle->Detach();
+    tried.Set();
+    return TRUE;
+  });
+  ASSERT_TRUE(thread.Start());
+  thread.StartTimer(1);
+  ASSERT_TRUE(tried.Wait(kHang));
+  thread.StopTimer();  // the try in progress has ended and posted what it would
+  thread.Stop();
+  EXPECT_TRUE(owner.MessagesOf(WM_UPDATE_RESULT).empty());
 }
 
 class QuitRaceFlow : public CUpgradeFlow {
@@ -92,7 +115,7 @@ TEST(UpdateQuitRace, QuitWhileTheDeviceComesBackLeavesNothingHalfOpen) {
     {
       QuitRaceFlow flow(*rig.view);
       flow.file = path;
-      flow.Begin(&results);
+      flow.Begin(UnownedTarget(results));
       flow.StartUsbUpdate("usb-gone");
       ASSERT_EQ(1, g_bUpdatePolling.load());
       // The device arrives from another thread while this one quits.

@@ -111,7 +111,7 @@ protected:
     rig->SetReachable(reachable);
     flow = std::make_unique<CTestFlow>(*rig->view);
     flow->file = goodFile;
-    flow->Begin(&results);
+    flow->Begin(UnownedTarget(results));
     g_pCurHexUpTip = &tip;  // the dialog's status line: the dialog is open
   }
   static void QuickRestart(CDevsimDevice& device) {
