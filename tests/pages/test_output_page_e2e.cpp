@@ -88,7 +88,6 @@ protected:
     }
     return out;
   }
-
 };
 
 // One row of the table: an edit through the page's widgets, what the model
