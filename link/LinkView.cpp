@@ -4,6 +4,7 @@
 
 #include "model/FrameBuilders.h"
 #include "link/ConnectGlobals.h"
+#include "link/FirmwareUpdate.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "model/DataDefine.h"
@@ -35,6 +36,8 @@ CLinkView::CLinkView() {
   m_routes[LINK_MODE_COM] = {
       &m_SerialPort, nullptr, nullptr, &CLinkView::CloseSerialLink, &CLinkView::ConnectSerialForUpdate,
       nullptr,       nullptr};
+  // The firmware dialog's folder is the remembered folder of kind 4.
+  ShareFirmwareFolder(&g_strUpdateFolder);
 }
 
 CLinkView::~CLinkView() {

@@ -36,7 +36,6 @@ const char* const kNetCn = "连接网络";
 const char* const kNetEn = "Connected NetWork";
 
 constexpr int kPreambleReportGapMs = 5;
-constexpr std::size_t kUpdateFileNameMax = 4096;
 
 void FillPreambleReport(BYTE* report) {
   report[0] = 0;
@@ -105,28 +104,20 @@ int CLinkView::LoadUpdateFile(int /*unused*/) {
 
 void CLinkView::LoadUpdateFileSettings() {
   CSettingsStore store;
-  if (store.ValueNames(kUpdateKey).empty()) {
+  if (!store.HasKey(kUpdateKey)) {
     if (g_strUpdateFolder.empty()) g_strUpdateFolder = MyDocumentsFolder();
     store.SetString(kUpdateKey, "Name", g_strUpdateFile);
     store.SetString(kUpdateKey, "Path", g_strUpdateFolder);
     return;
   }
-  std::string name = store.GetString(kUpdateKey, "Name", std::string());
-  if (name.size() > kUpdateFileNameMax) name.clear();
-  g_strUpdateFile = name;
+  g_strUpdateFile = store.GetString(kUpdateKey, "Name", std::string());
   const std::optional<std::string> folder = store.GetString(kUpdateKey, "Path");
-  std::error_code error;
-  if (folder && !folder->empty() && folder->size() <= kUpdateFileNameMax &&
-      std::filesystem::is_directory(*folder, error)) {
-    g_strUpdateFolder = *folder;
-  } else {
-    g_strUpdateFolder = MyDocumentsFolder();
-  }
+  g_strUpdateFolder = folder && !PathIsMissing(*folder) ? *folder : MyDocumentsFolder();
 }
 
 void CLinkView::SaveUpdateFileSettings() {
   CSettingsStore store;
-  if (store.ValueNames(kUpdateKey).empty()) return;  // a missing key is not created here
+  if (!store.HasKey(kUpdateKey)) return;  // a missing key is not created here
   store.SetString(kUpdateKey, "Name", g_strUpdateFile);
   store.SetString(kUpdateKey, "Path", g_strUpdateFolder);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "model/DataDefine.h"
@@ -158,37 +159,65 @@ void CPresetFileCommands::SetPresetName(const std::string& text) {
 
 // ---- Folders ------------------------------------------------------------------------
 
+BOOL CPresetFileCommands::PathIsMissing(const std::string& path) {
+  std::error_code error;
+  return path.empty() || !std::filesystem::is_directory(path, error) ? TRUE : FALSE;
+}
+
+std::string& CPresetFileCommands::FolderText(int kind) {
+  if (kind == FILE_KIND_FIRMWARE && m_pFirmwareFolder) return *m_pFirmwareFolder;
+  return m_astrFolder[static_cast<std::size_t>(kind)];
+}
+
+const std::string& CPresetFileCommands::FolderText(int kind) const {
+  return const_cast<CPresetFileCommands*>(this)->FolderText(kind);
+}
+
+// A missing key is made with every folder at My Documents; false then, as
+// there is nothing stored to read.
+bool CPresetFileCommands::OpenFolderKey(CSettingsStore& store) {
+  if (store.HasKey(PC_FILE_KEY)) return true;
+  const std::string documents = MyDocumentsFolder();
+  for (int kind = FILE_KIND_PRESET; kind <= FILE_KIND_FIRMWARE; ++kind) {
+    FolderText(kind) = documents;
+    store.SetString(PC_FILE_KEY, TextsOf(kind)->folderValue, documents);
+  }
+  return false;
+}
+
 BOOL CPresetFileCommands::LoadFileFolder(int kind) {
   const KindTexts* texts = TextsOf(kind);
   if (texts == nullptr) return FALSE;
   CSettingsStore store;
+  if (!OpenFolderKey(store)) return TRUE;
   const auto folder = store.GetString(PC_FILE_KEY, texts->folderValue);
-  if (folder && !folder->empty() && folder->size() <= FILE_FOLDER_MAX) {
-    m_astrFolder[kind] = *folder;
+  if (folder && !PathIsMissing(*folder)) {
+    FolderText(kind) = *folder;
     return TRUE;
   }
-  m_astrFolder[kind] = MyDocumentsFolder();
-  store.SetString(PC_FILE_KEY, texts->folderValue, m_astrFolder[kind]);
+  FolderText(kind) = MyDocumentsFolder();
+  store.SetString(PC_FILE_KEY, texts->folderValue, FolderText(kind));
   return TRUE;
 }
 
 BOOL CPresetFileCommands::SaveFileFolder(int kind) {
   const KindTexts* texts = TextsOf(kind);
-  if (texts == nullptr) return FALSE;
+  if (texts == nullptr && kind != 0) return FALSE;
   CSettingsStore store;
-  if (!store.SetString(PC_FILE_KEY, texts->folderValue, m_astrFolder[kind])) {
-    m_astrFolder[kind] = MyDocumentsFolder();
-    store.SetString(PC_FILE_KEY, texts->folderValue, m_astrFolder[kind]);
+  if (!OpenFolderKey(store) || kind == 0) return TRUE;
+  if (!store.SetString(PC_FILE_KEY, texts->folderValue, FolderText(kind))) {
+    FolderText(kind) = MyDocumentsFolder();
+    store.SetString(PC_FILE_KEY, texts->folderValue, FolderText(kind));
   }
   return TRUE;
 }
 
 std::string CPresetFileCommands::GetFileFolder(int kind) const {
-  return IsFolderKind(kind) ? m_astrFolder[kind] : std::string();
+  return IsFolderKind(kind) ? FolderText(kind) : std::string();
 }
 
 void CPresetFileCommands::SetFileFolder(int kind, const std::string& folder) {
-  if (IsFolderKind(kind)) m_astrFolder[kind] = folder.substr(0, FILE_FOLDER_MAX);
+  if (IsFolderKind(kind)) FolderText(kind) = folder;
 }
 
 // ---- Dialog flows -------------------------------------------------------------------
@@ -199,7 +228,7 @@ std::optional<std::string> CPresetFileCommands::AskPath(int kind, bool save) {
   PresetFileDialogRequest request;
   request.save = save;
   request.kind = kind;
-  request.folder = m_astrFolder[kind];
+  request.folder = FolderText(kind);
   request.filter = texts->filter;
   request.extension = texts->extension;
   std::optional<std::string> path = ChoosePresetFile(request);

@@ -20,6 +20,7 @@
 #include "platform/WinTypes.h"
 
 class CKTV_Data;
+class CSettingsStore;
 
 // File dialog texts.
 inline constexpr const char* g_strPresetFilter = "Data File (*.qjas)|*.qjas||";
@@ -35,9 +36,6 @@ extern std::string g_strAllPresetsPath;
 
 // Where the chosen folders are remembered.
 inline constexpr const char* PC_FILE_KEY = "Software\\MQ-T3_1.exe\\PC_File";
-
-// Longest folder text kept (the platform's path limit).
-constexpr std::size_t FILE_FOLDER_MAX = 4096;
 
 // Longest preset name taken from a file name, in bytes.
 constexpr int PRESET_NAME_FROM_FILE_MAX = 13;
@@ -98,10 +96,19 @@ public:
   BOOL SaveModeFileTo(const std::string& path);
   BOOL LoadModeFileFrom(const std::string& path);
 
-  // ---- Remembered folders (kinds 1-4): from and to the settings store; a
-  // missing or unusable value gives My Documents, which is written back.
+  // ---- Remembered folders (kinds 1-4: single presets, all presets, output
+  // maps, firmware), from and to the settings store. A missing key is made
+  // with every folder at My Documents; a value that cannot be read or names
+  // no folder gives My Documents, which is written back; a failed write is
+  // tried once more with My Documents. Kind 0 of SaveFileFolder only makes
+  // sure the key exists. Paths have no length limit.
   BOOL LoadFileFolder(int kind);
   BOOL SaveFileFolder(int kind);
+  // Nonzero unless `path` exists and is a folder.
+  static BOOL PathIsMissing(const std::string& path);
+  // The firmware folder lives elsewhere (the link's); kind 4 reads and
+  // writes it there from now on.
+  void ShareFirmwareFolder(std::string* folder) { m_pFirmwareFolder = folder; }
   std::string GetFileFolder(int kind) const;
   void SetFileFolder(int kind, const std::string& folder);
 
@@ -152,7 +159,11 @@ private:
   void ReportReadError(int kind);
   void ReportSaveError(int kind);
   void FixInputChannelAfterAllLoad();
+  std::string& FolderText(int kind);
+  const std::string& FolderText(int kind) const;
+  bool OpenFolderKey(CSettingsStore& store);
 
   CKTV_Data* m_pModel = nullptr;
   std::array<std::string, FILE_KIND_FIRMWARE + 1> m_astrFolder;
+  std::string* m_pFirmwareFolder = nullptr;
 };

@@ -304,6 +304,11 @@ int CSettingsStore::GetInt(const std::string& key, const std::string& name, int 
   return GetInt(key, name).value_or(fallback);
 }
 
+bool CSettingsStore::HasKey(const std::string& key) const {
+  Document doc = Load(m_filePath);
+  return FindSection(doc, key) != nullptr;
+}
+
 std::vector<std::string> CSettingsStore::ValueNames(const std::string& key) const {
   Document doc = Load(m_filePath);
   std::vector<std::string> names;

@@ -34,6 +34,8 @@ public:
   bool DeleteValue(const std::string& key, const std::string& name);
   // Removes `key` with every value under it (true also when it was absent).
   bool DeleteKey(const std::string& key);
+  // Whether `key` is there (made by a write under it, gone with DeleteKey).
+  bool HasKey(const std::string& key) const;
   // Names of the values under `key`, in the order they were first written.
   std::vector<std::string> ValueNames(const std::string& key) const;
 

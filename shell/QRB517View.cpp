@@ -153,8 +153,13 @@ void CQRB517View::OnInitialUpdate() {
   g_pMainView.Set(GetHandle());
   m_pMsgBox = new CMsgBox();
   m_pMsgBox->Create(this);
+  CreateMonitor();
+  // The folders' key first: making it sets every folder, the firmware
+  // folder too, which the firmware settings then give their own.
+  SaveFileFolder(0);
   LoadUpdateFileSettings();
   LoadLineSetting();
+  WatchWorkArea();
   m_dragRect = rect();
   m_bDragging = 0;
   InitLinkAtFirstDisplay();
@@ -439,17 +444,13 @@ void CQRB517View::SetLanguageImages() {
   }
 }
 
+// Items are changed by command id, so the removed ones are simply not there.
 void CQRB517View::SetMenuTexts() {
   const bool chinese = g_bChinese != 0;
   for (QMenu* menu : {m_pPresetMenu, m_pSystemMenu}) {
     if (!menu) continue;
     for (QAction* action : menu->actions()) {
-      const int id = action->data().toInt();
-      int stringId = 0;
-      if (id >= 720 && id <= 726) stringId = (chinese ? 6100 : 6120) + (id - 720);
-      if (id >= 727 && id <= 731) stringId = (chinese ? 6110 : 6130) + (id - 727);
-      if (!stringId) continue;
-      const std::string text = CResourceScript::Instance().LoadString(stringId, chinese);
+      const std::string text = MenuItemText(action->data().toUInt(), chinese);
       if (!text.empty()) action->setText(QString::fromStdString(text));
     }
   }
@@ -614,7 +615,7 @@ bool CQRB517View::OnCommand(int id, UINT /*code*/) {
     case IDC_PAGE_LEVEL:
       if (g_nCurPage != PAGE_LEVEL) ShowPage(PAGE_LEVEL, TRUE);
       return true;
-    case IDC_MINIMIZE: window()->showMinimized(); return true;
+    case IDC_MINIMIZE: OnMinimize(); return true;
     case IDC_EXIT: OnExit(); return true;
     case IDC_PRESET_MENU: OnPresetMenu(); return true;
     case IDC_SYSTEM_MENU: OnSystemMenu(); return true;
@@ -626,6 +627,7 @@ bool CQRB517View::OnCommand(int id, UINT /*code*/) {
     OnPresetButton(id - IDC_MODE_PRESET_1);
     return true;
   }
+  if (OnMenuCommand(static_cast<UINT>(id))) return true;
   return OnLinkCommand(static_cast<UINT>(id)) != FALSE;
 }
 
@@ -637,22 +639,11 @@ void CQRB517View::OnPresetButton(int index) {
 
 void CQRB517View::OnPresetMenu() {
   if (!m_pPresetMenu) return;
-  const bool connected = m_bConnected.load() != 0;
-  for (QAction* action : m_pPresetMenu->actions()) {
-    const int id = action->data().toInt();
-    if (id == 720 || id == 721 || id == 722 || id == 724 || id == 726) action->setEnabled(connected);
-  }
+  // The device's items (its stored presets, all presets) need a device.
+  const UINT state = m_bConnected.load() ? MF_ENABLED : MF_GRAYED;
+  for (UINT position : {0u, 1u, 2u, 7u, 8u}) EnableMenuItem(*m_pPresetMenu, position, MF_BYPOSITION | state);
   const UINT chosen = TrackPopup(*m_pPresetMenu, m_pPresetMenuButton);
-  switch (chosen) {
-    case 720: OnMachinePreset(PRESET_MODE_LOAD); break;
-    case 721: OnMachinePreset(PRESET_MODE_SAVE); break;
-    case 722: OnMachinePreset(PRESET_MODE_DELETE); break;
-    case 723: OnLoadPresetFile(); break;
-    case 724: OnLoadAllPresetsFile(); break;
-    case 725: OnSavePresetFile(); break;
-    case 726: ReadAllPresetsToFile(); break;
-    default: break;
-  }
+  if (chosen) OnMenuCommand(chosen);
 }
 
 void CQRB517View::OnMachinePreset(int mode) {
@@ -696,8 +687,7 @@ void CQRB517View::UpdateAdvancedSourceBitmaps() {
 void CQRB517View::OnSystemMenu() {
   if (!m_pSystemMenu) return;
   const UINT chosen = TrackPopup(*m_pSystemMenu, m_pSystemMenuButton);
-  if (chosen == ID_MENU_FIRMWARE) OnFirmwareUpdate();
-  if (chosen == ID_MENU_LANGUAGE) OnLanguage();
+  if (chosen) OnMenuCommand(chosen);
 }
 
 void CQRB517View::OnSystemDlg() {

@@ -34,6 +34,7 @@ class CShow_Link;
 class CStatusNoticeFilter;
 class CKTV_Data;
 class CKTV_OutData;
+class CLockDataDlg;
 class CMsgBox;
 class CMusic_InData;
 class CQRB517Doc;
@@ -69,6 +70,13 @@ constexpr int IDR_PRESET_MENU = 112;
 constexpr int IDR_SYSTEM_MENU = 113;
 constexpr int IDR_CONNECT_MENU = 114;
 constexpr int IDR_SPARE_MENU = 11;
+constexpr UINT ID_MENU_LOAD_MACHINE_PRESET = 720;
+constexpr UINT ID_MENU_SAVE_MACHINE_PRESET = 721;
+constexpr UINT ID_MENU_DELETE_MACHINE_PRESET = 722;
+constexpr UINT ID_MENU_LOAD_PC_PRESET = 723;
+constexpr UINT ID_MENU_LOAD_ALL_PRESETS = 724;
+constexpr UINT ID_MENU_SAVE_PC_PRESET = 725;
+constexpr UINT ID_MENU_SAVE_ALL_PRESETS = 726;
 constexpr UINT ID_MENU_FIRMWARE = 727;
 constexpr UINT ID_MENU_ADVANCED = 728;
 constexpr UINT ID_MENU_LANGUAGE = 729;
@@ -122,6 +130,25 @@ public:
   // as) or 2 (delete), modal.
   void OnMachinePreset(int mode);
   void SelectPresetButton(int index, BOOL switchMode);
+
+  // ---- The commands of the top bar and its popups, by the names of the
+  // command table (QRB517ViewCommands.cpp). Popup 112:
+  void OnLoadMachinePreset();    // 720: the preset manager, loading
+  void OnSaveMachinePreset();    // 721: the preset manager, saving as
+  void OnDeleteMachinePreset();  // 722: the preset manager, deleting
+  void OnLoadPcPreset();         // 723: a single-preset file into the working preset
+  void OnLoadAllPresets();       // 724: an all-presets file to the device
+  void OnSavePcPreset();         // 725: the working preset to a file
+  void OnSaveAllPresets();       // 726: every preset of the device to a file
+  // Popup 113 (727 is the firmware update, 728 the advanced settings):
+  // the help file of the language shown, from the program's folder, through
+  // the desktop; "Not find help file!" when there is none or it cannot open.
+  void OnHelp();      // 730
+  void OnAbout();     // 731: the version box
+  void OnMinimize();  // 2772
+  // WM_SETTINGCHANGE: the work area (47) or an unnamed setting (0) refresh
+  // the title and repaint the main window.
+  void OnSettingChange(UINT setting);
   // The System button (8803): its window (shell/ModalPage.h) runs modally
   // over the main window and is destroyed when it closes.
   void OnSystemDlg();
@@ -183,6 +210,8 @@ public:
   CBitButton* GetPresetNameDisplay() const { return m_pPresetName; }
   QMenu* GetMenu(int resourceId) const;
   const QRect& GetDragRect() const { return m_dragRect; }
+  // The communication monitor, made hidden at the first display.
+  CLockDataDlg* GetLockDataDlg() const { return m_pLockDataDlg; }
 
 protected:
   // ---- The link's UI hooks.
@@ -240,6 +269,14 @@ private:
   void SetMenuTexts();
   void OnPresetMenu();
   void OnSystemMenu();
+  // The popups' items, by command id: true when the id is one of theirs.
+  bool OnMenuCommand(UINT id);
+  // An item's text from the string table in the language asked for
+  // (empty for an id without one).
+  static std::string MenuItemText(UINT id, bool chinese);
+  void CreateMonitor();
+  // The screen's work area changed: the title again (WM_SETTINGCHANGE).
+  void WatchWorkArea();
   // System menu 727: the firmware-update dialog, modal over the view.
   void OnFirmwareUpdate();
   void OnPresetButton(int index);
@@ -282,6 +319,7 @@ private:
   QMenu* m_pSystemMenu = nullptr;
   QMenu* m_pConnectMenu = nullptr;
   QMenu* m_pSpareMenu = nullptr;
+  CLockDataDlg* m_pLockDataDlg = nullptr;  // a window of its own, owned by the view
 
   CDisplayDlg* m_pDisplayDlg = nullptr;
   // The System button's window while it runs.

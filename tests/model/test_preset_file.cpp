@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "model/FixedText.h"
@@ -729,19 +730,116 @@ TEST(PresetFileDialog, FolderIsRememberedEvenWhenTheLoadThenFails) {
   EXPECT_EQ(store.GetString(PC_FILE_KEY, "Map_Path"), std::optional<std::string>(world.File("maps")));
 }
 
+const char* const kFolderValues[] = {"", "File_Path", "AllFile_Path", "Map_Path", "Hex"};
+
 TEST(PresetFileFolders, MissingValueGivesMyDocumentsAndIsWrittenBack) {
   PresetFileWorld world;
-  const char* names[] = {"", "File_Path", "AllFile_Path", "Map_Path", "Hex"};
+  std::filesystem::create_directory(world.File("presets"));
   CSettingsStore store;
-  store.SetString(PC_FILE_KEY, "AllFile_Path", "/srv/presets");
+  store.SetString(PC_FILE_KEY, "AllFile_Path", world.File("presets"));
   for (int kind = 1; kind <= 4; ++kind) {
     EXPECT_TRUE(world.View().LoadFileFolder(kind));
-    const std::string expected = kind == FILE_KIND_ALL_PRESETS ? "/srv/presets" : world.Folder();
+    const std::string expected = kind == FILE_KIND_ALL_PRESETS ? world.File("presets") : world.Folder();
     EXPECT_EQ(world.View().GetFileFolder(kind), expected) << kind;
-    EXPECT_EQ(store.GetString(PC_FILE_KEY, names[kind]), std::optional<std::string>(expected)) << kind;
+    EXPECT_EQ(store.GetString(PC_FILE_KEY, kFolderValues[kind]), std::optional<std::string>(expected)) << kind;
   }
   EXPECT_FALSE(world.View().LoadFileFolder(0));
   EXPECT_FALSE(world.View().LoadFileFolder(5));
+}
+
+// What a stored folder value gives when the key is there: the folder as
+// stored while it exists, however long or wherever its characters come
+// from; My Documents, written back, otherwise.
+TEST(PresetFileFolders, StoredFolderTable) {
+  struct Case {
+    const char* name;
+    std::function<std::optional<std::string>(PresetFileWorld&)> stored;  // nullopt: no value
+    bool kept;
+  };
+  const auto nested = [](PresetFileWorld& world) {
+    std::string path = world.Folder();
+    for (int i = 0; path.size() <= 400; ++i) path += "/folder-of-presets-" + std::to_string(i);
+    std::filesystem::create_directories(path);
+    return std::optional<std::string>(path);
+  };
+  const std::vector<Case> cases = {
+      {"an existing folder",
+       [](PresetFileWorld& w) {
+         std::filesystem::create_directory(w.File("sets"));
+         return std::optional<std::string>(w.File("sets"));
+       },
+       true},
+      {"a folder with Chinese characters",
+       [](PresetFileWorld& w) {
+         std::filesystem::create_directory(w.File("场景文件"));
+         return std::optional<std::string>(w.File("场景文件"));
+       },
+       true},
+      {"a path longer than 400 bytes", nested, true},
+      {"a deleted folder", [](PresetFileWorld& w) { return std::optional<std::string>(w.File("deleted")); }, false},
+      {"a file, not a folder",
+       [](PresetFileWorld& w) {
+         PresetFileWriteAll(w.File("plain.qjas"), std::vector<BYTE>(4, 0));
+         return std::optional<std::string>(w.File("plain.qjas"));
+       },
+       false},
+      {"an empty value", [](PresetFileWorld&) { return std::optional<std::string>(""); }, false},
+      {"no value", [](PresetFileWorld&) { return std::optional<std::string>(); }, false},
+  };
+  for (const Case& c : cases) {
+    PresetFileWorld world;
+    CSettingsStore store;
+    store.SetString(PC_FILE_KEY, "Map_Path", world.Folder());  // the key is there
+    const std::optional<std::string> stored = c.stored(world);
+    if (stored) store.SetString(PC_FILE_KEY, "File_Path", *stored);
+    EXPECT_TRUE(world.View().LoadFileFolder(FILE_KIND_PRESET)) << c.name;
+    const std::string expected = c.kept ? *stored : world.Folder();
+    EXPECT_EQ(world.View().GetFileFolder(FILE_KIND_PRESET), expected) << c.name;
+    EXPECT_EQ(store.GetString(PC_FILE_KEY, "File_Path"), std::optional<std::string>(expected)) << c.name;
+  }
+}
+
+TEST(PresetFileFolders, AMissingKeyIsMadeWithEveryFolderAtMyDocuments) {
+  for (const bool bySave : {false, true}) {
+    PresetFileWorld world;
+    for (int kind = 1; kind <= 4; ++kind) world.View().SetFileFolder(kind, "/somewhere/else");
+    CSettingsStore store;
+    ASSERT_FALSE(store.HasKey(PC_FILE_KEY));
+    // The first display saves kind 0: it only makes sure the key is there.
+    EXPECT_TRUE(bySave ? world.View().SaveFileFolder(0) : world.View().LoadFileFolder(FILE_KIND_OUTPUT_MAP));
+    for (int kind = 1; kind <= 4; ++kind) {
+      EXPECT_EQ(store.GetString(PC_FILE_KEY, kFolderValues[kind]), std::optional<std::string>(world.Folder()))
+          << kind << (bySave ? " (save)" : " (load)");
+      EXPECT_EQ(world.View().GetFileFolder(kind), world.Folder()) << kind;
+    }
+  }
+}
+
+TEST(PresetFileFolders, SavingKindZeroWritesNothingToAKeyThatIsThere) {
+  PresetFileWorld world;
+  CSettingsStore store;
+  store.SetString(PC_FILE_KEY, "File_Path", "/kept/as/it/is");
+  world.View().SetFileFolder(FILE_KIND_PRESET, world.Folder());
+  EXPECT_TRUE(world.View().SaveFileFolder(0));
+  EXPECT_EQ(store.ValueNames(PC_FILE_KEY), std::vector<std::string>{"File_Path"});
+  EXPECT_EQ(store.GetString(PC_FILE_KEY, "File_Path"), std::optional<std::string>("/kept/as/it/is"));
+  EXPECT_FALSE(world.View().SaveFileFolder(5));
+  // Another kind writes its own folder.
+  EXPECT_TRUE(world.View().SaveFileFolder(FILE_KIND_PRESET));
+  EXPECT_EQ(store.GetString(PC_FILE_KEY, "File_Path"), std::optional<std::string>(world.Folder()));
+}
+
+TEST(PresetFileFolders, TheFirmwareKindIsTheFolderItIsSharedWith) {
+  PresetFileWorld world;
+  std::string firmwareFolder = "/srv/firmware";
+  world.View().ShareFirmwareFolder(&firmwareFolder);
+  EXPECT_EQ(world.View().GetFileFolder(FILE_KIND_FIRMWARE), "/srv/firmware");
+  world.View().SetFileFolder(FILE_KIND_FIRMWARE, world.Folder());
+  EXPECT_EQ(firmwareFolder, world.Folder());
+  EXPECT_TRUE(world.View().SaveFileFolder(FILE_KIND_FIRMWARE));
+  CSettingsStore store;
+  EXPECT_EQ(store.GetString(PC_FILE_KEY, "Hex"), std::optional<std::string>(world.Folder()));
+  world.View().ShareFirmwareFolder(nullptr);
 }
 
 // ---- Follow-ups of a load ------------------------------------------------------------------------

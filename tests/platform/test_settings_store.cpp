@@ -112,7 +112,10 @@ TEST(SettingsStore, DeleteKeyEmptiesTheClaimsKeyOnly) {
   EXPECT_TRUE(store.ValueNames(kUsbKey).empty());
   EXPECT_EQ(store.GetString(kPcFileKey, "File_Path"), "kept");
   EXPECT_TRUE(store.DeleteKey(kUsbKey));  // already gone
+  EXPECT_FALSE(store.HasKey(kUsbKey));
+  EXPECT_TRUE(store.HasKey("SOFTWARE\\mq-t3_1.exe\\pc_file"));
   ASSERT_TRUE(store.SetString(kUsbKey, "/dev/hidraw5", "0"));
+  EXPECT_TRUE(store.HasKey(kUsbKey));
   EXPECT_EQ(store.ValueNames(kUsbKey), std::vector<std::string>{"/dev/hidraw5"});
 }
 

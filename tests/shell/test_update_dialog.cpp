@@ -36,6 +36,7 @@
 #include "platform/Network.h"
 #include "platform/qt/FileDialogPresenter.h"
 #include "platform/qt/ImageStore.h"
+#include "platform/qt/MenuBuilder.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "protocol/WireFrame.h"
 #include "shell/LinkDialogLook.h"

@@ -28,8 +28,9 @@ public:
   std::vector<int> dialogsRun;
 };
 
-// Chooses the command id in `answer` (0: closes without a choice) and
-// records each request with the menu's items as they were shown.
+// Chooses the command id in `answer` (0: closes without a choice), or what
+// `choose` picks for the menu when it is set, and records each request with
+// the menu's items as they were shown.
 class CAnsweringMenuPresenter : public CPopupMenuPresenter {
 public:
   struct Shown {

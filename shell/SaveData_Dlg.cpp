@@ -1,0 +1,55 @@
+#include "shell/SaveData_Dlg.h"
+
+#include "model/ShellGlobals.h"
+#include "platform/qt/MessageBoxPresenter.h"
+#include "shell/LinkDialogLook.h"
+#include "shell/SharedObjects.h"
+
+#include <QPainter>
+
+CSaveData_Dlg::CSaveData_Dlg(QWidget* parent) : CDialogWindow(IDD_SAVE_DATA, parent) {}
+
+void CSaveData_Dlg::DoDataExchange() {
+  BindControl(IDC_SAVE_DATA_TEXT, m_question);
+  BindControl(IDOK, m_yes);
+  BindControl(IDC_SAVE_DATA_NO, m_no);
+  BindControl(IDCANCEL, m_cancel);
+}
+
+BOOL CSaveData_Dlg::OnInitDialog() {
+  CDialogWindow::OnInitDialog();
+  const bool chinese = g_bChinese != 0;
+  setWindowTitle(QString::fromUtf8(chinese ? g_strPromptCN : g_strPromptEN));
+  StyleLinkDialogLabel(m_question);
+  for (CBitButton* button : {&m_yes, &m_no, &m_cancel}) StyleLinkDialogButton(*button);
+  m_question.SetText(chinese ? "是否保存当前场景文件?" : "Whether to save the current Presets file?");
+  m_yes.SetWindowText(chinese ? "是" : "YES");
+  m_no.SetWindowText(chinese ? "否" : "NO");
+  m_cancel.SetWindowText(chinese ? "取消" : "Cancel");
+  m_nResult = 1;
+  return TRUE;
+}
+
+bool CSaveData_Dlg::OnCommand(int id, UINT code) {
+  if (id == IDC_SAVE_DATA_NO) {
+    m_nResult = SAVE_DATA_NO;
+    EndDialog(IDCANCEL);
+    return true;
+  }
+  return CDialogWindow::OnCommand(id, code);
+}
+
+void CSaveData_Dlg::OnOK() {
+  m_nResult = SAVE_DATA_YES;
+  EndDialog(IDOK);
+}
+
+void CSaveData_Dlg::OnCancel() {
+  m_nResult = SAVE_DATA_STAY;
+  EndDialog(IDCANCEL);
+}
+
+void CSaveData_Dlg::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintLinkDialogGround(*this, painter);
+}
