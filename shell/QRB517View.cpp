@@ -39,6 +39,7 @@
 #include "shell/PagePlaceholder.h"
 #include "shell/ProgramDlg.h"
 #include "shell/QRB517App.h"
+#include "shell/SaveData_Dlg.h"
 #include "shell/ShellArt.h"
 #include "shell/SharedObjects.h"
 #include "shell/StartupTrace.h"
@@ -577,15 +578,20 @@ void CQRB517View::ShutdownLinkOnce() {
 // starts: the window asks the exit question (ConfirmExit) before it goes.
 void CQRB517View::OnExit() { window()->close(); }
 
-// The save question stays with the exit's own dialog; until it is there the
-// exit asks with a Yes/No box, saves on Yes, and stays when that save did
-// not happen, so the working preset is never lost by accident. Notices
-// raised while it is open wait until it is answered.
+// The exit question: YES saves the working preset to a file first and goes
+// on only once that save has happened (a cancelled or failed save stays, so
+// the working preset is never lost); NO goes on without saving; Cancel,
+// Escape and the question's close box stay. Notices raised while it is
+// open wait until it is answered.
 bool CQRB517View::ConfirmExit() {
   const CMessageBoxQueue::CHold noticesWait;
-  const int answer = AppMessageBox(g_bChinese ? "是否保存当前场景文件?" : "Whether to save the current Presets file?",
-                                   MB_YESNO, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
-  return answer != IDYES || OnSavePresetFile();
+  CSaveData_Dlg question(window());
+  question.DoModal();
+  switch (question.GetAnswer()) {
+    case SAVE_DATA_YES: return OnSavePresetFile() != FALSE;
+    case SAVE_DATA_NO: return true;
+    default: return false;
+  }
 }
 
 // ---- Messages and commands ----------------------------------------------------------

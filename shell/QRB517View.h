@@ -160,7 +160,7 @@ public:
   void ShutdownLinkOnce();
   bool HasShutDownLink() const { return m_bLinkShutDown.load(); }
   // The exit question every close a person starts asks (the main window
-  // asks it): whether to save the working preset file first. True to go on
+  // asks it, CSaveData_Dlg): whether to save the working preset file first. True to go on
   // closing; false to stay (asked to stay, or the save did not happen).
   bool ConfirmExit();
 

@@ -12,6 +12,7 @@
 #include "shell/MainFrame.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
+#include "shell/SaveData_Dlg.h"
 #include "shell/StartupTrace.h"
 #include "support/DevsimHarness.h"
 #include "support/QtAnsweringPresenters.h"
@@ -107,14 +108,30 @@ TEST_F(MainFrame, RestoringSetsTheTitleBackToTheDeviceName) {
   EXPECT_EQ("MQ-T3", frame->windowTitle().toStdString());
 }
 
-bool IsExitQuestion(const MessageBoxRequest& box) {
-  return box.text == "Whether to save the current Presets file?" && (box.type & MB_TYPEMASK) == MB_YESNO;
-}
+// Answers the exit question with one of its buttons (IDOK YES, 2790 NO,
+// IDCANCEL Cancel) and records each one asked.
+class CExitAnswers {
+public:
+  explicit CExitAnswers(int button)
+      : m_modal([this, button](CDialogWindow& dialog) {
+          auto* question = dynamic_cast<CSaveData_Dlg*>(&dialog);
+          ASSERT_NE(nullptr, question) << "a dialog other than the exit question";
+          ++asked;
+          if (whileOpen) whileOpen();
+          if (!question->IsEnded()) question->Send(WM_COMMAND, static_cast<WPARAM>(button), 0);
+        }) {}
+  int asked = 0;
+  std::function<void()> whileOpen;
+
+private:
+  CAnsweringModalPresenter m_modal;
+};
 
 // Every close a person starts asks the one exit question: the window
 // manager's close (Alt+F4, the task bar, the title bar's close) as the
-// form's exit button does. No closes, with the link shut down once; Yes
-// saves first, and a save that does not happen keeps the program open.
+// form's exit button does. NO closes, with the link shut down once; YES
+// saves first, and a save that does not happen keeps the program open;
+// Cancel stays.
 TEST_F(MainFrame, EveryCloseAPersonStartsAsksTheExitQuestion) {
   CAnsweringFilePresenter cancelledSave;  // no file chosen
   const struct {
@@ -125,22 +142,21 @@ TEST_F(MainFrame, EveryCloseAPersonStartsAsksTheExitQuestion) {
       {"exit button", [](CShellTestRig& rig) { rig.View().Send(WM_COMMAND, IDC_EXIT, 0); }},
   };
   for (const auto& way : ways) {
-    for (int answer : {IDYES, IDNO}) {
+    for (int button : {IDOK, IDC_SAVE_DATA_NO, IDCANCEL}) {
       CShellTestRig rig;
       ASSERT_TRUE(rig.Start());
-      rig.presenter.Clear();
-      rig.presenter.Answer(answer);
+      CExitAnswers answers(button);
       way.close(rig);
-      ASSERT_EQ(1u, rig.presenter.Seen().size()) << way.name;
-      EXPECT_TRUE(IsExitQuestion(rig.presenter.Seen()[0])) << way.name;
-      const bool closed = answer == IDNO;
-      EXPECT_EQ(!closed, rig.App().GetMainFrame()->isVisible()) << way.name << " answer " << answer;
-      EXPECT_EQ(closed, rig.View().HasShutDownLink()) << way.name << " answer " << answer;
+      EXPECT_EQ(1, answers.asked) << way.name;
+      EXPECT_TRUE(rig.presenter.Seen().empty()) << way.name << ": the question is the only window";
+      const bool closed = button == IDC_SAVE_DATA_NO;
+      EXPECT_EQ(!closed, rig.App().GetMainFrame()->isVisible()) << way.name << " button " << button;
+      EXPECT_EQ(closed, rig.View().HasShutDownLink()) << way.name << " button " << button;
       rig.App().ExitInstance();
       EXPECT_EQ(1, ShutdownsRecorded()) << way.name;
     }
   }
-  EXPECT_EQ(2u, cancelledSave.requests.size()) << "Yes asked for the file to save to";
+  EXPECT_EQ(2u, cancelledSave.requests.size()) << "YES asked for the file to save to";
 }
 
 // A termination signal closes without asking; so does the application's
@@ -177,27 +193,22 @@ TEST_F(MainFrame, ACloseWhileTheQuestionIsOpenAsksNothingMore) {
   CShellTestRig rig;
   ASSERT_TRUE(rig.Start());
   CMainFrame* frame = rig.App().GetMainFrame();
-  rig.presenter.Clear();
-  int closesWhileOpen = 0;
-  rig.presenter.whileOpen = [&](const MessageBoxRequest&) {
-    if (closesWhileOpen++ == 0) frame->close();
-  };
-  rig.presenter.Answer(IDNO);
-  frame->close();
-  EXPECT_EQ(1u, rig.presenter.Seen().size());
+  {
+    CExitAnswers answers(IDC_SAVE_DATA_NO);
+    answers.whileOpen = [&] { frame->close(); };
+    frame->close();
+    EXPECT_EQ(1, answers.asked);
+  }
   EXPECT_FALSE(frame->isVisible());
-  rig.presenter.whileOpen = nullptr;
   EXPECT_EQ(1, ShutdownsRecorded());
 
   CShellTestRig signalled;
   ASSERT_TRUE(signalled.Start());
-  signalled.presenter.Clear();
-  signalled.presenter.whileOpen = [&](const MessageBoxRequest&) { signalled.App().CloseMainWindow(); };
-  signalled.presenter.Answer(IDNO);
+  CExitAnswers answers(IDC_SAVE_DATA_NO);
+  answers.whileOpen = [&] { signalled.App().CloseMainWindow(); };
   signalled.App().GetMainFrame()->close();
   EXPECT_FALSE(signalled.App().GetMainFrame()->isVisible());
   EXPECT_TRUE(signalled.View().HasShutDownLink());
-  signalled.presenter.whileOpen = nullptr;
 }
 
 TEST_F(MainFrame, ScreenshotsInBothLanguagesWhenAsked) {

@@ -10,6 +10,7 @@
 #include "shell/MessageBoxDialogPresenter.h"
 #include "shell/MessageBoxQueue.h"
 #include "shell/QRB517App.h"
+#include "shell/SaveData_Dlg.h"
 #include "shell/QRB517View.h"
 #include "support/DevsimHarness.h"
 #include "platform/qt/ImageGenerator.h"
@@ -388,7 +389,7 @@ TEST_F(MessageBoxTest, AHoldKeepsNoticesWaitingAndTheirOwnerIsTheOneOfTheirTime)
 
 // Press close, then lose the device: the link's notice waits behind the exit
 // question, and the Return the person presses for the question answers the
-// question (Yes: save first; the save is cancelled, so the program stays).
+// question (YES: save first; the save is cancelled, so the program stays).
 // The notice shows after, as a box of its own.
 TEST_F(MessageBoxTest, ALinkNoticeWaitsBehindTheExitQuestionAndReturnAnswersTheQuestion) {
   CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
@@ -403,21 +404,21 @@ TEST_F(MessageBoxTest, ALinkNoticeWaitsBehindTheExitQuestionAndReturnAnswersTheQ
   int open = 0, deepest = 0;
   bool questionOpen = false, returnSpent = false;
   CAnsweringModalPresenter person([&](CDialogWindow& running) {
+    auto* question = dynamic_cast<CSaveData_Dlg*>(&running);
     auto* box = dynamic_cast<CMessageBox*>(&running);
-    ASSERT_NE(nullptr, box);
-    shown.push_back(box->GetText());
+    ASSERT_TRUE(question || box);
+    shown.push_back(question ? question->QuestionText().GetWindowText() : box->GetText());
     deepest = std::max(deepest, ++open);
-    const bool question = shown.size() == 1;
     if (question) {
       questionOpen = true;
       sim.UnplugHid();
       EXPECT_TRUE(PumpUntil([] { return g_nLinkMode.load() == LINK_MODE_NONE; }));
     }
-    // One Return for the question, on whatever box is on top when it is
+    // One Return for the question, on whatever window is on top when it is
     // pressed; a box shown after the question has a key of its own.
     if (!returnSpent || !questionOpen) {
       returnSpent = true;
-      CloseBy(*box, Close::Return);
+      SendKeyTo(running, Qt::Key_Return);
     }
     if (question) questionOpen = false;
     --open;

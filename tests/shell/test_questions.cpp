@@ -6,6 +6,7 @@
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/SaveData_Dlg.h"
 #include "support/QtAnsweringPresenters.h"
+#include "support/QtContrast.h"
 #include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
 
@@ -13,7 +14,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <set>
 #include <string>
 
 namespace {
@@ -38,14 +38,6 @@ protected:
     return ended;
   }
 };
-
-// How many colours an area of a picture holds: a blank one holds one or two.
-int DistinctColours(const QImage& image, const QRect& area) {
-  std::set<QRgb> colours;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) colours.insert(image.pixel(x, y));
-  return static_cast<int>(colours.size());
-}
 
 void Click(CWindow& control) { SendClick(&control, QPoint(control.width() / 2, control.height() / 2)); }
 
@@ -116,9 +108,10 @@ TEST_F(SaveDataQuestion, ShowsItsTextsInTheLanguageShown) {
   }
 }
 
-// The question and the buttons' captions are drawn, in both languages;
-// KTV_SAVE_DIALOG_PNG names a folder to keep the pictures in.
-TEST_F(SaveDataQuestion, TheQuestionIsDrawnInBothLanguages) {
+// The question and the buttons' captions read at 4.5:1 or better on what
+// they are drawn on, in both languages; KTV_SAVE_DIALOG_PNG names a folder to
+// keep the pictures in.
+TEST_F(SaveDataQuestion, TheQuestionReadsInBothLanguages) {
   const char* folder = std::getenv("KTV_SAVE_DIALOG_PNG");
   if (folder) QDir().mkpath(folder);
   for (int chinese : {0, 1}) {
@@ -128,8 +121,10 @@ TEST_F(SaveDataQuestion, TheQuestionIsDrawnInBothLanguages) {
         [&](CSaveData_Dlg& q) {
           PumpEvents();
           const QImage shot = RenderWidget(&q);
-          EXPECT_GT(DistinctColours(shot, q.QuestionText().geometry()), 2) << "chinese " << chinese;
-          EXPECT_GT(DistinctColours(shot, q.NoButton().geometry()), 2) << "chinese " << chinese;
+          for (CWindow* text :
+               std::initializer_list<CWindow*>{&q.QuestionText(), &q.YesButton(), &q.NoButton(), &q.CancelButton()}) {
+            EXPECT_GE(QtTextContrast(shot, text->geometry()), 4.5) << text->GetDlgCtrlID() << " chinese " << chinese;
+          }
           if (folder) shot.save(QString(folder) + (chinese ? "/exit_question_zh.png" : "/exit_question_en.png"));
           Click(q.CancelButton());
         },

@@ -11,6 +11,7 @@
 #include "shell/QRB517View.h"
 #include "shell/VersionDlg.h"
 #include "support/QtAnsweringPresenters.h"
+#include "support/QtContrast.h"
 #include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
 #include "support/ShellOnDevice.h"
@@ -106,6 +107,13 @@ TEST_F(VersionBox, ShowsItsTextsInTheLanguageShown) {
       // The two versions stand one above the other, the device's on top.
       EXPECT_LT(box.DeviceVersion().y(), box.SoftwareVersion().y());
       EXPECT_TRUE(box.rect().contains(box.QuitButton().geometry()));
+      // Each line reads at 4.5:1 or better on the dialog's ground.
+      PumpEvents();
+      const QImage shot = RenderWidget(&box);
+      for (CWindow* text :
+           std::initializer_list<CWindow*>{&box.DeviceVersion(), &box.SoftwareVersion(), &box.QuitButton()}) {
+        EXPECT_GE(QtTextContrast(shot, text->geometry()), 4.5) << text->GetDlgCtrlID();
+      }
       Click(box.QuitButton());
     });
   }

@@ -8,6 +8,7 @@
 #include "controls/Show_Link.h"
 #include "controls/XPButton.h"
 #include "link/FirmwareUpdate.h"
+#include "link/UsbClaims.h"
 #include "model/DataDefine.h"
 #include "model/PresetFileCommands.h"
 #include "model/ShellGlobals.h"
@@ -22,8 +23,11 @@
 #include "shell/DisplayDlg.h"
 #include "shell/MessageBox.h"
 #include "shell/ProgramDlg.h"
+#include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
+#include "shell/SaveData_Dlg.h"
 #include "shell/ShellArt.h"
+#include "shell/StartupTrace.h"
 #include "shell/UpgradeDlg.h"
 #include "shell/VersionDlg.h"
 #include "support/PlatformTempDir.h"
@@ -646,6 +650,89 @@ TEST_F(ViewCommands, PopupScreenshotsWhenAsked) {
       ASSERT_FALSE(shot.isNull()) << name;
       EXPECT_TRUE(shot.save(QString("%1/%2_%3.png").arg(folder, name, chinese ? "zh" : "en")));
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The exit ----------------------------------------------------------------------------
+
+int LinkShutdowns() {
+  const auto steps = CStartupTrace::Steps();
+  return static_cast<int>(std::count(steps.begin(), steps.end(), "link-shutdown"));
+}
+
+// The exit button asks the three-answer question against a connected
+// device: NO shuts the link down once, releases the device's claim and
+// closes; YES saves the working preset first and closes only once the file
+// is written; Cancel, Escape, the question's close box, a cancelled save and
+// a save that fails keep the program running with its link.
+TEST(ViewExit, TheExitQuestionsAnswersTable) {
+  EnsureQApplication();
+  CPlatformTempDir folder;
+  struct Case {
+    const char* name;
+    std::function<void(CSaveData_Dlg&)> answer;
+    std::optional<std::string> saveTo;  // the file the save dialog gives (none: cancelled)
+    bool closes;
+    const char* box;  // a box shown after the question (null: none)
+  };
+  const auto click = [](int id) { return [id](CSaveData_Dlg& q) { Click(q.GetDlgItem(id)); }; };
+  const Case cases[] = {
+      {"Cancel", click(IDCANCEL), std::nullopt, false, nullptr},
+      {"Escape", [](CSaveData_Dlg& q) { SendKeyStroke(&q, Qt::Key_Escape); }, std::nullopt, false, nullptr},
+      {"the question's close box", [](CSaveData_Dlg& q) { q.close(); }, std::nullopt, false, nullptr},
+      {"NO", click(IDC_SAVE_DATA_NO), std::nullopt, true, nullptr},
+      {"YES, saved", click(IDOK), folder.File("Evening"), true, nullptr},
+      {"YES, the save cancelled", click(IDOK), std::nullopt, false, nullptr},
+      {"YES, the save failed", click(IDOK), folder.File("no-such-folder/Evening"), false, "Save presets file error!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
+    CShellTestRig rig;
+    ASSERT_TRUE(rig.Start());
+    CQRB517View& view = rig.View();
+    ASSERT_TRUE(PumpUntil([&] { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && view.isEnabled(); }));
+    ASSERT_TRUE(ShowActive(view.window()));
+    const std::string device = view.GetUsbPath();
+    ASSERT_FALSE(device.empty());
+    CUsbClaims claims;  // another copy of the program looking at the claims
+    ASSERT_FALSE(claims.IsFree(device));
+
+    CAnsweringFilePresenter files(c.saveTo ? std::vector<std::string>{*c.saveTo} : std::vector<std::string>{});
+    int asked = 0;
+    CAnsweringModalPresenter person([&](CDialogWindow& dialog) {
+      auto& question = dynamic_cast<CSaveData_Dlg&>(dialog);
+      ++asked;
+      ASSERT_TRUE(ShowActive(&question));
+      c.answer(question);
+    });
+    Click(Control(view, IDC_EXIT));
+    EXPECT_EQ(1, asked);
+    const bool saved = c.saveTo && c.closes;
+    const bool yes = std::string(c.name).rfind("YES", 0) == 0;
+    EXPECT_EQ(yes ? 1u : 0u, files.requests.size()) << "YES asks for the file first";
+    if (saved) {
+      EXPECT_EQ(PRESET_FILE_SIZE, std::filesystem::file_size(*c.saveTo + ".qjas"));
+    }
+    const std::vector<std::string> boxes = rig.presenter.Texts();
+    EXPECT_EQ(c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{}, boxes);
+
+    EXPECT_EQ(!c.closes, view.window()->isVisible());
+    EXPECT_EQ(c.closes, view.HasShutDownLink());
+    EXPECT_EQ(c.closes ? 1 : 0, LinkShutdowns());
+    EXPECT_EQ(c.closes, claims.IsFree(device)) << "the claim goes with the link";
+    EXPECT_EQ(!c.closes, view.IsIoThreadAlive() != FALSE) << "the I/O thread stopped";
+    if (!c.closes) {
+      // The link goes on: the device is still polled.
+      const std::size_t polls = sim.Requests(DevsimMatch::IdlePoll()).size();
+      EXPECT_TRUE(sim.WaitForRequest(DevsimMatch::IdlePoll(), polls + 1));
+    }
+    rig.App().ExitInstance();
+    EXPECT_EQ(1, LinkShutdowns()) << "once, whatever closes the program afterwards";
   }
 }
 
