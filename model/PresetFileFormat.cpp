@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "model/Filter.h"
+#include "model/Units.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ PresetFileCheck LocateBody(std::span<const BYTE> bytes, std::string_view magic, 
 PresetFileCheck BadValue(const std::string& what, int value) {
   return PresetFileCheck::Fail(PresetFileError::BadValue, what + " " + std::to_string(value));
 }
+
+bool IsFileFrequency(int hz) { return hz >= FREQ_MIN_HZ && hz <= FREQ_MAX_HZ; }
 
 PresetFileCheck CheckRoles(const BYTE* roles) {
   for (int i = 0; i < OUT_CHANNEL_COUNT; ++i)
@@ -226,6 +229,9 @@ PresetFileCheck DecodeOutputMapFile(std::span<const BYTE> bytes, OutputMapConten
   for (CrossoverRecord& x : content.xover) {
     x = ReadMapEntry(entry);
     if (auto check = CheckCrossover(x); !check) return check;
+    // The map's crossovers go to the device as they stand: a frequency outside the fields' range is refused.
+    if (!IsFileFrequency(x.wHighFreq)) return BadValue("high-pass frequency", x.wHighFreq);
+    if (!IsFileFrequency(x.wLowFreq)) return BadValue("low-pass frequency", x.wLowFreq);
     entry += OUTPUT_MAP_ENTRY_SIZE;
   }
   out = content;

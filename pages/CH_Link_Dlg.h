@@ -5,10 +5,7 @@
 // Cancel, Escape and the close box IDCANCEL.
 #pragma once
 
-#include "controls/BitButton.h"
-#include "controls/ButtonRadio.h"
-#include "controls/TransparentStatic.h"
-#include "platform/qt/DialogWindow.h"
+#include "pages/RadioQuestionDlg.h"
 
 #include <string>
 
@@ -17,7 +14,7 @@ constexpr int IDC_CH_LINK_TEXT = 2260;
 constexpr int IDC_CH_LINK_FIRST = 2259;
 constexpr int IDC_CH_LINK_SECOND = 2258;
 
-class CCH_Link_Dlg : public CDialogWindow {
+class CCH_Link_Dlg : public CRadioQuestionDlg {
 public:
   static constexpr int PAIR_COUNT = 3;
 
@@ -26,37 +23,15 @@ public:
   // The pair asked about, 0-2; another value is refused (FALSE) and the pair stays.
   BOOL SetPairIndex(int index);
   int GetPairIndex() const { return m_nPair; }
-  // 0: the pair's first output is applied, 1: its second.
-  int GetRadioIndex() const { return m_nRadio; }
-  void SetRadioIndex(int index) { m_nRadio = index == 1 ? 1 : 0; }
 
   // The texts of a pair: the caption and the two radios.
   static std::string CaptionOf(int pair);
   static std::string FirstTextOf(int pair);
   static std::string SecondTextOf(int pair);
 
-  bool OnCommand(int id, UINT code) override;
-
-  CTransparentStatic& Question() { return m_text; }
-  CButtonRadio& FirstRadio() { return m_first; }
-  CButtonRadio& SecondRadio() { return m_second; }
-  CBitButton& OkButton() { return m_ok; }
-  CBitButton& CancelButton() { return m_cancel; }
-
 protected:
-  void DoDataExchange() override;
   BOOL OnInitDialog() override;
-  void paintEvent(QPaintEvent* event) override;
 
 private:
-  // The radios into the radio index (a click, or OK).
-  void ReadRadios();
-
   int m_nPair = 0;
-  int m_nRadio = 0;
-  CTransparentStatic m_text;
-  CButtonRadio m_first;
-  CButtonRadio m_second;
-  CBitButton m_ok;
-  CBitButton m_cancel;
 };

@@ -64,22 +64,45 @@ BOOL COutputDlg::Create(QWidget* parent) { return CDialogWindow::Create(IDD, par
 void COutputDlg::DoDataExchange() {
   m_bands.Bind(*this);
   m_diagram.Bind(*this);
-  const std::pair<int, CWindow*> singles[] = {
-      {IDC_VEHICLE, &m_vehicle},        {IDC_GRAPH, &m_graph},
-      {IDC_ALL_BYPASS, &m_allBypass},   {IDC_EQ_MODE, &m_eqMode},
-      {IDC_RESET_EQ, &m_resetEq},       {IDC_GEQ_LABELS, &m_geqLabels},
-      {IDC_HP_TYPE, &m_hpType},         {IDC_LP_TYPE, &m_lpType},
-      {IDC_HP_SLOPE, &m_hpSlope},       {IDC_LP_SLOPE, &m_lpSlope},
-      {IDC_HP_FREQ, &m_hpFreq},         {IDC_LP_FREQ, &m_lpFreq},
-      {IDC_HP_SPIN, &m_hpSpin},         {IDC_LP_SPIN, &m_lpSpin},
-      {IDC_FIRST_PEAK, &m_firstPeak},   {IDC_FIRST_SHELF, &m_firstShelf},
-      {IDC_LAST_PEAK, &m_lastPeak},     {IDC_LAST_SHELF, &m_lastShelf},
-      {IDC_FIRST_SLOPE, &m_firstSlope}, {IDC_SLOPE8, &m_slope8},
-      {IDC_LAST_SLOPE, &m_lastSlope},   {IDC_MASTER_FADER, &m_masterFader},
-      {IDC_MASTER_EDIT, &m_masterEdit}, {IDC_MASTER_SPIN, &m_masterSpin},
-      {IDC_MASTER_ON, &m_masterOn},     {IDC_PHASE, &m_phase},
-      {IDC_PHASE_MARK, &m_phaseMark},   {IDC_PHASE_MARK_INVERTED, &m_phaseMarkInverted},
-      {IDC_INPUT_SHOWN, &m_inputShown}, {IDC_LEVEL_PAGE, &m_levelPage}};
+  const std::pair<int, CWindow*> singles[] = {{IDC_VEHICLE, &m_vehicle},
+                                              {IDC_GRAPH, &m_graph},
+                                              {IDC_MAP_LOCK, &m_mapLock},
+                                              {IDC_LINK_LR, &m_linkLR},
+                                              {IDC_MAP_RESET, &m_mapReset},
+                                              {IDC_MAP_LOAD, &m_mapLoad},
+                                              {IDC_MAP_SAVE, &m_mapSave},
+                                              {IDC_LINK_MARK, &m_linkMarks[0]},
+                                              {IDC_LINK_MARK + 1, &m_linkMarks[1]},
+                                              {IDC_LINK_MARK + 2, &m_linkMarks[2]},
+                                              {IDC_GROUP_MARK, &m_groupMark},
+                                              {IDC_ALL_BYPASS, &m_allBypass},
+                                              {IDC_EQ_MODE, &m_eqMode},
+                                              {IDC_RESET_EQ, &m_resetEq},
+                                              {IDC_GEQ_LABELS, &m_geqLabels},
+                                              {IDC_HP_TYPE, &m_hpType},
+                                              {IDC_LP_TYPE, &m_lpType},
+                                              {IDC_HP_SLOPE, &m_hpSlope},
+                                              {IDC_LP_SLOPE, &m_lpSlope},
+                                              {IDC_HP_FREQ, &m_hpFreq},
+                                              {IDC_LP_FREQ, &m_lpFreq},
+                                              {IDC_HP_SPIN, &m_hpSpin},
+                                              {IDC_LP_SPIN, &m_lpSpin},
+                                              {IDC_FIRST_PEAK, &m_firstPeak},
+                                              {IDC_FIRST_SHELF, &m_firstShelf},
+                                              {IDC_LAST_PEAK, &m_lastPeak},
+                                              {IDC_LAST_SHELF, &m_lastShelf},
+                                              {IDC_FIRST_SLOPE, &m_firstSlope},
+                                              {IDC_SLOPE8, &m_slope8},
+                                              {IDC_LAST_SLOPE, &m_lastSlope},
+                                              {IDC_MASTER_FADER, &m_masterFader},
+                                              {IDC_MASTER_EDIT, &m_masterEdit},
+                                              {IDC_MASTER_SPIN, &m_masterSpin},
+                                              {IDC_MASTER_ON, &m_masterOn},
+                                              {IDC_PHASE, &m_phase},
+                                              {IDC_PHASE_MARK, &m_phaseMark},
+                                              {IDC_PHASE_MARK_INVERTED, &m_phaseMarkInverted},
+                                              {IDC_INPUT_SHOWN, &m_inputShown},
+                                              {IDC_LEVEL_PAGE, &m_levelPage}};
   for (const auto& [id, control] : singles) BindControl(id, *control);
 }
 
@@ -87,6 +110,10 @@ BOOL COutputDlg::OnInitDialog() {
   CDialogWindow::OnInitDialog();
   InitControls();
   m_bInitialised = true;
+  if (g_bMapLock) {
+    m_mapLock.SetCheck(TRUE);
+    ApplyMapLock();
+  }
   return TRUE;
 }
 
@@ -98,6 +125,8 @@ void COutputDlg::InitControls() {
   InitEdgeBandControls();
   InitBands();
   InitDiagram();
+  InitStrips();
+  InitMapButtons();
   m_geqLabels.SetDisabledBitmaps(797, 796);
   m_phaseMark.SetDisabledBitmaps(712, 712);
   m_phaseMarkInverted.SetDisabledBitmaps(713, 713);
@@ -179,6 +208,7 @@ void COutputDlg::FillTypeList(CComBoxBtn& list) {
 void COutputDlg::SetKTVData(CKTV_Data* data) {
   m_pKTVData = data;
   m_diagram.SetKTVData(data);
+  SetStripsData(data);
   m_graph.SetNotifyWnd(this);
   m_graph.SetLinkBitmap(709, 3990);
   m_graph.Attach(data, 4);
@@ -200,6 +230,10 @@ void COutputDlg::SetLanguage() {
   }
   m_geqLabels.SetCheck(chinese ? TRUE : FALSE);
   m_diagram.SetLanguage();
+  SetMapImages(chinese);
+  // The strips' role menu speaks the language too.
+  CreateRoleMenu();
+  for (COutRoute_Dlg& strip : m_strips) strip.SetLanguage();
   ShowCurrentInputChannel();
   for (CNumEdit* edit : {&m_masterEdit, &m_hpFreq, &m_lpFreq}) edit->RefreshText();
   update();
@@ -277,6 +311,8 @@ LRESULT COutputDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (static_cast<int>(wParam) == IDC_MASTER_FADER) OnMasterFaderMoved(msg == WM_SLIDER_MOVED);
       return 0;
     case WM_STRIP_SELECT: return SelectChannel(wParam, lParam);
+    case WM_STRIP_ROLE: return OnStripRole(wParam, lParam);
+    case WM_STRIP_PASTE: return OnStripPaste(wParam, lParam);
     case WM_TOGGLE_OUTPUT_ON: return OnToggleOutputOn(wParam);
     case WM_EQGRAPH_CHANGED: OnEqGraphChanged(static_cast<int>(wParam)); return 0;
     case WM_EQGRAPH_KILLFOCUS:
@@ -291,6 +327,7 @@ LRESULT COutputDlg::OnToggleOutputOn(WPARAM output) {
   if (!m_pKTVData || output >= static_cast<WPARAM>(OUT_CHANNEL_COUNT)) return 0;
   CKTV_OutData* out = m_pKTVData->GetOutData(static_cast<int>(output));
   if (out) out->SetOn(out->GetOn() ? 0 : 1);
+  m_strips[output].RefreshOn();
   return 0;
 }
 
@@ -314,6 +351,11 @@ bool COutputDlg::OnCommand(int id, UINT code) {
     case IDC_MASTER_SPIN: OnMasterLevelEdit(); return true;
     case IDC_PHASE: OnPhase(); return true;
     case IDC_LEVEL_PAGE: OnShowLevelPage(); return true;
+    case IDC_MAP_LOCK: OnMapLock(); return true;
+    case IDC_LINK_LR: OnLinkLR(); return true;
+    case IDC_MAP_RESET: OnResetMap(); return true;
+    case IDC_MAP_LOAD: OnLoadMap(); return true;
+    case IDC_MAP_SAVE: OnSaveMap(); return true;
     default: break;
   }
   return CDialogWindow::OnCommand(id, code);

@@ -33,6 +33,7 @@
 #include "controls/NumSpin.h"
 #include "controls/XPButton.h"
 #include "pages/BandRows.h"
+#include "pages/OutRoute_Dlg.h"
 #include "pages/VehicleDiagram.h"
 #include "platform/qt/DialogWindow.h"
 #include "shell/IViewServices.h"
@@ -40,11 +41,14 @@
 
 #include <QImage>
 
+#include <array>
+
 #include <string>
 
 class CFilter;
 class CKTV_Data;
 class CKTV_OutData;
+struct CrossoverRecord;
 
 class COutputDlg : public CDialogWindow, public IViewPage {
 public:
@@ -102,6 +106,15 @@ public:
   static constexpr int IDC_PHASE_MARK_INVERTED = 5085;
   static constexpr int IDC_INPUT_SHOWN = 5688;
   static constexpr int IDC_LEVEL_PAGE = 5689;
+  // The output map: lock, L/R link, reset, load, save.
+  static constexpr int IDC_MAP_LOCK = 4700;
+  static constexpr int IDC_LINK_LR = 4701;
+  static constexpr int IDC_MAP_RESET = 4702;
+  static constexpr int IDC_MAP_LOAD = 4703;
+  static constexpr int IDC_MAP_SAVE = 4704;
+  // The link marks (shown while the current output is linked) and the mark a group rebuild hides.
+  static constexpr int IDC_LINK_MARK = 5080;  // 5080-5082
+  static constexpr int IDC_GROUP_MARK = 5083;
   // The car under the position buttons.
   static constexpr int IDC_VEHICLE = 5090;
   static constexpr UINT IDB_VEHICLE = 7090;
@@ -150,10 +163,11 @@ public:
   void OnLinkClosed() override {}
   void RefreshInputSource() override {}
   void OnInputSourceChanged() override {}
-  // The map lock acts on the output strips, which this page does not have yet.
-  void ApplyMapLock() override {}
-  void CheckMapLock() override {}
-  void ClearLinkedHighlights(int /*output*/) override {}
+  // The map lock: locked, the strips keep only what their roles allow.
+  void ApplyMapLock() override;
+  // After a file load: a lock without any role ends; a locked page shows an output with a role.
+  void CheckMapLock() override;
+  void ClearLinkedHighlights(int output) override;
   void OnLinksReset() override;
 
   // ---- Channel selection and refresh ---------------------------------------
@@ -212,6 +226,11 @@ public:
   CBitButton& InputShown() { return m_inputShown; }
   CBitButton& GeqLabels() { return m_geqLabels; }
   CVehicleDiagram& Diagram() { return m_diagram; }
+  COutRoute_Dlg& Strip(int output) { return m_strips[static_cast<size_t>(output) % STRIP_COUNT]; }
+  CBitButton& MapLockButton() { return m_mapLock; }
+  CBitButton& LinkLRButton() { return m_linkLR; }
+  CBitButton& MapButton(int id);
+  CBitButton& LinkMark(int i) { return m_linkMarks[static_cast<size_t>(i) % 3]; }
   // The highlighted band label and the active edit (null: none).
   CFontStatic* HighlightedLabel() const { return m_bands.HighlightedLabel(); }
   CNumEdit* ActiveEdit() const { return m_bands.ActiveEdit(); }
@@ -219,6 +238,14 @@ public:
   UINT ThumbOf(int row) const { return m_bands.ThumbOf(row); }
   // The background the page paints now.
   int BackgroundId() const;
+
+  // ---- Strips and links (OutputDlgStrips.cpp) ---------------------------------------
+  void RefreshStrips();
+  // The other outputs of `output`'s link group highlighted: strips selected, link marks, roles marked.
+  void SetLinkedHighlights(int output);
+  // The strips of `output`'s link group show their levels again.
+  void RefreshLinkedStripLevels(int output);
+  void ShowLinkMarks(bool show);
 
   // ---- Display helpers ------------------------------------------------------------
   void MarkBand(int nBand) { m_bands.MarkBand(nBand); }
@@ -271,6 +298,33 @@ private:
   bool OnRingMove(int id, bool forward);
   static bool IsEditFocused();
   void MovePointerOffGraph();
+
+  // ---- Strips (OutputDlgStrips.cpp)
+  void InitStrips();
+  void SetStripsData(CKTV_Data* data);
+  void SelectCurrentStrip();
+  void ShowLinkedHighlights(int output, bool on);
+  int NextEnabledStrip(int from, bool forward);
+  int FocusedStrip() const;
+  CWindow* StripLevelOr(int from, bool forward, CWindow* otherwise);
+
+  // ---- Roles, the output map, the map lock, the L/R link (OutputDlgRoles.cpp)
+  void InitMapButtons();
+  void SetMapImages(bool chinese);
+  LRESULT OnStripRole(WPARAM output, LPARAM role);
+  LRESULT OnStripPaste(WPARAM source, LPARAM target);
+  void RefreshCutFilters();
+  void RebuildGroups();
+  void ClearDiagram();
+  void ApplyMapRoles(const std::array<int, 8>& roles, const CrossoverRecord* xovers);
+  void SetMapRoles(const std::array<int, 8>& roles, const CrossoverRecord* xovers);
+  void OnResetMap();
+  void OnLoadMap();
+  void OnSaveMap();
+  void OnMapLock();
+  void SetMapLock(bool locked);
+  void OnLinkLR();
+  int AskBox(const char* chinese, const char* english, UINT type) const;
 
   // ---- Refresh (OutputDlgRefresh.cpp)
   void LoadBands();
@@ -331,6 +385,10 @@ private:
   CBandRows m_bands;
   CVehicleDiagram m_diagram;
   CBitButton m_vehicle;
+  std::array<COutRoute_Dlg, 8> m_strips;
+  CBitButton m_mapLock, m_linkLR, m_mapReset, m_mapLoad, m_mapSave;
+  std::array<CBitButton, 3> m_linkMarks;
+  CBitButton m_groupMark;
   // Edge bands.
   CBitButton m_firstPeak, m_firstShelf, m_lastPeak, m_lastShelf;
   CComBoxBtn m_firstSlope, m_slope8, m_lastSlope;

@@ -30,14 +30,25 @@ CWindow* COutputDlg::NextRingField(int id, bool forward) {
       if (CWindow* first = NextDelayField(-1, true)) return first;
       return GetDlgItem(kFirstFreq);
     }
-    return GetDlgItem(IDC_LP_FREQ);
+    return StripLevelOr(SHOWN_STRIPS, false, GetDlgItem(IDC_LP_FREQ));
   }
-  if (id == IDC_LP_FREQ && forward) return &m_masterEdit;
+  if (id == IDC_LP_FREQ && forward) return StripLevelOr(-1, true, &m_masterEdit);
+  if (id == COutRoute_Dlg::IDC_LEVEL_EDIT) {
+    const int from = FocusedStrip();
+    return forward ? StripLevelOr(from, true, &m_masterEdit) : StripLevelOr(from, false, GetDlgItem(IDC_LP_FREQ));
+  }
   if (id == kFirstFreq && !forward) {
     if (CWindow* last = NextDelayField(CVehicleDiagram::DELAY_FIELD_COUNT, false)) return last;
     return &m_masterEdit;
   }
   return nullptr;
+}
+
+// The level field of the next (previous) strip that takes input after strip
+// `from`; `otherwise` when none does.
+CWindow* COutputDlg::StripLevelOr(int from, bool forward, CWindow* otherwise) {
+  const int strip = NextEnabledStrip(from, forward);
+  return strip >= 0 ? static_cast<CWindow*>(&m_strips[strip].LevelEdit()) : otherwise;
 }
 
 // The visible delay field after (before) field `k`; null when none.

@@ -46,10 +46,10 @@ LRESULT COutputDlg::SelectChannel(WPARAM nChannel, LPARAM /*lParam*/) {
 void COutputDlg::RefreshPage() {
   RefreshChannel();
   RefreshDiagram();
+  m_linkLR.SetCheck(g_bLinkLR ? TRUE : FALSE);
+  m_mapLock.SetCheck(g_bMapLock ? TRUE : FALSE);
   RefreshMasterLevel();
 }
-
-void COutputDlg::OnLinksReset() { m_graph.Redraw(-1); }
 
 // ---- Refresh ---------------------------------------------------------------------------
 
@@ -57,6 +57,8 @@ void COutputDlg::RefreshChannel() {
   if (!m_pKTVData || !m_bInitialised) return;
   m_pOutData = m_pKTVData->GetOutData(g_nCurOutCh);
   if (!m_pOutData) return;
+  SelectCurrentStrip();
+  SetLinkedHighlights(g_nCurOutCh);
   m_nEQMode = m_pOutData->GetEQMode();
   LoadBands();
   LayoutBandRows();
@@ -70,6 +72,7 @@ void COutputDlg::RefreshChannel() {
   ShowPhaseMark(inverted ? TRUE : FALSE);
   m_graph.ShowOutputChannel(g_nCurOutCh);
   ShowCurrentInputChannel();
+  RefreshStrips();
   PlaceLastBandButtons();
 }
 

@@ -198,11 +198,18 @@ void CVehicleDiagram::SetPositionImages() {
   }
 }
 
+// The unit buttons' faces, and the captions the page's template gives them
+// in the language in force (faces that carry their names have none).
 void CVehicleDiagram::SetUnitImages() {
   const auto& images = g_bChinese ? m_config.unitImagesCn : m_config.unitImagesEn;
+  const DialogTemplate* page = m_page ? m_page->Template() : nullptr;
+  const int ids[] = {IDC_UNIT_MS, IDC_UNIT_CM, IDC_UNIT_INCH};
   for (int u = 0; u < 3; ++u) {
     const DiagramButtonImages& i = images[u];
     m_units[u]->SetBitmaps(i.normal, i.hover, i.pressed, i.checkedNormal, i.checkedHover, i.checkedPressed);
+    const ControlTemplate* entry = page ? page->FindControl(ids[u]) : nullptr;
+    if (!entry) continue;
+    m_units[u]->SetWindowText(g_bChinese && !entry->captionZh.empty() ? entry->captionZh : entry->caption);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "shell/SharedObjects.h"
 
+#include "model/ShellGlobals.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/MenuBuilder.h"
 
@@ -50,7 +51,8 @@ QMenu* g_menuRole = nullptr;
 
 void CreateRoleMenu() {
   DestroyRoleMenu();
-  g_menuRole = CreateMenuFromTemplate(IDR_ROLE_MENU_CN, true);
+  const bool chinese = g_bChinese != 0;
+  g_menuRole = CreateMenuFromTemplate(chinese ? IDR_ROLE_MENU_CN : IDR_ROLE_MENU_EN, chinese);
 }
 
 void DestroyRoleMenu() {

@@ -49,8 +49,11 @@ extern QColor g_brushBk;
 constexpr std::uint32_t BACKGROUND_RGB = 0xE3E4EE;
 void CreateBackgroundBrush();
 
-// The speaker-role popup (menu 106, Chinese texts); owned here, made by start-up.
+// The speaker-role popup: menu 106 (Chinese texts) or 107 (English) by the
+// language in force; owned here, made by start-up and again by the output
+// page at each language change.
 constexpr int IDR_ROLE_MENU_CN = 106;
+constexpr int IDR_ROLE_MENU_EN = 107;
 extern QMenu* g_menuRole;
 void CreateRoleMenu();
 void DestroyRoleMenu();

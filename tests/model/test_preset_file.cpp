@@ -371,6 +371,17 @@ std::vector<BYTE> MapLowCutType3(std::vector<BYTE> f) {
   f[18 + 8 * 6 + 7] = 3;
   return f;
 }
+// Map entries: high-pass frequency (u16), slope, type, low-pass frequency (u16), slope, type.
+std::vector<BYTE> MapHighPassAt0Hz(std::vector<BYTE> f) {
+  f[18 + 8 * 2] = 0;
+  f[18 + 8 * 2 + 1] = 0;
+  return f;
+}
+std::vector<BYTE> MapLowPassAbove20k(std::vector<BYTE> f) {
+  f[18 + 8 * 7 + 4] = 0x21;  // 20001 Hz
+  f[18 + 8 * 7 + 5] = 0x4E;
+  return f;
+}
 }  // namespace
 
 class PresetFileMalformed : public ::testing::TestWithParam<MalformedCase> {};
@@ -439,7 +450,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"MapSinglePresetFile", FILE_KIND_OUTPUT_MAP, SingleAsAll},
                       MalformedCase{"MapRole30", FILE_KIND_OUTPUT_MAP, MapRole30},
                       MalformedCase{"MapSlope99", FILE_KIND_OUTPUT_MAP, MapSlope99},
-                      MalformedCase{"MapLowCutType3", FILE_KIND_OUTPUT_MAP, MapLowCutType3}),
+                      MalformedCase{"MapLowCutType3", FILE_KIND_OUTPUT_MAP, MapLowCutType3},
+                      MalformedCase{"MapHighPassAt0Hz", FILE_KIND_OUTPUT_MAP, MapHighPassAt0Hz},
+                      MalformedCase{"MapLowPassAbove20k", FILE_KIND_OUTPUT_MAP, MapLowPassAbove20k}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 TEST(PresetFileRead, MissingFileOrAFolderGivesTheReadError) {

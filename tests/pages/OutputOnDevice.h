@@ -78,6 +78,19 @@ protected:
     for (const DevsimFrame& f : OutputWrites(from, ITEM_BASIC)) last[f.Sub()] = f.DataBytes();
     return last;
   }
+  // Waits until the sync pass is done, then checks that exactly `outputs`
+  // had their basic item written since `mark`, each last with what the model
+  // holds, and that the device stores it.
+  void ExpectBasicWrites(size_t mark, const std::set<int>& outputs) {
+    ASSERT_TRUE(WaitUntilQuiet());
+    std::set<int> written;
+    for (const auto& [output, bytes] : BasicWrites(mark)) {
+      written.insert(output);
+      EXPECT_EQ(bytes, BasicBytes(Out(output))) << "output " << output + 1;
+      EXPECT_EQ(DeviceBasic(output), bytes) << "output " << output + 1;
+    }
+    EXPECT_EQ(written, outputs);
+  }
   // The device's own basic item of an output, as it stores it now.
   std::vector<BYTE> DeviceBasic(int output) const {
     const CDevsimState s = sim->Device().State();

@@ -82,15 +82,7 @@ TEST_F(OutputDelayEndToEnd, StepsOfALinkedGroupMoveEveryMemberByTheUnitsRuleAndO
       return true;
     })) << "output 1 "
         << Out(0).GetDelay() << ", output 2 " << Out(1).GetDelay();
-    ASSERT_TRUE(WaitUntilQuiet());
-    const auto writes = BasicWrites(mark);
-    std::set<int> written;
-    for (const auto& [output, bytes] : writes) {
-      written.insert(output);
-      EXPECT_EQ(bytes, BasicBytes(Out(output))) << "output " << output + 1;
-      EXPECT_EQ(DeviceBasic(output), bytes) << "output " << output + 1;
-    }
-    EXPECT_EQ(written, c.sent);
+    ExpectBasicWrites(mark, c.sent);
   }
   // The linked fields are read-only and show their arrow buttons.
   EXPECT_TRUE(d.IsFieldLocked(d.SlotOf(0).field));

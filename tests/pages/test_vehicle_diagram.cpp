@@ -219,3 +219,20 @@ TEST(VehicleDiagramHooks, APageThatGivesNoHookCannotSetItUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The unit buttons carry the template's captions in the language in force.
+TEST_F(VehicleDiagram, TheUnitButtonsSpeakTheLanguageInForce) {
+  const char* en[] = {"ms", "cm", "inch"};
+  const char* zh[] = {"毫秒", "厘米", "英寸"};
+  for (int chinese : {1, 0}) {
+    g_bChinese = chinese;
+    page->SetLanguage();
+    for (int unit = 1; unit <= 3; ++unit) {
+      EXPECT_EQ(D().UnitButton(unit).GetWindowText(), chinese ? zh[unit - 1] : en[unit - 1]) << unit;
+    }
+  }
+}
+
+}  // namespace

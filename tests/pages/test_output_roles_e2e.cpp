@@ -1,0 +1,129 @@
+// Speaker roles chosen through the strips' role menus of the running
+// program, against the simulator: a new role sends the output map and the
+// output's default crossover with the master held off, the diagram and the
+// speaker groups follow, the current output's cut filters reload, and a
+// role the menu shows grey or the output's own sends nothing.
+#include "OutputOnDevice.h"
+
+#include "model/SpeakerGroupTable.h"
+#include "protocol/CrossoverRecord.h"
+#include "support/QtAnsweringPresenters.h"
+
+namespace {
+
+using namespace outputkit;
+
+// Front-left tweeter and woofer on outputs 1 and 2, the front-right ones
+// on 3 and 4, outputs 5-8 without a role.
+class OutputRolesEndToEnd : public OutputOnDevice {
+protected:
+  void PrepareDevice(CDevsimState& s) override {
+    const int roles[OUT_CHANNEL_COUNT] = {1, 3, 7, 9, 0, 0, 0, 0};
+    for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) s.sys[SYS_OUT_ROLES + o] = static_cast<BYTE>(roles[o]);
+  }
+  // Chooses `role` in output `o`'s role menu as a person does.
+  void ChooseRole(int o, int role) {
+    CAnsweringMenuPresenter menus(SPK_ROLE_MENU_BASE + role);
+    Click(page->Strip(o).RoleButton());
+    PumpEvents();
+  }
+  std::vector<BYTE> DeviceCrossover(int output) const {
+    const CDevsimState s = sim->Device().State();
+    const BYTE* at = s.current.data() + OutItemOffset(output, ITEM_CROSSOVER);
+    return std::vector<BYTE>(at, at + ITEM_SIZE);
+  }
+  std::vector<BYTE> ModelCrossover(int output) {
+    std::vector<BYTE> bytes(ITEM_SIZE);
+    Out(output).GetDisplayedCrossover().ToBytes(bytes.data());
+    return bytes;
+  }
+};
+
+struct RoleCase {
+  const char* name;
+  int output;
+  int role;
+  std::vector<int> roles;           // of outputs 1-8 afterwards
+  std::vector<std::string> frames;  // the device receives exactly these
+};
+
+TEST_F(OutputRolesEndToEnd, ARoleFromAStripSendsTheMapAndTheOutputsCrossoverFramedByTheMaster) {
+  ASSERT_EQ(ModelRoles(), (std::vector<int>{1, 3, 7, 9, 0, 0, 0, 0}));
+  const RoleCase cases[] = {
+      {"the single subwoofer on output 5",
+       4,
+       24,
+       {1, 3, 7, 9, 24, 0, 0, 0},
+       {"A1 9/5", "A1 9/6", "A1 4/4 i32", "A1 9/5"}},
+      {"the front-left midrange on output 6",
+       5,
+       2,
+       {1, 3, 7, 9, 24, 2, 0, 0},
+       {"A1 9/5", "A1 9/6", "A1 4/5 i32", "A1 9/5"}},
+      {"a role another output holds: grey, nothing", 4, 1, {1, 3, 7, 9, 24, 2, 0, 0}, {}},
+      {"a blocked role: grey, nothing", 4, 6, {1, 3, 7, 9, 24, 2, 0, 0}, {}},
+      {"the output's own role: nothing", 4, 24, {1, 3, 7, 9, 24, 2, 0, 0}, {}},
+      {"the current output loses its role",
+       0,
+       0,
+       {0, 3, 7, 9, 24, 2, 0, 0},
+       {"A1 9/5", "A1 9/6", "A1 4/0 i32", "A1 9/5"}},
+      {"and takes the front-left tweeter again",
+       0,
+       1,
+       {1, 3, 7, 9, 24, 2, 0, 0},
+       {"A1 9/5", "A1 9/6", "A1 4/0 i32", "A1 9/5"}},
+  };
+  for (const RoleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WaitUntilQuiet());
+    const size_t mark = sim->Requests().size();
+    ChooseRole(c.output, c.role);
+    ASSERT_TRUE(PumpUntil([&] { return ModelRoles() == c.roles; }));
+    ASSERT_TRUE(WaitUntilQuiet());
+    EXPECT_EQ(Transfers(mark), c.frames);
+    EXPECT_EQ(DeviceRoles(), c.roles);
+    for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) EXPECT_EQ(g_SysData[SYS_OUT_ROLES + o], c.roles[o]) << o;
+    EXPECT_EQ(DeviceCrossover(c.output), ModelCrossover(c.output));
+    EXPECT_EQ(page->Strip(c.output).RoleButton().GetWindowText(), COutRoute_Dlg::RoleName(c.roles[c.output]));
+  }
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// A new role places its button and field on the diagram; the group it
+// joins shows its toggle, every group starts unlinked, and the current
+// output's cut filters show the role's default crossover.
+TEST_F(OutputRolesEndToEnd, ARoleMovesTheDiagramRebuildsTheGroupsAndReloadsTheCurrentCutFilters) {
+  CVehicleDiagram& d = page->Diagram();
+  // Link the front left first: the role change unlinks it.
+  Click(d.Toggle(6802));
+  ASSERT_EQ(CVehicleDiagram::GroupState(CVehicleDiagram::FRONT_LEFT), 1);
+  ASSERT_TRUE(d.IsFieldLocked(d.SlotOf(0).field));
+  ChooseRole(4, 2);  // the front-left midrange joins tweeter and woofer: kind 4
+  ASSERT_TRUE(PumpUntil([] { return SpkRoleOf(4) == 2; }));
+  EXPECT_TRUE(d.PositionButton(2)->isVisibleTo(page));
+  EXPECT_EQ(d.PositionButton(2)->GetTag(), 4);
+  EXPECT_EQ(d.SlotOf(4).field, 1);
+  EXPECT_TRUE(d.DelayField(1).isVisibleTo(page));
+  EXPECT_EQ(CVehicleDiagram::GroupState(CVehicleDiagram::FRONT_LEFT), 0);
+  EXPECT_TRUE(d.Toggle(6800).isVisibleTo(page));
+  EXPECT_FALSE(d.Toggle(6802).isVisibleTo(page));
+  EXPECT_FALSE(d.Toggle(6800).GetCheck());
+  EXPECT_FALSE(d.IsFieldLocked(d.SlotOf(0).field));
+  // Output 1 (current) becomes a woofer on the rear left: its high-pass controls
+  // show what the model gave the role.
+  ChooseRole(0, 0);
+  ChooseRole(0, 14);
+  ASSERT_TRUE(PumpUntil([] { return SpkRoleOf(0) == 14; }));
+  EXPECT_EQ(page->HighPassSpin().GetPos(), Out(0).GetHighPass()->GetFreq());
+  EXPECT_EQ(page->LowPassSpin().GetPos(), Out(0).GetLowPass()->GetFreq());
+  EXPECT_FALSE(d.PositionButton(1)->isVisibleTo(page));
+  EXPECT_TRUE(d.PositionButton(14)->GetCheck());  // the current output's role
+  // A non-current output's new role leaves the current output's fields alone.
+  page->HighPassFreq().SetValue(1234);
+  ChooseRole(5, 24);
+  ASSERT_TRUE(PumpUntil([] { return SpkRoleOf(5) == 24; }));
+  EXPECT_EQ(page->HighPassFreq().GetWindowText(), "1234Hz");
+}
+
+}  // namespace
