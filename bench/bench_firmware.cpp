@@ -100,7 +100,7 @@ void BM_FirmwareUpdateOverTcp(benchmark::State& state) {
       state.SkipWithError("firmware file refused");
       break;
     }
-    view.m_NetSocket.m_bReachable = 1;
+    view.NetSocket().m_bReachable = 1;
     const auto start = std::chrono::steady_clock::now();
     if (!view.OpenNetForUpdate() || !view.PumpUntilEnded(120000)) {
       state.SkipWithError("update did not finish");
@@ -122,7 +122,7 @@ void BM_FirmwareUpdateOverHid(benchmark::State& state) {
   CBenchHidDevice hid(device);
   for (auto _ : state) {
     BenchView view(TempName("claims"));
-    view.m_NetSocket.SetPingCommand({"/bin/false"});
+    view.NetSocket().SetPingCommand({"/bin/false"});
     g_strUpdateFile = file;
     if (!view.LoadUpdateFile(0)) {
       state.SkipWithError("firmware file refused");

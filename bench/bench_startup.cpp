@@ -70,7 +70,7 @@ void BM_StartupOverTcp(benchmark::State& state) {
   for (auto _ : state) {
     BenchView view(ClaimFolder());
     view.SetModelRoot(&doc.GetKTVData());
-    view.m_NetSocket.m_bReachable = 1;
+    view.NetSocket().m_bReachable = 1;
     const auto start = std::chrono::steady_clock::now();
     if (!view.ConnectNet() || !view.PumpUntilLoaded(10000)) {
       state.SkipWithError("start-up read did not finish");
@@ -97,10 +97,10 @@ void BM_StartupOverHid(benchmark::State& state) {
     for (auto _ : state) {
       BenchView view(ClaimFolder());
       view.SetModelRoot(&doc.GetKTVData());
-      view.m_NetSocket.SetPingCommand({"/bin/false"});
+      view.NetSocket().SetPingCommand({"/bin/false"});
       const auto start = std::chrono::steady_clock::now();
       view.OnFirstConnect();
-      if (!view.m_bConnected.load() || !view.PumpUntilLoaded(10000)) {
+      if (!view.IsConnected() || !view.PumpUntilLoaded(10000)) {
         state.SkipWithError("start-up read did not finish");
         break;
       }

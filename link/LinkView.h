@@ -239,15 +239,24 @@ public:
   void QueueSystemItem(int subType, int preset);
   void InitTransferProgress();
 
-  // Running progress position of the batch being queued.
-  int m_nTransferCount = 0;
   // ==== end of the connection block =======================================
 
-  std::atomic<int> m_bConnected{0};
-  CKTVCommand m_KTVCommand;
-  CNet_Socket m_NetSocket;
-  CClientSocket m_ClientSocket;
-  CSerialPort m_SerialPort;
+  // ---- Link state and the link's objects.
+  // 1 while a device link is up: every service that queues a frame asks it
+  // first. The UI thread sets it; any thread reads it.
+  BOOL IsConnected() const { return m_bConnected.load(); }
+  // Marks the link up or down without opening or closing anything (the
+  // first display; a test that queues frames with no thread to send them).
+  void SetConnected(BOOL connected) { m_bConnected = connected ? 1 : 0; }
+  // The command object: send queue and reply parser.
+  CKTVCommand& Command() { return m_KTVCommand; }
+  const CKTVCommand& Command() const { return m_KTVCommand; }
+  CNet_Socket& NetSocket() { return m_NetSocket; }
+  CClientSocket& ClientSocket() { return m_ClientSocket; }
+  CSerialPort& SerialPort() { return m_SerialPort; }
+  // The running progress position of the batch being queued.
+  int TransferCount() const { return m_nTransferCount; }
+  void SetTransferCount(int count) { m_nTransferCount = count; }
 
 protected:
   // ---- UI hooks.
@@ -302,6 +311,13 @@ protected:
   virtual void ShowLinkError(LinkError /*error*/) {}
 
 private:
+  std::atomic<int> m_bConnected{0};
+  int m_nTransferCount = 0;
+  CKTVCommand m_KTVCommand;
+  CNet_Socket m_NetSocket;
+  CClientSocket m_ClientSocket;
+  CSerialPort m_SerialPort;
+
   // What the view does on each kind of link: the one place that looks at
   // the link mode. The parameter pass returns false when it found its link
   // closed (the branch then idles longer).

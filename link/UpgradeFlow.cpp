@@ -69,7 +69,7 @@ void CUpgradeFlow::OnUpdate() {
   m_view.EnumUsbDevices();
   g_astrDeviceMenu = GetUsbPathList();
 
-  const bool reachable = m_view.m_NetSocket.m_bReachable.load() != 0;
+  const bool reachable = m_view.NetSocket().m_bReachable.load() != 0;
   const size_t devices = g_astrDeviceMenu.size();
   if (devices == 0) {
     if (reachable) {
@@ -142,7 +142,7 @@ void CUpgradeFlow::OnUpdateResult(LPARAM result) {
 }
 
 void CUpgradeFlow::ForgetModeWithoutLink() {
-  if (!m_view.m_bConnected.load()) g_nLinkMode = LINK_MODE_NONE;
+  if (!m_view.IsConnected()) g_nLinkMode = LINK_MODE_NONE;
 }
 
 // ---- Quit ------------------------------------------------------------------------------

@@ -134,14 +134,14 @@ void CQRB517View::OnInitialUpdate() {
   LoadTemplate(IDD_QRB517_FORM, g_bChinese != 0);
   m_pStatusFilter = std::make_shared<CStatusNoticeFilter>(GetHandle());
   SetLinkNotifyTarget(m_pStatusFilter);
-  m_KTVCommand.SetNotifyWnd(m_pStatusFilter);
+  Command().SetNotifyWnd(m_pStatusFilter);
   BindDocumentData();
   // Steps 5-8: the program folder, the help files, the firmware folder.
   g_szAppDir = ProgramFolder();
   g_szHelpFileCN = g_szAppDir + "/CH_Help.chm";
   g_szHelpFileEN = g_szAppDir + "/EN_Help.chm";
   g_strUpdateFolder = MyDocumentsFolder();
-  m_bConnected = 0;
+  SetConnected(0);
   // Steps 9-13.
   CreatePages();
   SetLanguage(FALSE);
@@ -646,7 +646,7 @@ void CQRB517View::OnPresetButton(int index) {
 void CQRB517View::OnPresetMenu() {
   if (!m_pPresetMenu) return;
   // The device's items (its stored presets, all presets) need a device.
-  const UINT state = m_bConnected.load() ? MF_ENABLED : MF_GRAYED;
+  const UINT state = IsConnected() ? MF_ENABLED : MF_GRAYED;
   for (UINT position : {0u, 1u, 2u, 7u, 8u}) EnableMenuItem(*m_pPresetMenu, position, MF_BYPOSITION | state);
   const UINT chosen = TrackPopup(*m_pPresetMenu, m_pPresetMenuButton);
   if (chosen) OnMenuCommand(chosen);

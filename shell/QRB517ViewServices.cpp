@@ -41,30 +41,30 @@ int CurrentPreset() { return g_SysData[SYS_CUR_PRESET]; }
 
 }  // namespace
 
-void CQRB517View::SetMasterPending(BOOL flag) { g_bMasterPending = flag && m_bConnected.load() ? 1 : 0; }
+void CQRB517View::SetMasterPending(BOOL flag) { g_bMasterPending = flag && IsConnected() ? 1 : 0; }
 
-void CQRB517View::SetModePending(BOOL flag) { g_bModePending = flag && m_bConnected.load() ? 1 : 0; }
+void CQRB517View::SetModePending(BOOL flag) { g_bModePending = flag && IsConnected() ? 1 : 0; }
 
 void CQRB517View::SendOutputRouting(int output, BOOL all) {
   if (!m_pKTVData) return;
   CCriticalSectionGuard guard(g_csSendQueue);
-  const bool connected = m_bConnected.load() != 0;
+  const bool connected = IsConnected() != 0;
   if (!all) {
     CKTV_OutData* channel = m_pKTVData->GetOutData(output);
     if (!channel) return;
     channel->SetSpeakerType(SpkRoleOf(output));
     if (!connected) return;
     SendMasterOn(FALSE);
-    m_KTVCommand.AddSendData(BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
-    m_KTVCommand.AddSendData(channel->SendCrossover());
+    Command().AddSendData(BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
+    Command().AddSendData(channel->SendCrossover());
     SendMasterOn(TRUE);
     return;
   }
   if (!connected) return;
   SendMasterOn(FALSE);
-  m_KTVCommand.AddSendData(BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
+  Command().AddSendData(BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
   for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
-    if (CKTV_OutData* channel = m_pKTVData->GetOutData(i)) m_KTVCommand.AddSendData(channel->SendCrossover());
+    if (CKTV_OutData* channel = m_pKTVData->GetOutData(i)) Command().AddSendData(channel->SendCrossover());
   }
   SendMasterOn(TRUE);
 }
@@ -93,7 +93,7 @@ int CQRB517View::ApplyLinkLR(int direction) {
   CCriticalSectionGuard guard(g_csSendQueue);
   // Master framing only goes out with something between it: nothing is
   // queued while no device is connected.
-  const bool connected = m_bConnected.load() != 0;
+  const bool connected = IsConnected() != 0;
   if (connected) SendMasterOn(FALSE);
   for (const SpkPair& pair : g_SpkLRPairs) {
     if (!pair.used) continue;
@@ -113,9 +113,9 @@ void CQRB517View::CopyOutputChannel(int source, int target) {
   CKTV_OutData* to = m_pKTVData->GetOutData(target);
   if (!from || !to || from == to) return;
   to->CopyLinkedSettings(*from);
-  if (!m_bConnected.load()) return;
+  if (!IsConnected()) return;
   to->PackRecord();
-  m_KTVCommand.AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_OUTPUT, target, TRUE, TRUE));
+  Command().AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_OUTPUT, target, TRUE, TRUE));
 }
 
 // The whole rewrite of the target happens under the send-queue lock, so the
@@ -136,10 +136,10 @@ void CQRB517View::PasteOutputChannel(int source, int target) {
     if (xover.byHighSlope == CUT_SLOPE_OFF) xover.byHighSlope = CUT_SLOPE_12DB;
     to->LoadCrossover(xover);
   }
-  if (!m_bConnected.load()) return;
+  if (!IsConnected()) return;
   SendMasterOn(FALSE);
   to->PackRecord();
-  m_KTVCommand.AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_OUTPUT, target, TRUE, TRUE));
+  Command().AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_OUTPUT, target, TRUE, TRUE));
   SendMasterOn(TRUE);
 }
 
@@ -148,7 +148,7 @@ void CQRB517View::ResetOutputEQ() { ResetOutputGroupEQ(); }
 void CQRB517View::ResetOutputGroupEQ() {
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    const bool connected = m_bConnected.load() != 0;
+    const bool connected = IsConnected() != 0;
     if (connected) SendMasterOn(FALSE);
     const int current = g_nCurOutCh;
     ResetOutputChannelEQ(current);
@@ -168,9 +168,9 @@ void CQRB517View::ResetOutputChannelEQ(int output) {
   for (int band = 0; band < kResetOutputBands; ++band) {
     if (CFilter* filter = channel->GetEQBand(band)) filter->ResetBand(CKTVEQ::s_anTableB[band]);
   }
-  if (!m_bConnected.load()) return;
+  if (!IsConnected()) return;
   channel->PackRecord();
-  m_KTVCommand.AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_OUTPUT, output, TRUE, TRUE));
+  Command().AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_OUTPUT, output, TRUE, TRUE));
 }
 
 void CQRB517View::ResetMusicEQ(int channelIndex) {
@@ -184,10 +184,10 @@ void CQRB517View::ResetMusicEQ(int channelIndex) {
       const int hz = band < kResetMusicLowerBands ? CKTVEQ::s_anTableA[band] : CKTVEQ::s_anTableB[band];
       if (CFilter* filter = channel->GetEQBand(band)) filter->ResetBand(hz);
     }
-    if (m_bConnected.load()) {
+    if (IsConnected()) {
       SendMasterOn(FALSE);
       channel->PackRecord();
-      m_KTVCommand.AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_MUSIC, channelIndex, TRUE, TRUE));
+      Command().AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_MUSIC, channelIndex, TRUE, TRUE));
       SendMasterOn(TRUE);
     }
   }
@@ -249,7 +249,7 @@ void CQRB517View::OnLongCommandDone(LPARAM result) {
     // The module forgets its address: the link is closed by its mode, and
     // only when it is still up (the connection popup must not open here).
     SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);
-    if (m_bConnected.load()) CloseCurrentLink();
+    if (IsConnected()) CloseCurrentLink();
     SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);
     AppMessageBox(LangText(g_strWifiFailCN, g_strWifiFailEN), MB_OK, MSG_PROMPT_AUTO);
   }

@@ -115,8 +115,8 @@ TEST_F(ConnectTest, FirstDisplayConnectsThePluggedDeviceAndFollowsArrivals) {
   rig.sim.InstallHidBackend();
   rig.sim.PlugHid();
   rig.view->InitLinkAtFirstDisplay();
-  EXPECT_EQ(&rig.view->m_KTVCommand, g_pKTVCommand);
-  EXPECT_EQ(0, rig.view->m_bConnected.load()) << "the connect waits for the posted notice";
+  EXPECT_EQ(&rig.view->Command(), g_pKTVCommand);
+  EXPECT_EQ(0, rig.view->IsConnected()) << "the connect waits for the posted notice";
   ASSERT_TRUE(rig.WaitLoaded());
   EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
   // Unplugged and back: the arrival connects again.
@@ -155,7 +155,7 @@ TEST_F(ConnectTest, QuickReplugKeepsTheNewLinkWhenTheOldLinksNoticeComesLate) {
     PostMessage(&rig.view->Queue(), WM_LINK_LOST, notice.wParam, notice.lParam);
   }
   rig.view->Pump();
-  EXPECT_EQ(1, rig.view->m_bConnected.load());
+  EXPECT_EQ(1, rig.view->IsConnected());
   EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
   EXPECT_EQ(boxes, rig.view->MsgBoxes().size()) << "no failure is shown for the old link";
   EXPECT_TRUE(rig.sim.WaitForRequest(DevsimMatch::IdlePoll(), polls + 3, 20000)) << "the new link goes on polling";
@@ -169,7 +169,7 @@ TEST_F(ConnectTest, FirstDisplayWithoutADeviceStaysDisconnectedQuietly) {
   rig.sim.InstallHidBackend();
   rig.view->InitLinkAtFirstDisplay();
   rig.view->PumpFor(30);
-  EXPECT_EQ(0, rig.view->m_bConnected.load());
+  EXPECT_EQ(0, rig.view->IsConnected());
   EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
   EXPECT_TRUE(rig.view->MsgBoxes().empty());
   EXPECT_TRUE(rig.view->LinkStates().empty());
@@ -185,13 +185,13 @@ TEST_F(ConnectTest, ButtonWhileConnectedDisconnectsWhateverTheTransport) {
     g_bBusy = 1;
     rig.view->OnLinkMessage(WM_COMMAND, ID_CONNECT_BUTTON, 0);
     ASSERT_TRUE(rig.WaitClosed());
-    EXPECT_EQ(0, rig.view->m_bConnected.load());
+    EXPECT_EQ(0, rig.view->IsConnected());
     EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
     EXPECT_EQ(0, g_bBusy);
     EXPECT_EQ(0, g_bOnlineEdit);
     EXPECT_EQ(0, g_bNetOpen);
     EXPECT_EQ(0, g_bUsbOpen);
-    EXPECT_FALSE(rig.view->m_NetSocket.IsConnected());
+    EXPECT_FALSE(rig.view->NetSocket().IsConnected());
     EXPECT_TRUE(rig.view->GetUsbClaims().ClaimedHere().empty());
     EXPECT_EQ((std::vector<BOOL>{TRUE, FALSE}), rig.view->LinkStates());
     EXPECT_TRUE(rig.view->Menus().empty());
@@ -211,7 +211,7 @@ TEST_F(ConnectTest, TheDisconnectsPauseNeverHoldsTheWindowThread) {
     ASSERT_TRUE(rig.WaitLoaded());
     rig.view->OnConnect();
     const auto pressed = DevsimClock::now();
-    EXPECT_EQ(0, rig.view->m_bConnected.load());
+    EXPECT_EQ(0, rig.view->IsConnected());
     EXPECT_FALSE(rig.view->IsIoThreadAlive()) << "the exchanges stop at once";
     const size_t frames = rig.sim.Requests().size();
     EXPECT_EQ((std::vector<BOOL>{TRUE}), rig.view->LinkStates()) << "closed on the window thread before it went on";
@@ -255,13 +255,13 @@ TEST_F(ConnectTest, NetworkFoundWhileUsbIsOpenDoesNothing) {
   CConnectRig rig;
   ASSERT_TRUE(rig.Connect(ConnectTransport::Usb));
   ASSERT_TRUE(rig.WaitLoaded());
-  rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
-  rig.view->m_NetSocket.m_bReachable = 1;
+  rig.view->NetSocket().SetPingCommand({"/bin/true"});
+  rig.view->NetSocket().m_bReachable = 1;
   const size_t before = rig.sim.Recorder().Frames().size();
   PostMessage(&rig.view->Queue(), WM_NET_FOUND);
   rig.view->PumpFor(50);
   EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
-  EXPECT_FALSE(rig.view->m_NetSocket.IsConnected());
+  EXPECT_FALSE(rig.view->NetSocket().IsConnected());
   EXPECT_EQ(0u, rig.view->Queue().CountOf(WM_STOP_PING));
   for (const auto& record : rig.sim.Recorder().Frames()) EXPECT_EQ(DevsimTransport::Hid, record.transport);
   EXPECT_GE(rig.sim.Recorder().Frames().size(), before);
@@ -274,8 +274,8 @@ TEST_F(ConnectTest, FailedUsbMenuConnectLeavesTheModeFreeForTheNetwork) {
   EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
   ASSERT_EQ((std::vector<std::string>{"Connection failure!"}), rig.view->MsgTexts());
   EXPECT_EQ(2000, rig.view->MsgBoxes()[0].code);
-  rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
-  rig.view->m_NetSocket.m_bReachable = 1;
+  rig.view->NetSocket().SetPingCommand({"/bin/true"});
+  rig.view->NetSocket().m_bReachable = 1;
   PostMessage(&rig.view->Queue(), WM_NET_FOUND);
   ASSERT_TRUE(rig.WaitLoaded());
   EXPECT_EQ(LINK_MODE_NET, g_nLinkMode);
@@ -287,12 +287,12 @@ TEST_F(ConnectTest, FailedNetworkConnectShowsTheWifiTextAndKeepsNoSocket) {
     g_bChinese = chinese;
     CConnectRig rig;
     SetDeviceAddress("127.0.0.1", 1);  // nothing listens
-    rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
-    rig.view->m_NetSocket.m_bReachable = 1;
+    rig.view->NetSocket().SetPingCommand({"/bin/true"});
+    rig.view->NetSocket().m_bReachable = 1;
     EXPECT_FALSE(rig.view->ConnectNet());
     EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
-    EXPECT_FALSE(rig.view->m_NetSocket.IsConnected());
-    EXPECT_EQ(0, rig.view->m_bConnected.load());
+    EXPECT_FALSE(rig.view->NetSocket().IsConnected());
+    EXPECT_EQ(0, rig.view->IsConnected());
     ASSERT_EQ(1u, rig.view->MsgTexts().size());
     EXPECT_EQ(chinese ? "连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!" : "Connection failure!",
               rig.view->MsgTexts()[0]);
@@ -302,8 +302,8 @@ TEST_F(ConnectTest, FailedNetworkConnectShowsTheWifiTextAndKeepsNoSocket) {
 
 TEST_F(ConnectTest, NetworkConnectRefusedWhileAnotherModeIsSet) {
   CConnectRig rig;
-  rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
-  rig.view->m_NetSocket.m_bReachable = 1;
+  rig.view->NetSocket().SetPingCommand({"/bin/true"});
+  rig.view->NetSocket().m_bReachable = 1;
   g_nLinkMode = LINK_MODE_USB;
   EXPECT_FALSE(rig.view->ConnectNet());
   EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
@@ -326,7 +326,7 @@ TEST_F(ConnectTest, LostLinkClosesWithTheFailureTextOnce) {
     ASSERT_TRUE(rig.WaitClosed());
     rig.view->PumpFor(100);
     EXPECT_EQ((std::vector<std::string>{"Connection failure!"}), rig.view->MsgTexts());
-    EXPECT_EQ(0, rig.view->m_KTVCommand.GetSendCount());
+    EXPECT_EQ(0, rig.view->Command().GetSendCount());
     // A late notice about the closed link changes nothing.
     PostMessage(&rig.view->Queue(), WM_LINK_LOST);
     rig.view->PumpFor(20);
@@ -359,10 +359,10 @@ TEST_F(ConnectTest, UpdateDoneClosesOnlyForTheEndStep) {
   ASSERT_TRUE(rig.WaitLoaded());
   g_bUpdating = 1;
   rig.view->OnLinkMessage(WM_UPDATE_DONE, 0, '8');
-  EXPECT_EQ(1, rig.view->m_bConnected.load());
+  EXPECT_EQ(1, rig.view->IsConnected());
   EXPECT_EQ(1, g_bUpdating.load());
   rig.view->OnLinkMessage(WM_UPDATE_DONE, 0, '9');
-  EXPECT_EQ(0, rig.view->m_bConnected.load());
+  EXPECT_EQ(0, rig.view->IsConnected());
   EXPECT_EQ(0, g_bUpdating.load());
   EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
   ASSERT_EQ(1u, rig.view->MsgBoxes().size());

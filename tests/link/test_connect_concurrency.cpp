@@ -51,13 +51,13 @@ TEST(ConnectConcurrencyTest, ADisconnectsPauseNeverClosesTheLinkOpenedAfterIt) {
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE(round);
     GetLinkTimings().connectButtonPauseMs = 1 + round % 4;
-    ASSERT_TRUE(rig.view->PumpUntil([&] { return rig.view->m_bConnected.load() != 0; }));
+    ASSERT_TRUE(rig.view->PumpUntil([&] { return rig.view->IsConnected() != 0; }));
     rig.view->OnConnect();                        // the disconnect, its pause running
     if (round % 2) rig.view->PumpFor(round % 4);  // sometimes the pause's notice is already queued
     rig.view->OnNetworkConnect();
-    ASSERT_EQ(1, rig.view->m_bConnected.load()) << "the connect closed the old link and opened a new one";
+    ASSERT_EQ(1, rig.view->IsConnected()) << "the connect closed the old link and opened a new one";
     rig.view->PumpFor(10);
-    EXPECT_EQ(1, rig.view->m_bConnected.load()) << "a late notice of the pause closed the new link";
+    EXPECT_EQ(1, rig.view->IsConnected()) << "a late notice of the pause closed the new link";
     EXPECT_EQ(LINK_MODE_NET, g_nLinkMode);
   }
   const std::vector<BOOL> states = rig.view->LinkStates();
@@ -151,15 +151,15 @@ TEST(ConnectConcurrencyTest, PlugCyclesFromAnotherThreadEndClosedAndUnclaimed) {
           loads = rig.view->CurrentLoads();
           cycle = loads;
         }
-        return done.load() && rig.view->m_bConnected.load() == 0;
+        return done.load() && rig.view->IsConnected() == 0;
       },
       120000);
-  const bool connected = rig.view->m_bConnected.load() != 0;
+  const bool connected = rig.view->IsConnected() != 0;
   plugger.join();
   ASSERT_TRUE(ended) << "plugs done: " << done.load() << ", loads: " << loads << ", still connected: " << connected;
   rig.view->PumpFor(50);
   EXPECT_EQ(kCycles, rig.view->CurrentLoads());
-  EXPECT_EQ(0, rig.view->m_bConnected.load());
+  EXPECT_EQ(0, rig.view->IsConnected());
   EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
   EXPECT_TRUE(rig.view->GetUsbClaims().ClaimedHere().empty());
   EXPECT_TRUE(rig.sim.Violations().empty()) << rig.sim.DescribeViolations();

@@ -83,27 +83,27 @@ protected:
 TEST_F(ConnectChoiceTest, NetworkChoiceConnectsToTheAddressGiven) {
   CConnectDevicesRig rig(0);
   SetDeviceAddress("127.0.0.1", 1);  // the old address: nothing there
-  rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
+  rig.view->NetSocket().SetPingCommand({"/bin/true"});
   LinkChoice choice{LINK_MODE_NET, {"127.0.0.1", rig.net.Port()}, ""};
   ASSERT_TRUE(rig.view->ConnectChosenLink(choice));
   EXPECT_EQ(LINK_MODE_NET, g_nLinkMode);
   EXPECT_EQ(rig.net.Port(), GetDevicePort());
-  EXPECT_GE(rig.view->m_NetSocket.GetPingRuns(), 1);
+  EXPECT_GE(rig.view->NetSocket().GetPingRuns(), 1);
   ASSERT_TRUE(rig.WaitLoaded());
   EXPECT_TRUE(rig.view->MsgTexts().empty());
 }
 
 TEST_F(ConnectChoiceTest, MalformedAddressIsNeitherPingedNorConnected) {
   CConnectDevicesRig rig(1);
-  rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
+  rig.view->NetSocket().SetPingCommand({"/bin/true"});
   const DeviceAddress before{GetDeviceIP(), GetDevicePort()};
   const DeviceAddress bad[] = {{"1.2.3", 8899}, {"127.0.0.1", 0}, {"127.0.0.1", 70000}, {"", 8899}};
   for (const DeviceAddress& address : bad) {
     SCOPED_TRACE(address.ip + ":" + std::to_string(address.port));
     EXPECT_FALSE(rig.view->ConnectChosenLink({LINK_MODE_NET, address, ""}));
-    EXPECT_EQ(0, rig.view->m_NetSocket.GetPingRuns());
+    EXPECT_EQ(0, rig.view->NetSocket().GetPingRuns());
     EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
-    EXPECT_EQ(0, rig.view->m_bConnected.load());
+    EXPECT_EQ(0, rig.view->IsConnected());
     EXPECT_EQ(before, (DeviceAddress{GetDeviceIP(), GetDevicePort()})) << "the address in use stays";
   }
   EXPECT_TRUE(rig.net.Requests().empty());
@@ -112,7 +112,7 @@ TEST_F(ConnectChoiceTest, MalformedAddressIsNeitherPingedNorConnected) {
 
 TEST_F(ConnectChoiceTest, FailedChoicesSayWhyAndLeaveNoMode) {
   CConnectDevicesRig rig(0);
-  rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
+  rig.view->NetSocket().SetPingCommand({"/bin/true"});
   // Nothing listens on port 1; no USB device; no such terminal.
   const LinkChoice choices[] = {
       {LINK_MODE_NET, {"127.0.0.1", 1}, ""},
@@ -134,7 +134,7 @@ TEST_F(ConnectChoiceTest, AChoiceReplacesTheWorkingLink) {
   ASSERT_TRUE(rig.WaitLoaded());
   EXPECT_TRUE(rig.view->GetUsbClaims().IsClaimedHere(rig.paths[0]));
 
-  rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
+  rig.view->NetSocket().SetPingCommand({"/bin/true"});
   ASSERT_TRUE(rig.view->ConnectChosenLink({LINK_MODE_NET, {"127.0.0.1", rig.net.Port()}, ""}));
   EXPECT_EQ(LINK_MODE_NET, g_nLinkMode);
   EXPECT_TRUE(rig.view->GetUsbClaims().ClaimedHere().empty()) << "the USB link was closed first";
@@ -145,10 +145,10 @@ TEST_F(ConnectChoiceTest, AChoiceReplacesTheWorkingLink) {
   ASSERT_TRUE(rig.view->ConnectChosenLink({LINK_MODE_COM, {}, pty.slavePath}));
   EXPECT_EQ(LINK_MODE_COM, g_nLinkMode);
   EXPECT_EQ(pty.slavePath, g_strComPort);
-  EXPECT_FALSE(rig.view->m_NetSocket.IsConnected());
-  EXPECT_TRUE(rig.view->m_SerialPort.IsOpen());
+  EXPECT_FALSE(rig.view->NetSocket().IsConnected());
+  EXPECT_TRUE(rig.view->SerialPort().IsOpen());
   rig.view->CloseCurrentLink();
-  EXPECT_FALSE(rig.view->m_SerialPort.IsOpen());
+  EXPECT_FALSE(rig.view->SerialPort().IsOpen());
   EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
 }
 
@@ -156,7 +156,7 @@ TEST_F(ConnectChoiceTest, AChoiceReplacesTheWorkingLink) {
 // not keep the network from connecting.
 TEST_F(ConnectChoiceTest, StaleModeWithoutALinkDoesNotBlockTheChoice) {
   CConnectDevicesRig rig(0);
-  rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
+  rig.view->NetSocket().SetPingCommand({"/bin/true"});
   g_nLinkMode = LINK_MODE_USB;
   ASSERT_TRUE(rig.view->ConnectChosenLink({LINK_MODE_NET, {"127.0.0.1", rig.net.Port()}, ""}));
   EXPECT_EQ(LINK_MODE_NET, g_nLinkMode);

@@ -52,14 +52,14 @@ TEST_F(ConnectUpdateTest, FinalUsbAttemptWithoutDeviceEndsTheUpdate) {
   EXPECT_EQ(0, g_bUpdating.load());
   EXPECT_EQ((std::vector<std::string>{"Connection failure!", "The firmware update failed!"}), rig.view->MsgTexts());
   EXPECT_EQ(2001, rig.view->MsgBoxes().back().code);
-  EXPECT_EQ(0, rig.view->m_KTVCommand.GetSendCount());
+  EXPECT_EQ(0, rig.view->Command().GetSendCount());
 }
 
 TEST_F(ConnectUpdateTest, FinalNetworkAttemptPostsTheFailedUpdate) {
   CConnectRig rig;
   SetDeviceAddress("127.0.0.1", 1);  // nothing listens
-  rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
-  rig.view->m_NetSocket.m_bReachable = 1;
+  rig.view->NetSocket().SetPingCommand({"/bin/true"});
+  rig.view->NetSocket().m_bReachable = 1;
   g_nLinkMode = LINK_MODE_NET;
   g_bUpdating = 1;
   EXPECT_FALSE(rig.view->ConnectForUpdate(TRUE));
@@ -68,7 +68,7 @@ TEST_F(ConnectUpdateTest, FinalNetworkAttemptPostsTheFailedUpdate) {
   EXPECT_FALSE(rig.view->ConnectForUpdate(FALSE));
   EXPECT_EQ(0, g_bUpdating.load());
   EXPECT_EQ("The firmware update failed", rig.view->StatusTexts().back());
-  EXPECT_FALSE(rig.view->m_NetSocket.IsConnected());
+  EXPECT_FALSE(rig.view->NetSocket().IsConnected());
   rig.view->Pump();
   EXPECT_EQ(1u, rig.view->Queue().CountOf(WM_UPDATE_FAILED));
   EXPECT_EQ((std::vector<std::string>{"Connection failure!", "The firmware update failed"}), rig.view->MsgTexts());
@@ -82,7 +82,7 @@ TEST_F(ConnectUpdateTest, UsbAttemptWithTheDeviceStartsTheUpdateThread) {
   ASSERT_TRUE(rig.view->ConnectForUpdate(TRUE));
   EXPECT_EQ(1, g_bUpdating.load());
   EXPECT_TRUE(rig.view->HasIoThread());
-  EXPECT_EQ(1, rig.view->m_bConnected.load());
+  EXPECT_EQ(1, rig.view->IsConnected());
   EXPECT_TRUE(rig.view->GetUsbClaims().IsClaimedHere(rig.sim.HidPath()));
   rig.view->CloseCurrentLink();
   EXPECT_FALSE(rig.view->HasIoThread());
@@ -113,18 +113,18 @@ TEST_F(ConnectUpdateTest, UpdateOpensOnlyAFreeDevice) {
 
 TEST_F(ConnectUpdateTest, NetworkUpdateConnectNeedsTheDeviceInReach) {
   CConnectRig rig;
-  rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
-  rig.view->m_NetSocket.m_bReachable = 0;
+  rig.view->NetSocket().SetPingCommand({"/bin/true"});
+  rig.view->NetSocket().m_bReachable = 0;
   EXPECT_FALSE(rig.view->OpenNetForUpdate());
   EXPECT_EQ(0, g_bNetOpen);
-  rig.view->m_NetSocket.m_bReachable = 1;
+  rig.view->NetSocket().m_bReachable = 1;
   ASSERT_TRUE(rig.view->OpenNetForUpdate());
   EXPECT_EQ(1, g_bNetOpen);
   EXPECT_EQ(1, g_bUpdating.load());
   EXPECT_EQ(LINK_MODE_NET, g_nLinkMode);
   rig.view->CloseCurrentLink();
   EXPECT_EQ(0, g_bNetOpen);
-  EXPECT_FALSE(rig.view->m_NetSocket.IsConnected());
+  EXPECT_FALSE(rig.view->NetSocket().IsConnected());
 }
 
 TEST_F(ConnectUpdateTest, ReopenNoticeClosesAndConnectsAgain) {
@@ -134,7 +134,7 @@ TEST_F(ConnectUpdateTest, ReopenNoticeClosesAndConnectsAgain) {
   const size_t polls = rig.sim.Requests(DevsimMatch::IdlePoll()).size();
   PostMessage(&rig.view->Queue(), WM_USB_REOPEN);
   rig.view->Pump();
-  EXPECT_EQ(1, rig.view->m_bConnected.load());
+  EXPECT_EQ(1, rig.view->IsConnected());
   EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
   EXPECT_TRUE(rig.view->GetUsbClaims().IsClaimedHere(rig.sim.HidPath()));
   EXPECT_TRUE(rig.sim.WaitForRequest(DevsimMatch::IdlePoll(), polls + 3)) << "the reopened link runs";

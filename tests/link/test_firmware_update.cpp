@@ -59,8 +59,8 @@ protected:
     sim->Device().SetOptions(device);
     SetDeviceAddress("127.0.0.1", sim->Port());
     view = std::make_unique<CHeadlessLinkView>();
-    view->m_NetSocket.SetPingCommand({"/bin/true"});
-    view->m_NetSocket.SetNotifyTarget(UnownedTarget(view->Queue()));
+    view->NetSocket().SetPingCommand({"/bin/true"});
+    view->NetSocket().SetNotifyTarget(UnownedTarget(view->Queue()));
     view->RegisterHidNotification();
     g_pUpdateProgress = &bar;
     g_pCurHexUpTip = &tip;
@@ -82,7 +82,7 @@ protected:
   }
   bool Open(Transport transport) {
     if (transport == Transport::Usb) return view->OpenUsbForUpdate(sim->HidPath()) != FALSE;
-    view->m_NetSocket.m_bReachable = 1;
+    view->NetSocket().m_bReachable = 1;
     return view->OpenNetForUpdate() != FALSE;
   }
   bool Contains(const std::string& text) const {
@@ -391,8 +391,8 @@ TEST_F(FirmwareNetTest, AnUpdateStartsOverOnceThenFails) {
 class FirmwareFileRefusalTest : public FirmwareUpdateTest {};
 
 TEST_F(FirmwareFileRefusalTest, BadFilesAreRefusedAndTheWorkingLinkStays) {
-  view->m_NetSocket.m_bReachable = 1;
-  ASSERT_TRUE(view->m_NetSocket.Connect());
+  view->NetSocket().m_bReachable = 1;
+  ASSERT_TRUE(view->NetSocket().Connect());
   g_bNetOpen = 1;
   g_nLinkMode = LINK_MODE_NET;
   view->StartIoThread();
@@ -414,7 +414,7 @@ TEST_F(FirmwareFileRefusalTest, BadFilesAreRefusedAndTheWorkingLinkStays) {
   // The parameter link still runs.
   const size_t polls = sim->Requests(DevsimMatch::IdlePoll()).size();
   EXPECT_TRUE(sim->WaitForRequest(DevsimMatch::IdlePoll(), polls + 3));
-  EXPECT_TRUE(view->m_bConnected.load());
+  EXPECT_TRUE(view->IsConnected());
   EXPECT_EQ(sim->Requests(DevsimMatch::Step('6')).size(), 0u);
 }
 

@@ -76,9 +76,9 @@ public:
     SetDeviceAddress("127.0.0.1", sim.Port());
     view = std::make_unique<TestLinkView>();
     view->SetLinkNotifyTarget(UnownedTarget(ui));
-    view->m_KTVCommand.SetNotifyWnd(UnownedTarget(ui));
-    view->m_NetSocket.SetPingCommand({"/bin/true"});
-    view->m_NetSocket.SetNotifyTarget(UnownedTarget(ui));
+    view->Command().SetNotifyWnd(UnownedTarget(ui));
+    view->NetSocket().SetPingCommand({"/bin/true"});
+    view->NetSocket().SetNotifyTarget(UnownedTarget(ui));
     view->SetChangeSource([this] { return changes.Next(); });
   }
   ~Rig() {
@@ -95,8 +95,8 @@ public:
       if (!view->GetUsbDevice()) return false;
       g_nLinkMode = LINK_MODE_USB;
     } else {
-      view->m_NetSocket.m_bReachable = 1;
-      if (!view->m_NetSocket.Connect()) return false;
+      view->NetSocket().m_bReachable = 1;
+      if (!view->NetSocket().Connect()) return false;
       g_bNetOpen = 1;
       g_nLinkMode = LINK_MODE_NET;
     }
@@ -108,7 +108,7 @@ public:
   // Queues a record the way the UI thread does.
   void Queue(std::unique_ptr<CSendData> record) {
     CCriticalSectionGuard guard(g_csSendQueue);
-    view->m_KTVCommand.AddSendData(std::move(record));
+    view->Command().AddSendData(std::move(record));
   }
 
   CDevsimHarness sim;
@@ -134,7 +134,7 @@ TEST_F(IoThreadTest, ConnectedDeviceIsPolledContinuously) {
     EXPECT_EQ(16, rig.ui.MessagesOf(WM_DEVICE_STATUS)[0].lParam);
     EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST)) << Name(transport);
     EXPECT_TRUE(rig.sim.Violations().empty()) << rig.sim.DescribeViolations();
-    EXPECT_EQ(1, rig.view->m_bConnected.load());
+    EXPECT_EQ(1, rig.view->IsConnected());
     EXPECT_EQ(1, rig.view->factoryResetEnabled.load());
     // Passes keep a pause between them: no flood of polls.
     const auto records = rig.sim.Recorder().Frames();
@@ -197,7 +197,7 @@ TEST_F(IoThreadTest, UsbFramesLeaveAsWhole64ByteReports) {
   ASSERT_TRUE(rig.WaitIdlePolls(2));
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    rig.view->m_KTVCommand.AddSendData(BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, 1, TRUE, FALSE));
+    rig.view->Command().AddSendData(BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, 1, TRUE, FALSE));
   }
   const size_t polls = rig.IdlePolls();
   ASSERT_TRUE(rig.WaitIdlePolls(polls + 2));
@@ -315,7 +315,7 @@ TEST_F(IoThreadTest, RepeatedAcknowledgesLoseNoQueuedRecord) {
       {
         CCriticalSectionGuard guard(g_csSendQueue);
         for (int item = 0; item < 10; ++item)
-          rig.view->m_KTVCommand.AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 1, item));
+          rig.view->Command().AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 1, item));
       }
       const DevsimMatch writes = DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT, 1);
       ASSERT_TRUE(rig.sim.WaitForRequest(writes, 10, 10000)) << rig.sim.Requests(writes).size() << " of 10 written";
@@ -413,8 +413,8 @@ TEST_F(IoThreadTest, LateAcknowledgesNeverEndAReadUnanswered) {
     {
       CCriticalSectionGuard guard(g_csSendQueue);
       for (const ReadAfterWrite& step : steps) {
-        rig.view->m_KTVCommand.AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, step.writeChannel, step.writeItem));
-        rig.view->m_KTVCommand.AddSendData(BuildBlockReadFrame(0, step.readType, step.readChannel, TRUE, TRUE));
+        rig.view->Command().AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, step.writeChannel, step.writeItem));
+        rig.view->Command().AddSendData(BuildBlockReadFrame(0, step.readType, step.readChannel, TRUE, TRUE));
       }
     }
     ASSERT_TRUE(rig.sim.WaitForRequest(DevsimMatch::BlockRead(FRAME_TYPE_OUTPUT, OUT_CHANNEL_COUNT - 1)));
@@ -468,7 +468,7 @@ TEST_F(IoThreadTest, DataForAnotherChannelNeverLandsAndTheReadGetsItsOwn) {
     ASSERT_TRUE(rig.WaitIdlePolls(2));
     {
       CCriticalSectionGuard guard(g_csSendQueue);
-      rig.view->m_KTVCommand.AddSendData(BuildBlockReadFrame(0, FRAME_TYPE_MUSIC, 2, TRUE, TRUE));
+      rig.view->Command().AddSendData(BuildBlockReadFrame(0, FRAME_TYPE_MUSIC, 2, TRUE, TRUE));
     }
     const DevsimMatch reads = DevsimMatch::BlockRead(FRAME_TYPE_MUSIC, 2);
     if (transport == Transport::Usb) {
@@ -535,11 +535,11 @@ TEST_F(IoThreadTest, UsbReplyWaitingBeforeTheWriteAnswersNothing) {
   g_bUsbOpen = 1;
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    rig.view->m_KTVCommand.AddSendData(BuildBlockReadFrame(0, FRAME_TYPE_MUSIC, 2, TRUE, TRUE));
+    rig.view->Command().AddSendData(BuildBlockReadFrame(0, FRAME_TYPE_MUSIC, 2, TRUE, TRUE));
     rig.view->UsbExchange();
   }
   EXPECT_EQ(0u, stale->StaleLeft());
-  EXPECT_EQ(0, rig.view->m_KTVCommand.GetSendCount());
+  EXPECT_EQ(0, rig.view->Command().GetSendCount());
   EXPECT_EQ(std::vector<BYTE>(g_CurPreset.abyMusic[2], g_CurPreset.abyMusic[2] + MUSIC_RECORD_SIZE), fresh);
   EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST));
 }
@@ -570,7 +570,7 @@ TEST_F(IoThreadTest, TcpOffTheDeviceSubnetLosesTheLinkWithItsReason) {
     Rig rig;
     rig.sim.Device().AddFault(c.rule);
     ASSERT_TRUE(rig.Connect(Transport::Net));
-    rig.view->m_NetSocket.SetAdapterSource([&] { return std::vector<NetAdapter>{elsewhere}; });
+    rig.view->NetSocket().SetAdapterSource([&] { return std::vector<NetAdapter>{elsewhere}; });
     ASSERT_TRUE(rig.ui.WaitFor(WM_LINK_LOST, 1, 5s)) << c.name;
     EXPECT_EQ(c.lParam, rig.ui.MessagesOf(WM_LINK_LOST)[0].lParam) << c.name;
     EXPECT_EQ(0, g_bNetOpen) << c.name;
@@ -613,7 +613,7 @@ TEST_F(IoThreadTest, TcpLongWaitReadsTheReplyAndNeverSendsTwice) {
     EXPECT_EQ(1u, rig.ui.Count(WM_LONG_CMD_DONE)) << c.name;
     EXPECT_EQ(0, g_bBusy) << c.name;
     CCriticalSectionGuard guard(g_csSendQueue);
-    CSendData* head = rig.view->m_KTVCommand.GetHeadSendData();
+    CSendData* head = rig.view->Command().GetHeadSendData();
     EXPECT_TRUE(!head || !head->IsLongWait()) << c.name << ": the record left the queue";
   }
 }
@@ -706,9 +706,9 @@ TEST_F(IoThreadTest, StopEndsASuspendedThreadAndRestartsTheProbe) {
   EXPECT_FALSE(rig.view->HasIoThread());
   EXPECT_FALSE(rig.view->IsIoThreadAlive());
   EXPECT_EQ(0, g_bUsbOpen);
-  EXPECT_EQ(0, rig.view->m_bConnected.load());
+  EXPECT_EQ(0, rig.view->IsConnected());
   EXPECT_EQ(0, rig.view->factoryResetEnabled.load());
-  EXPECT_TRUE(rig.view->m_NetSocket.GetPingThread()->IsTimerRunning());
+  EXPECT_TRUE(rig.view->NetSocket().GetPingThread()->IsTimerRunning());
   for (int i = 0; i < IO_EVENT_COUNT; ++i) EXPECT_FALSE(g_hIoEvents[i].IsSet()) << i;
 }
 

@@ -51,24 +51,24 @@ TEST_F(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
   {
     CBareLinkView view;
     view.SetLinkNotifyTarget(UnownedTarget(ui));
-    view.m_KTVCommand.SetNotifyWnd(UnownedTarget(ui));
-    view.m_NetSocket.SetPingCommand({"/bin/true"});
-    view.m_NetSocket.SetNotifyTarget(UnownedTarget(ui));
+    view.Command().SetNotifyWnd(UnownedTarget(ui));
+    view.NetSocket().SetPingCommand({"/bin/true"});
+    view.NetSocket().SetNotifyTarget(UnownedTarget(ui));
     view.SetUsbPath(path);
 
     for (int cycle = 0; cycle < 50; ++cycle) {
       const bool usb = cycle % 2 == 0;
       {
         CCriticalSectionGuard guard(g_csSendQueue);
-        view.m_KTVCommand.ClearSendQueue();
+        view.Command().ClearSendQueue();
       }
       if (usb) {
         view.SetUsbDevice(GetHidBackend().Open(path));
         ASSERT_TRUE(view.GetUsbDevice()) << cycle;
         g_nLinkMode = LINK_MODE_USB;
       } else {
-        view.m_NetSocket.m_bReachable = 1;
-        ASSERT_TRUE(view.m_NetSocket.Connect()) << cycle;
+        view.NetSocket().m_bReachable = 1;
+        ASSERT_TRUE(view.NetSocket().Connect()) << cycle;
         g_bNetOpen = 1;
         g_nLinkMode = LINK_MODE_NET;
       }
@@ -81,8 +81,8 @@ TEST_F(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
         while (!stop.load()) {
           {
             CCriticalSectionGuard guard(g_csSendQueue);
-            if (view.m_KTVCommand.GetSendCount() < 4) {
-              view.m_KTVCommand.AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, item % 8, 1));
+            if (view.Command().GetSendCount() < 4) {
+              view.Command().AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, item % 8, 1));
               ++item;
             }
           }
@@ -97,7 +97,7 @@ TEST_F(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
       if (usb) {
         view.CloseUsbDevice();
       } else {
-        view.m_NetSocket.Close();
+        view.NetSocket().Close();
         g_bNetOpen = 0;
       }
       g_nLinkMode = LINK_MODE_NONE;
@@ -126,7 +126,7 @@ TEST_F(IoThreadConcurrency, SystemRepliesArriveWhileTheViewReadsTheRoles) {
   {
     CBareLinkView view;
     view.SetLinkNotifyTarget(UnownedTarget(ui));
-    view.m_KTVCommand.SetNotifyWnd(UnownedTarget(ui));
+    view.Command().SetNotifyWnd(UnownedTarget(ui));
     view.SetUsbPath(path);
     view.SetUsbDevice(GetHidBackend().Open(path));
     ASSERT_TRUE(view.GetUsbDevice());
@@ -140,8 +140,8 @@ TEST_F(IoThreadConcurrency, SystemRepliesArriveWhileTheViewReadsTheRoles) {
       while (!stop.load() && asked < kReplies) {
         {
           CCriticalSectionGuard guard(g_csSendQueue);
-          if (view.m_KTVCommand.GetSendCount() < 4) {
-            view.m_KTVCommand.AddSendData(BuildSystemReadFrame(SYS_SUB_ROLES, 0));
+          if (view.Command().GetSendCount() < 4) {
+            view.Command().AddSendData(BuildSystemReadFrame(SYS_SUB_ROLES, 0));
             ++asked;
           }
         }

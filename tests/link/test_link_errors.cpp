@@ -54,7 +54,7 @@ TEST_F(LinkErrorTest, LostLinkKeepsAndShowsItsReason) {
     ASSERT_TRUE(rig.WaitLoaded());
     EXPECT_EQ(rig.view->GetLinkError(), LinkError::None) << "an open link has no failure";
     if (c.offSubnet) {
-      rig.view->m_NetSocket.SetAdapterSource(ElsewhereOnly);
+      rig.view->NetSocket().SetAdapterSource(ElsewhereOnly);
     }
     DevsimFaultRule rule;
     rule.match = DevsimMatch::IdlePoll();
@@ -77,8 +77,8 @@ TEST_F(LinkErrorTest, FailedConnectsSayWhy) {
     SCOPED_TRACE("nothing listens at the device's port");
     CConnectRig rig;
     SetDeviceAddress("127.0.0.1", 1);
-    rig.view->m_NetSocket.SetPingCommand({"/bin/true"});
-    rig.view->m_NetSocket.m_bReachable = 1;
+    rig.view->NetSocket().SetPingCommand({"/bin/true"});
+    rig.view->NetSocket().m_bReachable = 1;
     EXPECT_FALSE(rig.view->ConnectNet());
     EXPECT_EQ(rig.view->LinkErrorsShown(), std::vector<LinkError>{LinkError::ConnectRefused});
     EXPECT_EQ(rig.view->MsgTexts(), std::vector<std::string>{"Connection failure!"});
@@ -86,7 +86,7 @@ TEST_F(LinkErrorTest, FailedConnectsSayWhy) {
   {
     SCOPED_TRACE("no adapter on the device's subnet");
     CConnectRig rig;
-    rig.view->m_NetSocket.SetAdapterSource(ElsewhereOnly);
+    rig.view->NetSocket().SetAdapterSource(ElsewhereOnly);
     EXPECT_FALSE(rig.view->ConnectNet());
     EXPECT_EQ(rig.view->LinkErrorsShown(), std::vector<LinkError>{LinkError::Unreachable});
   }

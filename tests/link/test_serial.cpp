@@ -302,14 +302,14 @@ TEST(SerialLink, StatusReadRoundTripThroughTheCommandObject) {
   CRecordingTarget ui;
   {
     CBareLinkView view;
-    view.m_KTVCommand.SetNotifyWnd(UnownedTarget(ui));
+    view.Command().SetNotifyWnd(UnownedTarget(ui));
     ASSERT_TRUE(view.OpenSerial());
-    EXPECT_EQ(1, view.m_bConnected.load());
+    EXPECT_EQ(1, view.IsConnected());
     std::unique_ptr<CSendData> poll = BuildItemWriteFrame(FRAME_TYPE_IDLE_POLL, 0, 0);
     g_hSerialFrameDone.Reset();
     g_pCurSendData = poll.get();
-    view.m_SerialPort.Resume();
-    view.m_SerialPort.RequestWrite();
+    view.SerialPort().Resume();
+    view.SerialPort().RequestWrite();
     EXPECT_EQ(poll->GetFrame(), pty.Read(poll->GetFrame().size()));
     LinkBytes status(16);
     for (size_t i = 0; i < status.size(); ++i) status[i] = static_cast<BYTE>(i + 1);
@@ -319,8 +319,8 @@ TEST(SerialLink, StatusReadRoundTripThroughTheCommandObject) {
     EXPECT_EQ(16, ui.MessagesOf(WM_DEVICE_STATUS)[0].lParam);
     EXPECT_EQ(16, g_anDeviceStatus[15]);
     view.CloseSerial();
-    EXPECT_EQ(0, view.m_bConnected.load());
-    EXPECT_FALSE(view.m_SerialPort.IsOpen());
+    EXPECT_EQ(0, view.IsConnected());
+    EXPECT_FALSE(view.SerialPort().IsOpen());
     g_pCurSendData = nullptr;
   }
   g_strComPort = savedPort;

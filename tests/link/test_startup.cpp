@@ -232,7 +232,7 @@ TEST_F(StartupTest, VersionTable) {
       ASSERT_TRUE(rig.Connect(transport));
       if (c.accepted) {
         ASSERT_TRUE(rig.WaitLoaded());
-        EXPECT_EQ(1, rig.view->m_bConnected.load());
+        EXPECT_EQ(1, rig.view->IsConnected());
         EXPECT_EQ(0, std::memcmp(g_DevVersion, c.version, 11));
         EXPECT_TRUE(rig.view->MsgBoxes().empty());
         continue;

@@ -29,7 +29,7 @@ struct Queued {
 std::vector<Queued> DrainQueue(CLinkView& view) {
   std::vector<Queued> out;
   CCriticalSectionGuard guard(g_csSendQueue);
-  while (CSendData* head = view.m_KTVCommand.GetHeadSendData()) {
+  while (CSendData* head = view.Command().GetHeadSendData()) {
     const std::vector<BYTE>& f = head->GetFrame();
     char text[32];
     std::snprintf(text, sizeof text, "%02X %X/%02X p%d f%02X", f[FRAME_POS_COMMAND], f[FRAME_POS_TYPE],
@@ -37,7 +37,7 @@ std::vector<Queued> DrainQueue(CLinkView& view) {
     const int length = f[FRAME_POS_LENGTH] | (f[FRAME_POS_LENGTH + 1] << 8);
     out.push_back({text, head->GetProgressPos(), head->IsLastInBatch(g_nLinkMode) != 0,
                    std::vector<BYTE>(f.begin() + FRAME_POS_PAYLOAD, f.begin() + FRAME_POS_PAYLOAD + length)});
-    view.m_KTVCommand.RemoveHead();
+    view.Command().RemoveHead();
   }
   return out;
 }
@@ -53,13 +53,13 @@ protected:
   void SetUp() override {
     view = std::make_unique<CHeadlessLinkView>();
     view->SetModelRoot(&doc.GetKTVData());
-    view->m_bConnected = 1;  // as after a connect, without a thread
+    view->SetConnected(1);  // as after a connect, without a thread
     g_nLinkMode = LINK_MODE_USB;
     g_pProgressCtrl = &progress;
   }
   void TearDown() override {
     g_pProgressCtrl = nullptr;
-    view->m_bConnected = 0;
+    view->SetConnected(0);
     view.reset();
   }
   CConnectGlobalsScope scope;
@@ -80,7 +80,7 @@ TEST_F(StartupHandlersTest, ConnectReadIsTheConnectTestThenTheVersion) {
 }
 
 TEST_F(StartupHandlersTest, FullReadCountsElevenSystemReadsThenFourteenRecords) {
-  view->m_nTransferCount = 0;
+  view->SetTransferCount(0);
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     view->QueueReadAll(TRUE);
@@ -104,7 +104,7 @@ TEST_F(StartupHandlersTest, FullReadCountsElevenSystemReadsThenFourteenRecords) 
 
 TEST_F(StartupHandlersTest, ReadingAStoredPresetIsFramedByMasterOffAndOn) {
   g_SysData[SYS_MASTER_ON] = 1;
-  view->m_nTransferCount = 7;  // left from an earlier batch
+  view->SetTransferCount(7);  // left from an earlier batch
   view->ReadPreset(3);
   const auto queued = DrainQueue(*view);
   std::vector<std::string> expected = {"A1 9/05 p0 f00"};
@@ -117,7 +117,7 @@ TEST_F(StartupHandlersTest, ReadingAStoredPresetIsFramedByMasterOffAndOn) {
   EXPECT_TRUE(queued[14].last);
   EXPECT_EQ(13, queued[15].pos) << "the name write shares the last record's position";
   EXPECT_EQ(13, progress.GetUpper());
-  EXPECT_EQ(14, view->m_nTransferCount);
+  EXPECT_EQ(14, view->TransferCount());
   // Block B carries the master byte: off first, then back as it was.
   const int masterInBlock = SYS_MASTER_ON - SYS_BLOCK5_OFFSET;
   EXPECT_EQ(0, queued.front().payload[masterInBlock]);
@@ -128,26 +128,26 @@ TEST_F(StartupHandlersTest, ReadingAStoredPresetIsFramedByMasterOffAndOn) {
 }
 
 TEST_F(StartupHandlersTest, ReadingWhileDisconnectedShowsTheFailureAndQueuesNothing) {
-  view->m_bConnected = 0;
+  view->SetConnected(0);
   g_bOnlineEdit = 1;
   view->ReadPreset(2);
-  EXPECT_EQ(0, view->m_KTVCommand.GetSendCount());
+  EXPECT_EQ(0, view->Command().GetSendCount());
   EXPECT_EQ((std::vector<std::string>{"Connection failure!"}), view->MsgTexts());
   EXPECT_EQ(0, g_bOnlineEdit);
 }
 
 TEST_F(StartupHandlersTest, VersionNoticeAfterTheLinkClosedQueuesNothing) {
   std::memcpy(g_DevVersion, "DAZU-ZE2.00", 11);
-  view->m_bConnected = 0;
+  view->SetConnected(0);
   view->OnLinkMessage(WM_VERSION_CHECK, 0, 0);
-  EXPECT_EQ(0, view->m_KTVCommand.GetSendCount());
+  EXPECT_EQ(0, view->Command().GetSendCount());
   EXPECT_EQ(0, g_bBusy);
   EXPECT_EQ(0, g_bOnlineEdit);
   EXPECT_TRUE(view->MsgBoxes().empty());
   // The same notice while connected starts the full read.
-  view->m_bConnected = 1;
+  view->SetConnected(1);
   view->OnLinkMessage(WM_VERSION_CHECK, 0, 0);
-  EXPECT_EQ(25, view->m_KTVCommand.GetSendCount());
+  EXPECT_EQ(25, view->Command().GetSendCount());
   EXPECT_EQ(1, g_bOnlineEdit);
   DrainQueue(*view);
 }
@@ -224,7 +224,7 @@ TEST_F(StartupHandlersTest, StatusReplyMovesThePagesOnlyForAnotherValidInput) {
 }
 
 TEST_F(StartupHandlersTest, StatusReplyAfterTheLinkClosedIsIgnored) {
-  view->m_bConnected = 0;
+  view->SetConnected(0);
   g_anDeviceStatus[14] = 2;
   view->OnDeviceStatus(16);
   EXPECT_TRUE(view->InputChannelsShown().empty());

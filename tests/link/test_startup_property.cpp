@@ -39,23 +39,23 @@ TEST(StartupPropertyTest, VersionClassesFollowTheFirstSixAndEightCharacters) {
     std::memset(g_DevVersion, 0, DEV_VERSION_SIZE);
     std::memcpy(g_DevVersion, version.data(), version.size());
     view.ClearRecords();
-    view.m_bConnected = 1;
+    view.SetConnected(1);
     g_bOnlineEdit = 0;
     view.OnLinkMessage(WM_VERSION_CHECK, 0, 0);
     const bool sameFamily = version.compare(0, 6, SUPPORTED_DEVICE_VERSION, 6) == 0;
     const bool sameMajor = version.compare(0, 8, SUPPORTED_DEVICE_VERSION, 8) == 0;
     if (sameMajor) {
       ++accepted;
-      EXPECT_EQ(25, view.m_KTVCommand.GetSendCount());
+      EXPECT_EQ(25, view.Command().GetSendCount());
       EXPECT_EQ(1, g_bOnlineEdit);
-      EXPECT_EQ(1, view.m_bConnected.load());
+      EXPECT_EQ(1, view.IsConnected());
       EXPECT_TRUE(view.MsgBoxes().empty());
       CCriticalSectionGuard guard(g_csSendQueue);
-      view.m_KTVCommand.ClearSendQueue();
+      view.Command().ClearSendQueue();
       continue;
     }
-    EXPECT_EQ(0, view.m_KTVCommand.GetSendCount());
-    EXPECT_EQ(0, view.m_bConnected.load());
+    EXPECT_EQ(0, view.Command().GetSendCount());
+    EXPECT_EQ(0, view.IsConnected());
     EXPECT_EQ(0, std::memcmp(g_DevVersion, "            ", DEV_VERSION_SIZE));
     EXPECT_EQ(sameFamily ? 1u : 0u, view.MsgBoxes().size());
     if (sameFamily) {

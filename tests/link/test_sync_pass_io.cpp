@@ -43,15 +43,15 @@ protected:
     SetDeviceAddress("127.0.0.1", sim.Port());
     view = std::make_unique<ModelLinkView>(world.Data());
     view->SetLinkNotifyTarget(UnownedTarget(ui));
-    view->m_KTVCommand.SetNotifyWnd(UnownedTarget(ui));
-    view->m_NetSocket.SetPingCommand({"/bin/true"});
-    view->m_NetSocket.SetNotifyTarget(UnownedTarget(ui));
+    view->Command().SetNotifyWnd(UnownedTarget(ui));
+    view->NetSocket().SetPingCommand({"/bin/true"});
+    view->NetSocket().SetNotifyTarget(UnownedTarget(ui));
     {
       CCriticalSectionGuard lock(g_csSendQueue);
       world.Data().ResetChangeStamps(0);
     }
-    view->m_NetSocket.m_bReachable = 1;
-    if (!view->m_NetSocket.Connect()) return false;
+    view->NetSocket().m_bReachable = 1;
+    if (!view->NetSocket().Connect()) return false;
     g_bNetOpen = 1;
     g_nLinkMode = LINK_MODE_NET;
     view->StartIoThread();

@@ -443,7 +443,7 @@ TEST_F(TransferTest, NothingIsQueuedWithoutALink) {
   offline.view->SendMusicChannel(0);
   offline.view->SendOutputChannel(0);
   EXPECT_FALSE(offline.view->ReadAllPresetsToFile());
-  EXPECT_EQ(offline.view->m_KTVCommand.GetSendCount(), 0);
+  EXPECT_EQ(offline.view->Command().GetSendCount(), 0);
   EXPECT_EQ(g_bBusy, 0);
 }
 
@@ -460,14 +460,14 @@ struct QueuedRecord {
 std::vector<QueuedRecord> TakeQueue(CLinkView& view) {
   std::vector<QueuedRecord> out;
   CCriticalSectionGuard guard(g_csSendQueue);
-  while (CSendData* head = view.m_KTVCommand.GetHeadSendData()) {
+  while (CSendData* head = view.Command().GetHeadSendData()) {
     const std::vector<BYTE>& f = head->GetFrame();
     char text[32];
     std::snprintf(text, sizeof text, "%02X %X/%02X p%d", f[FRAME_POS_COMMAND], f[FRAME_POS_TYPE], f[FRAME_POS_CHANNEL],
                   f[FRAME_POS_PRESET]);
     out.push_back({text, head->GetProgressPos(), head->IsStepNotify(g_nLinkMode) != FALSE,
                    head->IsLastInBatch(g_nLinkMode) != FALSE});
-    view.m_KTVCommand.RemoveHead();
+    view.Command().RemoveHead();
   }
   return out;
 }
@@ -477,7 +477,7 @@ TEST_F(TransferTest, BatchesCarryTheirPositionsAndFlags) {
   offline.view = std::make_unique<TransferView>();
   auto* v = static_cast<TransferView*>(offline.view.get());
   v->SetModelRoot(&offline.doc.GetKTVData());
-  v->m_bConnected = 1;  // queued only: no thread takes the frames
+  v->SetConnected(1);  // queued only: no thread takes the frames
   g_nLinkMode = LINK_MODE_NET;
 
   // Single-preset file load: master off, name 0, music 1-6, outputs 7-14, master on.

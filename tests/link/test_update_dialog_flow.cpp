@@ -242,7 +242,7 @@ TEST_F(UpdateFlowTest, RefusedFileLeavesTheWorkingLinkOpen) {
   }
   EXPECT_EQ((std::vector<std::string>{"Update file error!", "Update file error!"}), rig->view->MsgTexts());
   EXPECT_TRUE(flow->menus.empty());
-  EXPECT_EQ(1, rig->view->m_bConnected.load());
+  EXPECT_EQ(1, rig->view->IsConnected());
   EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
   const size_t polls = rig->devices[0]->Recorder().Frames().size();
   EXPECT_TRUE(rig->view->PumpUntil([&] { return rig->devices[0]->Recorder().Frames().size() >= polls + 3; }));
@@ -277,8 +277,8 @@ protected:
       rig->hids.push_back(std::make_shared<CDevsimHidDevice>(*rig->devices.back(), "usb-back"));
       rig->hids.back()->PlugInto(rig->backend);
     } else {
-      rig->view->m_NetSocket.SetPingCommand({"/bin/true"});
-      rig->view->m_NetSocket.m_bReachable = 1;
+      rig->view->NetSocket().SetPingCommand({"/bin/true"});
+      rig->view->NetSocket().m_bReachable = 1;
     }
   }
   const CDevsimDevice& Target() { return GetParam() == Via::Usb ? *rig->devices.back() : rig->net.Device(); }

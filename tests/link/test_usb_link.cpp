@@ -293,7 +293,7 @@ TEST_F(UsbLinkTest, ForeignDevicesAreNeitherOpenedNorClaimed) {
     view.RegisterHidNotification();
     backend.Plug(foreign);
     view.PumpFor(20);
-    EXPECT_EQ(0, view.m_bConnected.load());
+    EXPECT_EQ(0, view.IsConnected());
     EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
     view.SetUsbPath("foreign");
     EXPECT_FALSE(view.OpenUsb()) << "the identity is checked at every open";
@@ -351,7 +351,7 @@ TEST_F(UsbLinkTest, RemovalOfAnotherDeviceLeavesTheLinkWorking) {
   const size_t polls = rig.sim.Requests(DevsimMatch::IdlePoll()).size();
   rig.view->PumpFor(50);
   ASSERT_TRUE(rig.sim.WaitForRequest(DevsimMatch::IdlePoll(), polls + 3));
-  EXPECT_EQ(1, rig.view->m_bConnected.load());
+  EXPECT_EQ(1, rig.view->IsConnected());
   EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
   EXPECT_EQ((std::vector<std::string>{rig.sim.HidPath()}), g_astrUsbPaths) << "the list was refreshed";
   EXPECT_TRUE(rig.view->MsgBoxes().empty());
@@ -395,7 +395,7 @@ TEST_F(UsbLinkTest, RemovalAfterTheApplyStepOrDuringThePreambleKeepsTheLink) {
     HidDeviceInfo removed = Identity(0x0483, 0x5750, 0x0200, rig.sim.HidPath());
     rig.view->OnDeviceChange(HidEvent::Removal, removed);
     EXPECT_EQ(c.usbOpenAfter, g_bUsbOpen);
-    EXPECT_EQ(1, rig.view->m_bConnected.load());
+    EXPECT_EQ(1, rig.view->IsConnected());
     EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
     EXPECT_TRUE(rig.view->GetUsbClaims().IsClaimedHere(rig.sim.HidPath()));
     EXPECT_TRUE(rig.view->MsgBoxes().empty());
@@ -414,7 +414,7 @@ TEST_F(UsbLinkTest, CloseUsbReturnsEveryFlagToDisconnected) {
   const std::string path = rig.view->GetUsbPath();
   rig.view->OnConnect();  // connected: the button disconnects
   ASSERT_TRUE(rig.WaitClosed());
-  EXPECT_EQ(0, rig.view->m_bConnected.load());
+  EXPECT_EQ(0, rig.view->IsConnected());
   EXPECT_FALSE(rig.view->IsIoThreadAlive());
   EXPECT_EQ(0, g_bBusy);
   EXPECT_EQ(0, g_bOnlineEdit);
@@ -459,10 +459,10 @@ TEST_F(UsbLinkTest, ReopeningTheDeviceDropsAPartialReply) {
   CHeadlessLinkView view(dir.Path());
   ASSERT_TRUE(view.ConnectUsb());
   const BYTE partial[] = {0x6B, 0x6B, 0x6B, 0xEE, 0x51, 0x01};
-  view.m_KTVCommand.ParseBytes(partial, static_cast<int>(sizeof partial));
-  ASSERT_TRUE(view.m_KTVCommand.IsSynchronised());
+  view.Command().ParseBytes(partial, static_cast<int>(sizeof partial));
+  ASSERT_TRUE(view.Command().IsSynchronised());
   ASSERT_TRUE(view.ReconnectUsb());
-  EXPECT_FALSE(view.m_KTVCommand.IsSynchronised());
-  EXPECT_EQ(0, view.m_KTVCommand.GetCollected());
+  EXPECT_FALSE(view.Command().IsSynchronised());
+  EXPECT_EQ(0, view.Command().GetCollected());
   view.CloseUsb();
 }

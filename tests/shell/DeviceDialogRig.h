@@ -59,7 +59,7 @@ protected:
   // The device is unplugged and the program has closed its link.
   bool Unplug() {
     sim->UnplugHid();
-    return PumpUntil([this] { return View().m_bConnected.load() == 0 && !g_bBusy.load(); });
+    return PumpUntil([this] { return View().IsConnected() == 0 && !g_bBusy.load(); });
   }
 
   // "A1 9/00 p3" (command, type/sub, preset) of each frame from `from` on, idle polls left out.

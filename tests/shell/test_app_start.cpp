@@ -109,7 +109,7 @@ TEST_F(AppStart, StepsRunInTheirOrderAndTheFirstConnectComesAfterStartUp) {
   ASSERT_TRUE(PumpUntil([] { return IndexOf(CStartupTrace::Steps(), "first-connect") >= 0; }));
   const auto steps = CStartupTrace::Steps();
   EXPECT_GT(IndexOf(steps, "first-connect"), IndexOf(steps, "init-instance-done"));
-  EXPECT_EQ(0, rig.View().m_bConnected.load()) << "no device: disconnected, without a message";
+  EXPECT_EQ(0, rig.View().IsConnected()) << "no device: disconnected, without a message";
   EXPECT_TRUE(rig.presenter.Seen().empty());
 }
 
@@ -378,7 +378,7 @@ TEST_F(AppStart, ASignalShutsTheLinkDownAndReleasesTheUsbClaim) {
   CShellTestRig rig;
   ASSERT_TRUE(rig.Start());
   CQRB517View& view = rig.View();
-  ASSERT_TRUE(PumpUntil([&] { return view.m_bConnected.load() != 0 && g_bOnlineEdit.load() != 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return view.IsConnected() != 0 && g_bOnlineEdit.load() != 0; }));
   const std::string path = sim.HidPath();
   CUsbClaims other(rig.Folder() + "/claims");
   EXPECT_FALSE(other.IsFree(path)) << "claimed while connected";

@@ -40,7 +40,7 @@ protected:
   }
   void MakeRig(int devices) {
     rig = std::make_unique<CConnectDevicesRig>(devices);
-    rig->view->m_NetSocket.SetPingCommand({"/bin/true"});
+    rig->view->NetSocket().SetPingCommand({"/bin/true"});
   }
   bool WaitLoaded() {
     return PumpUntil([&] {
@@ -162,7 +162,7 @@ TEST_F(ConnectDialogTest, MalformedAddressOrPortIsRefusedBeforeAnythingIsPinged)
       EXPECT_EQ(c.reason, dlg.ErrorLine().GetWindowText());
       CEdit& wrong = c.addressInError ? dlg.AddressEdit() : dlg.PortEdit();
       EXPECT_TRUE(PumpUntil([&] { return wrong.LineEdit()->hasFocus(); }));
-      EXPECT_EQ(0, rig->view->m_NetSocket.GetPingRuns());
+      EXPECT_EQ(0, rig->view->NetSocket().GetPingRuns());
       EXPECT_TRUE(rig->net.Requests().empty());
     }
     RetypeText(dlg.AddressEdit(), "127.0.0.1");
@@ -191,7 +191,7 @@ TEST_F(ConnectDialogTest, ChineseReasonForAChineseUser) {
     dlg.EndDialog(IDCANCEL);
   });
   EXPECT_FALSE(linked);
-  EXPECT_EQ(0, rig->view->m_NetSocket.GetPingRuns());
+  EXPECT_EQ(0, rig->view->NetSocket().GetPingRuns());
 }
 
 // USB: Link opens a free device and the device is read.

@@ -312,14 +312,14 @@ TEST_F(MainView, APulledDeviceShowsTheLostLinkAndTheReplugBringsItBack) {
   CQRB517View& view = rig.View();
   ASSERT_TRUE(PumpUntil([&] { return Online() && !g_bBusy.load(); }));
   sim.UnplugHid();
-  ASSERT_TRUE(PumpUntil([&] { return view.m_bConnected.load() == 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return view.IsConnected() == 0; }));
   ASSERT_TRUE(PumpUntil([&] { return !rig.presenter.Seen().empty(); }));
   EXPECT_EQ("Connection failure!", rig.presenter.Seen()[0].text);
   EXPECT_EQ("Not connected devices", view.GetLinkText()->GetWindowText());
   EXPECT_TRUE(view.GetLinkText()->IsBlinking());
   EXPECT_EQ(8753u, view.GetConnectButton()->CurrentBitmap());
   sim.PlugHid();
-  ASSERT_TRUE(PumpUntil([&] { return view.m_bConnected.load() != 0 && Online() && !g_bBusy.load(); }));
+  ASSERT_TRUE(PumpUntil([&] { return view.IsConnected() != 0 && Online() && !g_bBusy.load(); }));
   EXPECT_EQ("Connected device", view.GetLinkText()->GetWindowText());
   EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
 }
@@ -348,7 +348,7 @@ TEST_F(MainView, ThePulledDevicesReasonStandsBesideTheBarUntilTheLinkReturns) {
   if (folder) RenderWidget(rig.App().GetMainFrame()).save(QString(folder) + "/lost_link_zh.png");
   view.SetLanguage(FALSE);  // back to English
   sim.PlugHid();
-  ASSERT_TRUE(PumpUntil([&] { return view.m_bConnected.load() != 0 && Online() && !g_bBusy.load(); }));
+  ASSERT_TRUE(PumpUntil([&] { return view.IsConnected() != 0 && Online() && !g_bBusy.load(); }));
   EXPECT_EQ("", view.GetLinkReason()->GetWindowText());
   EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
 }

@@ -108,12 +108,12 @@ protected:
     device.SetOptions(options);
   }
   void SetNetwork(bool reachable) {
-    view->m_NetSocket.SetPingCommand({reachable ? "/bin/true" : "/bin/false"});
-    view->m_NetSocket.m_bReachable = reachable ? 1 : 0;
+    view->NetSocket().SetPingCommand({reachable ? "/bin/true" : "/bin/false"});
+    view->NetSocket().m_bReachable = reachable ? 1 : 0;
   }
   // The network device goes off the PC's subnet (its Wi-Fi restarting) and back.
   void UseAdapters(std::shared_ptr<std::atomic<bool>> onSubnet) {
-    view->m_NetSocket.SetAdapterSource([onSubnet] {
+    view->NetSocket().SetAdapterSource([onSubnet] {
       std::vector<NetAdapter> adapters;
       if (!onSubnet->load()) return adapters;
       NetAdapter loopback;
@@ -159,7 +159,7 @@ protected:
   }
   // The program connected and its device read (once more than `loads`).
   bool ReadAgain(int loads) {
-    return Pump([&] { return view->m_bConnected.load() != 0 && view->CurrentLoads() > loads; });
+    return Pump([&] { return view->IsConnected() != 0 && view->CurrentLoads() > loads; });
   }
 
   CPlatformTempDir dir;
@@ -207,7 +207,7 @@ TEST_P(WholeUpdateTest, DspAndMcuUpdateThroughTheDialog) {
 
     Click(dlg.UpdateButton());
     EXPECT_EQ(1, g_bUpdating.load()) << "one device and no network, or the network alone: no menu";
-    EXPECT_EQ(1, view->m_bConnected.load()) << "the update link is open";
+    EXPECT_EQ(1, view->IsConnected()) << "the update link is open";
     ASSERT_TRUE(Pump([&] { return ViewSaid(kDone) || ViewSaid(kFailed); })) << rig->net.DescribeViolations();
     EXPECT_TRUE(ViewSaid(kDone));
     ASSERT_TRUE(Pump([&] { return dlg.StatusLine().GetWindowText() == kDone; }));
@@ -228,7 +228,7 @@ TEST_P(WholeUpdateTest, DspAndMcuUpdateThroughTheDialog) {
     if (!usb) {
       // The device's Wi-Fi restarts: the PC leaves its network and joins again.
       onSubnet->store(false);
-      ASSERT_TRUE(Pump([&] { return view->m_NetSocket.m_bReachable.load() == 0; }));
+      ASSERT_TRUE(Pump([&] { return view->NetSocket().m_bReachable.load() == 0; }));
       onSubnet->store(true);
     }
     ASSERT_TRUE(ReadAgain(1)) << "the restarted device is connected and read again";
@@ -448,11 +448,11 @@ TEST_F(UpdateDialogTest, TypedBadFileIsRefusedAndTheLinkStays) {
     EXPECT_EQ(bad, dlg.FileEdit().GetWindowText());
     Click(dlg.UpdateButton());
     EXPECT_EQ((std::vector<std::string>{"Update file error!"}), view->MsgTexts());
-    EXPECT_EQ(1, view->m_bConnected.load());
+    EXPECT_EQ(1, view->IsConnected());
     EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
     Click(dlg.QuitButton());
   });
-  EXPECT_EQ(1, view->m_bConnected.load());
+  EXPECT_EQ(1, view->IsConnected());
   EXPECT_EQ(0, rig->devices[0]->Firmware().StepCount('6'));
 }
 
@@ -599,7 +599,7 @@ TEST_F(QtFixture, SystemMenuUpdatesTheConnectedDevice) {
   EXPECT_EQ(1, sim.Device().Firmware().Completed());
   const std::vector<std::string> texts = rig.presenter.Texts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), kDone), texts.end());
-  ASSERT_TRUE(PumpUntil([&] { return view.m_bConnected.load() != 0 && g_bOnlineEdit.load() != 0; }, kHang))
+  ASSERT_TRUE(PumpUntil([&] { return view.IsConnected() != 0 && g_bOnlineEdit.load() != 0; }, kHang))
       << "the restarted device is read again";
   EXPECT_EQ(nullptr, g_pCurHexUpTip.load());
 }

@@ -181,7 +181,7 @@ TEST(ViewServicesOffline, NothingIsQueuedWhileDisconnectedButTheModelChanges) {
   CShellTestRig rig;
   ASSERT_TRUE(rig.Start());
   CQRB517View& view = rig.View();
-  ASSERT_EQ(0, view.m_bConnected.load());
+  ASSERT_EQ(0, view.IsConnected());
   CKTV_Data* model = view.GetKTVData();
   model->GetMusicData(0)->GetEQBand(3)->SetFreq(5000, FALSE);
   const std::function<void()> services[] = {
@@ -199,7 +199,7 @@ TEST(ViewServicesOffline, NothingIsQueuedWhileDisconnectedButTheModelChanges) {
   };
   for (const auto& service : services) {
     service();
-    EXPECT_EQ(0, view.m_KTVCommand.GetSendCount());
+    EXPECT_EQ(0, view.Command().GetSendCount());
   }
   EXPECT_EQ(0, g_bMasterPending.load());
   EXPECT_EQ(0, g_bModePending.load());

@@ -57,9 +57,9 @@ public:
   explicit CBenchRig(const std::string& claimFolder) : m_queue(*this) {
     GetUsbClaims().SetFolder(claimFolder);
     SetLinkNotifyTarget(UnownedTarget(m_queue));
-    m_KTVCommand.SetNotifyWnd(UnownedTarget(m_queue));
-    m_NetSocket.SetNotifyTarget(UnownedTarget(m_queue));
-    m_NetSocket.SetPingCommand({"/bin/true"});
+    Command().SetNotifyWnd(UnownedTarget(m_queue));
+    NetSocket().SetNotifyTarget(UnownedTarget(m_queue));
+    NetSocket().SetPingCommand({"/bin/true"});
   }
   ~CBenchRig() override { StopThreads(); }
 
@@ -80,7 +80,7 @@ protected:
     if (m_bStopped) return;
     m_bStopped = true;
     StopIoThread(FALSE);
-    m_NetSocket.StopPing(FALSE);
+    NetSocket().StopPing(FALSE);
   }
 
 private:

@@ -22,8 +22,8 @@ CConnectDevicesRig::~CConnectDevicesRig() {
 }
 
 void CConnectDevicesRig::SetReachable(bool reachable) {
-  view->m_NetSocket.SetPingCommand({reachable ? "/bin/true" : "/bin/false"});
-  view->m_NetSocket.m_bReachable = reachable ? 1 : 0;
+  view->NetSocket().SetPingCommand({reachable ? "/bin/true" : "/bin/false"});
+  view->NetSocket().m_bReachable = reachable ? 1 : 0;
 }
 
 bool CConnectDevicesRig::WaitLoaded() {

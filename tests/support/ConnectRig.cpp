@@ -43,11 +43,11 @@ bool CConnectRig::Connect(ConnectTransport transport) {
     sim.PlugHid();
     view->OnFirstConnect();
   } else {
-    view->m_NetSocket.SetPingCommand({"/bin/true"});
-    view->m_NetSocket.m_bReachable = 1;
+    view->NetSocket().SetPingCommand({"/bin/true"});
+    view->NetSocket().m_bReachable = 1;
     view->OnNetworkConnect();
   }
-  return view->m_bConnected.load() != 0;
+  return view->IsConnected() != 0;
 }
 
 bool CConnectRig::WaitLoaded(int timeoutMs) {
@@ -55,7 +55,7 @@ bool CConnectRig::WaitLoaded(int timeoutMs) {
 }
 
 bool CConnectRig::WaitClosed(int timeoutMs) {
-  return view->PumpUntil([this] { return view->m_bConnected.load() == 0 && g_nLinkMode == 0; }, timeoutMs);
+  return view->PumpUntil([this] { return view->IsConnected() == 0 && g_nLinkMode == 0; }, timeoutMs);
 }
 
 std::vector<DevsimFrame> CConnectRig::RequestsWithoutPolls() const {

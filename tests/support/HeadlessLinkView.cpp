@@ -77,16 +77,16 @@ CHeadlessLinkView::CHeadlessLinkView(const std::string& claimFolder)
     GetUsbClaims().SetFolder(claimFolder);
   }
   SetLinkNotifyTarget(UnownedTarget(m_queue));
-  m_KTVCommand.SetNotifyWnd(UnownedTarget(m_queue));
-  m_NetSocket.SetNotifyTarget(UnownedTarget(m_queue));
+  Command().SetNotifyWnd(UnownedTarget(m_queue));
+  NetSocket().SetNotifyTarget(UnownedTarget(m_queue));
   // The probe never finds anything unless a test says so.
-  m_NetSocket.SetPingCommand({"/bin/false"});
+  NetSocket().SetPingCommand({"/bin/false"});
 }
 
 CHeadlessLinkView::~CHeadlessLinkView() {
   UnregisterHidNotification();
   StopIoThread(FALSE);
-  m_NetSocket.StopPing(FALSE);
+  NetSocket().StopPing(FALSE);
   GetUsbClaims().ReleaseAll();
   if (!m_ownFolder.empty()) {
     std::error_code ignored;
