@@ -117,6 +117,9 @@ public:
   // Language: every text and image of the view (the pages too).
   void SetLanguage(BOOL toggle);
   void UpdateLanguageTexts();
+  // A popup item's text from the string table in the language asked for
+  // (empty for an id without one).
+  static std::string MenuItemText(UINT id, bool chinese);
   // System menu 729 (removed from the menu at first display): the other language.
   void OnLanguage();
   void UpdateTitleAndPaths();
@@ -271,9 +274,6 @@ private:
   void OnSystemMenu();
   // The popups' items, by command id: true when the id is one of theirs.
   bool OnMenuCommand(UINT id);
-  // An item's text from the string table in the language asked for
-  // (empty for an id without one).
-  static std::string MenuItemText(UINT id, bool chinese);
   void CreateMonitor();
   // The screen's work area changed: the title again (WM_SETTINGCHANGE).
   void WatchWorkArea();

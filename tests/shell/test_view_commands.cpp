@@ -26,6 +26,7 @@
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
 #include "shell/SaveData_Dlg.h"
+#include "shell/SharedObjects.h"
 #include "shell/ShellArt.h"
 #include "shell/StartupTrace.h"
 #include "shell/UpgradeDlg.h"
@@ -468,6 +469,14 @@ protected:
 TEST_F(ViewCommandsOffline, ThePresetPopupGreysTheDevicesItems) {
   CAnsweringMenuPresenter menus(static_cast<int>(ID_MENU_LOAD_MACHINE_PRESET));
   CAnsweringModalPresenter modal([](CDialogWindow& dialog) { dialog.EndDialog(IDCANCEL); });
+  // A picture of it when KTV_SAVE_SHELL_PNG names a folder.
+  menus.onShow = [](QMenu& menu) {
+    if (const char* folder = std::getenv("KTV_SAVE_SHELL_PNG")) {
+      menu.ensurePolished();
+      menu.adjustSize();
+      menu.grab().save(QString(folder) + "/preset_popup_offline_en.png");
+    }
+  };
   Click(Control(rig.View(), IDC_PRESET_MENU));
   ASSERT_EQ(1u, menus.shown.size());
   EXPECT_EQ((std::vector<bool>{false, false, false, false, true, true, false, false, false}),
@@ -484,6 +493,26 @@ TEST_F(ViewCommandsOffline, AModePresetChangesTheModeWithoutSending) {
   EXPECT_TRUE(rig.View().GetModeButton(other)->GetCheck());
   EXPECT_FALSE(rig.View().GetModeButton(current)->GetCheck());
   EXPECT_TRUE(rig.presenter.Seen().empty()) << "no box: nothing to say without a device";
+}
+
+// The language item (removed at start) names the other language; in
+// English, in that language's script on a Chinese system.
+TEST(ViewMenuTexts, TheLanguageItemNamesTheOtherLanguage) {
+  EnsureQApplication();
+  const int locale = g_nSystemLCID;
+  struct Case {
+    int lcid;
+    bool chinese;
+    const char* text;
+  };
+  for (const Case& c : {Case{1033, false, "Chinese"}, Case{2052, false, "中文"}, Case{1033, true, "English"},
+                        Case{2052, true, "English"}}) {
+    g_nSystemLCID = c.lcid;
+    EXPECT_EQ(c.text, CQRB517View::MenuItemText(ID_MENU_LANGUAGE, c.chinese)) << c.lcid << " " << c.chinese;
+  }
+  g_nSystemLCID = locale;
+  EXPECT_EQ("Advanced", CQRB517View::MenuItemText(ID_MENU_ADVANCED, false));
+  EXPECT_EQ("", CQRB517View::MenuItemText(ID_MENU_USB, false)) << "not an item of these popups";
 }
 
 TEST_F(ViewCommandsOffline, MinimiseMinimisesTheMainWindow) {
