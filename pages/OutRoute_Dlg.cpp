@@ -94,6 +94,7 @@ BOOL COutRoute_Dlg::OnInitDialog() {
   m_role.SetDisabledTextColor(kRoleTextDisabled);
   m_role.SetFonts(&g_fontArial14A, &g_fontArial14A, &g_fontArial14A);
   m_role.SetDisabledFont(&g_fontArial14A);
+  m_role.m_bRightInset = TRUE;  // the name keeps clear of the face's arrow
   m_copyMenu.reset(CreateMenuFromTemplate(IDR_COPY_MENU, Chinese()));
   SetLanguage();
   return TRUE;

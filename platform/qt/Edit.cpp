@@ -3,6 +3,8 @@
 #include "WindowHooks.h"
 #include "WindowStyles.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -62,7 +64,10 @@ CEdit::CEdit(QWidget* parent, int id) : CWindow(parent, id), m_box(new CEditBox(
   setFocusProxy(m_box);
   QObject::connect(m_box, &QLineEdit::textChanged, m_box,
                    [this](const QString& text) { CWindow::SetWindowText(text.toStdString()); });
-  QObject::connect(m_box, &QLineEdit::textEdited, m_box, [this](const QString&) { OnUpdate(); });
+  QObject::connect(m_box, &QLineEdit::textEdited, m_box, [this](const QString& text) {
+    FitLimit(text.size());
+    OnUpdate();
+  });
 }
 
 CEdit::~CEdit() {
@@ -100,7 +105,17 @@ BOOL CEdit::GetModify() const { return m_box->isModified() ? TRUE : FALSE; }
 
 void CEdit::SetModify(BOOL modified) { m_box->setModified(modified != FALSE); }
 
-void CEdit::LimitText(int chars) { m_box->setMaxLength(chars > 0 ? chars : 32767); }
+// The limit stops typing and pasting only, as the classic edit's does: a
+// text the program sets is shown whole, and while a text is longer than the
+// limit the user can shorten it but not lengthen it.
+void CEdit::LimitText(int chars) {
+  m_limit = chars > 0 ? chars : 0;
+  FitLimit(m_box->text().size());
+}
+
+void CEdit::FitLimit(qsizetype shown) {
+  m_box->setMaxLength(m_limit > 0 ? static_cast<int>(std::max<qsizetype>(m_limit, shown)) : 32767);
+}
 
 std::string CEdit::UnselectedText() const {
   QString text = m_box->text();
@@ -145,6 +160,9 @@ void CEdit::DefaultMouseMove(QMouseEvent* event) { m_box->BaseMouseMove(event); 
 
 void CEdit::OnWindowTextChanged() {
   const QString text = QString::fromStdString(GetWindowText());
-  if (m_box->text() != text) m_box->setText(text);
+  if (m_box->text() != text) {
+    FitLimit(text.size());
+    m_box->setText(text);
+  }
   update();
 }

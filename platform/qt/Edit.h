@@ -9,6 +9,8 @@
 
 #include "Window.h"
 
+#include <QtGlobal>
+
 #include <string>
 
 class QFocusEvent;
@@ -68,5 +70,9 @@ protected:
   void OnWindowTextChanged() override;
 
 private:
+  // The box's length limit for a text of `shown` characters.
+  void FitLimit(qsizetype shown);
+
   CEditBox* m_box;
+  int m_limit = 0;  // characters that can be typed; 0: no limit of our own
 };

@@ -93,6 +93,28 @@ TEST_F(NumEdit, TypingThenLeavingCommitsReformatsAndNotifiesOnce) {
   EXPECT_EQ(NoticesOf(notices), expected);
 }
 
+// The text limit stops typing only: a level of 7 characters in a field
+// limited to 6 shows whole, typing cannot lengthen it, deleting can
+// shorten it, and a typed text stops at the limit.
+TEST_F(NumEdit, TheTextLimitStopsTypingButNeverCutsAShownValue) {
+  a->SetScale(0.1);
+  a->SetOffset(60);
+  a->SetMode(23, "");
+  a->SetRange(0, 600);
+  a->LimitText(6);
+  a->SetValue(450);
+  EXPECT_EQ(Text(a), "-15.0dB");
+  FocusInto(a);
+  a->LineEdit()->end(false);
+  TypeText("1");
+  EXPECT_EQ(Text(a), "-15.0dB") << "a longer text is refused";
+  SendKeyStroke(a->LineEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(Text(a), "-15.0d") << "a shorter one is taken";
+  a->LineEdit()->selectAll();
+  TypeText("-12345678");
+  EXPECT_EQ(Text(a), "-12345");
+}
+
 TEST_F(NumEdit, TypedTextIsClampedOrRefused) {
   const struct {
     const char* typed;

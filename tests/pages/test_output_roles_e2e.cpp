@@ -7,7 +7,16 @@
 
 #include "model/SpeakerGroupTable.h"
 #include "protocol/CrossoverRecord.h"
+#include "shell/MainFrame.h"
+#include "shell/QRB517App.h"
+#include "platform/qt/MenuBuilder.h"
 #include "support/QtAnsweringPresenters.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+
+#include <cstdlib>
 
 namespace {
 
@@ -124,6 +133,95 @@ TEST_F(OutputRolesEndToEnd, ARoleMovesTheDiagramRebuildsTheGroupsAndReloadsTheCu
   ChooseRole(5, 24);
   ASSERT_TRUE(PumpUntil([] { return SpkRoleOf(5) == 24; }));
   EXPECT_EQ(page->HighPassFreq().GetWindowText(), "1234Hz");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace outputkit;
+
+// The whole page as a person sees it, in both languages: roles placed on
+// the diagram, outputs 1-2 linked left to right onto 3-4 (the map locks),
+// the front-left group's delays linked, and a strip's role menu open;
+// KTV_SAVE_PAGE_PNG names the folder.
+class OutputRolesShots : public OutputOnDevice {
+protected:
+  void PrepareDevice(CDevsimState& s) override {
+    const int roles[OUT_CHANNEL_COUNT] = {1, 3, 7, 9, 22, 23, 0, 0};
+    for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) s.sys[SYS_OUT_ROLES + o] = static_cast<BYTE>(roles[o]);
+    const int delays[] = {24, 96, 30, 110, 200, 210};
+    for (int o = 0; o < 6; ++o) PutDelay(s, o, delays[o]);
+    BYTE* basic = s.current.data() + OutItemOffset(4, ITEM_BASIC);
+    basic[2] = 450 & 0xFF;
+    basic[3] = 450 >> 8;
+  }
+  void Save(const QImage& shot, const char* folder, const std::string& name) {
+    EXPECT_TRUE(shot.save(QDir(folder).filePath(QString::fromStdString(name))));
+  }
+};
+
+TEST_F(OutputRolesShots, ScreenshotsOfRolesLinksTheLockedMapAndTheRoleMenuWhenAsked) {
+  const char* folder = std::getenv("KTV_SAVE_PAGE_PNG");
+  if (!folder) GTEST_SKIP() << "set KTV_SAVE_PAGE_PNG to a folder to save the screenshots";
+  QDir().mkpath(folder);
+  QWidget* window = rig->App().GetMainFrame();
+  for (int chinese : {0, 1}) {
+    const std::string lang = chinese ? "zh" : "en";
+    View().SetLanguage(chinese ? TRUE : FALSE);
+    PumpEvents();
+    // The role menu of output 5's strip, drawn where it opens.
+    QImage menuShot;
+    QPoint menuAt;
+    {
+      CAnsweringMenuPresenter menus(0);
+      // The menu with its subwoofer roles opened beside it.
+      menus.onShow = [&](QMenu& menu) {
+        menu.adjustSize();
+        const QImage top = menu.grab().toImage();
+        QMenu* subs = GetSubMenu(menu, 4);
+        ASSERT_NE(subs, nullptr);
+        subs->adjustSize();
+        const QImage side = subs->grab().toImage();
+        // Near the window's bottom edge the sub-menu opens upwards, its foot at the menu's.
+        const int sideY = std::max(0, top.height() - side.height());
+        menuShot = QImage(top.width() + side.width(), std::max(top.height(), side.height()),
+                          QImage::Format_ARGB32_Premultiplied);
+        menuShot.fill(Qt::transparent);
+        QPainter painter(&menuShot);
+        painter.drawImage(0, 0, top);
+        painter.drawImage(top.width(), sideY, side);
+      };
+      Click(page->Strip(4).RoleButton());
+      ASSERT_EQ(menus.shown.size(), 1u);
+      menuAt = window->mapFromGlobal(menus.shown[0].screenPos);
+    }
+    QImage shot = RenderWidget(window);
+    {
+      QPainter painter(&shot);
+      painter.drawImage(menuAt, menuShot);
+    }
+    Save(shot, folder, "output_roles_menu_" + lang + ".png");
+    // Linked left to right, the front-left delays linked, the map locked.
+    CAnsweringModalPresenter dialogs([](CDialogWindow& d) { d.EndDialog(IDOK); });
+    Click(page->MapButton(COutputDlg::IDC_LINK_LR));
+    Click(page->Diagram().Toggle(6802));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{&page->MapButton(COutputDlg::IDC_LINK_LR), &page->Diagram().Toggle(6802)}) {
+      SendLeave(w);
+    }
+    PumpEvents();
+    ASSERT_EQ(g_bMapLock, 1);
+    ASSERT_EQ(g_bLinkLR, 1);
+    Save(RenderWidget(window), folder, "output_roles_linked_" + lang + ".png");
+    // Unlocked again for the next language.
+    rig->presenter.Answer(IDYES);
+    Click(page->MapLockButton());
+    SendLeave(&page->MapLockButton());
+    Click(page->Diagram().Toggle(6802));
+    SendLeave(&page->Diagram().Toggle(6802));
+  }
+  View().SetLanguage(FALSE);
 }
 
 }  // namespace
