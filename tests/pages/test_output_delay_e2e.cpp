@@ -137,3 +137,43 @@ TEST_F(OutputDelayEndToEnd, AReadFromTheDeviceReloadsTheFieldsAndAClickThenSends
 }
 
 }  // namespace
+
+namespace {
+
+using namespace outputkit;
+
+class OutputDelayRing : public OutputDelayEndToEnd {};
+
+// Tab and Return walk from the master level through the visible delay
+// fields, in field order, round to the first band's frequency; Tab with no
+// field focused starts at the first visible delay field.
+TEST_F(OutputDelayRing, TheKeysWalkTheVisibleDelayFieldsAfterTheMasterLevel) {
+  const auto focusedId = [this]() -> int {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+      if (auto* window = dynamic_cast<CWindow*>(w); window && window->parentWidget() == page) {
+        return window->GetDlgCtrlID();
+      }
+    }
+    return 0;
+  };
+  // Roles 1, 3, 12 and 24: fields 6000, 6002, 6004 and 6014.
+  const std::vector<int> ring{6000, 6002, 6004, 6014, COutputDlg::IDC_FREQ_EDIT};
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+    SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Return");
+    ASSERT_TRUE(GiveFocus(page->MasterEdit().LineEdit()));
+    std::vector<int> walked;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      SendKeyStroke(QApplication::focusWidget(), key);
+      PumpEvents();
+      walked.push_back(focusedId());
+    }
+    EXPECT_EQ(walked, ring);
+  }
+  page->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == page; }));
+  SendKeyStroke(page, Qt::Key_Tab);
+  PumpEvents();
+  EXPECT_EQ(focusedId(), 6000);
+}
+
+}  // namespace

@@ -327,4 +327,27 @@ TEST_F(OutputMapEndToEnd, ARoleTheFileRepeatsStaysWithTheFirstOutput) {
   EXPECT_EQ(DeviceRoles(), expected);
 }
 
+// After a file load the lock is checked: a locked map with no role left
+// unlocks; a locked page showing an output without a role shows the first
+// output that has one.
+TEST_F(OutputMapEndToEnd, AFileLoadChecksTheLock) {
+  const std::string path = folder.Path() + "/preset.qjas";
+  ASSERT_TRUE(View().SavePresetFileTo(path, "preset"));
+  rig->presenter.Answer(IDYES);
+  Press(COutputDlg::IDC_MAP_LOCK);
+  ASSERT_EQ(g_bMapLock, 1);
+  // Output 1 has lost its role meanwhile; output 2 keeps the front-left woofer.
+  SpkRoleSetOutput(0, SPK_ROLE_NONE);
+  ASSERT_TRUE(View().LoadPresetFileFrom(path, "preset"));
+  EXPECT_EQ(g_bMapLock, 1);
+  EXPECT_EQ(g_nCurOutCh, 1);
+  EXPECT_EQ(page->CurrentOutput(), &Out(1));
+  // No role anywhere: the lock ends.
+  for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) SpkRoleSetOutput(o, SPK_ROLE_NONE);
+  ASSERT_TRUE(View().LoadPresetFileFrom(path, "preset"));
+  EXPECT_EQ(g_bMapLock, 0);
+  EXPECT_FALSE(page->MapLockButton().GetCheck());
+  for (int o = 0; o < COutputDlg::SHOWN_STRIPS; ++o) EXPECT_TRUE(page->Strip(o).RoleButton().isEnabled()) << o;
+}
+
 }  // namespace

@@ -261,4 +261,25 @@ TEST_F(OutputStripsEndToEnd, TheMapLockLeavesRoleStripsTheirEditsAndClosesEmptyS
   EXPECT_TRUE(Strip(1).isVisibleTo(page));
 }
 
+// After a device read the strips show what arrived; a click into a strip's
+// level field or spin then sends nothing.
+TEST_F(OutputStripsEndToEnd, AReadFromTheDeviceReloadsTheStripsAndAClickThenSendsNothing) {
+  sim->Device().ModifyState([](CDevsimState& s) {
+    BYTE* basic = s.current.data() + OutItemOffset(2, ITEM_BASIC);
+    basic[2] = 300 & 0xFF;
+    basic[3] = 300 >> 8;
+  });
+  View().ReadPreset(0);
+  ASSERT_TRUE(PumpUntil([&] { return Strip(2).LevelEdit().GetWindowText() == "-30.0dB"; }));
+  EXPECT_EQ(Strip(2).Fader().GetValue(), 300);
+  ASSERT_TRUE(PumpUntil([&] { return Online(); }));
+  ASSERT_TRUE(WaitUntilQuiet());
+  const size_t mark = sim->Requests().size();
+  for (int o = 0; o < COutputDlg::SHOWN_STRIPS; ++o) {
+    for (int id : {COutRoute_Dlg::IDC_LEVEL_EDIT, COutRoute_Dlg::IDC_LEVEL_SPIN}) Strip(o).OnCommand(id, 0);
+  }
+  ASSERT_TRUE(WaitUntilQuiet());
+  EXPECT_TRUE(OutputWrites(mark).empty());
+}
+
 }  // namespace
