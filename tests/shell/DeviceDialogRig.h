@@ -11,9 +11,8 @@
 #include "shell/DisplayDlg.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
-#include "support/DevsimHarness.h"
 #include "support/QtAnsweringPresenters.h"
-#include "support/ShellTestRig.h"
+#include "support/ShellOnDevice.h"
 
 #include <QDir>
 
@@ -26,36 +25,20 @@
 #include <string>
 #include <vector>
 
-class DeviceDialogTest : public QtFixture {
+class DeviceDialogTest : public ShellOnDevice {
 protected:
   void SetUp() override {
-    DevsimHarnessOptions options;
-    options.tcp = false;
-    options.hid = true;
-    sim = std::make_unique<CDevsimHarness>(options);
-    sim->Device().ModifyState([this](CDevsimState& s) { PrepareDevice(s); });
-    rig = std::make_unique<CShellTestRig>();
-    ASSERT_TRUE(rig->Start());
-    ASSERT_TRUE(PumpUntil([this] { return Online(); }));
+    ShellOnDevice::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(ShowActive(View().window()));
   }
   void TearDown() override {
-    rig.reset();
-    sim.reset();
+    ShellOnDevice::TearDown();
     g_bChinese = 0;
   }
-  // The device the program meets at start.
-  virtual void PrepareDevice(CDevsimState& /*state*/) {}
 
-  // Online, and the transfer dialog has gone and given the windows back.
-  bool Online() {
-    return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && View().GetDisplayDlg()->isHidden() && View().isEnabled() &&
-           View().window()->isEnabled();
-  }
   // The transfer that has started (if any) is over.
   bool TransferOver() { return !g_bBusy.load() && View().GetDisplayDlg()->isHidden(); }
-  CQRB517View& View() { return rig->View(); }
-
   // The device is unplugged and the program has closed its link.
   bool Unplug() {
     sim->UnplugHid();
@@ -90,9 +73,6 @@ protected:
   static void SaveShot(QWidget& w, const std::string& name) {
     RenderWidget(&w).save(QDir(ScreenshotFolder()).filePath(QString::fromStdString(name + ".png")));
   }
-
-  std::unique_ptr<CDevsimHarness> sim;
-  std::unique_ptr<CShellTestRig> rig;
 };
 
 // Answers the modal dialogs the program opens, by their type: each runs
