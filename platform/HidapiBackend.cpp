@@ -124,6 +124,11 @@ void CHidapiBackend::StopPolling() {
   if (poller.joinable()) poller.join();
 }
 
+bool CHidapiBackend::IsPolling() const {
+  std::lock_guard<std::mutex> lock(m_impl->mutex);
+  return m_impl->pollerRunning;
+}
+
 std::vector<HidDeviceInfo> CHidapiBackend::Enumerate() {
   std::vector<HidDeviceInfo> list;
   std::lock_guard<std::mutex> lock(HidapiLock());

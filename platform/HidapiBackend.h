@@ -20,6 +20,9 @@ public:
   // Ends the background polling for good and waits for it. A class that
   // overrides Enumerate calls it in its destructor.
   void StopPolling();
+  // True while the polling thread is in its loop (it leaves it once no one
+  // listens; after that it enumerates nothing more).
+  bool IsPolling() const;
 
 private:
   struct Impl;

@@ -176,7 +176,7 @@ TEST_F(DropBtn, EscapeClosesWithoutAChoice) {
   SendKey(List(), Qt::Key_Down);
   SendKey(List(), Qt::Key_Escape);
   EXPECT_FALSE(button->IsDropListShown());
-  PumpEvents(50);
+  PumpEvents();  // a choice would be posted as the popup closed
   EXPECT_EQ(0u, page.Count(WM_DROPLIST_SELECT));
   EXPECT_EQ(0, button->GetCurSel()) << "the item last chosen returns";
   EXPECT_EQ("Mic", button->GetWindowText());

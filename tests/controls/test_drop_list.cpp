@@ -173,7 +173,7 @@ TEST_F(DropList, EscapeAndOutsideClicksCloseWithoutAChoice) {
       SendMouseRelease(List(), QPoint(200, 400));
     }
     EXPECT_FALSE(button->IsDropListShown()) << how;
-    PumpEvents(50);
+    PumpEvents();  // a choice would be posted as the popup closed
     EXPECT_TRUE(page.selections.empty()) << how;
     EXPECT_EQ(button->GetCurSel(), 0) << how << ": the last chosen item returns";
     EXPECT_EQ(button->GetWindowText(), "Linkwitz-Riley") << how;

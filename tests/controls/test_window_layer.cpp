@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <functional>
@@ -160,7 +161,12 @@ TEST_F(WindowLayer, ManualTimersTickOnlyWhenTheTestDeliversThem) {
     ManualTimers manual;
     window.SetTimer(5, 1);
     window.SetTimer(550, 1);
-    PumpEvents(60);
+    // A real timer of the same period counts the ticks the window's would have had.
+    QTimer beside;
+    int ticks = 0;
+    QObject::connect(&beside, &QTimer::timeout, [&ticks] { ++ticks; });
+    beside.start(1);
+    ASSERT_TRUE(PumpUntil([&] { return ticks >= 30; }));
     EXPECT_TRUE(window.ticks.empty()) << "no real timer runs while the test delivers them";
     EXPECT_TRUE(DeliverTimer(window, 5));
     EXPECT_TRUE(DeliverTimer(window, 550));

@@ -168,7 +168,7 @@ TEST_F(ConnectTest, FirstDisplayWithoutADeviceStaysDisconnectedQuietly) {
   CConnectRig rig;
   rig.sim.InstallHidBackend();
   rig.view->InitLinkAtFirstDisplay();
-  rig.view->PumpFor(30);
+  rig.view->Pump();  // the first connect, posted
   EXPECT_EQ(0, rig.view->IsConnected());
   EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
   EXPECT_TRUE(rig.view->MsgBoxes().empty());
@@ -259,7 +259,7 @@ TEST_F(ConnectTest, NetworkFoundWhileUsbIsOpenDoesNothing) {
   rig.view->NetSocket().m_bReachable = 1;
   const size_t before = rig.sim.Recorder().Frames().size();
   PostMessage(&rig.view->Queue(), WM_NET_FOUND);
-  rig.view->PumpFor(50);
+  rig.view->Pump();
   EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
   EXPECT_FALSE(rig.view->NetSocket().IsConnected());
   EXPECT_EQ(0u, rig.view->Queue().CountOf(WM_STOP_PING));
@@ -324,12 +324,12 @@ TEST_F(ConnectTest, LostLinkClosesWithTheFailureTextOnce) {
     silent.times = 0;
     rig.sim.Device().AddFault(silent);
     ASSERT_TRUE(rig.WaitClosed());
-    rig.view->PumpFor(100);
+    rig.DrainClosed();
     EXPECT_EQ((std::vector<std::string>{"Connection failure!"}), rig.view->MsgTexts());
     EXPECT_EQ(0, rig.view->Command().GetSendCount());
     // A late notice about the closed link changes nothing.
     PostMessage(&rig.view->Queue(), WM_LINK_LOST);
-    rig.view->PumpFor(20);
+    rig.view->Pump();
     EXPECT_EQ(1u, rig.view->MsgTexts().size());
     EXPECT_EQ((std::vector<BOOL>{TRUE, FALSE}), rig.view->LinkStates());
   }
@@ -413,7 +413,7 @@ TEST_F(ConnectTest, ClosingDirectlyStopsTheThreadFirst) {
     EXPECT_FALSE(rig.view->HasIoThread());
     EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
     const size_t frames = rig.sim.Requests().size();
-    rig.view->PumpFor(50);
+    rig.DrainClosed();
     EXPECT_EQ(frames, rig.sim.Requests().size()) << "nothing is sent after the close";
     EXPECT_TRUE(rig.view->MsgBoxes().empty());
   }

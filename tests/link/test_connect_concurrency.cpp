@@ -157,7 +157,7 @@ TEST(ConnectConcurrencyTest, PlugCyclesFromAnotherThreadEndClosedAndUnclaimed) {
   const bool connected = rig.view->IsConnected() != 0;
   plugger.join();
   ASSERT_TRUE(ended) << "plugs done: " << done.load() << ", loads: " << loads << ", still connected: " << connected;
-  rig.view->PumpFor(50);
+  rig.DrainClosed();
   EXPECT_EQ(kCycles, rig.view->CurrentLoads());
   EXPECT_EQ(0, rig.view->IsConnected());
   EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);

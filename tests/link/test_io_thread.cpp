@@ -15,6 +15,7 @@
 #include "link/LinkView.h"
 #include "support/LinkBareView.h"
 #include "support/LinkShrunkTimings.h"
+#include "support/PlatformTicker.h"
 #include "link/Ping_Net_Thread.h"
 #include "protocol/WireFrame.h"
 #include "model/DataDefine.h"
@@ -607,7 +608,9 @@ TEST_F(IoThreadTest, TcpLongWaitReadsTheReplyAndNeverSendsTwice) {
     rig.Queue(std::move(record));
     ASSERT_TRUE(rig.ui.WaitFor(WM_LONG_CMD_DONE, 1, 5s)) << c.name;
     EXPECT_EQ(c.result, rig.ui.MessagesOf(WM_LONG_CMD_DONE)[0].lParam) << c.name;
-    std::this_thread::sleep_for(300ms);
+    // Long enough for the thread to reconnect and send a record left behind.
+    CPlatformTicker pauses(GetLinkTimings().netReconnectPauseMs);
+    ASSERT_TRUE(pauses.WaitMore(6));
     rig.view->StopIoThread(TRUE);
     EXPECT_EQ(1u, rig.sim.Requests(reset).size()) << c.name;
     EXPECT_EQ(1u, rig.ui.Count(WM_LONG_CMD_DONE)) << c.name;
@@ -700,7 +703,8 @@ TEST_F(IoThreadTest, StopEndsASuspendedThreadAndRestartsTheProbe) {
   while (rig.view->IsIoThreadRunning() && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
   ASSERT_FALSE(rig.view->IsIoThreadRunning());
   const size_t frames = rig.sim.Recorder().FrameCount();
-  std::this_thread::sleep_for(100ms);
+  CPlatformTicker passes(GetLinkTimings().passSleepMs);  // a running thread's pace
+  ASSERT_TRUE(passes.WaitMore(20));
   EXPECT_EQ(frames, rig.sim.Recorder().FrameCount()) << "a suspended thread exchanges nothing";
   rig.view->StopIoThread(TRUE);
   EXPECT_FALSE(rig.view->HasIoThread());
@@ -726,9 +730,11 @@ TEST_F(IoThreadTest, NothingIsExchangedWhenNoExchangeIsAllowed) {
     ASSERT_TRUE(rig.Connect(Transport::Net));
     ASSERT_TRUE(rig.WaitIdlePolls(2));
     c.block();
-    std::this_thread::sleep_for(150ms);
+    // A pass may have begun before the block; a blocked pass sleeps this long.
+    CPlatformTicker passes(GetLinkTimings().notOpenSleepMs);
+    ASSERT_TRUE(passes.WaitMore(2));
     const size_t frames = rig.sim.Recorder().FrameCount();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(passes.WaitMore(6));
     EXPECT_EQ(frames, rig.sim.Recorder().FrameCount()) << c.name;
     EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST)) << c.name;
     rig.view->StopIoThread(TRUE);
@@ -769,7 +775,8 @@ TEST_F(IoThreadTest, FirmwareEventWithNoTransportDoesNotSpin) {
   g_bUpdating = 1;
   g_nLinkMode = LINK_MODE_NONE;
   rig.view->StartIoThread();
-  std::this_thread::sleep_for(200ms);
+  CPlatformTicker passes(GetLinkTimings().notOpenSleepMs);
+  ASSERT_TRUE(passes.WaitMore(4));
   EXPECT_EQ(0u, rig.sim.Recorder().FrameCount());
   const auto t0 = Clock::now();
   rig.view->StopIoThread(TRUE);

@@ -62,7 +62,7 @@ TEST_F(LinkErrorTest, LostLinkKeepsAndShowsItsReason) {
     rule.times = 0;
     rig.sim.Device().AddFault(rule);
     ASSERT_TRUE(rig.WaitClosed(15000));
-    rig.view->PumpFor(50);
+    rig.DrainClosed();
     EXPECT_EQ(rig.view->GetLinkError(), c.expected) << LinkErrorName(rig.view->GetLinkError());
     const std::vector<LinkError> shown = rig.view->LinkErrorsShown();
     ASSERT_FALSE(shown.empty());

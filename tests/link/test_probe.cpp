@@ -16,6 +16,7 @@
 #include "platform/RecordingTarget.h"
 #include "support/LinkGlobalsScope.h"
 #include "support/LinkTestUtil.h"
+#include "support/PlatformTicker.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ TEST_F(ProbeTest, AfterAnUpdateTheAnnouncementWaitsForTheRestart) {
 TEST_F(ProbeTest, ThreadAnnouncesOnceWhileItsTimerRuns) {
   net->StartPing();
   ASSERT_TRUE(view.WaitFor(WM_NET_FOUND, 1, 3s));
-  std::this_thread::sleep_for(200ms);
+  CPlatformTicker probePeriods(GetLinkTimings().probeTickMs);
+  ASSERT_TRUE(probePeriods.WaitMore(8));
   EXPECT_EQ(1u, view.Count(WM_NET_FOUND));
   EXPECT_EQ(1, net->GetPingRuns());
   net->StopPing(TRUE);
@@ -101,8 +103,9 @@ TEST_F(ProbeTest, ThreadAnnouncesOnceWhileItsTimerRuns) {
 
 TEST_F(ProbeTest, NeverPingsAnAddressOffTheAdaptersSubnet) {
   net->SetAdapterSource([] { return std::vector<NetAdapter>{Adapter("198.51.100.7", "255.255.255.0")}; });
+  CPlatformTicker probePeriods(GetLinkTimings().probeTickMs);
   net->StartPing();
-  std::this_thread::sleep_for(250ms);
+  ASSERT_TRUE(probePeriods.WaitMore(8));
   net->StopPing(TRUE);
   EXPECT_EQ(0, net->GetPingRuns());
   EXPECT_EQ(0u, view.Count(WM_NET_FOUND));
@@ -117,7 +120,8 @@ TEST_F(ProbeTest, StopKeepsTheThreadAndAStartProbesAgain) {
   EXPECT_FALSE(thread->IsTimerRunning());
   net->m_bReachable = 0;  // as after a Wi-Fi factory reset
   const int runs = net->GetPingRuns();
-  std::this_thread::sleep_for(150ms);
+  CPlatformTicker probePeriods(GetLinkTimings().probeTickMs);
+  ASSERT_TRUE(probePeriods.WaitMore(6));
   EXPECT_EQ(runs, net->GetPingRuns()) << "no probe while stopped";
   net->StartPing();
   ASSERT_TRUE(view.WaitFor(WM_NET_FOUND, 2, 3s));

@@ -196,7 +196,9 @@ TEST_F(SerialPortTest, SilentDeviceGetsOneResendThenTheLinkIsLost) {
   EXPECT_EQ(twice, pty.Read(twice.size() + 1, 300)) << "written once, then once more at the second silence";
   EXPECT_EQ(3, record.GetRetry());
   EXPECT_TRUE(port.IsStopped());
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The worker ends with the port: all it ever reported is in by then.
+  port.ClosePort();
+  EXPECT_FALSE(port.IsThreadAlive());
   EXPECT_EQ(1u, owner.Count(WM_LINK_LOST)) << "a stopped worker reports once";
 }
 
@@ -284,10 +286,15 @@ TEST_F(SerialPortTest, StrayBytesBeforeARequestAreNotTakenAsItsReply) {
   ASSERT_TRUE(port.StartMonitoring());
   port.Resume();
   ASSERT_TRUE(pty.Write(kReply));  // nobody asked yet
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_FALSE(g_hSerialFrameDone.IsSet());
+  // The request that follows gets its own reply, and only that.
+  port.RequestWrite();
+  ASSERT_EQ(kRequest, pty.Read(kRequest.size()));
+  ASSERT_TRUE(pty.Write(kReply));
+  ASSERT_TRUE(g_hSerialFrameDone.Wait(20000));
   std::lock_guard<std::mutex> lock(receiver.mutex);
-  EXPECT_TRUE(receiver.bytes.empty());
+  EXPECT_EQ(kReply, receiver.bytes);
+  EXPECT_EQ(1, receiver.frames);
 }
 
 // The view's serial link: a status read goes out over the pty and the

@@ -55,7 +55,7 @@ TEST_F(StartupTest, RequestsComeInTheExactOrderOverBothTransports) {
     ASSERT_TRUE(rig.Connect(transport));
     ASSERT_TRUE(rig.WaitLoaded());
     ASSERT_TRUE(rig.sim.WaitForRequest(DevsimMatch::IdlePoll(), 3));
-    rig.view->PumpFor(30);
+    ASSERT_TRUE(rig.WaitQuiet());
     EXPECT_EQ(ExpectedStartupRequests(), Describe(rig.RequestsWithoutPolls()));
     EXPECT_TRUE(rig.sim.Violations().empty()) << rig.sim.DescribeViolations();
     EXPECT_EQ(1, g_bOnlineEdit);
@@ -176,7 +176,7 @@ TEST_F(StartupTest, EditsDuringTheReadReachTheDeviceOnlyAfterIt) {
     EXPECT_TRUE(rig.sim.Requests({0xA1, 3, -1, -1, -1}).empty());
     EXPECT_TRUE(rig.sim.Requests({0xA1, 4, -1, -1, -1}).empty());
     ASSERT_TRUE(rig.WaitLoaded());
-    rig.view->PumpFor(100);
+    ASSERT_TRUE(rig.WaitQuiet());
     // Every channel write comes after the last record read.
     bool readDone = false;
     for (const DevsimFrame& frame : rig.sim.Requests()) {
@@ -239,7 +239,7 @@ TEST_F(StartupTest, VersionTable) {
       }
       ASSERT_TRUE(rig.view->PumpUntil([&] { return rig.view->LinkStates().size() == 2; }));
       ASSERT_TRUE(rig.WaitClosed());
-      rig.view->PumpFor(30);
+      rig.DrainClosed();
       EXPECT_EQ((std::vector<BOOL>{TRUE, FALSE}), rig.view->LinkStates());
       EXPECT_TRUE(rig.sim.Requests(DevsimMatch::BlockRead(3)).empty()) << "nothing read after a refused version";
       EXPECT_TRUE(rig.sim.Requests(DevsimMatch::SystemRead(0)).empty());

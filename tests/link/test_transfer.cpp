@@ -87,7 +87,7 @@ protected:
     const size_t polls = rig->sim.Requests(DevsimMatch::IdlePoll()).size();
     ASSERT_TRUE(rig->sim.WaitForRequest(DevsimMatch::IdlePoll(), polls + 1));
     view->PumpUntil([] { return g_bBusy == 0; });
-    view->PumpFor(30);
+    ASSERT_TRUE(rig->WaitQuiet());
     mark = rig->RequestsWithoutPolls().size();
     dialogsAtMark = view->transferDialogs;
   }
@@ -311,7 +311,7 @@ TEST_F(TransferTest, SaveAsRefusesBadNamesWithoutTouchingTheDevice) {
     ASSERT_EQ(view->MsgTexts().size(), 1u) << c.name;
     EXPECT_EQ(view->MsgTexts()[0], c.message);
   }
-  view->PumpFor(50);
+  ASSERT_TRUE(rig->WaitQuiet());
   EXPECT_TRUE(NewRequests().empty());
   // A slot may keep its own name.
   view->ClearRecords();
@@ -325,7 +325,7 @@ TEST_F(TransferTest, DeleteClearsTheStoredName) {
   g_SysData[SYS_CUR_PRESET] = 1;
   ASSERT_TRUE(view->DeleteMachinePreset(4, FALSE));
   ASSERT_TRUE(WaitRequests(1));
-  view->PumpFor(50);
+  ASSERT_TRUE(rig->WaitQuiet());
   EXPECT_EQ(NewRequests(), std::vector<std::string>{Block(0xA1, 9, SYS_SUB_PRESET_NAME, 4)});
   EXPECT_EQ(rig->sim.Device().State().stored[3][0], 0);
 
@@ -334,7 +334,7 @@ TEST_F(TransferTest, DeleteClearsTheStoredName) {
   g_SysData[SYS_CUR_PRESET] = 5;
   ASSERT_TRUE(view->DeleteMachinePreset(5, FALSE));
   ASSERT_TRUE(WaitRequests(2));
-  view->PumpFor(50);
+  ASSERT_TRUE(rig->WaitQuiet());
   EXPECT_EQ(NewRequests(),
             (std::vector<std::string>{Block(0xA1, 9, SYS_SUB_PRESET_NAME, 5), Block(0xA1, 9, SYS_SUB_CUR_PRESET, 0)}));
   EXPECT_EQ(rig->sim.Device().State().stored[4][0], 0);
@@ -352,7 +352,7 @@ TEST_F(TransferTest, DeleteAsksFirstAndANoKeepsTheName) {
   ASSERT_EQ(view->MsgTexts().size(), 1u);
   EXPECT_EQ(view->MsgTexts()[0], "Are you delete No.3 preset?");
   EXPECT_EQ(BytesToString(g_Presets[2].abyName, PRESET_NAME_SIZE), before);
-  view->PumpFor(50);
+  ASSERT_TRUE(rig->WaitQuiet());
   EXPECT_TRUE(NewRequests().empty());
 }
 
@@ -385,7 +385,7 @@ TEST_F(TransferTest, CancelledOrDisconnectedReadQueuesNothing) {
   view->chosenPath.reset();
   EXPECT_FALSE(view->ReadAllPresetsToFile());
   EXPECT_EQ(g_bBusy, 0);
-  view->PumpFor(50);
+  ASSERT_TRUE(rig->WaitQuiet());
   EXPECT_TRUE(NewRequests().empty());
   EXPECT_EQ(view->transferDialogs, dialogsAtMark);
 }
@@ -399,7 +399,7 @@ TEST_F(TransferTest, MusicChannelGoesOutOffThenWholeThenRestored) {
   music->SetBasicStamp(0);
   view->SendMusicChannel(2);
   ASSERT_TRUE(WaitRequests(5));
-  view->PumpFor(50);
+  ASSERT_TRUE(rig->WaitQuiet());
   std::vector<std::string> sent = NewRequests();
   sent.resize(5);  // the sync pass may follow with the "Custom" name
   EXPECT_EQ(sent,
@@ -423,7 +423,7 @@ TEST_F(TransferTest, OutputChannelGoesOutWithoutMasterFraming) {
   output->SetOn(1);
   view->SendOutputChannel(5);
   ASSERT_TRUE(WaitRequests(3));
-  view->PumpFor(50);
+  ASSERT_TRUE(rig->WaitQuiet());
   std::vector<std::string> sent = NewRequests();
   sent.resize(3);
   EXPECT_EQ(sent, (std::vector<std::string>{Block(0xA1, 4, 5, 0), Block(0xA1, 4, 5, 0), Block(0xA1, 4, 5, 0)}));

@@ -318,7 +318,7 @@ TEST_P(UpdatePollTest, TwentyQuietTriesThenOneThatReports) {
   EXPECT_TRUE(flow->progressResets.empty());
   EXPECT_EQ(0, g_bUpdating.load());
   EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode) << "no link: the program may connect by itself again";
-  rig->view->PumpFor(50);
+  rig->view->Pump();  // the failure's notices, posted as it ended
   const std::vector<std::string> boxes = rig->view->MsgTexts();
   if (GetParam() == Via::Usb) {
     EXPECT_EQ((std::vector<std::string>{"Connection failure!", kFailedBang}), boxes);

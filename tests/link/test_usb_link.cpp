@@ -292,7 +292,7 @@ TEST_F(UsbLinkTest, ForeignDevicesAreNeitherOpenedNorClaimed) {
     CHeadlessLinkView view;
     view.RegisterHidNotification();
     backend.Plug(foreign);
-    view.PumpFor(20);
+    view.Pump();  // the arrival was announced as the device came
     EXPECT_EQ(0, view.IsConnected());
     EXPECT_EQ(LINK_MODE_NONE, g_nLinkMode);
     view.SetUsbPath("foreign");
@@ -331,7 +331,7 @@ TEST_F(UsbLinkTest, ArrivalIsIgnoredWhileAnotherLinkIsUpOrTheUpdateWaits) {
       ASSERT_TRUE(rig.WaitLoaded());
     }
     rig.sim.PlugHid();
-    rig.view->PumpFor(50);
+    rig.view->Pump();  // the arrival was announced as the device came
     EXPECT_EQ("", rig.view->GetUsbPath());
     EXPECT_TRUE(rig.view->GetUsbClaims().ClaimedHere().empty());
     EXPECT_EQ(updatePolling ? LINK_MODE_NONE : LINK_MODE_NET, g_nLinkMode);
@@ -346,11 +346,10 @@ TEST_F(UsbLinkTest, RemovalOfAnotherDeviceLeavesTheLinkWorking) {
   ASSERT_TRUE(rig.WaitLoaded());
   const std::string other =
       rig.sim.HidBackend().Plug(std::make_shared<CSilentDevice>(Identity(0x0483, 0x5750, 0x0200, "other")));
-  rig.view->PumpFor(20);
+  rig.view->Pump();
   rig.sim.HidBackend().Unplug(other);
-  const size_t polls = rig.sim.Requests(DevsimMatch::IdlePoll()).size();
-  rig.view->PumpFor(50);
-  ASSERT_TRUE(rig.sim.WaitForRequest(DevsimMatch::IdlePoll(), polls + 3));
+  rig.view->Pump();
+  ASSERT_TRUE(rig.WaitQuiet());
   EXPECT_EQ(1, rig.view->IsConnected());
   EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
   EXPECT_EQ((std::vector<std::string>{rig.sim.HidPath()}), g_astrUsbPaths) << "the list was refreshed";
@@ -367,7 +366,7 @@ TEST_F(UsbLinkTest, RemovalOfTheOpenDeviceClosesTheLinkWithTheUsbMessage) {
     const std::string path = rig.sim.HidPath();
     rig.sim.UnplugHid();
     ASSERT_TRUE(rig.WaitClosed());
-    rig.view->PumpFor(50);
+    rig.DrainClosed();
     const auto boxes = rig.view->MsgBoxes();
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(chinese ? "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!" : "Connection failure!",
@@ -429,7 +428,7 @@ TEST_F(UsbLinkTest, CloseUsbReturnsEveryFlagToDisconnected) {
   EXPECT_EQ(FALSE, rig.view->LinkStates().back());
   // Nothing reaches the device after the close.
   const size_t frames = rig.sim.Requests().size();
-  rig.view->PumpFor(50);
+  rig.DrainClosed();
   EXPECT_EQ(frames, rig.sim.Requests().size());
 }
 

@@ -70,6 +70,10 @@ private:
   std::mutex m_mutex;
   std::vector<Heard> m_heard;
 };
+bool WaitUntilStopped(CScriptedHidBackend& backend) {
+  for (int i = 0; i < 10000 && backend.IsPolling(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return !backend.IsPolling();
+}
 bool WaitForEnumerations(CScriptedHidBackend& backend, int count) {
   for (int i = 0; i < 1000 && backend.enumerations.load() < count; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -80,8 +84,8 @@ bool WaitForEnumerations(CScriptedHidBackend& backend, int count) {
 TEST(HidPolling, AnnouncesArrivalsAndRemovalsOnlyWhileListened) {
   CScriptedHidBackend backend;
   backend.SetDevices({Device("/dev/hidraw0")});  // present before anyone listens: no arrival
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(backend.enumerations.load(), 0);  // nobody listens, nothing polls
+  EXPECT_FALSE(backend.IsPolling());             // nobody listens, nothing polls
+  EXPECT_EQ(backend.enumerations.load(), 0);
 
   CHeardList heard;
   int id = backend.AddListener([&](HidEvent e, const HidDeviceInfo& info) { heard.Add(e, info); });
@@ -98,10 +102,8 @@ TEST(HidPolling, AnnouncesArrivalsAndRemovalsOnlyWhileListened) {
   EXPECT_EQ(list[1].path, "/dev/hidraw0");
 
   backend.RemoveListener(id);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  int settled = backend.enumerations.load();
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  EXPECT_EQ(backend.enumerations.load(), settled);  // polling stopped
+  // Polling stops: the poller leaves its loop, after which it enumerates no more.
+  ASSERT_TRUE(WaitUntilStopped(backend));
 
   // Listening again starts polling again.
   CHeardList again;

@@ -105,9 +105,11 @@ TEST(WorkerThread, TimerFiresRepeatedlyUntilKilled) {
   worker.SetThreadTimer(7, 10);
   ASSERT_TRUE(WaitUntil([&] { return worker.Count(WM_TIMER, 7) >= 4; }));
   worker.KillThreadTimer(7);
-  // At most one tick may have been on its way when it was killed.
-  int afterKill = worker.Count(WM_TIMER, 7);
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  // At most one tick may have been on its way when it was killed. A live
+  // timer of the same period beside it counts the ticks a dead one would miss.
+  const int afterKill = worker.Count(WM_TIMER, 7);
+  worker.SetThreadTimer(8, 10);
+  ASSERT_TRUE(WaitUntil([&] { return worker.Count(WM_TIMER, 8) >= 6; }));
   EXPECT_LE(worker.Count(WM_TIMER, 7), afterKill + 1);
   worker.Stop();
 }
@@ -126,16 +128,20 @@ TEST(WorkerThread, TimersKeepTheirOwnIdsAndIntervals) {
 
 TEST(WorkerThread, TimerSetFromItsOwnHandlerAndKilledThere) {
   std::atomic<int> ticks{0};
+  std::atomic<int> beside{0};
   CWorkerThread* self = nullptr;
   CWorkerThread worker([&](UINT msg, WPARAM w, LPARAM) {
     if (msg == WM_USER) self->SetThreadTimer(3, 5);
     if (msg == WM_TIMER && w == 3 && ++ticks == 3) self->KillThreadTimer(3);
+    if (msg == WM_TIMER && w == 4) ++beside;
   });
   self = &worker;
   ASSERT_TRUE(worker.Start());
   worker.PostThreadMessage(WM_USER);
   ASSERT_TRUE(WaitUntil([&] { return ticks.load() >= 3; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  // A timer of the same period counts the ticks the killed one would have had.
+  worker.SetThreadTimer(4, 5);
+  ASSERT_TRUE(WaitUntil([&] { return beside.load() >= 8; }));
   EXPECT_EQ(ticks.load(), 3);
   worker.Stop();
 }

@@ -160,9 +160,11 @@ TEST_F(PlatformQt, TimersFireByIdAndStop) {
   EXPECT_TRUE(window.IsTimerRunning(7));
   ASSERT_TRUE(PumpUntil([&] { return window.ticks.size() >= 3; }));
   EXPECT_FALSE(window.IsTimerRunning(7));
-  PumpEvents(60);  // time for a dozen more ticks, were the timer alive
-  ASSERT_EQ(window.ticks.size(), 3u) << "a killed timer must not tick again";
-  for (UINT id : window.ticks) EXPECT_EQ(id, 7u);
+  // A timer of the same period beside it: a dozen of its ticks, which the
+  // killed one would have matched.
+  window.SetTimer(8, 5);
+  ASSERT_TRUE(PumpUntil([&] { return std::count(window.ticks.begin(), window.ticks.end(), 8u) >= 12; }));
+  EXPECT_EQ(std::count(window.ticks.begin(), window.ticks.end(), 7u), 3) << "a killed timer must not tick again";
 }
 
 TEST_F(PlatformQt, KillTimerStopsAndUnknownIdsAreHarmless) {
@@ -170,8 +172,10 @@ TEST_F(PlatformQt, KillTimerStopsAndUnknownIdsAreHarmless) {
   window.SetTimer(3, 5);
   window.KillTimer(3);
   window.KillTimer(99);
-  PumpEvents(60);
-  EXPECT_TRUE(window.ticks.empty());
+  window.SetTimer(4, 5);
+  ASSERT_TRUE(PumpUntil([&] { return window.ticks.size() >= 12; }));
+  EXPECT_EQ(std::count(window.ticks.begin(), window.ticks.end(), 3u), 0);
+  EXPECT_FALSE(window.IsTimerRunning(3));
 }
 
 TEST_F(PlatformQt, SettingARunningTimerAgainKeepsOneTimer) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #include "link/ConnectGlobals.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
@@ -56,6 +58,16 @@ bool CConnectRig::WaitLoaded(int timeoutMs) {
 
 bool CConnectRig::WaitClosed(int timeoutMs) {
   return view->PumpUntil([this] { return view->IsConnected() == 0 && g_nLinkMode == 0; }, timeoutMs);
+}
+
+bool CConnectRig::WaitQuiet() {
+  const size_t polls = sim.Requests(DevsimMatch::IdlePoll()).size();
+  return view->PumpUntil([&] { return sim.Requests(DevsimMatch::IdlePoll()).size() >= polls + 2; });
+}
+
+void CConnectRig::DrainClosed() {
+  ASSERT_FALSE(view->IsIoThreadAlive());
+  view->Pump();
 }
 
 std::vector<DevsimFrame> CConnectRig::RequestsWithoutPolls() const {

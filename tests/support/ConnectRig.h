@@ -38,6 +38,13 @@ public:
   bool WaitLoaded(int timeoutMs = 30000);
   // Pumps until the link is closed again.
   bool WaitClosed(int timeoutMs = 30000);
+  // Pumps until the link has nothing left to send: two idle polls asked for
+  // after now, the second only after the first came back, so whatever was
+  // queued or stamped before now has gone out ahead of them.
+  bool WaitQuiet();
+  // After a close: the I/O thread has ended, so what it posted is all in the
+  // view's queue; this runs it. Nothing more can come from the link.
+  void DrainClosed();
   // The requests the simulator received, idle polls left out.
   std::vector<DevsimFrame> RequestsWithoutPolls() const;
 
