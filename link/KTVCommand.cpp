@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 
 #include "model/DataDefine.h"
+#include "model/OutputLevelReadings.h"
 #include "model/ShellGlobals.h"
 
 #include "link/LinkGlobals.h"
@@ -341,7 +342,9 @@ void CKTVCommand::OnSystemData() {
     case SYS_SUB_STATUS: {
       int count = std::min(length, DEVICE_STATUS_SIZE);
       for (int i = 0; i < count; ++i) g_anDeviceStatus[i] = data[i];
-      Notify(WM_DEVICE_STATUS, 0, count);
+      // The notice carries the block's own readings: the window thread
+      // shows them after this thread has stored the next blocks.
+      Notify(WM_DEVICE_STATUS, COutputLevelReadings::FromStatus(g_anDeviceStatus).Pack(), count);
       break;
     }
     case SYS_SUB_VERSION: {

@@ -25,6 +25,7 @@
 #include "link/HidNotification.h"
 #include "link/KTVCommand.h"
 #include "link/LinkError.h"
+#include "model/OutputLevelReadings.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkTransport.h"
 #include "link/Net_Socket.h"
@@ -231,7 +232,8 @@ public:
   void OnDataCurrent(int preset);
   void OnDataStored();
   void OnSystemData();
-  void OnDeviceStatus(int length);
+  // A status block of `length` bytes whose output readings are `readings`.
+  void OnDeviceStatus(const COutputLevelReadings& readings, int length);
   void OnQueueIdle();
   void RestoreSpeakerRoles(BOOL keepLock);
   // Callers hold g_csSendQueue.
@@ -301,8 +303,8 @@ protected:
   virtual void ApplyMapLock() = 0;
   // The device switched its input: the pages show channel `channel`.
   virtual void ShowDeviceInputChannel(int source, int channel) = 0;
-  // A status block arrived while connected (the level lamps).
-  virtual void UpdateOutputLamps() = 0;
+  // A status block arrived while connected: the level lamps show its readings.
+  virtual void UpdateOutputLamps(const COutputLevelReadings& readings) = 0;
   // The link closed: no lamp stays lit.
   virtual void ClearOutputLamps() = 0;
   // The update dialog's status line, when it is open.

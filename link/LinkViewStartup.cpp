@@ -284,12 +284,13 @@ void CLinkView::OnSystemData() {
   // nothing the user did not change.
 }
 
-void CLinkView::OnDeviceStatus(int length) {
+void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length) {
   if (!m_bConnected.load()) return;
+  // The readings came with the notice; the lamps need no lock.
+  UpdateOutputLamps(readings);
+  if (length != DEVICE_STATUS_SIZE) return;
   // The I/O thread writes the status bytes under this lock.
   CCriticalSectionGuard guard(g_csSendQueue);
-  UpdateOutputLamps();
-  if (length != DEVICE_STATUS_SIZE) return;
   const int channel = g_anDeviceStatus[14];
   const int source = g_anDeviceStatus[15];
   if (channel == g_nCurInCh) return;

@@ -120,7 +120,7 @@ public:
   void RefreshFromModel() override { ReloadFromModel(); }
   void SetLanguage() override;
   // The lamps are the level/delay page's.
-  void OnDeviceStatus() override {}
+  void OnDeviceStatus(const COutputLevelReadings& /*readings*/) override {}
   void OnDeviceInputChannel(int /*source*/, int channel) override { OnDeviceInputCh(channel); }
   // The page shows nothing the link reports.
   void OnLinkClosed() override {}

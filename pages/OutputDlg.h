@@ -158,7 +158,7 @@ public:
   void RefreshFromModel() override { RefreshPage(); }
   void SetLanguage() override;
   // The lamps are the level/delay page's; the input choices the input page's.
-  void OnDeviceStatus() override {}
+  void OnDeviceStatus(const COutputLevelReadings& /*readings*/) override {}
   void OnDeviceInputChannel(int /*source*/, int channel) override { ShowInputChannel(channel); }
   void OnLinkClosed() override {}
   void RefreshInputSource() override {}

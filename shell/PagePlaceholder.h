@@ -21,7 +21,7 @@ public:
   void OnShownByView() override {}
   void RefreshFromModel() override {}
   void SetLanguage() override { update(); }
-  void OnDeviceStatus() override {}
+  void OnDeviceStatus(const COutputLevelReadings& /*readings*/) override {}
   void OnDeviceInputChannel(int /*source*/, int /*channel*/) override {}
   void OnLinkClosed() override {}
   void RefreshInputSource() override {}

@@ -237,7 +237,7 @@ protected:
   // contract, ViewPage.h, says who hears each).
   void ApplyMapLock() override;
   void ShowDeviceInputChannel(int source, int channel) override;
-  void UpdateOutputLamps() override;
+  void UpdateOutputLamps(const COutputLevelReadings& readings) override;
   void ClearOutputLamps() override;
   void RefreshInputSourceAfterLoad() override;
   void RefreshOutputsAfterLoad() override { RefreshOutputChannel(); }

@@ -212,8 +212,8 @@ void CQRB517View::RefreshInputSourceAfterLoad() {
   ForEachPage([](IViewPage& page) { page.RefreshInputSource(); });
 }
 
-void CQRB517View::UpdateOutputLamps() {
-  if (IViewPage* page = ShownPage()) page->OnDeviceStatus();
+void CQRB517View::UpdateOutputLamps(const COutputLevelReadings& readings) {
+  if (IViewPage* page = ShownPage()) page->OnDeviceStatus(readings);
 }
 
 void CQRB517View::ClearOutputLamps() {

@@ -23,6 +23,7 @@
 //   OnLinksReset           every page built, after they were reset
 #pragma once
 
+class COutputLevelReadings;
 class CWindow;
 
 // Pages by g_nCurPage, in the order the view builds and lists them.
@@ -47,8 +48,9 @@ public:
   virtual void SetLanguage() = 0;
 
   // ---- What the device reports -----------------------------------------------
-  // A status block arrived (g_anDeviceStatus holds it) while the page is shown.
-  virtual void OnDeviceStatus() = 0;
+  // A status block arrived while the page is shown; `readings` are its
+  // output level readings, the block's own copy.
+  virtual void OnDeviceStatus(const COutputLevelReadings& readings) = 0;
   // The device switched its current music input to `channel` (0-5; `source`
   // is its current source byte); g_nCurInCh may still name the old one.
   virtual void OnDeviceInputChannel(int source, int channel) = 0;

@@ -11,6 +11,7 @@
 #include "model/ShellGlobals.h"
 
 #include "model/FrameBuilders.h"
+#include "model/OutputLevelReadings.h"
 #include "link/FirmwareUpdate.h"
 #include "link/KTVCommand.h"
 #include "link/LinkGlobals.h"
@@ -519,12 +520,39 @@ TEST_F(Parser, SystemRepliesLandInTheirBlocks) {
     if (c.msg) {
       ASSERT_EQ(all.size(), 1u);
       EXPECT_EQ(all[0].msg, c.msg);
-      EXPECT_EQ(all[0].wParam, 0u);
+      // A status notice carries the block's output readings, every other notice nothing.
+      const WPARAM readings =
+          c.msg == WM_DEVICE_STATUS ? COutputLevelReadings::FromStatus(g_anDeviceStatus).Pack() : 0u;
+      EXPECT_EQ(all[0].wParam, readings);
       EXPECT_EQ(all[0].lParam, c.lParam);
     } else {
       EXPECT_TRUE(all.empty());
     }
     ExpectOnlyPosted();
+  }
+}
+
+// The window thread handles a status notice after this thread may have
+// stored later blocks: each notice carries the readings of its own block.
+TEST_F(Parser, EachStatusNoticeCarriesTheReadingsOfItsOwnBlock) {
+  LinkBytes first(16, 0), second(16, 0);
+  const BYTE lamps[8] = {0x09, 0x19, 0x7F, 0x00, 0x40, 0x21, 0x15, 0xFF};
+  for (int i = 0; i < 8; ++i) {
+    first[6 + i] = lamps[i];
+    second[6 + i] = static_cast<BYTE>(i);
+  }
+  QueuePoll();
+  QueuePoll();
+  ASSERT_TRUE(Feed(LinkReply(0x53, 0, 9, SYS_SUB_STATUS, 0, first)));
+  WriteHead();
+  ASSERT_TRUE(Feed(LinkReply(0x53, 0, 9, SYS_SUB_STATUS, 0, second)));
+  const auto notices = view.MessagesOf(WM_DEVICE_STATUS);
+  ASSERT_EQ(notices.size(), 2u);
+  const COutputLevelReadings early = COutputLevelReadings::Unpack(notices[0].wParam);
+  const COutputLevelReadings late = COutputLevelReadings::Unpack(notices[1].wParam);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(early.Reading(i), lamps[i]) << "output " << i + 1;
+    EXPECT_EQ(late.Reading(i), i) << "output " << i + 1;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "link/LinkView.h"
 #include "protocol/WireFrame.h"
 #include "model/DataDefine.h"
+#include "model/OutputLevelReadings.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
 #include "support/ConnectRig.h"
@@ -223,10 +224,27 @@ TEST_F(StartupHandlersTest, StatusReplyMovesThePagesOnlyForAnotherValidInput) {
   }
 }
 
+// The lamps show what the notice carried, whatever the I/O thread stored in
+// the status area since; a short block moves the lamps as well.
+TEST_F(StartupHandlersTest, TheLampsShowTheReadingsTheStatusNoticeCarried) {
+  int block[16] = {};
+  const int readings[8] = {0x09, 0x19, 0x7F, 0, 0x40, 0x20, 0x10, 3};
+  for (int i = 0; i < 8; ++i) block[6 + i] = readings[i];
+  const WPARAM carried = COutputLevelReadings::FromStatus(block).Pack();
+  for (int length : {16, 12}) {
+    view->ClearRecords();
+    for (int& byte : g_anDeviceStatus) byte = 0x55;  // a later block, stored meanwhile
+    view->OnLinkMessage(WM_DEVICE_STATUS, carried, length);
+    const auto shown = view->LampReadings();
+    ASSERT_EQ(shown.size(), 1u) << length;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(shown[0].Reading(i), readings[i]) << length << " bytes, output " << i + 1;
+  }
+}
+
 TEST_F(StartupHandlersTest, StatusReplyAfterTheLinkClosedIsIgnored) {
   view->SetConnected(0);
   g_anDeviceStatus[14] = 2;
-  view->OnDeviceStatus(16);
+  view->OnDeviceStatus({}, 16);
   EXPECT_TRUE(view->InputChannelsShown().empty());
 }
 

@@ -230,6 +230,17 @@ std::vector<std::string> CHeadlessLinkView::PageNotices() const {
   return m_pageNotices;
 }
 
+std::vector<COutputLevelReadings> CHeadlessLinkView::LampReadings() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_lampReadings;
+}
+
+void CHeadlessLinkView::UpdateOutputLamps(const COutputLevelReadings& readings) {
+  NotePage("UpdateOutputLamps");
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_lampReadings.push_back(readings);
+}
+
 void CHeadlessLinkView::NotePage(const char* hook) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_pageNotices.push_back(hook);
@@ -247,6 +258,7 @@ void CHeadlessLinkView::ClearRecords() {
   m_menus.clear();
   m_inputChannels.clear();
   m_pageNotices.clear();
+  m_lampReadings.clear();
   m_statusTexts.clear();
   m_linkErrors.clear();
   m_fileRequests.clear();

@@ -79,6 +79,8 @@ public:
   std::vector<std::pair<int, int>> InputChannelsShown() const;
   // The page hooks the link and the file commands called, by name.
   std::vector<std::string> PageNotices() const;
+  // The readings each UpdateOutputLamps showed, in order.
+  std::vector<COutputLevelReadings> LampReadings() const;
   std::vector<std::string> StatusTexts() const;
   // The reasons ShowLinkError was given, in order.
   std::vector<LinkError> LinkErrorsShown() const;
@@ -103,7 +105,7 @@ protected:
   void SetUpdateStatusText(const std::string& text) override;
   void ShowLinkError(LinkError error) override;
   // What the pages were asked, by hook name, in order.
-  void UpdateOutputLamps() override { NotePage("UpdateOutputLamps"); }
+  void UpdateOutputLamps(const COutputLevelReadings& readings) override;
   void ClearOutputLamps() override { NotePage("ClearOutputLamps"); }
   void ApplyMapLock() override { NotePage("ApplyMapLock"); }
   void RefreshInputSourceAfterLoad() override { NotePage("RefreshInputSource"); }
@@ -124,6 +126,7 @@ private:
   std::vector<std::vector<LinkMenuItem>> m_menus;
   std::vector<std::pair<int, int>> m_inputChannels;
   std::vector<std::string> m_pageNotices;
+  std::vector<COutputLevelReadings> m_lampReadings;
   std::vector<std::string> m_statusTexts;
   std::vector<LinkError> m_linkErrors;
   std::vector<PresetFileDialogRequest> m_fileRequests;

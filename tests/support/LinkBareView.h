@@ -9,7 +9,7 @@ class CBareLinkView : public CLinkView {
 protected:
   void ApplyMapLock() override {}
   void ShowDeviceInputChannel(int /*source*/, int /*channel*/) override {}
-  void UpdateOutputLamps() override {}
+  void UpdateOutputLamps(const COutputLevelReadings& /*readings*/) override {}
   void ClearOutputLamps() override {}
   void RefreshInputSourceAfterLoad() override {}
   void RefreshOutputsAfterLoad() override {}

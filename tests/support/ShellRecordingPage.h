@@ -27,7 +27,7 @@ public:
   void OnShownByView() override { Note("OnShownByView"); }
   void RefreshFromModel() override { Note("RefreshFromModel"); }
   void SetLanguage() override { Note("SetLanguage"); }
-  void OnDeviceStatus() override { Note("OnDeviceStatus"); }
+  void OnDeviceStatus(const COutputLevelReadings& /*readings*/) override { Note("OnDeviceStatus"); }
   void OnDeviceInputChannel(int source, int channel) override {
     Note("OnDeviceInputChannel " + std::to_string(source) + " " + std::to_string(channel));
   }
