@@ -18,7 +18,9 @@ QColor LitColour(int segment) {
 
 }  // namespace
 
-CSLamp::CSLamp(QWidget* parent, int id) : CWindow(parent, id) {}
+// The lamp paints every pixel of itself, so a change repaints the lamp
+// alone and nothing of the page beneath it.
+CSLamp::CSLamp(QWidget* parent, int id) : CWindow(parent, id) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void CSLamp::RecalcLayout() { m_segments.Layout(rect()); }
 

@@ -2,6 +2,7 @@
 
 #include "pages/CurSYSDlg.h"
 #include "pages/InPutDlg.h"
+#include "pages/Level_Delay_Dlg.h"
 #include "pages/OutputDlg.h"
 #include "shell/ModalPage.h"
 #include "shell/PageRegistry.h"
@@ -28,6 +29,7 @@ PageFactory FactoryOf() {
 void RegisterPages() {
   SetPageFactory(PAGE_INPUT, FactoryOf<CInPutDlg>());
   SetPageFactory(PAGE_OUTPUT, FactoryOf<COutputDlg>());
+  SetPageFactory(PAGE_LEVEL, FactoryOf<CLevel_Delay_Dlg>());
   // The System button's window, the limiter/compressor page.
   SetSystemPageFactory([](QWidget* owner, CKTV_Data* model) -> std::unique_ptr<IModalPage> {
     auto page = std::make_unique<CCurSYSDlg>(owner);

@@ -131,20 +131,8 @@ protected:
   COutputDlg* page = nullptr;
 };
 
-// Puts an output's delay code into the device's current image.
-inline void PutDelay(CDevsimState& s, int output, int code) {
-  BYTE* at = s.current.data() + OutItemOffset(output, ITEM_BASIC);
-  at[4] = static_cast<BYTE>(code & 0xFF);
-  at[5] = static_cast<BYTE>(code >> 8);
-}
-
-// A person's step of a delay field: the field takes the focus and hears Up (+1) or Down (-1).
-inline void StepField(CNumEdit& field, int step) {
-  ASSERT_TRUE(ShowActive(field.window()));
-  ASSERT_TRUE(GiveFocus(field.LineEdit()));
-  SendKeyStroke(QApplication::focusWidget(), step > 0 ? Qt::Key_Up : Qt::Key_Down);
-  PumpEvents();
-}
+using pagekit::PutDelay;
+using pagekit::StepField;
 
 inline void Click(QWidget& w) {
   SendClick(&w, QPoint(w.width() / 2, w.height() / 2));

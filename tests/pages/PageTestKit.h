@@ -1,6 +1,7 @@
 // Shared by the page suites: typing into a field as a person does, clicking
-// a spin's arrow, dragging a fader's thumb, choosing in a drop-down list and
-// walking the fields with the keys.
+// a spin's arrow, stepping a delay field, dragging a fader's thumb, choosing
+// in a drop-down list, walking the fields with the keys, and a delay put
+// into the simulator's image.
 #pragma once
 
 #include "controls/BitmapSlider.h"
@@ -9,6 +10,8 @@
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "model/Filter.h"
+#include "protocol/PresetImage.h"
+#include "tools/devsim/DevsimState.h"
 
 #include <QLineEdit>
 #include "support/QtInputExtras.h"
@@ -109,6 +112,21 @@ inline std::vector<BYTE> BandBytes(const CFilter& band) {
           static_cast<BYTE>(bw >> 8),
           band.GetSlopeByte(),
           band.GetTypeByte()};
+}
+
+// Puts an output's delay code into the device's current image.
+inline void PutDelay(CDevsimState& s, int output, int code) {
+  BYTE* at = s.current.data() + OutItemOffset(output, ITEM_BASIC);
+  at[4] = static_cast<BYTE>(code & 0xFF);
+  at[5] = static_cast<BYTE>(code >> 8);
+}
+
+// A person's step of a delay field: the field takes the focus and hears Up (+1) or Down (-1).
+inline void StepField(CNumEdit& field, int step) {
+  ASSERT_TRUE(ShowActive(field.window()));
+  ASSERT_TRUE(GiveFocus(field.LineEdit()));
+  SendKeyStroke(QApplication::focusWidget(), step > 0 ? Qt::Key_Up : Qt::Key_Down);
+  PumpEvents();
 }
 
 }  // namespace pagekit
