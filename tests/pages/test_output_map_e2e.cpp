@@ -114,6 +114,8 @@ TEST_F(OutputMapEndToEnd, ResetSaveAndLoadSendTheWholeMapAndLeaveItUnlocked) {
       {"lock refused without a role", lock, empty, {}, 0},
       {"reset, Default", reset(IDC_REMAP_DEFAULT), defaults, WholeMap(), 0},
       {"lock", lock, defaults, {}, 1},
+      {"unlock", lock, defaults, {}, 0},
+      {"lock again", lock, defaults, {}, 1},
       {"reset, Emptied, on a locked map", reset(IDOK), empty, WholeMap(), 0},
       {"reset, Default", reset(IDC_REMAP_DEFAULT), defaults, WholeMap(), 0},
       {"save", save, defaults, {}, 0},
