@@ -20,12 +20,6 @@
 
 namespace {
 
-constexpr int kBackgroundEn10 = 286;
-constexpr int kBackgroundCn10 = 287;
-constexpr int kBackgroundCn8 = 758;
-constexpr int kBackgroundEn8 = 759;
-constexpr int kInputShownEn = 452;  // + input 0-5
-constexpr int kInputShownCn = 459;
 constexpr int kInputCount = 6;
 
 const char* const kCutTypesCn[] = {"宁克", "贝塞尔", "巴特沃斯"};
@@ -35,6 +29,9 @@ const char* const kCutTypesEn[] = {"Link_Ril", "Bessel", "Butter_W"};
 struct ButtonImages {
   UINT normal, hover, pressed, checkedNormal, checkedHover, checkedPressed;
 };
+
+// Six images one after another from `first`.
+ButtonImages Six(UINT first) { return {first, first + 1, first + 2, first + 3, first + 4, first + 5}; }
 
 void SetImages(CBitButton& button, const ButtonImages& i) {
   button.SetBitmaps(i.normal, i.hover, i.pressed, i.checkedNormal, i.checkedHover, i.checkedPressed);
@@ -127,9 +124,9 @@ void COutputDlg::InitControls() {
   InitDiagram();
   InitStrips();
   InitMapButtons();
-  m_geqLabels.SetDisabledBitmaps(797, 796);
-  m_phaseMark.SetDisabledBitmaps(712, 712);
-  m_phaseMarkInverted.SetDisabledBitmaps(713, 713);
+  m_geqLabels.SetDisabledBitmaps(IDB_GEQ_LABELS_EN, IDB_GEQ_LABELS_CN);
+  m_phaseMark.SetDisabledBitmaps(IDB_PHASE_MARK, IDB_PHASE_MARK);
+  m_phaseMarkInverted.SetDisabledBitmaps(IDB_PHASE_MARK_INVERTED, IDB_PHASE_MARK_INVERTED);
 }
 
 void COutputDlg::InitMasterGroup() {
@@ -142,8 +139,8 @@ void COutputDlg::InitMasterGroup() {
   m_masterEdit.setFont(g_fontArial14A);
   m_masterEdit.SetBuddySlider(&m_masterFader);
   m_masterOn.EnableMoveNotify(TRUE);
-  m_masterFader.SetChannelBitmaps(357, 357, FALSE, CLR_KEY_FROM_PIXEL, 0, 0);
-  m_masterFader.SetThumbBitmaps(358, 282, TRUE, CLR_KEY_FROM_PIXEL, 0, 0);
+  m_masterFader.SetChannelBitmaps(IDB_MASTER_CHANNEL, IDB_MASTER_CHANNEL, FALSE, CLR_KEY_FROM_PIXEL, 0, 0);
+  m_masterFader.SetThumbBitmaps(IDB_MASTER_THUMB, IDB_MASTER_THUMB_ACTIVE, TRUE, CLR_KEY_FROM_PIXEL, 0, 0);
   m_masterFader.SetRange(0, MASTER_MAX, FALSE);
   m_masterFader.SetMargin(25, 0, 1, 2);
   m_masterFader.SetBuddyEdit(&m_masterEdit);
@@ -153,15 +150,15 @@ void COutputDlg::InitMasterGroup() {
 void COutputDlg::InitCutFilterControls() {
   const std::pair<CComBoxBtn*, UINT> types[] = {{&m_hpType, IDN_HP_TYPE}, {&m_lpType, IDN_LP_TYPE}};
   for (const auto& [list, notifyId] : types) {
-    list->SetBitmaps(697, 698);
-    list->SetDisabledBitmap(699);
+    list->SetBitmaps(IDB_CUT_LIST, IDB_CUT_LIST_HOVER);
+    list->SetDisabledBitmap(IDB_CUT_LIST_DISABLED);
     list->SetSyncTextOnEnable(TRUE);
     list->CreateDropList(this, notifyId);
     FillTypeList(*list);
   }
   const std::pair<CComBoxBtn*, UINT> slopes[] = {{&m_hpSlope, IDN_HP_SLOPE}, {&m_lpSlope, IDN_LP_SLOPE}};
   for (const auto& [list, notifyId] : slopes) {
-    list->SetBitmaps(697, 698);
+    list->SetBitmaps(IDB_CUT_LIST, IDB_CUT_LIST_HOVER);
     list->CreateDropList(this, notifyId);
     FillCutSlopeList(*list);
   }
@@ -180,15 +177,18 @@ void COutputDlg::InitCutFilterControls() {
 }
 
 void COutputDlg::InitEdgeBandControls() {
-  m_firstPeak.SetBitmaps(2830, 2831, 2832, 2832, 2832, 2832);
-  m_lastPeak.SetBitmaps(2830, 2831, 2832, 2832, 2832, 2832);
-  // The shelf buttons show their pressed face while checked, as the peaking ones do.
-  m_firstShelf.SetBitmaps(2833, 2834, 2835, 2835, 2835, 2835);
-  m_lastShelf.SetBitmaps(2836, 2837, 2838, 2838, 2838, 2838);
+  // Checked, a shape button shows its pressed face.
+  const auto shape = [](CBitButton& button, UINT first) {
+    button.SetBitmaps(first, first + 1, first + 2, first + 2, first + 2, first + 2);
+  };
+  shape(m_firstPeak, IDB_PEAK);
+  shape(m_lastPeak, IDB_PEAK);
+  shape(m_firstShelf, IDB_LOW_SHELF);
+  shape(m_lastShelf, IDB_HIGH_SHELF);
   const std::pair<CComBoxBtn*, UINT> lists[] = {
       {&m_firstSlope, IDN_FIRST_SLOPE}, {&m_slope8, IDN_SLOPE8}, {&m_lastSlope, IDN_LAST_SLOPE}};
   for (const auto& [list, notifyId] : lists) {
-    list->SetBitmaps(2827, 2828);
+    list->SetBitmaps(IDB_SLOPE_LIST, IDB_SLOPE_LIST_HOVER);
     list->CreateDropList(this, notifyId);
     list->SetTextLayout(2, 10, DT_CENTER);
     list->SetFonts(&g_fontArial14B, &g_fontArial14B);
@@ -210,7 +210,7 @@ void COutputDlg::SetKTVData(CKTV_Data* data) {
   m_diagram.SetKTVData(data);
   SetStripsData(data);
   m_graph.SetNotifyWnd(this);
-  m_graph.SetLinkBitmap(709, 3990);
+  m_graph.SetLinkBitmap(IDB_GRAPH_LINK, IDB_GRAPH_LINK_GROUP);
   m_graph.Attach(data, 4);
   m_graph.ShowOutputChannel(0);
   m_graph.SetDrawMode(4);
@@ -240,22 +240,28 @@ void COutputDlg::SetLanguage() {
 }
 
 void COutputDlg::SetLanguageImages(bool chinese) {
-  SetImages(m_masterOn, {529, 530, 531, 526, 527, 528});
-  SetImages(m_phase, chinese ? ButtonImages{4360, 4361, 4362, 4363, 4364, 4365}
-                             : ButtonImages{4350, 4351, 4352, 4353, 4354, 4355});
-  SetImages(m_levelPage,
-            chinese ? ButtonImages{694, 695, 696, 694, 695, 696} : ButtonImages{691, 692, 693, 691, 692, 693});
-  SetImages(m_resetEq,
-            chinese ? ButtonImages{7004, 7003, 7003, 7004, 7003, 7003} : ButtonImages{359, 360, 360, 359, 360, 360});
-  SetImages(m_allBypass, chinese ? ButtonImages{7000, 7005, 7005, 7002, 7001, 7001}
-                                 : ButtonImages{8820, 8821, 8821, 8822, 8823, 8823});
-  SetImages(m_eqMode,
-            chinese ? ButtonImages{744, 747, 747, 746, 745, 745} : ButtonImages{740, 742, 743, 742, 741, 741});
+  SetImages(m_masterOn, {IDB_MASTER_OFF, IDB_MASTER_OFF + 1, IDB_MASTER_OFF + 2, IDB_MASTER_ON, IDB_MASTER_ON + 1,
+                         IDB_MASTER_ON + 2});
+  SetImages(m_phase, Six(chinese ? IDB_PHASE_CN : IDB_PHASE_EN));
+  const UINT level = chinese ? IDB_LEVEL_PAGE_CN : IDB_LEVEL_PAGE_EN;
+  SetImages(m_levelPage, {level, level + 1, level + 2, level, level + 1, level + 2});
+  const UINT reset = chinese ? IDB_RESET_EQ_CN : IDB_RESET_EQ_EN;
+  const UINT resetHover = chinese ? IDB_RESET_EQ_HOVER_CN : IDB_RESET_EQ_HOVER_EN;
+  SetImages(m_resetEq, {reset, resetHover, resetHover, reset, resetHover, resetHover});
+  SetImages(m_allBypass,
+            chinese ? ButtonImages{IDB_ALL_BYPASS_CN, IDB_ALL_BYPASS_HOVER_CN, IDB_ALL_BYPASS_HOVER_CN,
+                                   IDB_ALL_BYPASS_ON_CN, IDB_ALL_BYPASS_ON_HOVER_CN, IDB_ALL_BYPASS_ON_HOVER_CN}
+                    : ButtonImages{IDB_ALL_BYPASS_EN, IDB_ALL_BYPASS_HOVER_EN, IDB_ALL_BYPASS_HOVER_EN,
+                                   IDB_ALL_BYPASS_ON_EN, IDB_ALL_BYPASS_ON_HOVER_EN, IDB_ALL_BYPASS_ON_HOVER_EN});
+  SetImages(m_eqMode, chinese ? ButtonImages{IDB_EQ_MODE_PEQ_CN, IDB_EQ_MODE_HOVER_CN, IDB_EQ_MODE_PRESSED_CN,
+                                             IDB_EQ_MODE_GEQ_CN, IDB_EQ_MODE_GEQ_HOVER_CN, IDB_EQ_MODE_GEQ_HOVER_CN}
+                              : ButtonImages{IDB_EQ_MODE_PEQ_EN, IDB_EQ_MODE_HOVER_EN, IDB_EQ_MODE_PRESSED_EN,
+                                             IDB_EQ_MODE_GEQ_EN, IDB_EQ_MODE_GEQ_HOVER_EN, IDB_EQ_MODE_GEQ_HOVER_EN});
 }
 
 void COutputDlg::ShowInputChannel(int nChannel) {
   if (nChannel < 0 || nChannel >= kInputCount) return;
-  const UINT id = static_cast<UINT>((g_bChinese ? kInputShownCn : kInputShownEn) + nChannel);
+  const UINT id = (g_bChinese ? IDB_INPUT_SHOWN_CN : IDB_INPUT_SHOWN_EN) + static_cast<UINT>(nChannel);
   m_inputShown.SetDisabledBitmaps(id, id);
   m_inputShown.update();
 }
@@ -266,8 +272,8 @@ void COutputDlg::ShowCurrentInputChannel() { ShowInputChannel(g_nCurInCh); }
 
 int COutputDlg::BackgroundId() const {
   const bool eight = BandCount() == 8;
-  if (g_bChinese) return eight ? kBackgroundCn8 : kBackgroundCn10;
-  return eight ? kBackgroundEn8 : kBackgroundEn10;
+  if (g_bChinese) return static_cast<int>(eight ? IDB_PAGE_CN_8 : IDB_PAGE_CN);
+  return static_cast<int>(eight ? IDB_PAGE_EN_8 : IDB_PAGE_EN);
 }
 
 void COutputDlg::paintEvent(QPaintEvent*) {

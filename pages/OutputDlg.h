@@ -123,6 +123,70 @@ public:
   static constexpr UINT IDB_UNIT_HOVER = 4340;
   static constexpr UINT IDB_UNIT_CHECKED = 4342;
 
+  // The page's ground by language and band count, and the input indicator
+  // (+ input 0-5).
+  static constexpr UINT IDB_PAGE_EN = 286;
+  static constexpr UINT IDB_PAGE_CN = 287;
+  static constexpr UINT IDB_PAGE_EN_8 = 759;
+  static constexpr UINT IDB_PAGE_CN_8 = 758;
+  static constexpr UINT IDB_INPUT_SHOWN_EN = 452;
+  static constexpr UINT IDB_INPUT_SHOWN_CN = 459;
+  // Marks: the GEQ row labels (unchecked English, checked Chinese), the phase
+  // marks, and the graph's link mark with its group mark.
+  static constexpr UINT IDB_GEQ_LABELS_EN = 797;
+  static constexpr UINT IDB_GEQ_LABELS_CN = 796;
+  static constexpr UINT IDB_PHASE_MARK = 712;
+  static constexpr UINT IDB_PHASE_MARK_INVERTED = 713;
+  static constexpr UINT IDB_GRAPH_LINK = 709;
+  static constexpr UINT IDB_GRAPH_LINK_GROUP = 3990;
+  // The master fader (channel, thumb, active thumb).
+  static constexpr UINT IDB_MASTER_CHANNEL = 357;
+  static constexpr UINT IDB_MASTER_THUMB = 358;
+  static constexpr UINT IDB_MASTER_THUMB_ACTIVE = 282;
+  // Drop-down faces: the cut filters' lists (normal, hover, disabled) and
+  // the shelf slope lists (normal, hover).
+  static constexpr UINT IDB_CUT_LIST = 697;
+  static constexpr UINT IDB_CUT_LIST_HOVER = 698;
+  static constexpr UINT IDB_CUT_LIST_DISABLED = 699;
+  static constexpr UINT IDB_SLOPE_LIST = 2827;
+  static constexpr UINT IDB_SLOPE_LIST_HOVER = 2828;
+  // Edge-band shape buttons: normal, hover, pressed (also their checked face).
+  static constexpr UINT IDB_PEAK = 2830;
+  static constexpr UINT IDB_LOW_SHELF = 2833;
+  static constexpr UINT IDB_HIGH_SHELF = 2836;
+  // Buttons by language; a set of six is normal, hover and pressed, then the
+  // same checked, each id one above the one before.
+  static constexpr UINT IDB_MASTER_OFF = 529;     // three, then
+  static constexpr UINT IDB_MASTER_ON = 526;      // three
+  static constexpr UINT IDB_PHASE_EN = 4350;      // six
+  static constexpr UINT IDB_PHASE_CN = 4360;      // six
+  static constexpr UINT IDB_LEVEL_PAGE_EN = 691;  // three
+  static constexpr UINT IDB_LEVEL_PAGE_CN = 694;  // three
+  static constexpr UINT IDB_RESET_EQ_EN = 359;
+  static constexpr UINT IDB_RESET_EQ_HOVER_EN = 360;
+  static constexpr UINT IDB_RESET_EQ_CN = 7004;
+  static constexpr UINT IDB_RESET_EQ_HOVER_CN = 7003;
+  static constexpr UINT IDB_ALL_BYPASS_EN = 8820;
+  static constexpr UINT IDB_ALL_BYPASS_HOVER_EN = 8821;
+  static constexpr UINT IDB_ALL_BYPASS_ON_EN = 8822;
+  static constexpr UINT IDB_ALL_BYPASS_ON_HOVER_EN = 8823;
+  static constexpr UINT IDB_ALL_BYPASS_CN = 7000;
+  static constexpr UINT IDB_ALL_BYPASS_HOVER_CN = 7005;
+  static constexpr UINT IDB_ALL_BYPASS_ON_CN = 7002;
+  static constexpr UINT IDB_ALL_BYPASS_ON_HOVER_CN = 7001;
+  // The EQ mode button: PEQ (unchecked: normal, hover, pressed), GEQ
+  // (checked: normal, hover).
+  static constexpr UINT IDB_EQ_MODE_PEQ_EN = 740;
+  static constexpr UINT IDB_EQ_MODE_HOVER_EN = 742;
+  static constexpr UINT IDB_EQ_MODE_PRESSED_EN = 743;
+  static constexpr UINT IDB_EQ_MODE_GEQ_EN = 742;
+  static constexpr UINT IDB_EQ_MODE_GEQ_HOVER_EN = 741;
+  static constexpr UINT IDB_EQ_MODE_PEQ_CN = 744;
+  static constexpr UINT IDB_EQ_MODE_HOVER_CN = 747;
+  static constexpr UINT IDB_EQ_MODE_PRESSED_CN = 747;
+  static constexpr UINT IDB_EQ_MODE_GEQ_CN = 746;
+  static constexpr UINT IDB_EQ_MODE_GEQ_HOVER_CN = 745;
+
   // Images of the band rows: fader channels (the first row's and the
   // others', PEQ and GEQ), thumbs (normal, active, outside the pass band)
   // and the bypass button (off, on; each with its hover face).

@@ -74,16 +74,19 @@ struct ImageTriple {
   UINT cn[3];
   UINT en[3];
 };
+constexpr ImageTriple Triple(UINT cn, UINT en, UINT step = 1) {
+  return {{cn, cn + step, cn + 2 * step}, {en, en + step, en + 2 * step}};
+}
 const ImageTriple kPageImages[PAGE_COUNT] = {
-    {{4313, 4314, 4315}, {4303, 4304, 4305}},  // input (2562)
-    {{4310, 4311, 4312}, {4300, 4301, 4302}},  // output (2561)
-    {{4316, 4317, 4318}, {4306, 4307, 4308}},  // level/delay (2563)
+    Triple(IDB_PAGE_INPUT_CN, IDB_PAGE_INPUT_EN),    // 2562
+    Triple(IDB_PAGE_OUTPUT_CN, IDB_PAGE_OUTPUT_EN),  // 2561
+    Triple(IDB_PAGE_LEVEL_CN, IDB_PAGE_LEVEL_EN),    // 2563
 };
 // Inputs 1, 2, 3: buttons 2826, 2827, 2818.
 const ImageTriple kSourceImages[3] = {
-    {{8131, 8141, 8151}, {8101, 8111, 8121}},
-    {{8132, 8142, 8152}, {8102, 8112, 8122}},
-    {{8133, 8143, 8153}, {8103, 8113, 8123}},
+    Triple(IDB_SOURCE_CN, IDB_SOURCE_EN, IDB_SOURCE_STEP),
+    Triple(IDB_SOURCE_CN + 1, IDB_SOURCE_EN + 1, IDB_SOURCE_STEP),
+    Triple(IDB_SOURCE_CN + 2, IDB_SOURCE_EN + 2, IDB_SOURCE_STEP),
 };
 // Why the link failed: a soft red line beside the bar.
 constexpr int kLinkReasonPixels = 15;
@@ -91,9 +94,6 @@ constexpr COLORREF kLinkReasonColour = RGB(0xff, 0x8a, 0x80);
 
 const int kSourceIds[3] = {IDC_SOURCE_HILEVEL, IDC_SOURCE_PHONE, IDC_SOURCE_AUX};
 const int kPageIds[PAGE_COUNT] = {IDC_PAGE_INPUT, IDC_PAGE_OUTPUT, IDC_PAGE_LEVEL};
-// Mode-preset buttons: plain and selected looks of "1"-"4".
-constexpr UINT kModePlainFirst = 8770;
-constexpr UINT kModeSelectedFirst = 8790;
 
 void SetTripleBitmaps(CBitButton* button, const ImageTriple& images, bool chinese) {
   const UINT* ids = chinese ? images.cn : images.en;
@@ -210,8 +210,8 @@ void CQRB517View::CreatePages() {
   m_pPresetName->SetWindowText("");
   m_pLinkText->StartBlink();
   m_pLinkReason->SetTextParams("", kLinkReasonPixels, kLinkReasonColour, FONT_STATIC_LEFT);
-  m_pMinimize->SetBitmaps(4946, 4947, 4947);
-  m_pExit->SetBitmaps(4948, 4949, 4949);
+  m_pMinimize->SetBitmaps(IDB_MINIMIZE, IDB_MINIMIZE_HOVER, IDB_MINIMIZE_HOVER);
+  m_pExit->SetBitmaps(IDB_EXIT, IDB_EXIT_HOVER, IDB_EXIT_HOVER);
   // Step 5: the page host, drawn by the program in the view's dark ground
   // (the control's own default is a light one).
   m_pPageHost->SetBackColor(RefFromColor(CImageGenerator::Background()));
@@ -271,7 +271,7 @@ QLineEdit* CQRB517View::NameEdit() {
   if (m_pNameEdit) return m_pNameEdit;
   CFontGate::Pass();
   m_pNameEdit = new QLineEdit(this);
-  m_pNameEdit->setObjectName("1002");
+  m_pNameEdit->setObjectName(QString::number(IDC_NAME_EDIT));
   m_pNameEdit->setFont(m_fontA);
   m_pNameEdit->hide();
   if (const DialogTemplate* form = Template()) {
@@ -429,18 +429,18 @@ void CQRB517View::SetLanguageImages() {
     SetTripleBitmaps(m_apPageButton[static_cast<size_t>(page)], kPageImages[page], chinese);
   }
   for (int i = 0; i < 3; ++i) SetTripleBitmaps(m_apSource[static_cast<size_t>(i)], kSourceImages[i], chinese);
-  const UINT memory = chinese ? 8701 : 8720;
-  const UINT memoryOther = chinese ? 8710 : 8730;
+  const UINT memory = chinese ? IDB_MEMORY_CN : IDB_MEMORY_EN;
+  const UINT memoryOther = chinese ? IDB_MEMORY_OTHER_CN : IDB_MEMORY_OTHER_EN;
   m_pPresetMenuButton->SetBitmaps(memory, memoryOther, memoryOther, memoryOther, memoryOther, memoryOther);
-  const UINT options = chinese ? 8702 : 8721;
-  const UINT optionsOther = chinese ? 8711 : 8731;
+  const UINT options = chinese ? IDB_OPTIONS_CN : IDB_OPTIONS_EN;
+  const UINT optionsOther = chinese ? IDB_OPTIONS_OTHER_CN : IDB_OPTIONS_OTHER_EN;
   m_pSystemMenuButton->SetBitmaps(options, optionsOther, optionsOther, optionsOther, optionsOther, optionsOther);
-  const UINT system = chinese ? 8763 : 8760;
+  const UINT system = chinese ? IDB_SYSTEM_CN : IDB_SYSTEM_EN;
   m_pSystemDlgButton->SetBitmaps(system, system + 1, system + 2, system, system + 1, system + 2);
   ShowLinkState(g_bOnlineEdit.load() ? TRUE : FALSE);
   for (int i = 0; i < 4; ++i) {
-    const UINT plain = kModePlainFirst + static_cast<UINT>(i) * 3;
-    const UINT selected = kModeSelectedFirst + static_cast<UINT>(i) * 3;
+    const UINT plain = IDB_MODE_PLAIN + static_cast<UINT>(i) * 3;
+    const UINT selected = IDB_MODE_SELECTED + static_cast<UINT>(i) * 3;
     m_apMode[static_cast<size_t>(i)]->SetBitmaps(selected, selected + 1, selected + 2, plain, plain + 1, plain + 2);
   }
 }
@@ -475,16 +475,16 @@ void CQRB517View::ShowLinkState(BOOL connected) {
   if (m_pStatusFilter) m_pStatusFilter->PassNextStatus();
   const bool chinese = g_bChinese != 0;
   if (connected) {
-    const UINT normal = chinese ? 8741 : 8743;
-    const UINT hover = chinese ? 8750 : 8752;
+    const UINT normal = chinese ? IDB_CONNECTED_CN : IDB_CONNECTED_EN;
+    const UINT hover = chinese ? IDB_CONNECTED_HOVER_CN : IDB_CONNECTED_HOVER_EN;
     m_pConnect->SetBitmaps(normal, hover, hover, normal, hover, hover);
     m_pLinkText->StopBlink();
     m_pLinkText->SetText(LangText(g_strConnectedCN, g_strConnectedEN));
     m_shownLinkError = LinkError::None;
     ShowLinkReason();
   } else {
-    const UINT normal = chinese ? 8751 : 8753;
-    const UINT hover = chinese ? 8740 : 8742;
+    const UINT normal = chinese ? IDB_DISCONNECTED_CN : IDB_DISCONNECTED_EN;
+    const UINT hover = chinese ? IDB_DISCONNECTED_HOVER_CN : IDB_DISCONNECTED_HOVER_EN;
     m_pConnect->SetBitmaps(normal, hover, hover, normal, hover, hover);
     m_pLinkText->StartBlink();
     m_pLinkText->SetText(LangText(g_strNotConnectedCN, g_strNotConnectedEN));
