@@ -13,6 +13,7 @@
 #include "model/Music_InData.h"
 #include "model/ShellGlobals.h"
 #include "model/Units.h"
+#include "pages/InPutDlg.h"
 #include "pages/Level_Delay_Dlg.h"
 #include "pages/Pages.h"
 #include "protocol/PresetImage.h"
@@ -21,7 +22,10 @@
 #include "shell/QRB517View.h"
 #include "support/ShellOnDevice.h"
 
+#include <QDir>
+
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -274,6 +278,33 @@ TEST_F(LevelPageEndToEnd, AChoiceWhileTheInputFlagIsSetEndsItBeforeTheInputGoesO
   EXPECT_EQ(page->InputButton(2).CurrentFace().bitmap, Page::IDB_INPUT_EN + 22);
 }
 
+// Both pages show the current input whoever changed it: this page, the
+// input page or the device, whose report sends nothing back.
+TEST_F(LevelPageEndToEnd, TheInputPageAndTheDeviceKeepTheCurrentInputInStepWithThisPage) {
+  auto* input = dynamic_cast<CInPutDlg*>(View().GetPage(PAGE_INPUT));
+  ASSERT_NE(input, nullptr);
+  ClickOn(page->InputButton(3));
+  ASSERT_TRUE(PumpUntil([&] { return input->InputButton(3).GetCheck() != FALSE; }));
+  EXPECT_FALSE(input->InputButton(0).GetCheck());
+
+  input->OnInputButton(1);  // as its button does, the page hidden
+  ASSERT_TRUE(PumpUntil([&] { return page->InputButton(1).GetCheck() != FALSE; }));
+  EXPECT_FALSE(page->InputButton(3).GetCheck());
+
+  ASSERT_TRUE(WaitUntilQuiet());
+  const size_t mark = sim->Requests().size();
+  sim->Device().ModifyState([](CDevsimState& s) {
+    s.sys[SYS_CUR_INPUT] = 2;
+    s.status[14] = 2;
+  });
+  ASSERT_TRUE(PumpUntil([&] { return page->InputButton(2).GetCheck() != FALSE; }));
+  EXPECT_EQ(g_nCurInCh, 2);
+  EXPECT_FALSE(page->InputButton(1).GetCheck());
+  EXPECT_TRUE(input->InputButton(2).GetCheck());
+  ASSERT_TRUE(WaitUntilQuiet());
+  EXPECT_EQ(WritesSince(mark), std::vector<std::string>{}) << "a report sends nothing back";
+}
+
 TEST_F(LevelPageEndToEnd, StatusReadingsReachTheLampsUnchangedAndTheLinksCloseDarkensThem) {
   // Bar lengths, the three indicators alone and together, a dark lamp.
   const BYTE readings[8] = {0x09, 0x19, 0x75, 0x00, 0x48, 0x25, 0x13, 0x06};
@@ -332,6 +363,35 @@ TEST_F(LevelPageEndToEnd, APresetReadReloadsThePageAndAClickIntoEveryFieldSendsN
   EXPECT_EQ(clicked, 1 + 6 + 6 + 6) << "outputs 7 and 8 have no role, so neither a level nor a delay";
   ASSERT_TRUE(WaitUntilQuiet());
   EXPECT_EQ(WritesSince(mark), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// The program as a person sees it on the Volume page against the simulator,
+// in both languages: roles placed, lamps lit, a linked speaker group and a
+// marked link group (KTV_SAVE_PAGE_PNG names the folder).
+TEST_F(LevelPageEndToEnd, ScreenshotsOfTheProgramWhenAsked) {
+  const char* folder = std::getenv("KTV_SAVE_PAGE_PNG");
+  if (!folder) GTEST_SKIP() << "set KTV_SAVE_PAGE_PNG to a folder to save the screenshots";
+  const BYTE readings[8] = {0x07, 0x48, 0x05, 0x09, 0x29, 0x17, 0, 0};
+  for (int o = 0; o < 8; ++o) sim->Device().SetStatusByte(6 + static_cast<size_t>(o), readings[o]);
+  g_nOutLinkGroup[1] = g_nOutLinkGroup[0];
+  const int toggle = CVehicleDiagram::ShownToggle(CVehicleDiagram::FRONT_LEFT);
+  ClickOn(*page->GetDlgItem(toggle));
+  ClickOn(page->OnButton(3));
+  ClickOn(page->PhaseButton(2));
+  TypeInto(page->OutputEdit(0), "-8");
+  ASSERT_TRUE(PumpUntil([&] { return page->Lamp(1).Segments().IsLit(9); }));
+  for (BOOL chinese : {FALSE, TRUE}) {
+    if (chinese) View().SetLanguage(TRUE);
+    page->SetFocus();
+    PumpEvents();
+    const QString name = QString("level_program_%1.png").arg(chinese ? "zh" : "en");
+    EXPECT_TRUE(RenderWidget(View().window()).save(QDir(folder).filePath(name)));
+  }
+  View().SetLanguage(TRUE);
 }
 
 }  // namespace
