@@ -203,6 +203,7 @@ private:
   void ToggleOutput(int output, CBitButton& button, void (CKTV_OutData::*set)(BYTE));
   void OnMasterOn();
   void OnCtrlMouseMove(int controlId);
+  void ShowLevel(CNumSpin& spin, int level);
   void RefreshMaster();
   void RefreshMusicColumns();
   void RefreshOutputColumns();

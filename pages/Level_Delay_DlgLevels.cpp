@@ -71,7 +71,7 @@ void CLevel_Delay_Dlg::MirrorLinkedLevels(int output) {
     if (j == output || g_nOutLinkGroup[j] != g_nOutLinkGroup[output]) continue;
     const CKTV_OutData* other = Out(j);
     if (!other) continue;
-    m_outSpin[j].SetPos(other->GetGain());
+    ShowLevel(m_outSpin[j], other->GetGain());
     m_outFader[j].SetValue(other->GetGain());
     CheckOutputPosition(j, true);
   }
@@ -193,6 +193,11 @@ void CLevel_Delay_Dlg::ClearOutputLamps() {
 
 // ---- Refresh ----------------------------------------------------------------------------------
 
+// A level the device holds outside the page's range shows at the range's
+// nearest end without a question (the refresh runs after every read, shown
+// or not); the model keeps the level until the user edits it.
+void CLevel_Delay_Dlg::ShowLevel(CNumSpin& spin, int level) { spin.SetPos(std::clamp(level, 0, LEVEL_MAX)); }
+
 void CLevel_Delay_Dlg::RefreshPage() {
   if (!m_bInitialised || !m_pKTVData) return;
   RefreshMaster();
@@ -215,7 +220,7 @@ void CLevel_Delay_Dlg::RefreshMusicColumns() {
   for (int i = 0; i < INPUT_COUNT; ++i) {
     const CMusic_InData* channel = Music(i);
     if (!channel) continue;
-    m_musicSpin[i].SetPos(channel->GetGain());
+    ShowLevel(m_musicSpin[i], channel->GetGain());
     m_musicFader[i].SetValue(channel->GetGain());
     m_musicEdit[i].EnableEdit(TRUE);
     m_musicFader[i].Enable(TRUE);
@@ -233,7 +238,7 @@ void CLevel_Delay_Dlg::RefreshOutputColumns() {
   for (int o = 0; o < OUTPUT_COUNT; ++o) {
     const CKTV_OutData* channel = Out(o);
     if (!channel) continue;
-    m_outSpin[o].SetPos(channel->GetGain());
+    ShowLevel(m_outSpin[o], channel->GetGain());
     m_outFader[o].SetValue(channel->GetGain());
     m_outOn[o].SetCheck(channel->GetOn() ? TRUE : FALSE);
     m_outPhase[o].SetCheck(channel->GetPhase() ? TRUE : FALSE);

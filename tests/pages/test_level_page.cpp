@@ -156,14 +156,25 @@ TEST_F(LevelPage, LevelsShowOffAtZeroAndDecibelsAboveIt) {
   }
 }
 
-// The device may hold a master word above what the page offers: it shows at
-// the top without a question, and the model keeps it until the user edits it.
-TEST_F(LevelPage, AMasterAboveTheRangeShowsAtTheTopWithoutAQuestion) {
+// The device may hold values beyond what the page offers: they show at the
+// nearest end without a question, and the model keeps them until edited.
+TEST_F(LevelPage, ValuesBeyondTheRangesShowAtTheirEndsWithoutAQuestion) {
   SetMasterLevel(80);
+  Music(1).SetGain(700);
+  Out(2).SetGain(-5);
+  Out(3).SetGain(650);
+  LinkOutputs(3, 4);  // mirrored from output 4's edit
   page->RefreshPage();
+  ShowPage();
+  TypeInto(page->OutputEdit(4), "-20");
   EXPECT_TRUE(presenter.Seen().empty());
   EXPECT_EQ(page->MasterSpin().GetPos(), Page::MASTER_MAX);
+  EXPECT_EQ(page->MusicSpin(1).GetPos(), Page::LEVEL_MAX);
+  EXPECT_EQ(page->OutputSpin(2).GetPos(), 0);
   EXPECT_EQ(GetMasterLevel(), 80);
+  EXPECT_EQ(Music(1).GetGain(), 700);
+  EXPECT_EQ(Out(2).GetGain(), -5);
+  EXPECT_EQ(page->OutputSpin(3).GetPos(), 400) << "the group's new level";
 }
 
 TEST_F(LevelPage, SwitchesPolarityMasterAndTheLinkMarkFollowTheModel) {
