@@ -466,9 +466,9 @@ public:
 
   // Whole-preset batches with progress positions (UI thread; each takes
   // g_csSendQueue, which is recursive, so callers may hold it already).
-  // `markName` sets g_bNameChanged with the batch, so the sync pass sends
-  // the name after it.
-  void WritePresetToDevice(int preset, BOOL packed, BOOL markName = FALSE);
+  // A `packed` write stores the working preset as stored preset `preset`,
+  // which stays the current one (its batch sends the working name too).
+  void WritePresetToDevice(int preset, BOOL packed);
   void DownloadAllPresets();
   BOOL ReadAllPresetsToFile();
   // One channel as a whole block, switched off meanwhile.

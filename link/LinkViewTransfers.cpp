@@ -109,18 +109,19 @@ void CLinkView::SendLoadedPresetData(int kind) {
     DownloadAllPresets();
 }
 
-void CLinkView::WritePresetToDevice(int preset, BOOL packed, BOOL markName) {
+void CLinkView::WritePresetToDevice(int preset, BOOL packed) {
   if (preset < 0 || preset > STORED_PRESET_COUNT) return;
   if (!m_bConnected.load()) {
-    if (markName) g_bNameChanged = 1;
     if (preset != 0) ShowLinkFailMessage();
     return;
   }
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    // The name mark and the batch go in together: a sync pass between them
-    // would send the name before the batch and leave the number at 0.
-    if (markName) g_bNameChanged = 1;
+    // A store's batch writes the working preset's name itself, before the
+    // number: a name mark left for the sync pass would send the name again
+    // and set the number the store just gave back to 0, which the device
+    // keeps.
+    if (packed) g_bNameChanged = 0;
     m_nTransferCount = 0;
     if (packed) {
       if (m_pKTVData) m_pKTVData->PackImage();
@@ -295,7 +296,7 @@ BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
     std::memcpy(g_CurPreset.abyName, field, PRESET_NAME_SIZE);
   }
   ShowPresetNameText(CurrentImageName());
-  WritePresetToDevice(preset, TRUE, TRUE);
+  WritePresetToDevice(preset, TRUE);
   return TRUE;
 }
 

@@ -281,11 +281,13 @@ TEST_F(TransferTest, SaveAsStoresTheNameAndTheWorkingPreset) {
   EXPECT_EQ(BytesToString(g_Presets[1].abyName, PRESET_NAME_SIZE), "Concert");
   ASSERT_FALSE(view->names.empty());
   EXPECT_EQ(view->names.back(), "Concert");
-  // The store marked the name as changed: once the batch is out, the sync
-  // pass sends the working preset's name once more and clears the mark. When
-  // that happens depends on the I/O thread, so the test waits for it.
-  ASSERT_TRUE(view->PumpUntil([&] { return NewRequests().size() >= 18 && g_bNameChanged == 0; }));
-  EXPECT_EQ(NewRequests()[17], Block(0xA1, 9, SYS_SUB_PRESET_NAME, 0));
+  // The batch sent the working preset's name: once it is out, the sync pass
+  // sends the name no more and the stored preset stays the current one.
+  const size_t polls = rig->sim.Requests(DevsimMatch::IdlePoll()).size();
+  ASSERT_TRUE(rig->sim.WaitForRequest(DevsimMatch::IdlePoll(), polls + 2));
+  EXPECT_EQ(NewRequests().size(), 17u);
+  EXPECT_EQ(g_bNameChanged, 0);
+  EXPECT_EQ(g_SysData[SYS_CUR_PRESET], 2);
   EXPECT_TRUE(rig->sim.Violations().empty()) << rig->sim.DescribeViolations();
 }
 

@@ -253,6 +253,35 @@ TEST_F(PresetManagerTest, SaveAsWritesTheWorkingPresetAsTheSlotWhileTheManagerIs
   EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
 }
 
+// After a save as, the slot is the current preset on both sides once the
+// sync pass has nothing left to send, so deleting that slot later is the
+// delete of the current preset: the device's number goes back to 0 too.
+TEST_F(PresetManagerTest, TheSlotSavedIntoStaysTheCurrentPresetOnBothSides) {
+  RunManager(PRESET_MODE_SAVE, [&](CProgramDlg& dlg) {
+    AnswerEntryWith("Live");
+    ClickRow(dlg, 3);
+    Click(dlg.ActionButton());
+    ASSERT_TRUE(PumpUntil([&] { return !View().GetDisplayDlg()->isHidden(); }));
+    ASSERT_TRUE(PumpUntil([&] { return TransferOver() && dlg.isEnabled(); }));
+  });
+  ASSERT_TRUE(WaitUntilQuiet());
+  EXPECT_EQ(sim->Device().State().sys[SYS_CUR_PRESET], 3);
+  EXPECT_EQ(g_SysData[SYS_CUR_PRESET], 3) << "the program agrees with the device";
+  EXPECT_EQ(View().GetPresetNameDisplay()->GetWindowText(), "Live");
+
+  rig->presenter.Answer(IDYES);
+  const size_t mark = Mark();
+  RunManager(PRESET_MODE_DELETE, [&](CProgramDlg& dlg) {
+    ClickRow(dlg, 3);
+    Click(dlg.ActionButton());
+    ASSERT_TRUE(PumpUntil([&] { return ChangesFrom(mark).size() >= 2; }));
+  });
+  EXPECT_EQ(ChangesFrom(mark), (std::vector<std::string>{Write(SYS_SUB_PRESET_NAME, 3), Write(SYS_SUB_CUR_PRESET, 0)}));
+  ASSERT_TRUE(PumpUntil([&] { return sim->Device().State().sys[SYS_CUR_PRESET] == 0; }));
+  EXPECT_EQ(g_SysData[SYS_CUR_PRESET], 0);
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
 TEST_F(PresetManagerTest, SaveAsWithoutADeviceSaysSoAndChangesNoName) {
   const std::string working = BytesToString(g_CurPreset.abyName, PRESET_NAME_SIZE);
   const std::string display = View().GetPresetNameDisplay()->GetWindowText();
