@@ -75,6 +75,8 @@ public:
   void AddSendData(std::unique_ptr<CSendData> record);
   int GetSendCount() const { return m_queue.GetCount(); }
   CSendData* GetHeadSendData() const { return m_queue.GetHead(); }
+  // A write of system item `subType` waits in the queue.
+  BOOL HoldsSystemWrite(int subType) const;
   // Frees the head and clears the link status bytes; nothing on an empty queue.
   void RemoveHead();
   // Frees every record, clears the link status bytes and resets the receiver

@@ -234,6 +234,9 @@ public:
   void OnSystemData();
   // A status block of `length` bytes whose output readings are `readings`.
   void OnDeviceStatus(const COutputLevelReadings& readings, int length);
+  // A choice of the input, its mode or source (system item 2) waits in the
+  // send queue: a status block read meanwhile still shows what it replaces.
+  BOOL IsInputChoiceUnsent() const;
   void OnQueueIdle();
   void RestoreSpeakerRoles(BOOL keepLock);
   // Callers hold g_csSendQueue.

@@ -304,6 +304,11 @@ void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length)
   UpdateAdvancedSourceBitmaps();
 }
 
+BOOL CLinkView::IsInputChoiceUnsent() const {
+  CCriticalSectionGuard guard(g_csSendQueue);
+  return m_KTVCommand.HoldsSystemWrite(SYS_SUB_BLOCK_A);
+}
+
 void CLinkView::OnQueueIdle() { g_bBusy = 0; }
 
 void CLinkView::RestoreSpeakerRoles(BOOL keepLock) {

@@ -132,7 +132,8 @@ void CQRB517View::OnInitialUpdate() {
   // Steps 1-4: the form, the view as the link's window, the images (their
   // makers are registered with the window icon), the model.
   LoadTemplate(IDD_QRB517_FORM, g_bChinese != 0);
-  m_pStatusFilter = std::make_shared<CStatusNoticeFilter>(GetHandle());
+  m_pStatusFilter =
+      std::make_shared<CStatusNoticeFilter>(GetHandle(), [this] { return IsInputChoiceUnsent() != FALSE; });
   SetLinkNotifyTarget(m_pStatusFilter);
   Command().SetNotifyWnd(m_pStatusFilter);
   BindDocumentData();

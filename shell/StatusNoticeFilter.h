@@ -3,6 +3,13 @@
 // a block that changed at once, and of an unchanged one only now and then
 // (it re-asserts the device's current input), so an idle link does not wake
 // the window thread for every poll. Every other notice passes as it comes.
+//
+// A block is stale, and never reaches the view, while a choice it reports
+// on (the current input, its mode or source: system item 2) still waits in
+// the send queue: the link sends one request at a time under the queue's
+// lock, so the device answered that poll before it heard the choice. The
+// view drops the notices already posted when the choice is queued; this
+// drops those a poll queued just ahead of the choice brings afterwards.
 #pragma once
 
 #include "platform/Clock.h"
@@ -10,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 class CStatusNoticeFilter : public CMessageTarget {
@@ -19,7 +27,9 @@ public:
 
   // `view` receives what passes; the status block is read from
   // g_anDeviceStatus, which the link fills just before it posts.
-  explicit CStatusNoticeFilter(TargetHandle view, CClock& clock = GetClock());
+  // `choiceUnsent` tells whether a choice the block reports on still waits
+  // to be sent (asked on the link's thread, the send queue held); none: never.
+  explicit CStatusNoticeFilter(TargetHandle view, std::function<bool()> choiceUnsent = {}, CClock& clock = GetClock());
 
   BOOL Post(UINT msg, WPARAM wParam, LPARAM lParam) override;
   LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -32,6 +42,7 @@ private:
   bool StatusPasses(LPARAM length);
 
   TargetHandle m_view;
+  std::function<bool()> m_choiceUnsent;
   CClock& m_clock;
   std::mutex m_mutex;
   bool m_bPassNext = true;

@@ -3,9 +3,11 @@
 // page's own widgets reach the device as the exact frames, in order;
 // refused and cancelled actions send nothing; a preset read from the device
 // while the page shows reloads every field, and a click into any field
-// afterwards sends nothing.
+// afterwards sends nothing; a status the device gave before it heard a
+// choice never switches the page back.
 #include "PageTestKit.h"
 
+#include "link/KTVCommand.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
@@ -24,7 +26,9 @@
 #include "support/ShellTestRig.h"
 #include "support/ShellOnDevice.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QObject>
 
 #include <algorithm>
 #include <array>
@@ -280,6 +284,70 @@ TEST_F(InputPageEndToEnd, TheDevicesOwnInputChangeIsShownWithoutSendingAnything)
   EXPECT_EQ(page->SelectorBar().LitConnector(), CInMode_Dlg::IDC_INPUT5);
   ASSERT_TRUE(WaitUntilQuiet());
   EXPECT_EQ(FramesSince(mark), std::vector<std::string>{});
+}
+
+// Notes the current input at every event the window thread handles, so a
+// switch shows however soon it is undone.
+class CInputHistory : public QObject {
+public:
+  CInputHistory() { QCoreApplication::instance()->installEventFilter(this); }
+  ~CInputHistory() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject* /*watched*/, QEvent* /*event*/) override {
+    Note();
+    return false;
+  }
+  void Note() {
+    if (seen.empty() || seen.back() != g_nCurInCh) seen.push_back(g_nCurInCh);
+  }
+  std::vector<int> seen;
+};
+
+bool IsStatusRead(const CSendData& record) {
+  const std::vector<BYTE>& frame = record.GetFrame();
+  return frame.size() > FRAME_POS_CHANNEL && frame[FRAME_POS_COMMAND] == CMD_READ &&
+         frame[FRAME_POS_TYPE] == FRAME_TYPE_SYSTEM && frame[FRAME_POS_CHANNEL] == SYS_SUB_STATUS;
+}
+
+// A status poll queued just ahead of the user's input choice goes out
+// first and comes back with the input the choice replaces (the device's
+// levels moved meanwhile, so the block is news). The page never shows that
+// input again, not even until the next poll, and ends, as the device
+// does, on the choice. The order is made by holding the link between two
+// exchanges with that poll queued and not yet written.
+TEST_F(InputPageEndToEnd, AStatusPolledBeforeTheDeviceHeardAChoiceNeverSwitchesThePageBack) {
+  ASSERT_TRUE(WaitUntilQuiet());
+  ASSERT_EQ(g_nCurInCh, 1);
+  CKTVCommand& link = View().Command();
+  ASSERT_TRUE(PumpUntil([&] {
+    if (!g_csSendQueue.TryLock()) return false;
+    const CSendData* head = link.GetHeadSendData();
+    if (head && IsStatusRead(*head) && !link.IsReplyAwaited()) return true;  // the lock stays taken
+    g_csSendQueue.Unlock();
+    return false;
+  }));
+  const size_t mark = sim->Requests().size();
+  const size_t choicesBefore = sim->Requests(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_A)).size();
+  sim->Device().SetStatusByte(6, 7);
+  ClickOn(page->InputButton(3));
+  ASSERT_EQ(g_nCurInCh, 3);
+  ASSERT_EQ(link.GetSendCount(), 2) << "the poll, then the choice";
+  CInputHistory history;
+  history.Note();
+  g_csSendQueue.Unlock();
+
+  ASSERT_TRUE(sim->WaitForRequest(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_A), choicesBefore + 1));
+  ASSERT_TRUE(WaitUntilQuiet());
+  PumpEvents();
+  history.Note();
+  const auto frames = sim->Requests();
+  ASSERT_GT(frames.size(), mark + 1);
+  EXPECT_TRUE(DevsimMatch::IdlePoll().Matches(frames[mark])) << "the held poll went out first";
+  EXPECT_TRUE(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_A).Matches(frames[mark + 1]));
+  EXPECT_EQ(history.seen, std::vector<int>{3});
+  EXPECT_EQ(sim->Device().State().status[14], 3);
+  EXPECT_TRUE(page->InputButton(3).GetCheck());
+  EXPECT_FALSE(page->InputButton(1).GetCheck());
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
 }
 
 // A preset read from the device while the page shows reloads every field

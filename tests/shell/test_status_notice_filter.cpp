@@ -32,7 +32,8 @@ protected:
 
   CRecordingTarget view;
   CStepClock clock;
-  CStatusNoticeFilter filter{UnownedTarget(view), clock};
+  bool choiceUnsent = false;
+  CStatusNoticeFilter filter{UnownedTarget(view), [this] { return choiceUnsent; }, clock};
 };
 
 TEST_F(StatusNoticeFilter, AChangedBlockPassesAtOnceAnUnchangedOneAFewTimesASecond) {
@@ -72,6 +73,31 @@ TEST_F(StatusNoticeFilter, ANewLinkHearsItsFirstBlockWhateverItHolds) {
   EXPECT_EQ(2u, view.Count(WM_DEVICE_STATUS));
   Status(3, 1);
   EXPECT_EQ(2u, view.Count(WM_DEVICE_STATUS));
+}
+
+// While the user's input choice waits to be sent, a block the device sent
+// shows the input it replaces: none reaches the view, changed or due for a
+// repeat or the first of a link, and none is remembered, so the first block
+// after the choice went out is compared with what the view last heard.
+TEST_F(StatusNoticeFilter, NoBlockPassesWhileAnInputChoiceWaitsToBeSent) {
+  Status(3, 1);
+  ASSERT_EQ(1u, view.Count(WM_DEVICE_STATUS));
+  choiceUnsent = true;
+  Status(4, 1);  // a level moved
+  clock.now += CStatusNoticeFilter::kRepeatMs;
+  Status(4, 1);  // due for a repeat
+  filter.PassNextStatus();
+  Status(4, 1);  // a new link's first
+  EXPECT_EQ(1u, view.Count(WM_DEVICE_STATUS));
+  for (UINT msg : {WM_LINK_LOST, WM_QUEUE_PROGRESS}) filter.Post(msg, 1, 2);
+  EXPECT_EQ(1u, view.Count(WM_LINK_LOST)) << "other notices pass";
+  EXPECT_EQ(1u, view.Count(WM_QUEUE_PROGRESS));
+
+  choiceUnsent = false;
+  Status(3, 1);  // the block the view showed last, but the new link's first
+  EXPECT_EQ(2u, view.Count(WM_DEVICE_STATUS));
+  Status(3, 4);  // the device took the choice
+  EXPECT_EQ(3u, view.Count(WM_DEVICE_STATUS));
 }
 
 TEST_F(StatusNoticeFilter, EveryOtherNoticePassesEachTime) {
