@@ -45,9 +45,9 @@ CDialogWindow::~CDialogWindow() {
 
 void CDialogWindow::SetLanguageSource(std::function<bool()> isChinese) { LanguageSource() = std::move(isChinese); }
 
-bool CDialogWindow::LoadTemplate(int dialogId) {
-  return LoadTemplate(dialogId, LanguageSource() ? LanguageSource()() : false);
-}
+bool CDialogWindow::LanguageIsChinese() { return LanguageSource() ? LanguageSource()() : false; }
+
+bool CDialogWindow::LoadTemplate(int dialogId) { return LoadTemplate(dialogId, LanguageIsChinese()); }
 
 bool CDialogWindow::LoadTemplate(int dialogId, bool chinese) {
   const DialogTemplate* t = CResourceScript::Instance().FindDialog(dialogId);

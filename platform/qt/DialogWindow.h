@@ -31,6 +31,9 @@ public:
   const DialogTemplate* Template() const { return m_template; }
   // Where templates take their language from when none is named.
   static void SetLanguageSource(std::function<bool()> isChinese);
+  // What that source says now (English when none is set); for windows Qt
+  // makes itself, the file dialogs.
+  static bool LanguageIsChinese();
 
   // Makes `control` the template's control `controlId`: parent, id, rectangle,
   // style, caption, hidden and disabled states. False when the template has

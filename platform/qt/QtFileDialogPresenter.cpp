@@ -1,8 +1,17 @@
 #include "QtFileDialogPresenter.h"
 
+#include "DialogWindow.h"
+#include "MessageBoxPresenter.h"
+#include "ProgramLook.h"
+
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QTreeView>
 
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,11 +55,138 @@ std::string ConvertFileFilter(const std::string& classicFilter) {
 
 namespace {
 
-// The dialog set up from a request; files are chosen by the mode given.
+enum class DialogKind { Open, Save, Folder };
+
+const QSize kDialogSize(760, 460);
+// Size, type and date.
+constexpr std::array<int, 3> kColumnWidths = {90, 170, 160};
+
+// What the dialog says, in each language; Qt's own texts would stay English.
+struct DialogTexts {
+  const char* title[3];   // by DialogKind
+  const char* accept[3];  // the button that chooses
+  const char* reject;
+  const char* lookIn;
+  const char* fileName;
+  const char* folderName;
+  const char* fileType[2];  // open, save
+  const char* columns[4];   // name, size, type, date
+  const char* folderType;   // the type column of a folder
+  const char* fileTypeSuffix;
+  // Tool tips of the buttons, by the object names Qt gives them.
+  std::pair<const char*, const char*> toolTips[6];
+  const char* replaceQuestion;  // %1: the file's name
+};
+
+const DialogTexts kEnglish = {
+    {"Open", "Save As", "Browse For Folder"},
+    {"&Open", "&Save", "&Choose"},
+    "Cancel",
+    "Look in:",
+    "File name:",
+    "Folder:",
+    {"Files of type:", "Save as type:"},
+    {"Name", "Size", "Type", "Date Modified"},
+    nullptr,
+    nullptr,
+    {{"backButton", "Back"},
+     {"forwardButton", "Forward"},
+     {"toParentButton", "Up One Level"},
+     {"newFolderButton", "Create New Folder"},
+     {"listModeButton", "List"},
+     {"detailModeButton", "Details"}},
+    "%1 already exists.\nDo you want to replace it?",
+};
+
+const DialogTexts kChinese = {
+    {"打开", "另存为", "浏览文件夹"},
+    {"打开(&O)", "保存(&S)", "选择(&C)"},
+    "取消",
+    "查找范围:",
+    "文件名:",
+    "文件夹:",
+    {"文件类型:", "保存类型:"},
+    {"名称", "大小", "类型", "修改日期"},
+    "文件夹",
+    " 文件",
+    {{"backButton", "后退"},
+     {"forwardButton", "前进"},
+     {"toParentButton", "向上一级"},
+     {"newFolderButton", "新建文件夹"},
+     {"listModeButton", "列表"},
+     {"detailModeButton", "详细信息"}},
+    "%1 已存在。\n要替换它吗?",
+};
+
+const DialogTexts& TextsNow() { return CDialogWindow::LanguageIsChinese() ? kChinese : kEnglish; }
+
+// The file list's column titles in the program's language, and in Chinese
+// its type texts too ("Folder", "qjas File").
+class CFileListTexts : public QIdentityProxyModel {
+public:
+  CFileListTexts(const DialogTexts& texts, QObject* parent) : QIdentityProxyModel(parent), m_texts(texts) {}
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+      return QString::fromUtf8(m_texts.columns[section]);
+    return QIdentityProxyModel::headerData(section, orientation, role);
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    QVariant value = QIdentityProxyModel::data(index, role);
+    if (index.column() != 2 || role != Qt::DisplayRole || !m_texts.folderType) return value;
+    const QString type = value.toString();
+    if (type == QLatin1String("Folder")) return QString::fromUtf8(m_texts.folderType);
+    if (type.endsWith(QLatin1String(" File"))) return type.chopped(5) + QString::fromUtf8(m_texts.fileTypeSuffix);
+    return value;
+  }
+
+private:
+  const DialogTexts& m_texts;
+};
+
+void SetTexts(QFileDialog& dialog, const FileDialogRequest& request, DialogKind kind) {
+  const DialogTexts& texts = TextsNow();
+  const int k = static_cast<int>(kind);
+  dialog.setWindowTitle(QString::fromStdString(request.title.empty() ? texts.title[k] : request.title));
+  dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(texts.accept[k]));
+  dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8(texts.reject));
+  dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8(texts.lookIn));
+  dialog.setLabelText(QFileDialog::FileName,
+                      QString::fromUtf8(kind == DialogKind::Folder ? texts.folderName : texts.fileName));
+  dialog.setLabelText(QFileDialog::FileType, QString::fromUtf8(texts.fileType[kind == DialogKind::Save ? 1 : 0]));
+  for (const auto& [name, tip] : texts.toolTips)
+    if (auto* button = dialog.findChild<QWidget*>(QLatin1String(name))) button->setToolTip(QString::fromUtf8(tip));
+  dialog.setProxyModel(new CFileListTexts(texts, &dialog));
+}
+
+// Room for a file's name, size, type and date side by side: the name takes
+// what the others leave.
+void ShowColumnsWhole(QFileDialog& dialog) {
+  dialog.resize(kDialogSize);
+  auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!list) return;
+  QHeaderView* header = list->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header->count() && column <= static_cast<int>(kColumnWidths.size()); ++column)
+    header->resizeSection(column, kColumnWidths[column - 1]);
+}
+
+// Qt's own dialog, never the desktop's: it takes the program's look.
 void SetUp(QFileDialog& dialog, const FileDialogRequest& request, QFileDialog::FileMode mode) {
-  dialog.setWindowTitle(QString::fromStdString(request.title));
-  dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  const DialogKind kind = mode == QFileDialog::Directory ? DialogKind::Folder
+                          : request.open                 ? DialogKind::Open
+                                                         : DialogKind::Save;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The replace question is the program's own box (ReplaceAgreed).
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(kind == DialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(mode);
+  if (kind == DialogKind::Folder) dialog.setOption(QFileDialog::ShowDirsOnly);
+  CProgramLook::ApplyTo(dialog);
+  SetTexts(dialog, request, kind);
+  ShowColumnsWhole(dialog);
   if (!request.folder.empty()) dialog.setDirectory(QString::fromStdString(request.folder));
   if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
   const std::string filter = ConvertFileFilter(request.filter);
@@ -58,35 +194,50 @@ void SetUp(QFileDialog& dialog, const FileDialogRequest& request, QFileDialog::F
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
 }
 
-std::vector<std::string> Run(QFileDialog& dialog) {
+std::vector<std::string> ChosenPaths(const QFileDialog& dialog) {
   std::vector<std::string> paths;
-  if (dialog.exec() != QDialog::Accepted) return paths;
   for (const QString& file : dialog.selectedFiles())
     paths.push_back(QDir::cleanPath(QFileInfo(file).absoluteFilePath()).toStdString());
   return paths;
 }
 
+// A save onto a file that exists asks first, over the dialog's owner.
+bool ReplaceAgreed(const QFileDialog& dialog, const FileDialogRequest& request, const std::string& path) {
+  const QFileInfo file(QString::fromStdString(path));
+  if (request.open || !file.exists() || file.isDir()) return true;
+  const QString question = QString::fromUtf8(TextsNow().replaceQuestion).arg(file.fileName());
+  return ShowMessageBox(question.toStdString(), dialog.windowTitle().toStdString(), MB_YESNO | MB_ICONWARNING, 0,
+                        request.owner) == IDYES;
+}
+
 }  // namespace
 
+int CQtFileDialogPresenter::Run(QFileDialog& dialog) { return dialog.exec(); }
+
+// A NO to the replace question goes back to the dialog as it was left.
 std::optional<std::string> CQtFileDialogPresenter::Choose(const FileDialogRequest& request) {
   QFileDialog dialog(request.owner);
   SetUp(dialog, request, request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  const auto paths = Run(dialog);
-  if (paths.empty()) return std::nullopt;
-  return paths.front();
+  for (;;) {
+    if (Run(dialog) != QDialog::Accepted) return std::nullopt;
+    const auto paths = ChosenPaths(dialog);
+    if (paths.empty()) return std::nullopt;
+    if (ReplaceAgreed(dialog, request, paths.front())) return paths.front();
+  }
 }
 
 std::vector<std::string> CQtFileDialogPresenter::ChooseMany(const FileDialogRequest& request) {
   QFileDialog dialog(request.owner);
   SetUp(dialog, request, request.open && request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-  return Run(dialog);
+  if (Run(dialog) != QDialog::Accepted) return {};
+  return ChosenPaths(dialog);
 }
 
 std::optional<std::string> CQtFileDialogPresenter::ChooseFolder(const FileDialogRequest& request) {
   QFileDialog dialog(request.owner);
   SetUp(dialog, request, QFileDialog::Directory);
-  dialog.setOption(QFileDialog::ShowDirsOnly);
-  const auto paths = Run(dialog);
+  if (Run(dialog) != QDialog::Accepted) return std::nullopt;
+  const auto paths = ChosenPaths(dialog);
   if (paths.empty()) return std::nullopt;
   return paths.front();
 }
