@@ -1,5 +1,6 @@
 #include "ModalPresenter.h"
 
+#include "DialogPlacement.h"
 #include "DialogWindow.h"
 
 namespace {
@@ -8,6 +9,7 @@ class CQtModalPresenter : public CModalPresenter {
 public:
   void Run(CDialogWindow& dialog) override {
     dialog.setWindowModality(Qt::ApplicationModal);
+    PlaceDialogOverOwner(dialog);
     dialog.show();
     dialog.raise();
     dialog.activateWindow();

@@ -1,7 +1,7 @@
-// How modal dialogs reach the user. The program shows them over their owner
-// and runs an event loop until they end; tests install their own presenter,
-// which answers the dialog (with real input or EndDialog) and returns, so no
-// test waits on a modal window.
+// How modal dialogs reach the user. The program shows them centred over
+// their owner (DialogPlacement.h) and runs an event loop until they end;
+// tests install their own presenter, which answers the dialog (with real
+// input or EndDialog) and returns, so no test waits on a modal window.
 #pragma once
 
 class CDialogWindow;

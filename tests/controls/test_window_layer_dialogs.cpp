@@ -6,6 +6,7 @@
 
 #include "controls/BitButton.h"
 #include "platform/Messages.h"
+#include "platform/qt/DialogPlacement.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/InputMessage.h"
 #include "platform/qt/MessageBoxPresenter.h"
@@ -13,6 +14,7 @@
 #include "platform/qt/WindowStyles.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <string>
@@ -218,6 +220,45 @@ TEST_F(WindowLayerDialogs, TheQtPresenterRunsALoopThatInputEnds) {
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_FALSE(dialog.isVisible());
+}
+
+// The program's presenter opens a dialog centred over its owner's window,
+// every time it runs; a dialog that placed itself stays where it put itself.
+TEST_F(WindowLayerDialogs, TheQtPresenterOpensADialogCentredOverItsOwner) {
+  QWidget owner;
+  owner.setGeometry(40, 30, 600, 400);
+  ASSERT_TRUE(ShowActive(&owner));
+  const QRect screen = owner.screen()->availableGeometry();
+  ASSERT_TRUE(screen.contains(owner.frameGeometry())) << "the owner stands on the screen";
+  // Runs `dialog` through the Qt presenter and notes where it shows.
+  const auto shownAt = [](CAskDialog& dialog) {
+    QPoint at(-1, -1);
+    QTimer::singleShot(0, &dialog, [&] {
+      at = dialog.pos();
+      dialog.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    return at;
+  };
+  CAskDialog dialog(&owner);
+  const QPoint first = shownAt(dialog);
+  EXPECT_EQ(first, QPoint(240, 170)) << "the owner's centre (340, 230) less half of 200 x 120";
+  EXPECT_EQ(first, DialogPositionOver(dialog.size(), owner.frameGeometry(), screen));
+  owner.setGeometry(100, 60, 600, 400);
+  ASSERT_TRUE(PumpUntil([&] { return owner.geometry().topLeft() == QPoint(100, 60); }));
+  EXPECT_EQ(shownAt(dialog), QPoint(300, 200)) << "run again after the owner moved: over it again";
+
+  class CPlacedItself : public CAskDialog {
+  public:
+    using CAskDialog::CAskDialog;
+
+  protected:
+    BOOL OnInitDialog() override {
+      move(7, 9);
+      return CAskDialog::OnInitDialog();
+    }
+  } placed(&owner);
+  EXPECT_EQ(shownAt(placed), QPoint(7, 9));
 }
 
 TEST_F(WindowLayerDialogs, TheCloseBoxCancels) {

@@ -1,0 +1,18 @@
+// Where a modal dialog opens: centred over its owner's window and kept on
+// the owner's screen. A dialog that placed itself keeps its own position.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// The top-left corner of a dialog of `size` centred over `owner`, moved
+// inside `screen` where it would stand out (its top-left edge first when
+// it is larger than the screen). An empty owner centres it on the screen.
+QPoint DialogPositionOver(const QSize& size, const QRect& owner, const QRect& screen);
+
+// Moves the top-level `dialog` over its owner (its parent's window; none:
+// the screen), unless the dialog has been moved by its own code.
+void PlaceDialogOverOwner(QWidget& dialog);
