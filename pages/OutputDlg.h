@@ -36,6 +36,7 @@
 #include "pages/OutRoute_Dlg.h"
 #include "pages/VehicleDiagram.h"
 #include "platform/qt/DialogWindow.h"
+#include "shell/DelayFocusPage.h"
 #include "shell/IViewServices.h"
 #include "shell/ViewPage.h"
 
@@ -50,7 +51,7 @@ class CKTV_Data;
 class CKTV_OutData;
 struct CrossoverRecord;
 
-class COutputDlg : public CDialogWindow, public IViewPage {
+class COutputDlg : public CDialogWindow, public IViewPage, public IDelayFocusPage {
 public:
   static constexpr int IDD = 136;
   static constexpr int ROW_COUNT = 15;    // rows in the template
@@ -241,9 +242,9 @@ public:
   void RefreshPage();
   void RefreshChannel();
   void RefreshMasterLevel();
-  // Tab or Return with no field focused: the first visible delay field, else
-  // the first band's frequency.
-  void FocusFirstDelayEdit();
+  // Tab or Return with no field focused (the page's keys and the view's):
+  // the first visible delay field, else the first band's frequency.
+  void FocusFirstDelayEdit() override;
   // The roles of outputs 1-6 on the vehicle diagram and the groups' link toggles.
   void RefreshDiagram();
   void ShowInputChannel(int nChannel);

@@ -22,6 +22,7 @@
 #include "platform/qt/FontGate.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
+#include "platform/qt/InputMessage.h"
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/PopupMenuPresenter.h"
@@ -31,6 +32,7 @@
 #include "protocol/WireFrame.h"
 #include "shell/Adv_Seting.h"
 #include "shell/BitmapStatic.h"
+#include "shell/DelayFocusPage.h"
 #include "shell/DisplayDlg.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/MessageBoxQueue.h"
@@ -776,6 +778,23 @@ void CQRB517View::mouseReleaseEvent(QMouseEvent* event) {
     releaseMouse();
   }
   CDialogWindow::mouseReleaseEvent(event);
+}
+
+BOOL CQRB517View::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message != WM_KEYDOWN) return CDialogWindow::PreTranslateMessage(pMsg);
+  const bool onPage = g_nCurPage >= PAGE_INPUT && g_nCurPage < PAGE_COUNT;
+  const bool moveKey = pMsg->wParam == VK_TAB || pMsg->wParam == VK_RETURN;
+  if (moveKey && onPage) {
+    if (g_nCurPage == PAGE_OUTPUT) {
+      if (auto* output = dynamic_cast<IDelayFocusPage*>(BuiltPage(PAGE_OUTPUT))) output->FocusFirstDelayEdit();
+    }
+    return FALSE;
+  }
+  if (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN) {
+    SetFocus();
+    return FALSE;
+  }
+  return CDialogWindow::PreTranslateMessage(pMsg);
 }
 
 void CQRB517View::keyPressEvent(QKeyEvent* event) {

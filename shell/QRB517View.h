@@ -205,6 +205,10 @@ public:
   // Window messages: the link's, then the view's commands.
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   bool OnCommand(int id, UINT code) override;
+  // Tab and Return belong to the pages: on the output page they first bring
+  // the focus to its delay fields, and never walk the form's controls or
+  // press its buttons; Escape gives the view the focus. Nothing closes.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // ---- Services to the pages (IViewServices, QRB517ViewServices.cpp).
   void QueueSystemItem(int subType, int argument) override { CLinkView::QueueSystemItem(subType, argument); }

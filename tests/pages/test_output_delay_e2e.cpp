@@ -6,6 +6,7 @@
 // of no group change only themselves.
 #include "OutputOnDevice.h"
 
+#include "controls/BitButton.h"
 #include "model/Units.h"
 
 #include <functional>
@@ -142,20 +143,23 @@ namespace {
 
 using namespace outputkit;
 
-class OutputDelayRing : public OutputDelayEndToEnd {};
-
-// Tab and Return walk from the master level through the visible delay
-// fields, in field order, round to the first band's frequency; Tab with no
-// field focused starts at the first visible delay field.
-TEST_F(OutputDelayRing, TheKeysWalkTheVisibleDelayFieldsAfterTheMasterLevel) {
-  const auto focusedId = [this]() -> int {
+class OutputDelayRing : public OutputDelayEndToEnd {
+protected:
+  // The id of the page's control that holds the focus (0: none of them).
+  int FocusedField() const {
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
       if (auto* window = dynamic_cast<CWindow*>(w); window && window->parentWidget() == page) {
         return window->GetDlgCtrlID();
       }
     }
     return 0;
-  };
+  }
+};
+
+// Tab and Return walk from the master level through the visible delay
+// fields, in field order, round to the first band's frequency; Tab with no
+// field focused starts at the first visible delay field.
+TEST_F(OutputDelayRing, TheKeysWalkTheVisibleDelayFieldsAfterTheMasterLevel) {
   // Roles 1, 3, 12 and 24: fields 6000, 6002, 6004 and 6014.
   const std::vector<int> ring{6000, 6002, 6004, 6014, COutputDlg::IDC_FREQ_EDIT};
   for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
@@ -165,7 +169,7 @@ TEST_F(OutputDelayRing, TheKeysWalkTheVisibleDelayFieldsAfterTheMasterLevel) {
     for (size_t i = 0; i < ring.size(); ++i) {
       SendKeyStroke(QApplication::focusWidget(), key);
       PumpEvents();
-      walked.push_back(focusedId());
+      walked.push_back(FocusedField());
     }
     EXPECT_EQ(walked, ring);
   }
@@ -173,7 +177,44 @@ TEST_F(OutputDelayRing, TheKeysWalkTheVisibleDelayFieldsAfterTheMasterLevel) {
   ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == page; }));
   SendKeyStroke(page, Qt::Key_Tab);
   PumpEvents();
-  EXPECT_EQ(focusedId(), 6000);
+  EXPECT_EQ(FocusedField(), 6000);
+}
+
+// Tab and Return that reach the main view's own controls while the output
+// page shows bring the focus to the first visible delay field; they never
+// walk the form's buttons or press one. An edit keeps its own ring, and on
+// the input page the keys move nothing.
+TEST_F(OutputDelayRing, TabOrReturnOnTheViewBringsTheFocusToTheFirstDelayField) {
+  CWindow& inputButton = *View().GetPageButton(PAGE_INPUT);
+  const struct {
+    const char* where;
+    QWidget* focus;
+  } starts[] = {{"the view", &View()}, {"the input page's button", &inputButton}};
+  for (const auto& start : starts) {
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+      SCOPED_TRACE(std::string(start.where) + (key == Qt::Key_Tab ? ", Tab" : ", Return"));
+      start.focus->setFocus();
+      ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == start.focus; }));
+      SendKeyStroke(start.focus, key);
+      PumpEvents();
+      EXPECT_EQ(FocusedField(), 6000);
+      EXPECT_EQ(g_nCurPage, PAGE_OUTPUT) << "the focused page button is not pressed";
+    }
+  }
+  ASSERT_TRUE(GiveFocus(page->GainEdit(0).LineEdit()));
+  SendKeyStroke(QApplication::focusWidget(), Qt::Key_Tab);
+  PumpEvents();
+  EXPECT_EQ(FocusedField(), COutputDlg::IDC_GAIN_EDIT + 1) << "the gain field's own next field";
+
+  ShowHostedPage(PAGE_INPUT);
+  View().SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == &View(); }));
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+    SendKeyStroke(&View(), key);
+    PumpEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &View()) << key;
+  }
+  EXPECT_EQ(g_nCurPage, PAGE_INPUT);
 }
 
 }  // namespace
