@@ -182,6 +182,8 @@ public:
   std::string GetLimReleaseText() const;
   std::string GetSourceLText() const;
   std::string GetSourceRText() const;
+  // The output record holds no third level, so the table shows it switched off.
+  std::string GetLevel3Text() const { return "0%"; }
   std::string GetEmptyText1() const { return std::string(); }
   std::string GetEmptyText2() const { return std::string(); }
 

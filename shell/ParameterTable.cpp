@@ -107,7 +107,7 @@ void PutOutput(Table& table, int output, CKTV_OutData& out) {
   Put(table, kGainRow, col, out.GetGainText());
   Put(table, kSourceLRow, col, out.GetSourceLText());
   Put(table, kSourceRRow, col, out.GetSourceRText());
-  // The output keeps no third level: its cell stays empty.
+  Put(table, kLevel3Row, col, out.GetLevel3Text());
   Put(table, kOnRow, col, out.GetOnText());
   Put(table, kLimiterRow, col, out.GetLimThresholdText());
   Put(table, kLimiterRow + 1, col, out.GetLimAttackText());

@@ -102,6 +102,10 @@ TEST_F(ParamTable, TitlesAndValuesShareTheirRows) {
   EXPECT_EQ(table[2][kOut1], m_data->GetOutData(0)->GetEQBand(0)->GetFreqText());
   EXPECT_EQ(table[67][kOut1], "5.396ms");
   EXPECT_EQ(table[79][kMic], "OFF");
+  // Each output's third level row reads switched off; only outputs have it.
+  EXPECT_EQ(table[72][0], "Level 3");
+  for (int out = 0; out < 8; ++out) EXPECT_EQ(table[72][kOut1 + out], "0%") << out;
+  EXPECT_EQ(table[72][kMusic1], "");
   // Band counts by kind: outputs 1-2 six bands, 3-8 three, music seven,
   // microphone nine, the effect three.
   const struct {
