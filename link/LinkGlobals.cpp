@@ -19,6 +19,7 @@ BYTE g_abyLinkStatus[LINK_STATUS_SIZE];
 
 std::atomic<int> g_bConnectTest{0};
 std::atomic<int> g_bNeedFirmware{0};
+std::atomic<int> g_bModeTableRead{0};
 std::atomic<int> g_bUpdateCancel{0};
 std::atomic<int> g_bUpdateDone{0};
 
@@ -42,6 +43,7 @@ void ResetLinkGlobals() {
   ClearLinkFlags();
   g_bConnectTest = 0;
   g_bNeedFirmware = 0;
+  g_bModeTableRead = 0;
   g_bUpdateCancel = 0;
   g_bUpdateDone = 0;
   g_pKTVCommand = nullptr;

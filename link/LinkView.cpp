@@ -243,6 +243,7 @@ BOOL CLinkView::CloseSerial() {
   g_bBusy = 0;
   ClearLinkDisplays();
   ResetModelChangeStamps();
+  g_bModeTableRead = 0;
   return TRUE;
 }
 

@@ -231,7 +231,9 @@ public:
   void ShowVersionMismatch();
   void OnDataCurrent(int preset);
   void OnDataStored();
-  void OnSystemData();
+  // WM_SYSTEM_DATA: the output roles arrived (0) or the mode table (its
+  // sub-type).
+  void OnSystemData(WPARAM subType = 0);
   // A status block of `length` bytes whose output readings are `readings`.
   void OnDeviceStatus(const COutputLevelReadings& readings, int length);
   // A choice of the input, its mode or source (system item 2) waits in the
@@ -259,6 +261,8 @@ public:
   CNet_Socket& NetSocket() { return m_NetSocket; }
   CClientSocket& ClientSocket() { return m_ClientSocket; }
   CSerialPort& SerialPort() { return m_SerialPort; }
+  // The mode table the program holds was read from the linked device.
+  BOOL HasDeviceModeTable() const { return g_bModeTableRead.load() != 0; }
   // The running progress position of the batch being queued.
   int TransferCount() const { return m_nTransferCount; }
   void SetTransferCount(int count) { m_nTransferCount = count; }
@@ -299,6 +303,9 @@ protected:
   virtual void ApplyOutputRole(int output, int role);
   // Source buttons 2826, 2827, 2818: exactly the one of `value` checked.
   virtual void ShowSourceMode(int /*value*/) {}
+  // Mode-preset buttons 2066-2069: the one of the current mode byte of
+  // g_ModeData checked (none for a byte outside 0-3).
+  virtual void ShowCurrentMode() = 0;
 
   // ---- What the link asks of the pages. The view gives each one (the pages'
   // contract says who hears it); a view without pages says it does nothing.
@@ -360,6 +367,9 @@ private:
   // A notice of a link that has been closed since it was posted.
   bool IsStaleLinkNotice(WPARAM linkId) const;
   void QueueNextChange();
+  // The device's current input and input mode, from the system bytes, go to
+  // the pages and the source buttons (nothing is sent).
+  void TakeDeviceInputSelection();
 
   // `request` goes on the wire over `transport` now: what came in before is
   // thrown away, and the parser takes the replies as its answer.

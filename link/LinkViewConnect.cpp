@@ -67,7 +67,7 @@ BOOL CLinkView::OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_VERSION_CHECK: OnVersionCheck(); return TRUE;
     case WM_DATA_CURRENT: OnDataCurrent(static_cast<int>(wParam)); return TRUE;
     case WM_DATA_STORED: OnDataStored(); return TRUE;
-    case WM_SYSTEM_DATA: OnSystemData(); return TRUE;
+    case WM_SYSTEM_DATA: OnSystemData(wParam); return TRUE;
     case WM_DEVICE_STATUS: OnDeviceStatus(COutputLevelReadings::Unpack(wParam), static_cast<int>(lParam)); return TRUE;
     case WM_QUEUE_PROGRESS: OnQueueIdle(); return TRUE;
     case WM_PRESET_CUSTOM: OnPresetCustom(wParam, lParam); return TRUE;
@@ -273,6 +273,7 @@ void CLinkView::CloseNet() {
   g_bOnlineEdit = 0;
   ClearLinkDisplays();
   ResetModelChangeStamps();
+  g_bModeTableRead = 0;
   ShowLinkState(FALSE);
   EndTransferProgress();
   g_nLinkMode = LINK_MODE_NONE;

@@ -22,9 +22,11 @@ constexpr int kFamilyChars = 6;
 constexpr int kMajorChars = 8;
 constexpr int kMajorDigitIndex = 7;
 
-// System sub-types the full read takes with preset 0, in this order.
-constexpr int kReadAllSubTypes[] = {SYS_SUB_PRESET_NAME, SYS_SUB_CUR_PRESET, SYS_SUB_BLOCK_A, SYS_SUB_BLOCK_B,
-                                    SYS_SUB_ROLES};
+// System sub-types the full read takes with preset 0, in this order. The
+// mode table comes last: the mode buttons write it whole, so it must be the
+// device's before any of them can.
+constexpr int kReadAllSubTypes[] = {SYS_SUB_PRESET_NAME, SYS_SUB_CUR_PRESET, SYS_SUB_BLOCK_A,
+                                    SYS_SUB_BLOCK_B,     SYS_SUB_ROLES,      SYS_SUB_MODE_TABLE};
 
 bool IsStoredPreset(int preset) { return preset >= 1 && preset <= STORED_PRESET_COUNT; }
 
@@ -86,6 +88,8 @@ void CLinkView::LoadModelImage(int preset) {
 
 void CLinkView::QueueReadAll(BOOL all) {
   if (!all) {
+    // A new link: whatever table the program holds is not this device's.
+    g_bModeTableRead = 0;
     g_bConnectTest = 1;
     m_KTVCommand.AddSendData(BuildSystemReadFrame(SYS_SUB_CONNECT_TEST, 0));
     m_KTVCommand.AddSendData(BuildSystemReadFrame(SYS_SUB_VERSION, 0));
@@ -173,6 +177,9 @@ void CLinkView::SendMasterOn(BOOL restore) {
 void CLinkView::QueueSystemItem(int subType, int preset) {
   if (!m_bConnected.load()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
+  // The table goes out whole: one not read from this device would write
+  // the program's records over the device's.
+  if (subType == SYS_SUB_MODE_TABLE && !g_bModeTableRead.load()) return;
   std::unique_ptr<CSendData> record = BuildSystemWriteFrame(subType, preset);
   if (!record) return;
   const bool factoryReset = subType == SYS_SUB_WIFI_RESET;
@@ -260,10 +267,16 @@ void CLinkView::WriteAllPresetsFile() {
   CPresetFileCommands::WriteAllPresetsFile();
 }
 
-void CLinkView::OnSystemData() {
+void CLinkView::OnSystemData(WPARAM subType) {
   // The I/O thread stores the next system reply under this lock: the roles
   // and inputs are read whole from one reply.
   CCriticalSectionGuard guard(g_csSendQueue);
+  if (subType == SYS_SUB_MODE_TABLE) {
+    // Shown as the device holds it; nothing goes back.
+    ShowCurrentMode();
+    TakeDeviceInputSelection();
+    return;
+  }
   g_SysData[SYS_INPUT_FLAG] = 0;
   // Roles outside the table or taken twice are dropped; the device then
   // gets the corrected roles back.
@@ -274,14 +287,18 @@ void CLinkView::OnSystemData() {
     g_bMapLock = 0;
     ApplyMapLock();
   }
+  TakeDeviceInputSelection();
+  // The name the device just gave is not written back: a connect writes
+  // nothing the user did not change.
+}
+
+void CLinkView::TakeDeviceInputSelection() {
   // Device bytes index the pages' tables: only values in range are taken.
   const int channel = g_SysData[SYS_CUR_INPUT];
   const int mode = g_SysData[SYS_INPUT_MODE];
   if (channel < MUSIC_CHANNEL_COUNT) g_nCurInCh = channel;
   if (mode < INPUT_MODE_COUNT) g_nInMode = mode;
   SelectSourceMode(channel, FALSE);
-  // The name the device just gave is not written back: a connect writes
-  // nothing the user did not change.
 }
 
 void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length) {

@@ -464,10 +464,14 @@ void CQRB517View::UpdateTitleAndPaths() {
   if (g_nAppMode == 1 || g_nAppMode == 2) window()->setWindowTitle(QString::fromStdString(g_strDeviceName));
 }
 
-// The current mode preset's button shows the selected look, the others the plain one.
 void CQRB517View::SelectPresetButton(int index, BOOL switchMode) {
   if (index < 0 || index > 3) return;
   if (switchMode && index != g_ModeData[MODE_DATA_CUR_MODE]) g_ModeData[MODE_DATA_CUR_MODE] = static_cast<BYTE>(index);
+  ShowCurrentMode();
+}
+
+// The current mode preset's button shows the selected look, the others the plain one.
+void CQRB517View::ShowCurrentMode() {
   const int current = g_ModeData[MODE_DATA_CUR_MODE];
   for (int i = 0; i < 4; ++i) m_apMode[static_cast<size_t>(i)]->SetCheck(i == current ? TRUE : FALSE);
 }
@@ -642,6 +646,9 @@ bool CQRB517View::OnCommand(int id, UINT /*code*/) {
 
 void CQRB517View::OnPresetButton(int index) {
   if (g_ModeData[MODE_DATA_CUR_MODE] == index) return;
+  // A linked device's own table comes first: until it is in, a mode chosen
+  // here could never reach the device as it is.
+  if (IsConnected() && !HasDeviceModeTable()) return;
   SelectPresetButton(index, TRUE);
   QueueSystemItem(SYS_SUB_MODE_TABLE, 0);
 }

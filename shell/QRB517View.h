@@ -265,6 +265,7 @@ protected:
   void ClearLinkDisplays() override;
   void SetViewProgressRange(int upper) override;
   void ShowSourceMode(int value) override;
+  void ShowCurrentMode() override;
   void ShowPresetNameText(const std::string& display) override;
   void RefreshAfterCurrentPreset() override;
   int ShowFileMessage(const std::string& text, UINT type, int displayCode) override;

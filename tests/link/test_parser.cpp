@@ -520,10 +520,12 @@ TEST_F(Parser, SystemRepliesLandInTheirBlocks) {
     if (c.msg) {
       ASSERT_EQ(all.size(), 1u);
       EXPECT_EQ(all[0].msg, c.msg);
-      // A status notice carries the block's output readings, every other notice nothing.
-      const WPARAM readings =
-          c.msg == WM_DEVICE_STATUS ? COutputLevelReadings::FromStatus(g_anDeviceStatus).Pack() : 0u;
-      EXPECT_EQ(all[0].wParam, readings);
+      // A status notice carries the block's output readings, the mode table's
+      // notice names its sub-type, every other notice carries nothing.
+      WPARAM expected = 0u;
+      if (c.msg == WM_DEVICE_STATUS) expected = COutputLevelReadings::FromStatus(g_anDeviceStatus).Pack();
+      if (c.subType == SYS_SUB_MODE_TABLE) expected = WPARAM{SYS_SUB_MODE_TABLE};
+      EXPECT_EQ(all[0].wParam, expected);
       EXPECT_EQ(all[0].lParam, c.lParam);
     } else {
       EXPECT_TRUE(all.empty());
@@ -554,6 +556,39 @@ TEST_F(Parser, EachStatusNoticeCarriesTheReadingsOfItsOwnBlock) {
     EXPECT_EQ(early.Reading(i), lamps[i]) << "output " << i + 1;
     EXPECT_EQ(late.Reading(i), i) << "output " << i + 1;
   }
+}
+
+// Only the device's whole mode table makes it the one the program may
+// write back; a short one leaves it unread.
+TEST_F(Parser, OnlyAWholeModeTableCountsAsRead) {
+  const struct {
+    int length;
+    int read;
+  } cases[] = {{66, 1}, {70, 1}, {65, 0}, {64, 0}, {1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    LinkResetGlobals();
+    cmd.ClearSendQueue();
+    ASSERT_EQ(0, g_bModeTableRead.load());
+    QueueRead(9, SYS_SUB_MODE_TABLE);
+    EXPECT_TRUE(Feed(LinkReply(0x53, 0, 9, SYS_SUB_MODE_TABLE, 0, Seq(3, c.length))));
+    EXPECT_EQ(c.read, g_bModeTableRead.load());
+  }
+  // A short table after a whole one leaves part of the old: no longer read.
+  QueueRead(9, SYS_SUB_MODE_TABLE);
+  QueueRead(9, SYS_SUB_MODE_TABLE);
+  ASSERT_TRUE(Feed(LinkReply(0x53, 0, 9, SYS_SUB_MODE_TABLE, 0, Seq(3, 66))));
+  ASSERT_EQ(1, g_bModeTableRead.load());
+  WriteHead();
+  ASSERT_TRUE(Feed(LinkReply(0x53, 0, 9, SYS_SUB_MODE_TABLE, 0, Seq(3, 10))));
+  EXPECT_EQ(0, g_bModeTableRead.load());
+  // Another system reply, or a mode table nobody asked for, marks nothing.
+  LinkResetGlobals();
+  cmd.ClearSendQueue();
+  QueueRead(9, SYS_SUB_ROLES);
+  Feed(LinkReply(0x53, 0, 9, SYS_SUB_MODE_TABLE, 0, Seq(3, 66)));
+  Feed(LinkReply(0x53, 0, 9, SYS_SUB_ROLES, 0, Seq(3, 8)));
+  EXPECT_EQ(0, g_bModeTableRead.load());
 }
 
 TEST_F(Parser, DeviceVersionGoldenReply) {

@@ -13,6 +13,7 @@
 #include "model/KTV_Data.h"
 #include "model/QRB517Doc.h"
 #include "model/KTV_OutData.h"
+#include "model/PresetFileFormat.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
 #include "support/ConnectRig.h"
@@ -36,7 +37,9 @@ protected:
 std::vector<std::string> ExpectedStartupRequests() {
   std::vector<std::string> expected = {"A2 9/CC p0 f00", "A2 9/04 p0 f00"};
   for (int preset = 1; preset <= 6; ++preset) expected.push_back("A2 9/00 p" + std::to_string(preset) + " f00");
-  for (const char* sub : {"00", "34", "02", "05", "06"}) expected.push_back(std::string("A2 9/") + sub + " p0 f00");
+  for (const char* sub : {"00", "34", "02", "05", "06", "40"}) {
+    expected.push_back(std::string("A2 9/") + sub + " p0 f00");
+  }
   for (int ch = 0; ch < 6; ++ch) expected.push_back("A2 3/0" + std::to_string(ch) + " p0 f77");
   for (int ch = 0; ch < 8; ++ch) expected.push_back("A2 4/0" + std::to_string(ch) + " p0 f77");
   return expected;  // and no write: nothing was changed
@@ -62,9 +65,9 @@ TEST_F(StartupTest, RequestsComeInTheExactOrderOverBothTransports) {
     EXPECT_EQ(0, g_bBusy);
     EXPECT_EQ((std::vector<BOOL>{TRUE}), rig.view->LinkStates());
     EXPECT_TRUE(rig.view->MsgBoxes().empty());
-    // The bar ran over the whole read: 11 system reads, then 14 records.
-    EXPECT_EQ(24, rig.progress.GetUpper());
-    EXPECT_EQ(24, rig.progress.GetPos());
+    // The bar ran over the whole read: 12 system reads, then 14 records.
+    EXPECT_EQ(25, rig.progress.GetUpper());
+    EXPECT_EQ(25, rig.progress.GetPos());
   }
 }
 
@@ -104,6 +107,45 @@ TEST_F(StartupTest, ModelPacksToTheDevicesCurrentImage) {
     // Sanity of the fixture: the device's data is not the model's defaults.
     EXPECT_NE(0, std::memcmp(device.data() + OutItemOffset(0, 0), CDevsimState().current.data() + OutItemOffset(0, 0),
                              OUT_RECORD_SIZE));
+  }
+}
+
+// The read takes the device's mode table whole and shows its current mode;
+// from then on the table written back is the device's own with the mode
+// chosen, and once the link closes none is written until the next read.
+TEST_F(StartupTest, TheDevicesModeTableIsReadAndOnlyItIsWrittenBack) {
+  for (ConnectTransport transport : kTransports) {
+    SCOPED_TRACE(ConnectTransportName(transport));
+    CConnectRig rig(Seeded(31));
+    const auto device = rig.sim.Device().State().mode;
+    ASSERT_NE(device, CDevsimState().mode) << "the fixture's device holds a table of its own";
+    // What the program held before the link: never the device's.
+    std::memset(g_ModeData, 0x11, MODE_DATA_SIZE);
+    ASSERT_FALSE(rig.view->HasDeviceModeTable());
+    ASSERT_TRUE(rig.Connect(transport));
+    ASSERT_TRUE(rig.WaitLoaded());
+    ASSERT_TRUE(rig.WaitQuiet());
+    EXPECT_EQ(std::vector<BYTE>(device.begin(), device.end()),
+              std::vector<BYTE>(g_ModeData, g_ModeData + MODE_DATA_SIZE));
+    EXPECT_TRUE(rig.view->HasDeviceModeTable());
+    ASSERT_FALSE(rig.view->ModesShown().empty());
+    EXPECT_EQ(device[MODE_DATA_CUR_MODE], rig.view->ModesShown().back());
+    EXPECT_TRUE(rig.sim.Requests(DevsimMatch::SystemWrite(kDevsimSubModeTable)).empty()) << "the read writes nothing";
+
+    const BYTE chosen = static_cast<BYTE>((device[MODE_DATA_CUR_MODE] + 1) % 4);
+    g_ModeData[MODE_DATA_CUR_MODE] = chosen;
+    rig.view->QueueSystemItem(SYS_SUB_MODE_TABLE, 0);
+    ASSERT_TRUE(rig.WaitQuiet());
+    EXPECT_EQ(1u, rig.sim.Requests(DevsimMatch::SystemWrite(kDevsimSubModeTable)).size());
+    auto expected = device;
+    expected[MODE_DATA_CUR_MODE] = chosen;
+    EXPECT_EQ(expected, rig.sim.Device().State().mode);
+
+    rig.view->CloseCurrentLink();
+    ASSERT_TRUE(rig.WaitClosed());
+    rig.DrainClosed();
+    EXPECT_FALSE(rig.view->HasDeviceModeTable()) << "the table is no longer a linked device's";
+    EXPECT_TRUE(rig.sim.Violations().empty()) << rig.sim.DescribeViolations();
   }
 }
 

@@ -80,7 +80,7 @@ TEST_F(StartupHandlersTest, ConnectReadIsTheConnectTestThenTheVersion) {
   for (const auto& q : queued) EXPECT_EQ(0, q.pos);
 }
 
-TEST_F(StartupHandlersTest, FullReadCountsElevenSystemReadsThenFourteenRecords) {
+TEST_F(StartupHandlersTest, FullReadCountsTwelveSystemReadsThenFourteenRecords) {
   view->SetTransferCount(0);
   {
     CCriticalSectionGuard guard(g_csSendQueue);
@@ -88,16 +88,17 @@ TEST_F(StartupHandlersTest, FullReadCountsElevenSystemReadsThenFourteenRecords) 
     view->ReadPreset(0);
   }
   const auto queued = DrainQueue(*view);
-  ASSERT_EQ(25u, queued.size());
-  for (int i = 0; i < 25; ++i) {
+  ASSERT_EQ(26u, queued.size());
+  for (int i = 0; i < 26; ++i) {
     EXPECT_EQ(i, queued[static_cast<size_t>(i)].pos) << queued[static_cast<size_t>(i)].header;
-    EXPECT_EQ(i == 24, queued[static_cast<size_t>(i)].last) << queued[static_cast<size_t>(i)].header;
+    EXPECT_EQ(i == 25, queued[static_cast<size_t>(i)].last) << queued[static_cast<size_t>(i)].header;
   }
   EXPECT_EQ("A2 9/00 p1 f00", queued[0].header);
   EXPECT_EQ("A2 9/06 p0 f00", queued[10].header);
-  EXPECT_EQ("A2 3/00 p0 f77", queued[11].header);
-  EXPECT_EQ("A2 4/07 p0 f77", queued[24].header);
-  EXPECT_EQ(24, progress.GetUpper());
+  EXPECT_EQ("A2 9/40 p0 f00", queued[11].header) << "the mode table after the roles";
+  EXPECT_EQ("A2 3/00 p0 f77", queued[12].header);
+  EXPECT_EQ("A2 4/07 p0 f77", queued[25].header);
+  EXPECT_EQ(25, progress.GetUpper());
   EXPECT_EQ(0, progress.GetPos());
   EXPECT_EQ(1, g_bBusy);
   EXPECT_EQ(0, g_bOnlineEdit) << "editing opens with the version check, not the read";
@@ -148,7 +149,7 @@ TEST_F(StartupHandlersTest, VersionNoticeAfterTheLinkClosedQueuesNothing) {
   // The same notice while connected starts the full read.
   view->SetConnected(1);
   view->OnLinkMessage(WM_VERSION_CHECK, 0, 0);
-  EXPECT_EQ(25, view->Command().GetSendCount());
+  EXPECT_EQ(26, view->Command().GetSendCount());
   EXPECT_EQ(1, g_bOnlineEdit);
   DrainQueue(*view);
 }
@@ -184,6 +185,60 @@ TEST_F(StartupHandlersTest, DistinctRolesQueueNothing) {
   view->OnSystemData();
   EXPECT_EQ(1, g_nCurInCh);
   EXPECT_TRUE(Headers(DrainQueue(*view)).empty()) << "the name just read is not written back";
+}
+
+// The mode table's notice shows the device's mode and takes its input; the
+// roles it did not bring stay as they are and nothing is written back.
+TEST_F(StartupHandlersTest, ModeTableArrivedShowsItsModeAndLeavesTheRolesAlone) {
+  const BYTE roles[8] = {0x06, 0x0C, 0x06, 0x12, 0x00, 0x00, 0x00, 0x00};
+  std::memcpy(g_SysData + SYS_OUT_ROLES, roles, sizeof roles);
+  g_SysData[SYS_CUR_INPUT] = 4;
+  g_SysData[SYS_INPUT_MODE] = 2;
+  g_bMapLock = 1;
+  g_ModeData[MODE_DATA_CUR_MODE] = 3;
+  view->OnLinkMessage(WM_SYSTEM_DATA, SYS_SUB_MODE_TABLE, 0);
+  EXPECT_EQ(std::vector<int>{3}, view->ModesShown());
+  EXPECT_EQ(4, g_nCurInCh);
+  EXPECT_EQ(2, g_nInMode);
+  EXPECT_EQ(0, std::memcmp(g_SysData + SYS_OUT_ROLES, roles, sizeof roles)) << "the roles are not this reply's";
+  EXPECT_EQ(1, g_bMapLock);
+  EXPECT_TRUE(Headers(DrainQueue(*view)).empty());
+}
+
+// The table goes out only while the one held is this link's device's: a new
+// link's read forgets it until the device's table is in again.
+TEST_F(StartupHandlersTest, TheModeTableIsWrittenOnlyWhileTheDevicesOwnIsHeld) {
+  for (int i = 0; i < MODE_DATA_SIZE; ++i) g_ModeData[i] = static_cast<BYTE>(i + 7);
+  const struct {
+    const char* name;
+    std::function<void()> before;
+    std::vector<std::string> frames;
+  } cases[] = {
+      {"never read", [] {}, {}},
+      {"read", [] { g_bModeTableRead = 1; }, {"A1 9/40 p0 f00"}},
+      {"read, then a new link",
+       [this] {
+         g_bModeTableRead = 1;
+         CCriticalSectionGuard guard(g_csSendQueue);
+         view->QueueReadAll(FALSE);
+         DrainQueue(*view);
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_bModeTableRead = 0;
+    c.before();
+    view->QueueSystemItem(SYS_SUB_MODE_TABLE, 0);
+    view->QueueSystemItem(SYS_SUB_BLOCK_A, 0);
+    const auto queued = DrainQueue(*view);
+    std::vector<std::string> expected = c.frames;
+    expected.push_back("A1 9/02 p0 f00");  // other items go out as ever
+    EXPECT_EQ(expected, Headers(queued));
+    if (!c.frames.empty()) {
+      EXPECT_EQ(std::vector<BYTE>(g_ModeData, g_ModeData + MODE_DATA_SIZE), queued[0].payload);
+    }
+  }
 }
 
 struct StatusCase {

@@ -46,7 +46,7 @@ TEST(StartupPropertyTest, VersionClassesFollowTheFirstSixAndEightCharacters) {
     const bool sameMajor = version.compare(0, 8, SUPPORTED_DEVICE_VERSION, 8) == 0;
     if (sameMajor) {
       ++accepted;
-      EXPECT_EQ(25, view.Command().GetSendCount());
+      EXPECT_EQ(26, view.Command().GetSendCount());
       EXPECT_EQ(1, g_bOnlineEdit);
       EXPECT_EQ(1, view.IsConnected());
       EXPECT_TRUE(view.MsgBoxes().empty());

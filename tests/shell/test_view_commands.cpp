@@ -122,8 +122,8 @@ protected:
     if (HasFatalFailure()) return;
     ASSERT_TRUE(ShowActive(View().window()));
     ASSERT_TRUE(WaitUntilQuiet());
-    // The start-up read leaves the mode table alone: the buttons send the
-    // program's own, with the mode chosen.
+    // The start-up read took the device's mode table: the buttons send it
+    // back with the mode chosen.
     std::copy(std::begin(g_ModeData), std::end(g_ModeData), modeTable.begin());
   }
   void TearDown() override {

@@ -1,5 +1,8 @@
 #include "support/HeadlessLinkView.h"
 
+#include "model/DataDefine.h"
+#include "protocol/SystemLayout.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -157,6 +160,16 @@ void CHeadlessLinkView::ShowDeviceInputChannel(int source, int channel) {
   m_inputChannels.emplace_back(source, channel);
 }
 
+void CHeadlessLinkView::ShowCurrentMode() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_modesShown.push_back(g_ModeData[MODE_DATA_CUR_MODE]);
+}
+
+std::vector<int> CHeadlessLinkView::ModesShown() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_modesShown;
+}
+
 void CHeadlessLinkView::SetUpdateStatusText(const std::string& text) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_statusTexts.push_back(text);
@@ -257,6 +270,7 @@ void CHeadlessLinkView::ClearRecords() {
   m_linkStates.clear();
   m_menus.clear();
   m_inputChannels.clear();
+  m_modesShown.clear();
   m_pageNotices.clear();
   m_lampReadings.clear();
   m_statusTexts.clear();

@@ -77,6 +77,8 @@ public:
   int StoredWrites() const;
   int StampResets() const;
   std::vector<std::pair<int, int>> InputChannelsShown() const;
+  // The current mode byte each time the mode buttons were asked to show it.
+  std::vector<int> ModesShown() const;
   // The page hooks the link and the file commands called, by name.
   std::vector<std::string> PageNotices() const;
   // The readings each UpdateOutputLamps showed, in order.
@@ -102,6 +104,7 @@ protected:
   void ResetModelChangeStamps() override;
   void WriteAllPresetsFile() override;
   void ShowDeviceInputChannel(int source, int channel) override;
+  void ShowCurrentMode() override;
   void SetUpdateStatusText(const std::string& text) override;
   void ShowLinkError(LinkError error) override;
   // What the pages were asked, by hook name, in order.
@@ -125,6 +128,7 @@ private:
   std::vector<BOOL> m_linkStates;
   std::vector<std::vector<LinkMenuItem>> m_menus;
   std::vector<std::pair<int, int>> m_inputChannels;
+  std::vector<int> m_modesShown;
   std::vector<std::string> m_pageNotices;
   std::vector<COutputLevelReadings> m_lampReadings;
   std::vector<std::string> m_statusTexts;

@@ -8,6 +8,7 @@
 class CBareLinkView : public CLinkView {
 protected:
   void ApplyMapLock() override {}
+  void ShowCurrentMode() override {}
   void ShowDeviceInputChannel(int /*source*/, int /*channel*/) override {}
   void UpdateOutputLamps(const COutputLevelReadings& /*readings*/) override {}
   void ClearOutputLamps() override {}
