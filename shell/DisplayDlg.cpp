@@ -1,29 +1,34 @@
 #include "shell/DisplayDlg.h"
 
+#include "controls/BitmapDraw.h"
 #include "controls/FontStatic.h"
 #include "controls/GradientProgressCtrl.h"
 #include "link/LinkGlobals.h"
 #include "model/ShellGlobals.h"
+#include "platform/qt/DialogPlacement.h"
+#include "platform/qt/ImageGenerator.h"
 #include "shell/GradientProgressSink.h"
 #include "shell/LinkDialogLook.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
 
 CDisplayDlg* g_pDisplayDlg = nullptr;
 QWidget* g_pProgramDlg = nullptr;
 QWidget* g_pAdvDlg = nullptr;
 
 namespace {
-constexpr COLORREF kNavy = RGB(0, 0, 0x80);
-constexpr COLORREF kRed = RGB(0xFF, 0, 0);
-const QColor kDialogBack(0xE5, 0xE5, 0xE5);
-constexpr COLORREF kTextBack = RGB(0xE6, 0xE6, 0xE6);
-constexpr COLORREF kBarBack = RGB(0xc8, 0xcc, 0xd4);
 constexpr UINT kCentredFlags = 0x21;
 constexpr int kTextSize = 18;
-const QPoint kScreenPos(500, 400);
 }  // namespace
+
+// The program's dark ground; the text blinks between the program's light
+// text and the status red, both readable on it.
+COLORREF CDisplayDlg::GroundColour() { return RefFromColor(CImageGenerator::Background()); }
+COLORREF CDisplayDlg::TextColour() { return RefFromColor(CImageGenerator::Text()); }
+COLORREF CDisplayDlg::BlinkColour() { return LINK_DLG_STATUS_RED; }
 
 CDisplayDlg::CDisplayDlg(QWidget* view) : CDialogWindow(view, IDD_DISPLAY_DLG), m_pView(view) {
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
@@ -35,7 +40,7 @@ CDisplayDlg::CDisplayDlg(QWidget* view) : CDialogWindow(view, IDD_DISPLAY_DLG), 
   BindControl(IDC_DISPLAY_BAR, *m_pBar);
   m_pBar->SetStartColor(LINK_BAR_START);
   m_pBar->SetEndColor(LINK_BAR_END);
-  m_pBar->SetBkColor(kBarBack);
+  m_pBar->SetBkColor(RefFromColor(CImageGenerator::Panel()));
   OnInitDialog();
 }
 
@@ -44,12 +49,8 @@ CDisplayDlg::~CDisplayDlg() = default;
 IProgressSink* CDisplayDlg::GetProgressSink() const { return m_pBarSink.get(); }
 
 BOOL CDisplayDlg::OnInitDialog() {
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, kDialogBack);
-  setPalette(palette);
-  m_pText->SetTextParams("", kTextSize, kNavy, kCentredFlags);
-  m_pText->SetBackColor(kTextBack);
+  m_pText->SetTextParams("", kTextSize, TextColour(), kCentredFlags);
+  m_pText->SetBackColor(GroundColour());
   m_bOwnedByDialog = false;
   m_bFactoryReset = false;
   return TRUE;
@@ -70,7 +71,7 @@ QWidget* CDisplayDlg::Owner() const {
 
 void CDisplayDlg::ShowProgress(BOOL ownedByDialog) {
   m_bOwnedByDialog = ownedByDialog != FALSE;
-  move(kScreenPos);
+  PlaceOverOwner();
   const bool chinese = g_bChinese != 0;
   if (m_bFactoryReset) {
     m_pText->SetText(chinese ? "正在恢复出厂设置" : "Load factory defaults");
@@ -107,7 +108,7 @@ void CDisplayDlg::OnTimer(UINT id) {
 
 void CDisplayDlg::TickBusy() {
   m_bBlink = !m_bBlink;
-  m_pText->SetTextColor(m_bBlink ? kNavy : kRed);
+  m_pText->SetTextColor(m_bBlink ? TextColour() : BlinkColour());
   if (!m_bFactoryReset) return;
   m_nCounter = m_pBar->GetPos();
   if (m_nCounter < m_pBar->GetUpper() - 2) ++m_nCounter;
@@ -125,6 +126,22 @@ void CDisplayDlg::TickFactoryResetDone() {
   } else {
     ++m_nCounter;
   }
+}
+
+// In front of the middle of the window the transfer belongs to, wherever
+// that window stands, and on its screen.
+void CDisplayDlg::PlaceOverOwner() {
+  QWidget* covered = Owner() ? Owner() : m_pView;
+  QWidget* owner = covered ? covered->window() : nullptr;
+  const QScreen* screen = owner ? owner->screen() : this->screen();
+  if (!screen) return;
+  const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
+  move(DialogPositionOver(size(), over, screen->availableGeometry()));
+}
+
+void CDisplayDlg::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintLinkDialogGround(*this, painter);
 }
 
 void CDisplayDlg::keyPressEvent(QKeyEvent* event) {

@@ -1,7 +1,7 @@
 // The transfer-progress dialog (template 104): stands in front of the
-// program while a transfer with the device runs, blinks its text, shows the
-// bar the link steps, disables the window it covers and ends itself on the
-// first 200 ms tick after g_bBusy dropped. The Wi-Fi factory-reset variant
+// middle of the window it covers while a transfer with the device runs,
+// blinks its text, shows the bar the link steps, disables that window and
+// ends itself on the first 200 ms tick after g_bBusy dropped. The Wi-Fi factory-reset variant
 // advances the bar itself and ends on the 13th tick after the reset.
 #pragma once
 
@@ -42,6 +42,10 @@ public:
   bool IsOwnedByDialog() const { return m_bOwnedByDialog; }
   int GetStepCounter() const { return m_nCounter; }
   std::string GetText() const;
+  // The dialog's ground and the two colours its text blinks between.
+  static COLORREF GroundColour();
+  static COLORREF TextColour();
+  static COLORREF BlinkColour();
 
 protected:
   // Neither the dialog keys nor the close box end it: only the transfer does.
@@ -49,12 +53,14 @@ protected:
   void OnCancel() override {}
   void OnClose() override {}
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
 private:
   // The window a transfer disables: the open preset manager (or, for the
   // factory reset, the advanced settings) when owned by a dialog, else the view.
   QWidget* Owner() const;
+  void PlaceOverOwner();
   void TickBusy();
   void TickFactoryResetDone();
 

@@ -1,16 +1,21 @@
 // The transfer-progress dialog: the window it disables and re-enables, its
 // 200 ms tick ending it once g_bBusy dropped, the factory-reset variant's
-// bar and thirteen-tick ending, and that the user cannot close it.
+// bar and thirteen-tick ending, that the user cannot close it, where it
+// stands and that its blinking text reads on its ground.
+#include "controls/BitmapDraw.h"
 #include "controls/FontStatic.h"
 #include "controls/GradientProgressCtrl.h"
 #include "link/ProgressSink.h"
 #include "model/ShellGlobals.h"
+#include "platform/qt/DialogPlacement.h"
 #include "shell/DisplayDlg.h"
+#include "support/QtContrast.h"
 #include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
 
 #include <QKeyEvent>
 #include <QCoreApplication>
+#include <QScreen>
 
 #include <thread>
 
@@ -42,12 +47,11 @@ TEST_F(ProgressDialog, AnOrdinaryTransferDisablesTheViewUntilTheTickAfterBusyDro
   EXPECT_TRUE(dialog.IsTimerRunning(CDisplayDlg::TIMER_PROGRESS));
   EXPECT_EQ("Data transmission", dialog.GetText());
   EXPECT_EQ("Data transmission", dialog.windowTitle().toStdString());
-  EXPECT_EQ(QPoint(500, 400), dialog.pos());
-  // While busy the text blinks navy and red.
+  // While busy the text blinks between the light text and the status red.
   const COLORREF first = (Tick(dialog), dialog.GetTextStatic()->GetTextColor());
   const COLORREF second = (Tick(dialog), dialog.GetTextStatic()->GetTextColor());
   EXPECT_NE(first, second);
-  EXPECT_TRUE(first == RGB(0, 0, 0x80) || first == RGB(0xFF, 0, 0));
+  EXPECT_TRUE(first == CDisplayDlg::TextColour() || first == CDisplayDlg::BlinkColour());
   EXPECT_FALSE(dialog.isHidden());
   g_bBusy = 0;
   Tick(dialog);
@@ -56,6 +60,56 @@ TEST_F(ProgressDialog, AnOrdinaryTransferDisablesTheViewUntilTheTickAfterBusyDro
   EXPECT_FALSE(dialog.IsTimerRunning(CDisplayDlg::TIMER_PROGRESS));
   EXPECT_EQ("End of data transmission", dialog.GetText());
   EXPECT_FALSE(dialog.IsOwnedByDialog());
+}
+
+// It stands in front of the middle of the program's window wherever that
+// window has been moved, and of the preset manager when it covers that.
+TEST_F(ProgressDialog, ItOpensCentredOverTheWindowItCovers) {
+  view.setGeometry(60, 40, 700, 500);
+  ASSERT_TRUE(ShowActive(&view));
+  QWidget manager;
+  manager.setGeometry(300, 200, 360, 230);
+  ASSERT_TRUE(ShowActive(&manager));
+  const QRect screen = view.screen()->availableGeometry();
+  const auto centredOver = [&](const CDisplayDlg& dialog, const QWidget& owner) {
+    return DialogPositionOver(dialog.size(), owner.frameGeometry(), screen);
+  };
+  CDisplayDlg dialog(&view);
+  g_bBusy = 1;
+  dialog.ShowProgress(FALSE);
+  EXPECT_EQ(dialog.pos(), centredOver(dialog, view));
+  dialog.EndProgress();
+
+  view.move(400, 300);
+  ASSERT_TRUE(PumpUntil([&] { return view.pos() == QPoint(400, 300); }));
+  dialog.ShowProgress(FALSE);
+  EXPECT_EQ(dialog.pos(), centredOver(dialog, view)) << "the program's window moved";
+  EXPECT_TRUE(view.frameGeometry().contains(dialog.geometry().center()));
+  dialog.EndProgress();
+
+  g_pProgramDlg = &manager;
+  dialog.ShowProgress(TRUE);
+  EXPECT_EQ(dialog.pos(), centredOver(dialog, manager)) << "a preset transfer covers the preset manager";
+  dialog.EndProgress();
+}
+
+// Both colours of the blinking text stand out from the dialog's ground by at
+// least 4.5:1, as drawn.
+TEST_F(ProgressDialog, TheBlinkingTextReadsInBothColours) {
+  EXPECT_GE(QtContrastRatio(ColorFromRef(CDisplayDlg::GroundColour()), ColorFromRef(CDisplayDlg::TextColour())), 4.5);
+  EXPECT_GE(QtContrastRatio(ColorFromRef(CDisplayDlg::GroundColour()), ColorFromRef(CDisplayDlg::BlinkColour())), 4.5);
+  for (int chinese : {0, 1}) {
+    g_bChinese = chinese;
+    CDisplayDlg dialog(&view);
+    g_bBusy = 1;
+    dialog.ShowProgress(FALSE);
+    const QRect text = dialog.GetTextStatic()->geometry();
+    for (int tick = 0; tick < 2; ++tick) {
+      Tick(dialog);
+      EXPECT_GE(QtTextContrast(RenderWidget(&dialog), text), 4.5) << "tick " << tick << ", chinese " << chinese;
+    }
+    dialog.EndProgress();
+  }
 }
 
 TEST_F(ProgressDialog, TheWindowItCoversFollowsTheOwnerFlagAndTheOpenDialogs) {
