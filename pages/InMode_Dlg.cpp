@@ -103,6 +103,19 @@ void CInMode_Dlg::SetButtonImages() {
       button.SetChineseImages(c, c + 1, c + 2, c + 2, c + 2, c + 2);
     }
   }
+  SetDisabledLooks();
+}
+
+// While the page is greyed out (a transfer runs) each connector keeps its
+// own picture in the language shown, lit only when it is the current input:
+// without disabled pictures of its own every connector would show lit.
+void CInMode_Dlg::SetDisabledLooks() {
+  const bool chinese = g_bChinese != 0;
+  for (int i = 0; i < CONNECTOR_COUNT; ++i) {
+    const ConnectorRow& row = kConnectors[i];
+    const UINT images = chinese && row.chinese ? row.chinese : row.images;
+    m_connectors[static_cast<size_t>(i)].SetDisabledImages(images, images + 2);
+  }
 }
 
 CBtnPng& CInMode_Dlg::Connector(int id) {
@@ -146,6 +159,7 @@ void CInMode_Dlg::ShowInput1Connector(int nCmdShow) { Connector(IDC_INPUT1).Show
 void CInMode_Dlg::ShowInput3Connector(int nCmdShow) { Connector(IDC_INPUT3).ShowWindow(nCmdShow); }
 
 void CInMode_Dlg::RedrawButtons() {
+  SetDisabledLooks();
   for (int id : {IDC_INPUT2, IDC_INPUT4, IDC_INPUT5, IDC_INPUT6, IDC_AUX_4CH, IDC_MODE1_INPUT5, IDC_AUX_6CH, IDC_INPUT1,
                  IDC_INPUT3}) {
     Connector(id).Redraw();

@@ -80,6 +80,7 @@ protected:
 
 private:
   void SetButtonImages();
+  void SetDisabledLooks();
   void OnConnector(int input, int id);
   void Check(int id, BOOL checked);
 

@@ -775,6 +775,29 @@ TEST_F(InputPage, TheSelectorBarShowsTheModesConnectorsAndLightsTheCurrentInput)
   EXPECT_EQ(CInMode_Dlg::InputOf(1234), -1);
 }
 
+// While a transfer greys the page out each connector keeps the picture it
+// shows enabled, in the language shown: only the current input's is lit.
+TEST_F(InputPage, AGreyedOutPageShowsItsConnectorsAsTheyAre) {
+  CInMode_Dlg& bar = page->SelectorBar();
+  const std::vector<int> shown{CInMode_Dlg::IDC_INPUT1, CInMode_Dlg::IDC_INPUT2, CInMode_Dlg::IDC_INPUT3,
+                               CInMode_Dlg::IDC_INPUT4, CInMode_Dlg::IDC_INPUT5, CInMode_Dlg::IDC_INPUT6};
+  for (int chinese : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "chinese " << chinese);
+    g_bChinese = chinese;
+    page->SetLanguage();
+    Reload(1, 0);
+    std::vector<QImage> enabled;
+    for (int id : shown) enabled.push_back(RenderWidget(&bar.Connector(id)));
+    page->setEnabled(false);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      ASSERT_FALSE(bar.Connector(shown[i]).isEnabled());
+      EXPECT_EQ(RenderWidget(&bar.Connector(shown[i])), enabled[i]) << shown[i];
+    }
+    EXPECT_NE(enabled[0], enabled[1]) << "the lit connector differs from an unlit one";
+    page->setEnabled(true);
+  }
+}
+
 TEST_F(InputPage, AConnectorLightsBeforeThePageHearsOfItAndTheBarKeepsItsKeys) {
   CRecordingWindow owner;
   CInMode_Dlg& bar = page->SelectorBar();
