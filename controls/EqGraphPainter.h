@@ -60,7 +60,9 @@ public:
   static QColor FrameColour() { return QColor(100, 100, 100); }
   static QColor PlotBorderColour() { return QColor(149, 149, 149); }
   static QColor GridColour() { return QColor(100, 100, 100); }
-  static QColor LevelTextColour() { return QColor(100, 100, 100); }
+  // Light enough to read on the black ground (over 4.5:1), dimmer than the
+  // frequencies.
+  static QColor LevelTextColour() { return QColor(160, 160, 160); }
   static QColor FreqTextColour() { return QColor(224, 224, 224); }
   static QColor SelectionColour() { return QColor(68, 86, 98); }
   static QColor HighlightColour() { return QColor(255, 0, 0); }

@@ -3,10 +3,12 @@
 // (40, 10) - (630, 240): W = 590, H = 230.
 #include "support/ModelFakeFader.h"
 #include "support/ModelRootFrames.h"
+#include "support/QtContrast.h"
 #include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
 
 #include "controls/CFStatic.h"
+#include "controls/EqGraphLayout.h"
 #include "model/Filter.h"
 #include "model/KTVEQ.h"
 #include "model/KTV_Data.h"
@@ -392,6 +394,24 @@ TEST_F(EqGraph, CurvePixelsLieWhereTheGeometrySays) {
   EXPECT_EQ(image.pixelColor(372, 50), CEqGraphPainter::GridColour());
   EXPECT_EQ(image.pixelColor(0, 100), CEqGraphPainter::FrameColour());
   EXPECT_EQ(image.pixelColor(40, 100), CEqGraphPainter::PlotBorderColour());
+}
+
+// The level and frequency labels read on the black ground: at least 4.5:1.
+TEST_F(EqGraph, TheScaleLabelsReadOnTheGround) {
+  ShowOutput(0);
+  graph.Redraw(-1);
+  const QImage image = RenderWidget(&graph);
+  const CEqGraphLayout layout(CRect(0, 0, kWidth, kHeight));
+  const QFontMetrics metrics(graph.font());
+  const auto labelArea = [&](const GraphLabel& label) {
+    const QRect r(label.x, label.y, metrics.horizontalAdvance(QString::fromStdString(label.text)), metrics.height());
+    return r.intersected(QRect(1, 1, layout.Plot().left - 2, kHeight - 2));  // left of the plot, inside the frame
+  };
+  for (const GraphLabel& label : layout.LevelLabels()) {
+    EXPECT_GE(QtTextContrast(image, labelArea(label)), 4.5) << label.text;
+  }
+  EXPECT_GE(QtContrastRatio(CEqGraphPainter::FreqTextColour(), Qt::black), 4.5);
+  EXPECT_GE(QtContrastRatio(CEqGraphPainter::LevelTextColour(), Qt::black), 4.5);
 }
 
 TEST_F(EqGraph, SelectedBandAreaIsFilledUnderItsCurve) {
