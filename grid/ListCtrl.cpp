@@ -1,5 +1,7 @@
 #include "ListCtrl.h"
 
+#include "GridLook.h"
+
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/KeyMapping.h"
 
@@ -45,6 +47,7 @@ CListCtrl::CListCtrl(QWidget* parent, int id)
       m_textBkColour(m_bkColour) {
   SetStyle(LVS_REPORT);
   setFocusPolicy(Qt::StrongFocus);
+  UseGridSelection();
   m_pVScroll->hide();
   m_pHScroll->hide();
   QObject::connect(m_pVScroll, &QScrollBar::valueChanged, this, [this](int value) { ScrollTo(value, m_left); });
@@ -53,6 +56,17 @@ CListCtrl::CListCtrl(QWidget* parent, int id)
 }
 
 CListCtrl::~CListCtrl() = default;
+
+// A chosen row looks as in the grids: white text on the deep blue (over
+// 4.5:1), whatever the desktop's own selection colour.
+void CListCtrl::UseGridSelection() {
+  const QPalette grid = GridDefaultPalette();
+  QPalette own = palette();
+  for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+    own.setColor(role, grid.color(QPalette::Active, role));
+  }
+  setPalette(own);
+}
 
 void CListCtrl::RegisterWindowClass() {
   static const bool registered = [] {

@@ -229,6 +229,7 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
+  void UseGridSelection();
   struct Row {
     std::vector<std::string> texts;
     UINT state = 0;

@@ -33,10 +33,8 @@ constexpr UINT kBackgroundCn = 789;
 constexpr int kRoleNameEn = 6200;
 constexpr int kRoleNameCn = 6300;
 constexpr int kListRowHeight = 18;
-constexpr COLORREF kListGrey = RGB(0x80, 0x80, 0x80);
 constexpr COLORREF kListText = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kListTextBack = RGB(0xF7, 0xF7, 0xFF);
-constexpr COLORREF kLinkRed = RGB(0xFF, 0, 0);
 constexpr int kDescriptionSize = 15;
 
 struct ColumnTitle {
@@ -45,7 +43,7 @@ struct ColumnTitle {
   const char* english;
 };
 constexpr ColumnTitle kColumns[] = {
-    {45, "通道", "Channel"}, {90, "通道设置", "Channel Map"}, {30, "编辑", "Edit"}, {30, "", ""}};
+    {58, "通道", "Channel"}, {100, "通道设置", "Channel Map"}, {36, "编辑", "Edit"}, {36, "", ""}};
 
 // Images of a button by language: normal, hover, pressed, the checked three,
 // and the two disabled ones (0: none).
@@ -162,10 +160,15 @@ void CAdv_Seting::StyleControls() {
           .arg(panel.name(), text.name()));
 }
 
+// A grey and a red dark enough for the list's white text to read at more
+// than 4.5:1.
+COLORREF CAdv_Seting::ListGround() { return RGB(0x5A, 0x5A, 0x5A); }
+COLORREF CAdv_Seting::LinkGround() { return RGB(0xC0, 0, 0); }
+
 void CAdv_Seting::ConfigureList() {
   m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
   m_list.SetRowHeight(kListRowHeight);
-  m_list.SetBkColor(kListGrey);
+  m_list.SetBkColor(ListGround());
   m_list.SetTextColor(kListText);
   m_list.SetTextBkColor(kListTextBack);
   m_list.SetFonts(g_fontSong12, g_fontArial14C);
@@ -237,7 +240,7 @@ void CAdv_Seting::MarkChannel(int output, bool set) {
     if (other == output || g_nOutLinkGroup[other] != g_nOutLinkGroup[output]) continue;
     m_list.SetItemText(other, ADV_COLUMN_EDIT, set ? m_strEdit : "");
     m_list.SetItemText(other, ADV_COLUMN_LINK, set ? m_strLink : "");
-    m_list.SetItemBkColor(ADV_COLUMN_LINK, other, set ? kLinkRed : kListGrey);
+    m_list.SetItemBkColor(ADV_COLUMN_LINK, other, set ? LinkGround() : ListGround());
   }
 }
 

@@ -145,6 +145,9 @@ public:
   CBitButton& OtherCurvesButton() { return m_showCurves; }
   CBitButton& CloseButton() { return m_close; }
   CListCtrlCl& OutputList() { return m_list; }
+  // The list's ground and the ground of a linked output's mark.
+  static COLORREF ListGround();
+  static COLORREF LinkGround();
   CCOM_EXT_LIMStatic& Curve() { return m_curve; }
   CFontStatic& Description() { return m_description; }
   QMenu* SourceMenu() const;

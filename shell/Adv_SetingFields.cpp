@@ -175,7 +175,7 @@ void CAdv_Seting::RefreshFromDevice() {
   for (int row = 0; row < OUT_CHANNEL_COUNT; ++row) {
     m_list.SetItemText(row, ADV_COLUMN_EDIT, "");
     m_list.SetItemText(row, ADV_COLUMN_LINK, "");
-    m_list.SetItemBkColor(ADV_COLUMN_LINK, row, RGB(0x80, 0x80, 0x80));
+    m_list.SetItemBkColor(ADV_COLUMN_LINK, row, ListGround());
   }
   SelectChannel(-1);
   FillChannelMap();

@@ -19,10 +19,12 @@
 #include "protocol/WireFrame.h"
 #include "shell/Adv_Seting.h"
 #include "shell/SharedObjects.h"
+#include "support/QtContrast.h"
 #include "support/QtInputExtras.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 
 namespace {
@@ -398,15 +400,50 @@ TEST_F(AdvancedDialogTest, LinkMarksShowOnlyWhileOutputsAreLinked) {
       EXPECT_EQ(list.GetItemText(0, ADV_COLUMN_EDIT), "Edit");
       EXPECT_EQ(list.GetItemText(1, ADV_COLUMN_EDIT), linked ? "Edit" : "");
       EXPECT_EQ(list.GetItemText(1, ADV_COLUMN_LINK), linked ? "Link" : "");
-      EXPECT_EQ(list.CellBackground(1, ADV_COLUMN_LINK), linked ? RGB(0xFF, 0, 0) : RGB(0x80, 0x80, 0x80));
+      EXPECT_EQ(list.CellBackground(1, ADV_COLUMN_LINK),
+                linked ? CAdv_Seting::LinkGround() : CAdv_Seting::ListGround());
       for (int row = 2; row < OUT_CHANNEL_COUNT; ++row) EXPECT_EQ(list.GetItemText(row, ADV_COLUMN_LINK), "");
       // Another output: the old marks go, the link cell turns grey again.
       ClickListRow(dlg, 2);
       EXPECT_EQ(list.GetItemText(0, ADV_COLUMN_EDIT), "");
       EXPECT_EQ(list.GetItemText(1, ADV_COLUMN_LINK), "");
-      EXPECT_EQ(list.CellBackground(1, ADV_COLUMN_LINK), RGB(0x80, 0x80, 0x80));
+      EXPECT_EQ(list.CellBackground(1, ADV_COLUMN_LINK), CAdv_Seting::ListGround());
       EXPECT_EQ(list.GetItemText(2, ADV_COLUMN_EDIT), "Edit");
       EXPECT_TRUE(list.GetItemState(2, LVIS_SELECTED));
+    });
+  }
+}
+
+// Every cell's text reads on its ground (a linked output's red mark too), and
+// every column title fits its column, in both languages.
+TEST_F(AdvancedDialogTest, TheOutputListReadsAndItsTitlesFit) {
+  g_nOutLinkGroup[1] = g_nOutLinkGroup[0];
+  g_bLinkLR = 1;
+  const char* const titles[2][3] = {{"Channel", "Channel Map", "Edit"}, {"通道", "通道设置", "编辑"}};
+  for (int language : {0, 1}) {
+    SCOPED_TRACE(language);
+    g_bChinese = language;
+    RunAdvanced([&](CAdv_Seting& dlg) {
+      CListCtrlCl& list = dlg.OutputList();
+      ASSERT_EQ(list.GetItemText(1, ADV_COLUMN_LINK), dlg.LinkText());
+      const QFontMetrics title(language ? g_fontSong12 : g_fontArial14C);
+      for (int column = 0; column < 3; ++column) {
+        EXPECT_LE(title.horizontalAdvance(QString::fromUtf8(titles[language][column])) + 4, list.GetColumnWidth(column))
+            << titles[language][column];
+      }
+      int widths = 0;
+      for (int column = 0; column <= ADV_COLUMN_LINK; ++column) widths += list.GetColumnWidth(column);
+      EXPECT_LE(widths, list.width()) << "no column hides behind the list's edge";
+      const QImage shot = RenderWidget(&list);
+      for (int row = 0; row < OUT_CHANNEL_COUNT; ++row) {
+        for (int column : {ADV_COLUMN_CHANNEL, ADV_COLUMN_ROLE, ADV_COLUMN_EDIT, ADV_COLUMN_LINK}) {
+          QRect cell;
+          ASSERT_TRUE(list.GetSubItemRect(row, column, LVIR_LABEL, &cell));
+          EXPECT_GE(QtTextContrast(shot, cell.adjusted(1, 1, -1, -1)),
+                    list.GetItemText(row, column).empty() ? 1.0 : 4.5)
+              << "row " << row << " column " << column;
+        }
+      }
     });
   }
 }
