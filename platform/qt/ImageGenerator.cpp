@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -94,6 +95,55 @@ QColor DisabledFace(bool checked, const QColor& accent) {
 // either language.
 QColor DisabledCaption(bool checked) { return checked ? QColor(0xc4, 0xc9, 0xd1) : QColor(0x9c, 0xa3, 0xae); }
 
+// Relative luminance and contrast as the accessibility guidelines define them.
+double Luminance(const QColor& c) {
+  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor Mix(const QColor& a, const QColor& b, double t) {
+  const auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+  return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
+}
+
+// Captions must read on their faces at 4.5:1 or more. A face lit in an
+// accent keeps its hue: a bright accent (orange, green) takes a dark caption
+// on a lighter gradient; any other face is darkened until its light caption
+// reads at 5:1 (a margin for the antialiased glyphs of small captions).
+constexpr double kBrightAccentContrast = 5.0;
+constexpr double kLightCaptionContrast = 5.0;
+
+QColor DarkCaption() { return QColor(0x14, 0x17, 0x1c); }
+
+// An accent a dark caption reads on even where its face is darkest.
+bool IsBrightAccent(const QColor& accent) {
+  return Contrast(DarkCaption(), accent.darker(120)) >= kBrightAccentContrast;
+}
+
+// A top-to-bottom gradient darkened, both ends alike, until a light
+// `caption` reads a quarter of the way down, where its glyphs begin.
+void DarkenGradientFor(QColor& top, QColor& bottom, const QColor& caption) {
+  if (Luminance(caption) < Luminance(Mix(top, bottom, 0.5))) return;
+  for (int step = 0; step < 40 && Contrast(caption, Mix(top, bottom, 0.25)) < kLightCaptionContrast; ++step) {
+    top = top.darker(106);
+    bottom = bottom.darker(106);
+  }
+}
+
+template <typename Lightest>
+QColor DarkenedFor(QColor face, const QColor& caption, Lightest lightest) {
+  if (Luminance(caption) < Luminance(face)) return face;
+  for (int step = 0; step < 40 && Contrast(caption, lightest(face)) < kLightCaptionContrast; ++step) {
+    face = face.darker(106);
+  }
+  return face;
+}
+
 }  // namespace
 
 const std::vector<const char*>& CImageGenerator::RecipeKeys() {
@@ -172,6 +222,10 @@ void CImageGenerator::DrawButton(QImage& image, const ImageRecipe& recipe, const
     bottom = accent.darker(140);
     border = accent.lighter(130);
     text = Qt::white;
+    if (!caption.isEmpty() && IsBrightAccent(accent)) {
+      bottom = accent.darker(115);
+      text = DarkCaption();
+    }
   }
   if (hover) {
     top = top.lighter(125);
@@ -179,9 +233,11 @@ void CImageGenerator::DrawButton(QImage& image, const ImageRecipe& recipe, const
     border = checked ? border.lighter(120) : accent;
   }
   if (pressed) {
+    // Pressed sinks the face; a dark caption keeps it light enough to read.
+    const int sink = text == DarkCaption() ? 106 : 120;
     std::swap(top, bottom);
-    top = top.darker(120);
-    bottom = bottom.darker(120);
+    top = top.darker(sink);
+    bottom = bottom.darker(sink);
     border = accent;
   }
   if (highlight) border = QColor(0xff, 0xb0, 0x20);
@@ -190,6 +246,9 @@ void CImageGenerator::DrawButton(QImage& image, const ImageRecipe& recipe, const
     bottom = top;
     border = QColor(0x36, 0x3b, 0x44);
     text = DisabledCaption(checked);
+  } else {
+    // The controls draw their own light captions on captionless faces.
+    DarkenGradientFor(top, bottom, text);
   }
   const QRectF r = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const qreal radius = std::min<qreal>(4.0, std::min(r.width(), r.height()) / 4.0);
@@ -315,6 +374,10 @@ void CImageGenerator::DrawRound(QImage& image, const ImageRecipe& recipe, const 
     face = DisabledFace(checked, accent);
     ring = QColor(0x3a, 0x3f, 0x48);
     text = DisabledCaption(checked);
+  } else if (!caption.isEmpty()) {
+    // The caption stands on the gradient from the face lightened to the
+    // face darkened.
+    face = DarkenedFor(face, text, [](const QColor& c) { return c.lighter(130); });
   }
   QRadialGradient g(r.center() - QPointF(r.width() / 6, r.height() / 6), r.width() / 1.6);
   g.setColorAt(0, face.lighter(130));

@@ -2,6 +2,7 @@
 // groups and row labels in both languages, text-only labels and the vehicle
 // diagram; pixmaps made once per image and language. Set KTV_SAVE_LOOKS_PNG
 // to a folder to save a gallery of them.
+#include "support/QtContrast.h"
 #include "support/QtTestApp.h"
 
 #include "platform/qt/ImageGenerator.h"
@@ -138,6 +139,32 @@ TEST_F(ResourcesLooks, EveryStateALookAcceptsDrawsApartFromItsBase) {
       EXPECT_TRUE(DrawnIn(row, state, false) != base) << row.look << " " << state << " draws the base face";
     }
   }
+}
+
+// Every captioned button and round button of the program, lit or not, in
+// either language: its caption reads on its face at least 4.5:1, a symbol
+// alone (the minimise bar, the close cross) 3:1 as a graphic; a greyed
+// button is exempt, as the guidelines have it.
+TEST_F(ResourcesLooks, EveryCaptionReadsOnItsFace) {
+  int checkedFaces = 0;
+  for (const auto& [id, recipe] : CResourceScript::Instance().Images()) {
+    if (recipe.look != "button" && recipe.look != "round") continue;
+    if (recipe.state.find("disabled") != std::string::npos) continue;
+    checkedFaces += recipe.state.find("checked") != std::string::npos;
+    for (bool chinese : {false, true}) {
+      if ((chinese ? recipe.captionZh : recipe.caption).empty()) continue;
+      const QString text = QString::fromStdString(chinese ? recipe.captionZh : recipe.caption);
+      const bool symbol = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+      const QImage image = CImageGenerator::Draw(recipe, chinese);
+      // The caption's band: the middle of the face, clear of its border.
+      const QRect caption =
+          image.rect().adjusted(image.width() / 6, image.height() / 4, -image.width() / 6, -image.height() / 4);
+      EXPECT_GE(QtTextContrast(image, caption), symbol ? 3.0 : 4.5)
+          << "image " << id << " (" << recipe.look << ", " << recipe.state << ", " << recipe.colour << ")"
+          << (chinese ? " in Chinese" : "");
+    }
+  }
+  EXPECT_GT(checkedFaces, 20) << "the program's own images are read";
 }
 
 TEST_F(ResourcesLooks, GalleryWhenAsked) {
