@@ -32,6 +32,13 @@ public:
   bool IsBlinking() const { return m_blinking; }
   // The colour the caption shows now.
   COLORREF CurrentTextColor() const;
+  // The two colours a blink alternates between and the ground under them:
+  // a dark field like the preset name's, on which the white and the red
+  // both read at more than 4.5:1.
+  static constexpr COLORREF kSteadyColour = RGB(250, 250, 250);
+  static constexpr COLORREF kAlertColour = RGB(255, 80, 80);
+  static constexpr COLORREF kGround = RGB(0x16, 0x19, 0x1e);
+  COLORREF GetBackground() const { return m_background; }
 
   void OnTimer(UINT id) override;
 
@@ -42,10 +49,10 @@ private:
   QImage CaptionImage(const QString& caption) const;
 
   int m_drawMode = 0;
-  COLORREF m_textColor = RGB(250, 250, 250);
-  COLORREF m_blinkColor = RGB(250, 250, 250);
-  COLORREF m_altBlinkColor = RGB(255, 0, 0);
-  COLORREF m_background = RGB(73, 72, 72);
+  COLORREF m_textColor = kSteadyColour;
+  COLORREF m_blinkColor = kSteadyColour;
+  COLORREF m_altBlinkColor = kAlertColour;
+  COLORREF m_background = kGround;
   const QFont* m_font = nullptr;
   bool m_blinking = false;
   bool m_phase = false;

@@ -1,3 +1,4 @@
+#include "support/QtContrast.h"
 #include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
 #include "support/RecordingWindow.h"
@@ -180,30 +181,38 @@ TEST_F(Indicator, NotifyingStaticsReportClicks) {
 
 // ---- Link indicator -----------------------------------------------------------------
 
+// The text blinks white and red, both reading on the field at more than
+// 4.5:1 as drawn.
 TEST_F(Indicator, TheLinkTextBlinksWhiteAndRedWhileDisconnected) {
   ManualTimers manual;
   CShow_Link link;
   Bind(link, "CShow_Link", BS_PUSHBUTTON);
-  link.SetText("Not connected");
-  EXPECT_EQ(link.CurrentTextColor(), RGB(250, 250, 250));
+  link.resize(180, 22);
+  link.SetText("Not connected devices");
+  EXPECT_EQ(link.CurrentTextColor(), CShow_Link::kSteadyColour);
   link.StartBlink();
   EXPECT_TRUE(link.IsTimerRunning(CShow_Link::kBlinkTimer));
-  const COLORREF expected[] = {RGB(250, 250, 250), RGB(255, 0, 0), RGB(250, 250, 250), RGB(255, 0, 0)};
+  const COLORREF expected[] = {CShow_Link::kSteadyColour, CShow_Link::kAlertColour, CShow_Link::kSteadyColour,
+                               CShow_Link::kAlertColour};
   for (COLORREF colour : expected) {
     EXPECT_EQ(link.CurrentTextColor(), colour);
-    EXPECT_TRUE(HasColour(RenderWidget(&link), qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour))));
+    const QImage shot = RenderWidget(&link);
+    EXPECT_TRUE(HasColour(shot, qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour))));
+    EXPECT_GE(QtTextContrast(shot, shot.rect()), 4.5);
+    EXPECT_GE(QtContrastRatio(ColorFromRef(colour), ColorFromRef(link.GetBackground())), 4.5);
     ASSERT_TRUE(DeliverTimer(link, CShow_Link::kBlinkTimer));
   }
   link.StopBlink();
   EXPECT_FALSE(link.IsTimerRunning(CShow_Link::kBlinkTimer));
-  EXPECT_EQ(link.CurrentTextColor(), RGB(250, 250, 250));
-  EXPECT_FALSE(HasColour(RenderWidget(&link), qRgb(255, 0, 0)));
+  EXPECT_EQ(link.CurrentTextColor(), CShow_Link::kSteadyColour);
+  const QColor alert = ColorFromRef(CShow_Link::kAlertColour);
+  EXPECT_FALSE(HasColour(RenderWidget(&link), alert.rgb()));
 }
 
 TEST_F(Indicator, TheBlinkTimerRunsByItself) {
   CShow_Link link;
   link.StartBlink();
-  ASSERT_TRUE(PumpUntil([&] { return link.CurrentTextColor() == RGB(255, 0, 0); }));
+  ASSERT_TRUE(PumpUntil([&] { return link.CurrentTextColor() == CShow_Link::kAlertColour; }));
   link.StopBlink();
 }
 
@@ -213,8 +222,9 @@ TEST_F(Indicator, TheLinkTextIsCentredLeftOfItsRightMargin) {
   link.resize(160, 24);
   link.SetText("USB");
   const QImage image = RenderWidget(&link);
-  EXPECT_EQ(image.pixel(1, 1), qRgb(73, 72, 72));
-  const Ink ink = FindInk(image, qRgb(73, 72, 72));
+  const QRgb ground = ColorFromRef(CShow_Link::kGround).rgb();
+  EXPECT_EQ(image.pixel(1, 1), ground);
+  const Ink ink = FindInk(image, ground);
   ASSERT_TRUE(ink.Any());
   EXPECT_NEAR(ink.CentreX(), (160 - 19) / 2, 3);
 }
@@ -231,7 +241,7 @@ TEST_F(Indicator, TheLinkIndicatorsDrawModeFollowsItsTemplate) {
     CShow_Link link;
     Bind(link, "CShow_Link", c.style);
     EXPECT_EQ(link.GetDrawMode(), c.mode);
-    EXPECT_EQ(RenderWidget(&link).pixel(1, 1) == qRgb(73, 72, 72), c.fills) << c.style;
+    EXPECT_EQ(RenderWidget(&link).pixel(1, 1) == ColorFromRef(CShow_Link::kGround).rgb(), c.fills) << c.style;
   }
   CShow_Link radio;
   Bind(radio, "CShow_Link", BS_AUTORADIOBUTTON);
