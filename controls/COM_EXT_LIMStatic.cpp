@@ -5,6 +5,7 @@
 
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
+#include "platform/qt/ColourContrast.h"
 #include "platform/qt/Cursors.h"
 #include "platform/qt/FontMapping.h"
 
@@ -51,7 +52,10 @@ void CCOM_EXT_LIMStatic::SelectChannel(int i) {
   m_nChannel = i;
   m_pOut = m_pData ? m_pData->GetOutData(i) : nullptr;
   ReadBlocks();
-  m_curveColour = i >= 0 && i < OUT_CHANNEL_COUNT ? FromArgb(g_clrOut[i]) : QColor(Qt::white);
+  // The output's colour, lightened where it would not stand out from the
+  // black plot (output 8's pure blue) by the 3:1 a line needs.
+  const QColor colour = i >= 0 && i < OUT_CHANNEL_COUNT ? FromArgb(g_clrOut[i]) : QColor(Qt::white);
+  m_curveColour = LightenedAgainst(colour, Qt::black, kCurveContrast);
   Draw();
 }
 

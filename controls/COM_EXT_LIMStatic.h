@@ -27,6 +27,9 @@ class CNumSpin;
 
 class CCOM_EXT_LIMStatic : public CWindow {
 public:
+  // A curve stands out from the black plot by at least this (a line's 3:1).
+  static constexpr double kCurveContrast = 3.0;
+
   explicit CCOM_EXT_LIMStatic(QWidget* parent = nullptr, int id = 0);
 
   void SetKTVData(CKTV_Data* data) { m_pData = data; }

@@ -1,5 +1,6 @@
 #include "ImageGenerator.h"
 
+#include "ColourContrast.h"
 #include "FontMapping.h"
 
 #include <QLinearGradient>
@@ -95,17 +96,6 @@ QColor DisabledFace(bool checked, const QColor& accent) {
 // either language.
 QColor DisabledCaption(bool checked) { return checked ? QColor(0xc4, 0xc9, 0xd1) : QColor(0x9c, 0xa3, 0xae); }
 
-// Relative luminance and contrast as the accessibility guidelines define them.
-double Luminance(const QColor& c) {
-  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 QColor Mix(const QColor& a, const QColor& b, double t) {
   const auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
   return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
@@ -122,14 +112,14 @@ QColor DarkCaption() { return QColor(0x14, 0x17, 0x1c); }
 
 // An accent a dark caption reads on even where its face is darkest.
 bool IsBrightAccent(const QColor& accent) {
-  return Contrast(DarkCaption(), accent.darker(120)) >= kBrightAccentContrast;
+  return ContrastRatio(DarkCaption(), accent.darker(120)) >= kBrightAccentContrast;
 }
 
 // A top-to-bottom gradient darkened, both ends alike, until a light
 // `caption` reads a quarter of the way down, where its glyphs begin.
 void DarkenGradientFor(QColor& top, QColor& bottom, const QColor& caption) {
-  if (Luminance(caption) < Luminance(Mix(top, bottom, 0.5))) return;
-  for (int step = 0; step < 40 && Contrast(caption, Mix(top, bottom, 0.25)) < kLightCaptionContrast; ++step) {
+  if (RelativeLuminance(caption) < RelativeLuminance(Mix(top, bottom, 0.5))) return;
+  for (int step = 0; step < 40 && ContrastRatio(caption, Mix(top, bottom, 0.25)) < kLightCaptionContrast; ++step) {
     top = top.darker(106);
     bottom = bottom.darker(106);
   }
@@ -137,8 +127,8 @@ void DarkenGradientFor(QColor& top, QColor& bottom, const QColor& caption) {
 
 template <typename Lightest>
 QColor DarkenedFor(QColor face, const QColor& caption, Lightest lightest) {
-  if (Luminance(caption) < Luminance(face)) return face;
-  for (int step = 0; step < 40 && Contrast(caption, lightest(face)) < kLightCaptionContrast; ++step) {
+  if (RelativeLuminance(caption) < RelativeLuminance(face)) return face;
+  for (int step = 0; step < 40 && ContrastRatio(caption, lightest(face)) < kLightCaptionContrast; ++step) {
     face = face.darker(106);
   }
   return face;

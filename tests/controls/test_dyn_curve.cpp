@@ -12,6 +12,7 @@
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
+#include "platform/qt/ColourContrast.h"
 
 #include <QDir>
 
@@ -106,14 +107,34 @@ TEST_F(DynCurve, DrawsTheThresholdDotAndTheFlatLineInTheOutputsColour) {
   EXPECT_EQ(image.pixelColor(20, 70), QColor(0, 180, 0)) << "plot frame";
   Out(7).SetLimThreshold(300);
   curve.SelectChannel(7);
-  EXPECT_EQ(RenderWidget(&curve).pixelColor(180, 42), QColor(0, 0, 255));
+  const QColor blue = curve.GetCurveColour();
+  EXPECT_EQ(RenderWidget(&curve).pixelColor(180, 42), blue);
   // A new value reaches the drawing through Refresh.
   Out(7).SetLimThreshold(100);
   curve.Refresh();
   EXPECT_EQ(curve.GetLimThreshold(), 100);
   const QImage after = RenderWidget(&curve);
   EXPECT_NE(after.pixelColor(141, 42), QColor(255, 255, 0));
-  EXPECT_EQ(after.pixelColor(180, static_cast<int>(135 - 100 * 130.0 / 420)), QColor(0, 0, 255));
+  EXPECT_EQ(after.pixelColor(180, static_cast<int>(135 - 100 * 130.0 / 420)), blue);
+}
+
+// Every output's curve stands out from the black plot by a line's 3:1; a
+// colour that already does is drawn as it is, a darker one (output 8's pure
+// blue) is lightened in its own hue.
+TEST_F(DynCurve, EveryOutputsCurveStandsOutFromThePlot) {
+  for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
+    curve.SelectChannel(i);
+    const QColor own = QColor::fromRgba(g_clrOut[i]);
+    const QColor drawn = curve.GetCurveColour();
+    EXPECT_GE(ContrastRatio(drawn, Qt::black), CCOM_EXT_LIMStatic::kCurveContrast) << i;
+    if (ContrastRatio(own, Qt::black) >= CCOM_EXT_LIMStatic::kCurveContrast) {
+      EXPECT_EQ(drawn.rgb(), own.rgb()) << i;
+    } else {
+      EXPECT_NEAR(drawn.hue(), own.hue(), 2) << i;
+    }
+  }
+  curve.SelectChannel(7);
+  EXPECT_NE(curve.GetCurveColour().rgb(), QColor(0, 0, 255).rgb()) << "output 8's blue is lightened";
 }
 
 TEST_F(DynCurve, OutsideScaleModeThreeItPaintsNothingAndDragsNothing) {

@@ -1,24 +1,14 @@
 #include "support/QtContrast.h"
 
+#include "platform/qt/ColourContrast.h"
+
 #include <cmath>
 #include <map>
 
-namespace {
+// The program's own measure (the guidelines' formula).
+double QtRelativeLuminance(const QColor& colour) { return RelativeLuminance(colour); }
 
-double Linear(double channel) {
-  return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-}
-
-}  // namespace
-
-double QtRelativeLuminance(const QColor& colour) {
-  return 0.2126 * Linear(colour.redF()) + 0.7152 * Linear(colour.greenF()) + 0.0722 * Linear(colour.blueF());
-}
-
-double QtContrastRatio(const QColor& a, const QColor& b) {
-  const double la = QtRelativeLuminance(a), lb = QtRelativeLuminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+double QtContrastRatio(const QColor& a, const QColor& b) { return ContrastRatio(a, b); }
 
 QColor QtGroundColour(const QImage& image, const QRect& area) {
   std::map<QRgb, int> counts;
