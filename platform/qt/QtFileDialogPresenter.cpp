@@ -5,12 +5,14 @@
 #include "ProgramLook.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QTreeView>
 
 #include <array>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -120,11 +122,34 @@ const DialogTexts kChinese = {
 
 const DialogTexts& TextsNow() { return CDialogWindow::LanguageIsChinese() ? kChinese : kEnglish; }
 
+// The file types a filter names, by lower-case extension: "Data File
+// (*.qjas)|*.qjas||" types .qjas files "Data File". A description that is
+// only patterns (".bin (*.bin)") names nothing.
+std::map<QString, QString> FilterTypeNames(const std::string& classicFilter) {
+  std::map<QString, QString> names;
+  const auto parts = Split(classicFilter, '|');
+  for (size_t i = 0; i + 1 < parts.size() && !parts[i].empty(); i += 2) {
+    const QString name = QString::fromStdString(parts[i]).section(QLatin1Char('('), 0, 0).trimmed();
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('*'))) continue;
+    for (const std::string& pattern : Split(parts[i + 1], ';')) {
+      const QString p = QString::fromStdString(pattern).trimmed();
+      if (p.startsWith(QLatin1String("*.")) && !p.mid(2).contains(QLatin1Char('*'))) {
+        names.emplace(p.mid(2).toLower(), name);
+      }
+    }
+  }
+  return names;
+}
+
 // The file list's column titles in the program's language, and in Chinese
-// its type texts too ("Folder", "qjas File").
+// its type texts too ("Folder", "qjas File"). The program's own files are
+// typed as the filter names them ("Data File"), whatever the desktop makes
+// of their bytes, and any other file the desktop does not know by its
+// extension ("BIN File"), never "unknown".
 class CFileListTexts : public QIdentityProxyModel {
 public:
-  CFileListTexts(const DialogTexts& texts, QObject* parent) : QIdentityProxyModel(parent), m_texts(texts) {}
+  CFileListTexts(const DialogTexts& texts, std::map<QString, QString> typeNames, QObject* parent)
+      : QIdentityProxyModel(parent), m_texts(texts), m_typeNames(std::move(typeNames)) {}
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
@@ -134,8 +159,12 @@ public:
 
   QVariant data(const QModelIndex& index, int role) const override {
     QVariant value = QIdentityProxyModel::data(index, role);
-    if (index.column() != 2 || role != Qt::DisplayRole || !m_texts.folderType) return value;
-    const QString type = value.toString();
+    if (index.column() != 2 || role != Qt::DisplayRole) return value;
+    QString type = value.toString();
+    const QString suffix = QFileInfo(index.siblingAtColumn(0).data().toString()).suffix();
+    if (const auto named = m_typeNames.find(suffix.toLower()); named != m_typeNames.end()) return named->second;
+    if (type == QLatin1String("unknown") && !suffix.isEmpty()) type = suffix.toUpper() + QLatin1String(" File");
+    if (!m_texts.folderType) return type;
     if (type == QLatin1String("Folder")) return QString::fromUtf8(m_texts.folderType);
     if (type.endsWith(QLatin1String(" File"))) return type.chopped(5) + QString::fromUtf8(m_texts.fileTypeSuffix);
     return value;
@@ -143,6 +172,7 @@ public:
 
 private:
   const DialogTexts& m_texts;
+  std::map<QString, QString> m_typeNames;
 };
 
 void SetTexts(QFileDialog& dialog, const FileDialogRequest& request, DialogKind kind) {
@@ -157,7 +187,7 @@ void SetTexts(QFileDialog& dialog, const FileDialogRequest& request, DialogKind 
   dialog.setLabelText(QFileDialog::FileType, QString::fromUtf8(texts.fileType[kind == DialogKind::Save ? 1 : 0]));
   for (const auto& [name, tip] : texts.toolTips)
     if (auto* button = dialog.findChild<QWidget*>(QLatin1String(name))) button->setToolTip(QString::fromUtf8(tip));
-  dialog.setProxyModel(new CFileListTexts(texts, &dialog));
+  dialog.setProxyModel(new CFileListTexts(texts, FilterTypeNames(request.filter), &dialog));
 }
 
 // Room for a file's name, size, type and date side by side: the name takes

@@ -104,6 +104,16 @@ protected:
     return list;
   }
 
+  // The type column's text of the file `name` in the list.
+  static std::string TypeShown(QTreeView& list, const QString& name) {
+    const QAbstractItemModel& model = *list.model();
+    for (int row = 0; row < model.rowCount(list.rootIndex()); ++row) {
+      const QModelIndex first = model.index(row, 0, list.rootIndex());
+      if (first.data().toString() == name) return first.siblingAtColumn(2).data().toString().toStdString();
+    }
+    return "(not listed)";
+  }
+
   // The file's name typed, as a person chooses it: the list marks it too.
   static void TypeFileName(QFileDialog& dialog, const QString& name) {
     auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
@@ -181,11 +191,12 @@ TEST_F(FileDialogLook, OpenAndSaveShowInTheProgramsLookInBothLanguages) {
     CShowingFilePresenter presenter;
     QImage shot;
     std::vector<ShownText> texts;
-    std::string title, label, column;
+    std::string title, label, column, presetType;
     presenter.person = [&](QFileDialog& dialog) {
       EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
       QTreeView* list = LoadedList(dialog);
       if (!list) return int(QDialog::Rejected);
+      presetType = TypeShown(*list, "Live.qjas");
       TypeFileName(dialog, "Rock.qjas");
       shot = dialog.grab().toImage();
       texts = Texts(dialog, *list);
@@ -201,6 +212,7 @@ TEST_F(FileDialogLook, OpenAndSaveShowInTheProgramsLookInBothLanguages) {
     EXPECT_EQ(title, c.title);
     EXPECT_EQ(label, c.fileNameLabel);
     EXPECT_EQ(column, c.nameColumn);
+    EXPECT_EQ(presetType, "Data File") << "a preset file is typed as the filter names it";
     ASSERT_GE(texts.size(), 10u);
     for (const ShownText& text : texts) EXPECT_GE(QtTextContrast(shot, text.place), 4.5) << text.what;
     const auto place = [&](const std::string& what) {
