@@ -323,10 +323,11 @@ function(ktv_support_libraries)
 endfunction()
 
 # Tests: tests/<folder>/test_<name>.cpp becomes the executable test_<name> and
-# the ctest test <name>. Names ending in _fuzz, _property or _concurrency,
-# and every suite of the window folders, are the suites that the ASan+UBSan
-# build runs; _concurrency ones also run under TSan. Suites in the window
-# folders need the window layer.
+# the ctest test <name>; the folder's other .cpp files (its own helpers) are
+# built into each of its suites. Names ending in _fuzz, _property or
+# _concurrency, and every suite of the window folders, are the suites that
+# the ASan+UBSan build runs; _concurrency ones also run under TSan. Suites in
+# the window folders need the window layer.
 function(ktv_tests)
   find_package(GTest REQUIRED)
   ktv_support_libraries()
@@ -337,7 +338,7 @@ function(ktv_tests)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${file})
     string(REGEX REPLACE "/.*" "" folder ${rel})
     set(is_gui FALSE)
-    if(folder MATCHES "^(gui|controls|grid|shell|pages|platform_qt)$")
+    if(folder MATCHES "^(gui|controls|grid|shell|pages|platform_qt|soak)$")
       set(is_gui TRUE)
     endif()
     set(wanted TRUE)
@@ -347,7 +348,9 @@ function(ktv_tests)
     if(KTV_SANITIZE AND NOT name MATCHES "_(fuzz|property|concurrency)$" AND NOT is_gui)
       set(wanted FALSE)
     endif()
-    if(KTV_TSAN AND NOT name MATCHES "_concurrency$")
+    # The soak drives the whole program, its I/O thread included: a build
+    # that keeps the window layer runs it under TSan too.
+    if(KTV_TSAN AND NOT name MATCHES "_concurrency$" AND NOT (KTV_TSAN_WINDOWS AND folder STREQUAL "soak"))
       set(wanted FALSE)
     endif()
     if(is_gui AND NOT KTV_GUI)
@@ -360,7 +363,9 @@ function(ktv_tests)
       else()
         set(libs ktv_support_all)
       endif()
-      add_executable(${stem} ${file})
+      file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+      list(FILTER helpers EXCLUDE REGEX "/test_[^/]*\\.cpp$")
+      add_executable(${stem} ${file} ${helpers})
       target_link_libraries(${stem} PRIVATE ${libs} GTest::gtest_main)
       if(KTV_GUI AND (is_gui OR libs STREQUAL "ktv_support_all"))
         ktv_precompile(${stem} qttest)
@@ -380,6 +385,10 @@ function(ktv_tests)
       if(KTV_SANITIZE AND is_gui)
         # The font library keeps caches for the life of the process.
         list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-qt.supp")
+      endif()
+      if(KTV_TSAN AND is_gui)
+        # Qt is not instrumented: its hand-offs between threads are described there.
+        list(APPEND environment "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan-qt.supp")
       endif()
       set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
     endif()

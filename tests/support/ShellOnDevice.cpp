@@ -9,16 +9,21 @@
 #include "shell/QRB517View.h"
 #include "support/QtInputExtras.h"
 
-void ShellOnDevice::SetUp() {
-  UsePages();
+DevsimHarnessOptions ShellOnDevice::HarnessOptions() const {
   DevsimHarnessOptions options;
   options.tcp = OverTcp();
   options.hid = !OverTcp();
+  return options;
+}
+
+void ShellOnDevice::SetUp() {
+  UsePages();
+  const DevsimHarnessOptions options = HarnessOptions();
   sim = std::make_unique<CDevsimHarness>(options);
   sim->Device().ModifyState([this](CDevsimState& s) { PrepareDevice(s); });
   rig = std::make_unique<CShellTestRig>();
   // Over the network the program finds the device where --demo points it.
-  if (OverTcp()) SetDeviceAddress(CDevsimHarness::Host(), sim->Port());
+  if (options.tcp) SetDeviceAddress(CDevsimHarness::Host(), sim->Port());
   ASSERT_TRUE(rig->Start());
   ASSERT_TRUE(PumpUntil([this] { return Online(); }));
 }

@@ -31,6 +31,9 @@ protected:
   virtual void PrepareDevice(CDevsimState& /*state*/) {}
   // False: the in-process USB device; true: TCP on the loopback address.
   virtual bool OverTcp() const { return false; }
+  // The simulator's transports (the default follows OverTcp); with TCP the
+  // program finds the device at the simulator's loopback port.
+  virtual DevsimHarnessOptions HarnessOptions() const;
   // Pages to build in place of the placeholders (pages/Pages.h registers
   // the program's; the default builds none, so a shell suite needs no page).
   virtual void UsePages() {}

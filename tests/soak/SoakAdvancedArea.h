@@ -1,0 +1,24 @@
+// The advanced settings, opened through the view's handler: its system
+// fields, the limiter of the output chosen in its list, its source menu
+// and the other-curves switch, checked against the device data and closed
+// by Close or its close box. The device address, the port, Apply and the
+// Wi-Fi factory reset are left alone: the run's device stays where it is.
+#pragma once
+
+#include "SoakDialogArea.h"
+
+class CAdv_Seting;
+class CSoakModals;
+
+class CSoakAdvancedArea : public CSoakDialogArea {
+public:
+  CSoakAdvancedArea(CSoakSession& session, CSoakModals& modals);
+  const char* Name() const override { return "advanced settings"; }
+  int Weight() const override { return 3; }
+  void Act() override;
+
+  static bool IsLeftAlone(int id);
+
+private:
+  static void ClickFirstOutput(CAdv_Seting& dialog);
+};

@@ -1,0 +1,136 @@
+// Built only where the window layer is.
+#if __has_include(<QApplication>)
+#include "SoakChecks.h"
+
+#include "SoakMessageBoxes.h"
+#include "SoakModals.h"
+#include "SoakModelImage.h"
+#include "SoakSession.h"
+#include "SoakWidgets.h"
+
+#include "controls/DropListWnd.h"
+#include "model/DataDefine.h"
+#include "model/KTV_Data.h"
+#include "protocol/PresetImage.h"
+#include "protocol/SystemLayout.h"
+#include "protocol/WireFrame.h"
+#include "shell/DisplayDlg.h"
+#include "shell/MessageBoxQueue.h"
+#include "shell/QRB517View.h"
+#include "support/DevsimHarness.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the bytes its allocator has handed out.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+namespace {
+
+// The first periods fill the caches (images, fonts, pages built late).
+constexpr std::size_t kWarmPeriods = 3;
+constexpr std::size_t kGrowthMargin = 8u << 20;
+
+}  // namespace
+
+CSoakChecks::CSoakChecks(CSoakSession& session, CSoakModals& modals, CSoakMessageBoxes& boxes)
+    : m_session(session), m_modals(modals), m_boxes(boxes) {}
+
+void CSoakChecks::DeviceHoldsTheModel() {
+  const CSoakModelImage model = CSoakModelImage::Of(*m_session.View().GetKTVData());
+  const CDevsimState device = m_session.Sim().Device().State();
+  std::vector<BYTE> image(device.current.begin(), device.current.end());
+  // A device that reports stored preset p as its current one makes the
+  // program take p's stored name for the working preset's (the device's own
+  // working name is then not read): either name is the device's.
+  const int current = device.sys[SYS_CUR_PRESET];
+  if (current >= 1 && current <= STORED_PRESET_COUNT) {
+    const auto& stored = device.stored[static_cast<std::size_t>(current - 1)];
+    if (std::equal(stored.begin(), stored.begin() + PRESET_NAME_CHARS, model.image.begin()))
+      std::copy(model.image.begin(), model.image.begin() + PRESET_NAME_SIZE, image.begin());
+  }
+  // The system blocks: bytes 0-23 (the current preset number after them is no block).
+  const std::vector<BYTE> sys(device.sys.begin(), device.sys.begin() + SYS_CUR_PRESET);
+  const std::vector<BYTE> mode(device.mode.begin(), device.mode.end());
+  for (const std::string& d : CSoakModelImage::Differences(model.image, image, "image"))
+    m_session.Problem("the device does not hold the model: " + d);
+  const std::vector<BYTE> blocks(model.sys.begin(), model.sys.begin() + SYS_CUR_PRESET);
+  for (const std::string& d : CSoakModelImage::Differences(blocks, sys, "system"))
+    m_session.Problem("the device does not hold the model: " + d);
+  for (const std::string& d : CSoakModelImage::Differences(model.mode, mode, "mode"))
+    m_session.Problem("the device does not hold the model: " + d);
+}
+
+void CSoakChecks::RolesAreUnique() {
+  const CDevsimState device = m_session.Sim().Device().State();
+  std::set<int> program;
+  std::set<int> held;
+  for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
+    const int role = GetOutputRole(out);
+    if (role != 0 && !program.insert(role).second)
+      m_session.Problem("two outputs hold role " + std::to_string(role) + " in the program");
+    const int deviceRole = device.sys[static_cast<std::size_t>(SYS_OUT_ROLES + out)];
+    if (deviceRole != 0 && !held.insert(deviceRole).second)
+      m_session.Problem("two outputs hold role " + std::to_string(deviceRole) + " in the device");
+  }
+}
+
+void CSoakChecks::FramesWereWellFormed() {
+  if (!m_session.Sim().Violations().empty())
+    m_session.Problem("the device received bad frames:\n" + m_session.Sim().DescribeViolations());
+}
+
+void CSoakChecks::NothingLeftOpen() {
+  for (const std::string& text : m_boxes.TakeOffThreadBoxes())
+    m_session.Problem("a message box raised off the window thread: \"" + text + "\"");
+  const CMessageBoxQueue& queue = CMessageBoxQueue::Instance();
+  if (queue.Waiting() != 0 || queue.IsBusy())
+    m_session.Problem(std::to_string(queue.Waiting()) + " message boxes wait that nothing shows");
+  if (!m_modals.Running().empty()) m_session.Problem("a dialog still runs");
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible() || top == m_session.View().window()) continue;
+    if (dynamic_cast<CDisplayDlg*>(top) || dynamic_cast<CDropListWnd*>(top)) continue;
+    if (top->inherits("QTipLabel")) continue;
+    m_session.Problem("a window is open that nothing answers: " + CSoakWidgets::Describe(*top) + " \"" +
+                      top->windowTitle().toStdString() + "\"");
+  }
+}
+
+std::size_t CSoakChecks::HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
+void CSoakChecks::MemoryStaysFlat() {
+  const std::size_t now = HeapInUse();
+  m_heap.push_back(now);
+  if (m_heap.size() <= kWarmPeriods || now == 0) return;
+  const std::size_t warm = *std::max_element(m_heap.begin(), m_heap.begin() + kWarmPeriods);
+  if (now > warm + kGrowthMargin)
+    m_session.Problem("the heap grew to " + std::to_string(now >> 20) + " MB from " + std::to_string(warm >> 20) +
+                      " MB after the first periods");
+}
+
+std::string CSoakChecks::MemoryReport() const {
+  std::string text;
+  for (std::size_t bytes : m_heap) {
+    char mb[16];
+    std::snprintf(mb, sizeof mb, "%.1f ", static_cast<double>(bytes) / (1 << 20));
+    text += mb;
+  }
+  return text;
+}
+
+#endif

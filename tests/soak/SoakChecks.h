@@ -1,0 +1,38 @@
+// The invariants of a quiet period (the link up, nothing left to send):
+// the device holds the program's model byte for byte, no two outputs hold
+// one speaker role, every frame the device received was well formed, no
+// window or message box is left open that nothing answers, and the memory
+// in use does not grow from one period to the next.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class CSoakModals;
+class CSoakMessageBoxes;
+class CSoakSession;
+
+class CSoakChecks {
+public:
+  CSoakChecks(CSoakSession& session, CSoakModals& modals, CSoakMessageBoxes& boxes);
+
+  void DeviceHoldsTheModel();
+  void RolesAreUnique();
+  void FramesWereWellFormed();
+  void NothingLeftOpen();
+  // Notes the heap in use; after the first periods it may not pass the
+  // highest of them by more than a margin.
+  void MemoryStaysFlat();
+
+  // Bytes of heap in use now (0 where it cannot be told).
+  static std::size_t HeapInUse();
+  // "12.3 12.4 ..." MB at each period.
+  std::string MemoryReport() const;
+
+private:
+  CSoakSession& m_session;
+  CSoakModals& m_modals;
+  CSoakMessageBoxes& m_boxes;
+  std::vector<std::size_t> m_heap;
+};

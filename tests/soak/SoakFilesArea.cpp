@@ -1,0 +1,62 @@
+// Built only where the window layer is.
+#if __has_include(<QApplication>)
+#include "SoakFilesArea.h"
+
+#include "SoakFiles.h"
+#include "SoakMenus.h"
+#include "SoakMessageBoxes.h"
+#include "SoakModelImage.h"
+#include "SoakSession.h"
+
+#include "platform/qt/Window.h"
+#include "shell/QRB517View.h"
+
+#include <filesystem>
+
+namespace {
+
+// The preset popup's file commands: load a preset file, load an all-presets
+// file, save the preset file, read every preset into a file.
+constexpr int kLoadPreset = 723;
+constexpr int kLoadAll = 724;
+constexpr int kSavePreset = 725;
+constexpr int kReadAll = 726;
+constexpr int kCommands[] = {kLoadPreset, kLoadAll, kSavePreset, kReadAll};
+
+}  // namespace
+
+CSoakFilesArea::CSoakFilesArea(CSoakSession& session, CSoakMenus& menus, CSoakFiles& files, CSoakMessageBoxes& boxes)
+    : CSoakArea(session), m_menus(menus), m_files(files), m_boxes(boxes) {}
+
+void CSoakFilesArea::Act() {
+  CSoakSession& s = Session();
+  const int command = kCommands[s.Random().Below(static_cast<int>(std::size(kCommands)))];
+  const bool load = command == kLoadPreset || command == kLoadAll;
+  // A refused load is checked on a model nothing else changes meanwhile.
+  const bool settled = !load || !s.online() || s.waitUntilQuiet();
+  const CSoakModelImage before = CSoakModelImage::Of(*s.View().GetKTVData());
+  const long boxesBefore = m_boxes.Shown();
+
+  s.Journal().Note("preset popup, file command " + std::to_string(command));
+  m_files.Forget();
+  if (!m_menus.ChooseFromPopup(s.View().GetDlgItem(IDC_PRESET_MENU), command)) return;
+  s.Journal().Count("file commands: " + std::to_string(command));
+
+  const std::string chosen = m_files.LastChosen();
+  if (chosen.empty()) return;
+  if (!load) {
+    m_files.WriteDamagedFiles();
+    return;
+  }
+  const bool refused = CSoakFiles::IsDamagedName(chosen) || !std::filesystem::exists(chosen);
+  if (!refused || !settled) return;
+  s.Journal().Count("refused loads");
+  if (m_boxes.Shown() == boxesBefore)
+    s.Problem("a load of " + std::filesystem::path(chosen).filename().string() + " said nothing");
+  const CSoakModelImage after = CSoakModelImage::Of(*s.View().GetKTVData());
+  for (const std::string& difference : CSoakModelImage::Differences(before.image, after.image, "image"))
+    s.Problem("a refused load of " + std::filesystem::path(chosen).filename().string() +
+              " changed the model: " + difference);
+}
+
+#endif

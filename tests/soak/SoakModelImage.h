@@ -1,0 +1,27 @@
+// The program's model as the device would hold it: the current preset image
+// packed from every channel, and the system and mode bytes.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+class CKTV_Data;
+
+class CSoakModelImage {
+public:
+  // Packs the model (as the sync pass sends it) under the send-queue lock.
+  static CSoakModelImage Of(CKTV_Data& model);
+
+  std::vector<BYTE> image;
+  std::vector<BYTE> sys;
+  std::vector<BYTE> mode;
+
+  // "image bytes 2040-2047 (output 1 item 2)" for each run of differing
+  // bytes of `device` from `model`, at most `limit` of them.
+  static std::vector<std::string> Differences(const std::vector<BYTE>& model, const std::vector<BYTE>& device,
+                                              const char* what, std::size_t limit = 8);
+  // Where an image offset lies: "name", "effect item 3", "output 2 item 31", ...
+  static std::string PlaceOf(int offset);
+};
