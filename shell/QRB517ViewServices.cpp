@@ -37,7 +37,12 @@ constexpr int kWideLowPass = 20000;
 constexpr int kResetOutputBands = 31;
 constexpr int kResetMusicLowerBands = 15;
 
-int CurrentPreset() { return g_SysData[SYS_CUR_PRESET]; }
+// Whole-channel edits (EQ resets, paste, L/R link) change the preset the
+// device plays, whichever stored preset was loaded last: a block write to
+// that stored preset's number would leave the sound as it was and rewrite
+// the stored preset without a save. The name rule of the sync pass then
+// marks the working preset as the user's own.
+constexpr int kWorkingPreset = 0;
 
 }  // namespace
 
@@ -115,7 +120,7 @@ void CQRB517View::CopyOutputChannel(int source, int target) {
   to->CopyLinkedSettings(*from);
   if (!IsConnected()) return;
   to->PackRecord();
-  Command().AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_OUTPUT, target, TRUE, TRUE));
+  Command().AddSendData(BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_OUTPUT, target, TRUE, TRUE));
 }
 
 // The whole rewrite of the target happens under the send-queue lock, so the
@@ -139,7 +144,7 @@ void CQRB517View::PasteOutputChannel(int source, int target) {
   if (!IsConnected()) return;
   SendMasterOn(FALSE);
   to->PackRecord();
-  Command().AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_OUTPUT, target, TRUE, TRUE));
+  Command().AddSendData(BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_OUTPUT, target, TRUE, TRUE));
   SendMasterOn(TRUE);
 }
 
@@ -170,7 +175,7 @@ void CQRB517View::ResetOutputChannelEQ(int output) {
   }
   if (!IsConnected()) return;
   channel->PackRecord();
-  Command().AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_OUTPUT, output, TRUE, TRUE));
+  Command().AddSendData(BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_OUTPUT, output, TRUE, TRUE));
 }
 
 void CQRB517View::ResetMusicEQ(int channelIndex) {
@@ -187,7 +192,7 @@ void CQRB517View::ResetMusicEQ(int channelIndex) {
     if (IsConnected()) {
       SendMasterOn(FALSE);
       channel->PackRecord();
-      Command().AddSendData(BuildBlockWriteFrame(CurrentPreset(), FRAME_TYPE_MUSIC, channelIndex, TRUE, TRUE));
+      Command().AddSendData(BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_MUSIC, channelIndex, TRUE, TRUE));
       SendMasterOn(TRUE);
     }
   }

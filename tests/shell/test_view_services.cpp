@@ -4,6 +4,7 @@
 #include "link/LinkView.h"
 #include "protocol/WireFrame.h"
 #include "model/DataDefine.h"
+#include "platform/CriticalSection.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
@@ -115,6 +116,58 @@ TEST_F(ViewServices, EachServiceQueuesExactlyItsFramesAndTheyReachTheDevice) {
       EXPECT_EQ(g_SysData[SYS_MASTER_ON], frames[before + c.frames.size() - 1].DataBytes()[6]) << "master restored";
       EXPECT_EQ(1, g_SysData[SYS_MASTER_ON]);
     }
+  }
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// A stored preset loaded last leaves its number as the current preset's; an
+// edit of whole channels (EQ resets, paste, L/R link) still goes to the
+// working preset the device plays, and the stored preset keeps what was saved.
+class ViewServicesAfterStoredPresetLoad : public ShellOnDevice {
+protected:
+  static constexpr int kLoadedPreset = 3;
+  void PrepareDevice(CDevsimState& state) override { state.sys[SYS_CUR_PRESET] = kLoadedPreset; }
+};
+
+TEST_F(ViewServicesAfterStoredPresetLoad, WholeChannelEditsReachTheWorkingPresetNotTheStoredOne) {
+  const std::vector<ServiceCase> cases = {
+      {"group EQ reset", [] { g_nCurOutCh = 2; }, [](CQRB517View& v) { v.ResetOutputGroupEQ(); }, {Block(4, 2)}},
+      {"music EQ reset", nullptr, [](CQRB517View& v) { v.ResetMusicEQ(1); }, {Block(3, 1)}},
+      {"paste", nullptr, [](CQRB517View& v) { v.PasteOutputChannel(0, 4); }, {Block(4, 4)}},
+      {"L/R link",
+       [] {
+         g_SpkLRPairs[0] = {0, 1, 1};
+         for (int pair = 1; pair < 4; ++pair) g_SpkLRPairs[pair].used = 0;
+       },
+       [](CQRB517View& v) { v.ApplyLinkLR(1); },
+       {Block(4, 0)}},
+  };
+  for (const ServiceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WaitUntilQuiet());
+    {
+      // As a load of the stored preset leaves it (a sync pass since may have made it the working one).
+      CCriticalSectionGuard guard(g_csSendQueue);
+      g_SysData[SYS_CUR_PRESET] = kLoadedPreset;
+    }
+    const auto stored = sim->Device().State().stored[kLoadedPreset - 1];
+    if (c.setUp) c.setUp();
+    const auto blocks = [this] {
+      std::vector<DevsimFrame> found;
+      for (const DevsimFrame& f : NonPolls(*sim))
+        if (f.DataLength() >= 288) found.push_back(f);
+      return found;
+    };
+    const size_t before = blocks().size();
+    c.run(View());
+    ASSERT_TRUE(PumpUntil([&] { return blocks().size() >= before + c.frames.size(); }));
+    ASSERT_TRUE(WaitUntilQuiet());
+    const DevsimFrame block = blocks()[before];
+    EXPECT_EQ(c.frames.front(), Brief(block));
+    EXPECT_EQ(0, block.Preset()) << "the block goes to the working preset";
+    const CDevsimState device = sim->Device().State();
+    EXPECT_EQ(block.DataBytes(), device.Record(0, block.Type(), block.Sub())) << "the device plays the edit";
+    EXPECT_TRUE(stored == device.stored[kLoadedPreset - 1]) << "the stored preset keeps what was saved";
   }
   EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
 }
