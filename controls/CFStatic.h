@@ -83,6 +83,9 @@ public:
   int GetDrawMode() const { return m_nDrawMode; }
   int GetChannelCode() const { return m_nChannelCode; }
   BOOL IsOverHandle() const { return m_bOverHandle; }
+  // A drag step or a release the page has not been told of yet (its notice
+  // goes on the next tick of timer 3).
+  bool IsNoticePending() const { return m_bChanged || m_bReleased; }
   const CEqGraphLayout& Layout() const { return m_layout; }
   // What a frame shows, as the last Redraw prepared it.
   const EqGraphScene& Scene() const { return m_scene; }
@@ -105,6 +108,8 @@ private:
   bool TrackSelectedBand(CPoint point);
   void TrackCutFilter(CPoint point);
   bool DragEdge(CPoint point);
+  // A drag step changed the picked band: its notice goes at the next tick.
+  void NoteChangedStep();
   void HitTest(CPoint point);
   void EndDrag();
   int OtherCutFreq() const;
@@ -137,6 +142,7 @@ private:
   BOOL m_bOverHandle = FALSE;
   BOOL m_bLastResult = FALSE;
   BOOL m_bChanged = FALSE;
+  int m_nChangedBand = 0;  // the band of the last changed drag step
   int m_nBandIndex = 0;
   int m_nHighlight = -1;
   int m_nDrawMode = 0;

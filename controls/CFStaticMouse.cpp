@@ -50,16 +50,25 @@ void CFStatic::mouseReleaseEvent(QMouseEvent* event) {
 
 void CFStatic::OnKillFocus(QWidget* /*newFocus*/) { PostMessage(m_pNotify, WM_EQGRAPH_KILLFOCUS, 0, 0); }
 
-// One notice a tick after a changed drag step; after a release, one every
-// tick until the page clears m_bReleased or the next press does.
+// One notice a tick after a changed drag step, naming the band the drag
+// changed (the pointer may be over another band's handle by then, or the
+// page may have highlighted another); after a release, one every tick
+// until the page clears m_bReleased or the next press does.
 void CFStatic::OnTimer(UINT id) {
   if (id != TIMER_NOTICE || !m_pNotify) return;
+  int band = m_nBandIndex;
   if (m_bChanged) {
     m_bChanged = FALSE;
+    band = m_nChangedBand;
   } else if (!m_bReleased) {
     return;
   }
-  PostMessage(m_pNotify, WM_EQGRAPH_CHANGED, static_cast<WPARAM>(m_nBandIndex), static_cast<LPARAM>(m_nChannelCode));
+  PostMessage(m_pNotify, WM_EQGRAPH_CHANGED, static_cast<WPARAM>(band), static_cast<LPARAM>(m_nChannelCode));
+}
+
+void CFStatic::NoteChangedStep() {
+  m_bChanged = TRUE;
+  m_nChangedBand = m_nBandIndex;
 }
 
 // ---- Drag state ------------------------------------------------------------------
@@ -129,7 +138,7 @@ bool CFStatic::TrackSelectedBand(CPoint point) {
     if (inCentre) SetHotHandle(f, CFilter::HANDLE_CENTER);
     if (f.IsDragging(CFilter::HANDLE_CENTER)) {
       m_bLastResult = f.DragPoint(point);
-      if (m_bLastResult) m_bChanged = TRUE;
+      if (m_bLastResult) NoteChangedStep();
       if (m_bLastResult || !inCentre) Redraw(-1);
     }
     m_bOverHandle = inCentre ? TRUE : FALSE;
@@ -159,7 +168,7 @@ bool CFStatic::TrackSelectedBand(CPoint point) {
 bool CFStatic::DragEdge(CPoint point) {
   m_bLastResult = m_pSelected->DragBandwidth(point.x);
   if (m_bLastResult) {
-    m_bChanged = TRUE;
+    NoteChangedStep();
     Redraw(-1);
   }
   return m_bLastResult != FALSE;
@@ -175,7 +184,7 @@ void CFStatic::TrackCutFilter(CPoint point) {
   }
   if (f.IsDragging(CFilter::HANDLE_CENTER)) {
     m_bLastResult = f.DragCutFreq(point, OtherCutFreq());
-    if (m_bLastResult) m_bChanged = TRUE;
+    if (m_bLastResult) NoteChangedStep();
     if (m_bLastResult || !inside) Redraw(-1);
   }
   m_bOverHandle = TRUE;

@@ -319,6 +319,35 @@ TEST_F(EqGraph, NoticesReachThePageOncePerTickInOrder) {
   EXPECT_EQ(all[3].lParam, 0);
 }
 
+// The pointer may reach another band's handle, or the page highlight
+// another band, before the tick after a drag: the notice still names the
+// band the drag changed, so the page shows its new values.
+TEST_F(EqGraph, TheNoticeAfterADragNamesTheDraggedBandWhateverIsPickedBeforeTheTick) {
+  const struct {
+    const char* name;
+    bool byPointer;  // else by the page's highlight
+  } cases[] = {{"pointer over another band", true}, {"page highlights another band", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    page.Clear();
+    for (int i = 0; i <= 30; ++i) OutBand(2, i)->SetFreq(CKTVEQ::s_anTableB[i], FALSE);
+    ShowOutput(2);
+    CFilter* dragged = OutBand(2, 3);
+    const CPoint centre = dragged->GetCenterHandle().CenterPoint();
+    Drag(centre, QPoint(centre.x, centre.y - 25));
+    if (c.byPointer) {
+      SendMouseMove(&graph, Q(OutBand(2, 6)->GetCenterHandle().CenterPoint()));
+    } else {
+      graph.Redraw(6);
+    }
+    ASSERT_EQ(graph.GetBandIndex(), 6);
+    Tick();
+    ASSERT_EQ(Notices(), 1u);
+    EXPECT_EQ(page.Messages()[0].wParam, 3u);
+    graph.m_bReleased = FALSE;  // the page handled it
+  }
+}
+
 TEST_F(EqGraph, AClickWithoutChangeStillNotifiesTheMusicInput) {
   ShowMusic(2);
   SendMousePress(&graph, QPoint(ClientX(300), ClientY(10.0)));
