@@ -80,7 +80,10 @@ void CDisplayDlg::ShowProgress(BOOL ownedByDialog) {
     m_pText->SetText(chinese ? "数据正在传输中" : "Data transmission");
     setWindowTitle(chinese ? "数据传输" : "Data transmission");
   }
-  if (QWidget* owner = Owner()) owner->setEnabled(false);
+  if (QWidget* owner = Owner()) {
+    owner->setEnabled(false);
+    m_disabled.emplace_back(owner);
+  }
   show();
   raise();
   SetTimer(TIMER_PROGRESS, TICK_MS);
@@ -88,6 +91,10 @@ void CDisplayDlg::ShowProgress(BOOL ownedByDialog) {
 
 void CDisplayDlg::EndProgress() {
   KillTimer(TIMER_PROGRESS);
+  for (const QPointer<QWidget>& window : m_disabled) {
+    if (window) window->setEnabled(true);
+  }
+  m_disabled.clear();
   if (QWidget* owner = Owner()) owner->setEnabled(true);
   m_bOwnedByDialog = false;
   m_bFactoryReset = false;

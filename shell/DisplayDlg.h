@@ -7,7 +7,10 @@
 
 #include "platform/qt/DialogWindow.h"
 
+#include <QPointer>
+
 #include <memory>
+#include <vector>
 
 class CFontStatic;
 class CGradientProgressCtrl;
@@ -65,6 +68,9 @@ private:
   void TickFactoryResetDone();
 
   QWidget* m_pView;
+  // Every window disabled since the dialog was last ended: a transfer that
+  // starts while another's dialog is up may cover another window.
+  std::vector<QPointer<QWidget>> m_disabled;
   CGradientProgressCtrl* m_pBar = nullptr;
   std::unique_ptr<CGradientProgressSink> m_pBarSink;
   CFontStatic* m_pText = nullptr;

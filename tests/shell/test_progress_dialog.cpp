@@ -140,6 +140,43 @@ TEST_F(ProgressDialog, TheWindowItCoversFollowsTheOwnerFlagAndTheOpenDialogs) {
   }
 }
 
+// A transfer may start while another one's dialog is still up (a preset
+// manager's save while the start-up read runs, or the other way round):
+// each window one of them disabled takes input again once they are over.
+TEST_F(ProgressDialog, OverlappingTransfersGiveBackEveryWindowTheyDisabled) {
+  QWidget manager;
+  g_pProgramDlg = &manager;
+  for (const bool managerFirst : {false, true}) {
+    SCOPED_TRACE(managerFirst ? "the manager's transfer first" : "the view's transfer first");
+    CDisplayDlg dialog(&view);
+    g_bBusy = 1;
+    dialog.ShowProgress(managerFirst ? TRUE : FALSE);
+    dialog.ShowProgress(managerFirst ? FALSE : TRUE);
+    EXPECT_FALSE(view.isEnabled());
+    EXPECT_FALSE(manager.isEnabled());
+    g_bBusy = 0;
+    Tick(dialog);
+    EXPECT_TRUE(dialog.isHidden());
+    EXPECT_TRUE(view.isEnabled());
+    EXPECT_TRUE(manager.isEnabled());
+  }
+}
+
+TEST_F(ProgressDialog, AWindowClosedDuringTheTransferIsLeftAlone) {
+  CDisplayDlg dialog(&view);
+  {
+    QWidget manager;
+    g_pProgramDlg = &manager;
+    g_bBusy = 1;
+    dialog.ShowProgress(TRUE);
+    g_pProgramDlg = nullptr;
+  }
+  g_bBusy = 0;
+  Tick(dialog);
+  EXPECT_TRUE(dialog.isHidden());
+  EXPECT_TRUE(view.isEnabled());
+}
+
 TEST_F(ProgressDialog, FactoryResetBarStopsTwoShortWhileBusyThenEndsOnTheThirteenthTick) {
   CDisplayDlg dialog(&view);
   dialog.SetFactoryResetMode();
