@@ -17,6 +17,7 @@
 #include "shell/DisplayDlg.h"
 #include "shell/MessageBoxQueue.h"
 #include "shell/QRB517View.h"
+#include "support/ConnectRig.h"
 #include "support/DevsimHarness.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <set>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -35,9 +37,15 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-// The first periods fill the caches (images, fonts, pages built late).
+// The first periods fill the caches (images, fonts, pages built late); a
+// few later rises are caches filled at a feature's first use (the other
+// language's fonts, a dialog opened for the first time). A leak grows at
+// every period and is not hidden by leaving those out.
 constexpr std::size_t kWarmPeriods = 3;
+constexpr std::size_t kOneOffRises = 3;
 constexpr std::size_t kGrowthMargin = 8u << 20;
+// The speaker type's byte in an output's basic item.
+constexpr int kSpeakerTypeByte = 7;
 
 }  // namespace
 
@@ -48,6 +56,19 @@ void CSoakChecks::DeviceHoldsTheModel() {
   const CSoakModelImage model = CSoakModelImage::Of(*m_session.View().GetKTVData());
   const CDevsimState device = m_session.Sim().Device().State();
   std::vector<BYTE> image(device.current.begin(), device.current.end());
+  // The program neither reads nor writes the reserved bytes, the effect
+  // block and the microphone (FramesWereWellFormed makes sure): it holds
+  // only the name and the music and output records of the device.
+  std::copy(model.image.begin() + PRESET_RESERVED_OFFSET, model.image.begin() + MUSIC_RECORD_OFFSET,
+            image.begin() + PRESET_RESERVED_OFFSET);
+  // An output's speaker type inside its record repeats its role for the
+  // device's sake only (nothing in the program reads it): a new role sends
+  // the role map and the crossover, and the record's copy on the device
+  // follows with the output's next basic item.
+  for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
+    const std::size_t at = static_cast<std::size_t>(OutItemOffset(out, ITEM_BASIC) + kSpeakerTypeByte);
+    image[at] = model.image[at];
+  }
   // A device that reports stored preset p as its current one makes the
   // program take p's stored name for the working preset's (the device's own
   // working name is then not read): either name is the device's.
@@ -86,6 +107,12 @@ void CSoakChecks::RolesAreUnique() {
 void CSoakChecks::FramesWereWellFormed() {
   if (!m_session.Sim().Violations().empty())
     m_session.Problem("the device received bad frames:\n" + m_session.Sim().DescribeViolations());
+  for (const DevsimFrame& frame : m_session.Sim().Requests()) {
+    if (frame.Type() == RECORD_TYPE_MIC || frame.Type() == RECORD_TYPE_EFFECT)
+      m_session.Problem(
+          "the microphone or the effect block went over the link, and the device check leaves them out: " +
+          ConnectDescribe(frame));
+  }
 }
 
 void CSoakChecks::NothingLeftOpen() {
@@ -113,14 +140,28 @@ std::size_t CSoakChecks::HeapInUse() {
 #endif
 }
 
+std::size_t CSoakChecks::SteadyGrowth(const std::vector<std::size_t>& heap, std::size_t warm, std::size_t oneOff) {
+  if (warm == 0 || heap.size() <= warm) return 0;
+  std::vector<std::size_t> rises;
+  for (std::size_t i = warm; i < heap.size(); ++i) rises.push_back(heap[i] > heap[i - 1] ? heap[i] - heap[i - 1] : 0);
+  std::sort(rises.begin(), rises.end(), std::greater<>());
+  std::size_t leftOut = 0;
+  for (std::size_t i = 0; i < oneOff && i < rises.size(); ++i) leftOut += rises[i];
+  const std::size_t base = heap[warm - 1];
+  const std::size_t growth = heap.back() > base ? heap.back() - base : 0;
+  return growth > leftOut ? growth - leftOut : 0;
+}
+
 void CSoakChecks::MemoryStaysFlat() {
   const std::size_t now = HeapInUse();
+  if (now == 0) return;
   m_heap.push_back(now);
-  if (m_heap.size() <= kWarmPeriods || now == 0) return;
-  const std::size_t warm = *std::max_element(m_heap.begin(), m_heap.begin() + kWarmPeriods);
-  if (now > warm + kGrowthMargin)
-    m_session.Problem("the heap grew to " + std::to_string(now >> 20) + " MB from " + std::to_string(warm >> 20) +
-                      " MB after the first periods");
+  const std::size_t steady = SteadyGrowth(m_heap, kWarmPeriods, kOneOffRises);
+  if (steady > kGrowthMargin && !m_grew) {
+    m_grew = true;
+    m_session.Problem("the heap grew steadily by " + std::to_string(steady >> 20) + " MB since period " +
+                      std::to_string(kWarmPeriods) + " (MB at each period: " + MemoryReport() + ")");
+  }
 }
 
 std::string CSoakChecks::MemoryReport() const {

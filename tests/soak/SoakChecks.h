@@ -1,8 +1,10 @@
 // The invariants of a quiet period (the link up, nothing left to send):
-// the device holds the program's model byte for byte, no two outputs hold
-// one speaker role, every frame the device received was well formed, no
-// window or message box is left open that nothing answers, and the memory
-// in use does not grow from one period to the next.
+// the device holds the program's model byte for byte (the name and the
+// records the program exchanges with it, the system blocks and the mode
+// table), no two outputs hold one speaker role, every frame the device
+// received was well formed, no window or message box is left open that
+// nothing answers, and the memory in use does not grow from one period to
+// the next.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +23,13 @@ public:
   void RolesAreUnique();
   void FramesWereWellFormed();
   void NothingLeftOpen();
-  // Notes the heap in use; after the first periods it may not pass the
-  // highest of them by more than a margin.
+  // Notes the heap in use; since the first periods it may not have grown
+  // by more than a margin, the few largest rises between two periods left
+  // out (a cache filled once, at a feature's first use).
   void MemoryStaysFlat();
+  // The growth of `heap` (bytes at each period) after its first `warm`
+  // periods, without its `oneOff` largest rises between two periods.
+  static std::size_t SteadyGrowth(const std::vector<std::size_t>& heap, std::size_t warm, std::size_t oneOff);
 
   // Bytes of heap in use now (0 where it cannot be told).
   static std::size_t HeapInUse();
@@ -35,4 +41,5 @@ private:
   CSoakModals& m_modals;
   CSoakMessageBoxes& m_boxes;
   std::vector<std::size_t> m_heap;
+  bool m_grew = false;
 };

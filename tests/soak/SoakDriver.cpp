@@ -8,7 +8,9 @@
 #include "SoakMenus.h"
 #include "SoakSession.h"
 #include "SoakWatchdog.h"
+#include "SoakWidgets.h"
 
+#include "controls/CFStatic.h"
 #include "controls/DropListWnd.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
@@ -101,7 +103,7 @@ void CSoakDriver::NoteFrames() {
 
 // The journal says when the link came up or went down, by whatever cause.
 void CSoakDriver::NoteLinkChange() {
-  const std::string now = "connected " + std::to_string(m_session.View().m_bConnected.load()) + " over " +
+  const std::string now = "connected " + std::to_string(m_session.View().IsConnected()) + " over " +
                           std::to_string(g_nLinkMode.load()) + (m_session.online() ? ", online" : "");
   if (now == m_linkShown) return;
   m_linkShown = now;
@@ -122,16 +124,15 @@ bool CSoakDriver::RestoreLink() {
   CalmLink();
   CQRB517View& view = m_session.View();
   for (int attempt = 0; attempt < 6; ++attempt) {
-    PumpUntil([&] { return m_session.online() || (!view.m_bConnected.load() && !view.IsClosePending()); },
-              kLinkBoundMs);
+    PumpUntil([&] { return m_session.online() || (!view.IsConnected() && !view.IsClosePending()); }, kLinkBoundMs);
     if (m_session.online()) return true;
-    if (view.m_bConnected.load()) continue;
+    if (view.IsConnected()) continue;
     const CSoakMenus::CScopedPolicy usbOrNetwork(m_menus, [&](QMenu& menu) {
       const std::vector<int> offered = CSoakMenus::EnabledCommands(menu);
       return offered.empty() ? 0 : m_session.Random().Pick(offered);
     });
     m_link.ClickConnect();
-    PumpUntil([&] { return m_session.online() || !view.m_bConnected.load(); }, kLinkBoundMs);
+    PumpUntil([&] { return m_session.online() || !view.IsConnected(); }, kLinkBoundMs);
     NoteLinkChange();
     if (m_session.online()) return true;
   }
@@ -162,6 +163,13 @@ bool CSoakDriver::QuietPeriod() {
     if (auto* list = dynamic_cast<CDropListWnd*>(top); list && list->isVisible()) list->Dismiss();
   }
   if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+  // An EQ graph tells its page of a drag on its next tick, as a person
+  // would see the fields follow a moment later: the pages catch up first.
+  for (CWindow* w : CSoakWidgets::WindowsIn(*m_session.View().window())) {
+    const auto* graph = dynamic_cast<CFStatic*>(w);
+    if (graph && !PumpUntil([graph] { return !graph->IsNoticePending(); }, kLinkBoundMs))
+      m_session.Problem("a drag on EQ graph " + std::to_string(graph->GetDlgCtrlID()) + " never reached its page");
+  }
   // A fault made before the calm may still take the link down once: the
   // link is brought up again then. Twice more would be a link that cannot stay up.
   bool quiet = false;
@@ -198,12 +206,13 @@ std::string CSoakDriver::LinkState() {
   std::string last;
   for (std::size_t i = frames.size() > 6 ? frames.size() - 6 : 0; i < frames.size(); ++i)
     last += " " + ConnectDescribe(frames[i]);
-  return "connected " + std::to_string(view.m_bConnected.load()) + ", link mode " + std::to_string(g_nLinkMode.load()) +
+  return "connected " + std::to_string(view.IsConnected()) + ", link mode " + std::to_string(g_nLinkMode.load()) +
          ", online edit " + std::to_string(g_bOnlineEdit.load()) + ", busy " + std::to_string(g_bBusy.load()) +
          ", I/O thread " + (view.IsIoThreadAlive() ? "alive" : "gone") + ", close pending " +
          (view.IsClosePending() ? "yes" : "no") + ", USB device " + (sim.Hid() && sim.Hid()->Plugged() ? "in" : "out") +
          ", TCP connection " + (sim.Tcp().HasConnection() ? "open" : "none") + ", window " +
-         (view.window()->isEnabled() ? "enabled" : "disabled") + ", " + std::to_string(frames.size()) +
+         (view.window()->isEnabled() ? "enabled" : "disabled") + ", view " +
+         (view.isEnabled() ? "enabled" : "disabled") + ", " + std::to_string(frames.size()) +
          " requests, the last:" + last;
 }
 

@@ -15,13 +15,10 @@
 
 namespace {
 
-// The preset popup's file commands: load a preset file, load an all-presets
-// file, save the preset file, read every preset into a file.
-constexpr int kLoadPreset = 723;
-constexpr int kLoadAll = 724;
-constexpr int kSavePreset = 725;
-constexpr int kReadAll = 726;
-constexpr int kCommands[] = {kLoadPreset, kLoadAll, kSavePreset, kReadAll};
+// The preset popup's file commands.
+constexpr int kLoadPreset = ID_MENU_LOAD_PC_PRESET;
+constexpr int kLoadAll = ID_MENU_LOAD_ALL_PRESETS;
+constexpr int kCommands[] = {kLoadPreset, kLoadAll, ID_MENU_SAVE_PC_PRESET, ID_MENU_SAVE_ALL_PRESETS};
 
 }  // namespace
 

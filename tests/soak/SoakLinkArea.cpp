@@ -14,7 +14,7 @@ void CSoakLinkArea::ClickConnect() {
   CXPButton* button = Session().View().GetConnectButton();
   if (!button || !button->isVisible() || !button->isEnabled())
     return Session().Journal().Note("connect button out of reach");
-  Session().Journal().Note(Session().View().m_bConnected.load() ? "disconnect" : "connect");
+  Session().Journal().Note(Session().View().IsConnected() ? "disconnect" : "connect");
   SendClick(button, QPoint(button->width() / 2, button->height() / 2));
   PumpEvents();
 }

@@ -23,8 +23,6 @@ public:
   CSoakMenus(CSoakSession& session, std::set<int> leftOut);
   ~CSoakMenus() override;
   int Track(const PopupMenuRequest& request) override;
-  // The same for a menu the view tracks itself.
-  int ChooseFrom(QMenu& menu);
 
   // Commands of the enabled items of `menu` and its sub-menus, in menu order.
   static std::vector<int> EnabledCommands(QMenu& menu);
@@ -49,6 +47,8 @@ public:
   long Shown() const { return m_shown; }
 
 private:
+  int ChooseFrom(QMenu& menu);
+
   CSoakSession& m_session;
   std::set<int> m_leftOut;
   Policy m_policy;

@@ -9,7 +9,10 @@
 #include "controls/BitButton.h"
 #include "model/Filter.h"
 #include "model/KTV_OutData.h"
+#include "model/Music_InData.h"
 #include "model/ShellGlobals.h"
+#include "pages/BandRows.h"
+#include "pages/InPutDlg.h"
 #include "pages/OutputDlg.h"
 #include "shell/QRB517View.h"
 #include "shell/ViewPage.h"
@@ -57,23 +60,31 @@ void CSoakPagesArea::Act() {
   if (!CSoakWidgets::ActOnOne(s, window)) s.Journal().Note("nothing to use");
 }
 
-// A band's handle on the output page's EQ graph, dragged as a person drags it.
+// A band's handle on the EQ graph of the output or the input page, dragged
+// as a person drags it.
 bool CSoakPagesArea::DragGraphBand(CWindow& window) {
-  auto* output = dynamic_cast<COutputDlg*>(&window);
-  if (!output || !output->Graph().isVisible() || !output->CurrentOutput()) return false;
   CSoakRandom& random = Session().Random();
-  const int band = random.Below(output->BandCount());
-  CFilter* filter = output->CurrentOutput()->GetEQBand(band);
-  if (!filter) return false;
+  CFStatic* graph = nullptr;
+  CFilter* filter = nullptr;
+  int band = 0;
+  if (auto* output = dynamic_cast<COutputDlg*>(&window); output && output->CurrentOutput()) {
+    graph = &output->Graph();
+    band = random.Below(output->BandCount());
+    filter = output->CurrentOutput()->GetEQBand(band);
+  } else if (auto* input = dynamic_cast<CInPutDlg*>(&window); input && input->CurrentInput()) {
+    graph = &input->Graph();
+    band = random.Below(input->Bands().ShownRows());
+    filter = input->CurrentInput()->GetEQBand(band);
+  }
+  if (!graph || !filter || !graph->isVisible()) return false;
   const CPoint c = filter->GetCenterHandle().CenterPoint();
   const QPoint from(c.x, c.y);
   const QPoint to = from + QPoint(random.Between(-80, 80), random.Between(-60, 60));
-  CFStatic& graph = output->Graph();
-  SendMouseMove(&graph, from);
-  SendMousePress(&graph, from);
-  SendMouseMove(&graph, (from + to) / 2, Qt::LeftButton);
-  SendMouseMove(&graph, to, Qt::LeftButton);
-  SendMouseRelease(&graph, to);
+  SendMouseMove(graph, from);
+  SendMousePress(graph, from);
+  SendMouseMove(graph, (from + to) / 2, Qt::LeftButton);
+  SendMouseMove(graph, to, Qt::LeftButton);
+  SendMouseRelease(graph, to);
   PumpEvents();
   Session().Journal().Note("graph band " + std::to_string(band) + " dragged by " + std::to_string(to.x() - from.x()) +
                            "," + std::to_string(to.y() - from.y()));

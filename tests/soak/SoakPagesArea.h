@@ -1,6 +1,8 @@
-// The channel pages of the main window: switched by their buttons, and used
-// through every control a page shows (the output page's EQ graph also by
-// its band handles). After a quiet period each page is shown by its button
+// The channel pages of the main window (the Signal Input page, the output
+// page with its strips, vehicle diagram and speaker roles, the Volume
+// page): switched by their buttons, and used through every control a page
+// shows (the EQ graphs of the input and output pages also by their band
+// handles). After a quiet period each page is shown by its button
 // and must show what the model holds: loading it again from the model
 // changes none of its controls and sends nothing.
 #pragma once

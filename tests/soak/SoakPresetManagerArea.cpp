@@ -14,7 +14,8 @@
 namespace {
 
 // The preset popup's commands of the manager: load, save as, delete.
-constexpr int kManagerCommands[] = {720, 721, 722};
+constexpr int kManagerCommands[] = {ID_MENU_LOAD_MACHINE_PRESET, ID_MENU_SAVE_MACHINE_PRESET,
+                                    ID_MENU_DELETE_MACHINE_PRESET};
 
 }  // namespace
 

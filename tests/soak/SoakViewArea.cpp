@@ -3,7 +3,7 @@
 #include "SoakViewArea.h"
 
 #include "SoakFiles.h"
-#include "SoakMessageBoxes.h"
+#include "SoakModals.h"
 #include "SoakSession.h"
 #include "SoakWidgets.h"
 
@@ -13,11 +13,15 @@
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
 #include "shell/QRB517View.h"
+#include "shell/SaveData_Dlg.h"
 #include "support/DevsimHarness.h"
+#include "support/QtDialogEnding.h"
 #include "support/QtTestApp.h"
 
-CSoakViewArea::CSoakViewArea(CSoakSession& session, CSoakMessageBoxes& boxes, CSoakFiles& files)
-    : CSoakArea(session), m_boxes(boxes), m_files(files) {}
+CSoakViewArea::CSoakViewArea(CSoakSession& session, CSoakModals& modals, CSoakFiles& files)
+    : CSoakArea(session), m_files(files) {
+  modals.On<CSaveData_Dlg>([this](CSaveData_Dlg& question) { AnswerToStay(question); });
+}
 
 bool CSoakViewArea::IsModeButton(int id) { return id >= IDC_MODE_PRESET_1 && id < IDC_MODE_PRESET_1 + 4; }
 
@@ -53,19 +57,37 @@ void CSoakViewArea::Act() {
   }
 }
 
-// The exit question is answered Yes (save first) and the save's file dialog
-// cancelled: the save did not happen, so the program must stay.
+// Every close a person starts asks the exit question; each answer the run
+// gives it must leave the program open.
 void CSoakViewArea::TryToExit() {
   CSoakSession& s = Session();
-  s.Journal().Note("exit button, then stay");
-  const CSoakMessageBoxes::CScopedPolicy yes(m_boxes,
-                                             [](const MessageBoxRequest&) { return std::optional<int>(IDYES); });
-  const CSoakFiles::CScopedCancel cancel(m_files);
   CWindow* exit = s.View().GetDlgItem(IDC_EXIT);
   if (!exit) return s.Problem("the main window has no exit button");
-  SendClick(exit, QPoint(exit->width() / 2, exit->height() / 2));
+  const CSoakFiles::CScopedCancel cancel(m_files);
+  m_exiting = true;
+  if (s.Random().Chance(50) || !s.View().window()->isEnabled()) {
+    s.Journal().Note("exit button, then stay");
+    SendClick(exit, QPoint(exit->width() / 2, exit->height() / 2));
+  } else {
+    // The window manager's close box of the main window (out of reach while a transfer covers it).
+    s.Journal().Note("main window's close box, then stay");
+    s.View().window()->close();
+  }
   PumpEvents();
+  m_exiting = false;
   if (!s.View().window()->isVisible()) s.Problem("the program closed although its exit question was answered to stay");
+}
+
+// YES asks for the save, which the run cancels, only while it tries to exit;
+// NO (close without saving) is never given.
+void CSoakViewArea::AnswerToStay(CSaveData_Dlg& question) {
+  static const DialogEnd kEnds[] = {DialogEnd::Click, DialogEnd::Escape, DialogEnd::CloseBox, DialogEnd::Click};
+  const int choice = Session().Random().Below(m_exiting ? 4 : 3);
+  QWidget* button = choice == 3 ? static_cast<QWidget*>(&question.YesButton()) : &question.CancelButton();
+  Session().Journal().Note(std::string("[exit question: ") + (choice == 3 ? "YES" : DialogEndName(kEnds[choice])) +
+                           "]");
+  EndDialogBy(question, kEnds[choice], button);
+  PumpEvents();
 }
 
 #endif

@@ -1,17 +1,19 @@
 // The main window's own controls: the input source buttons, the mode
-// preset buttons, the system menu (language, about box) and the exit
-// button, whose question is answered so that the program stays (the save
-// it offers is cancelled).
+// preset buttons, the system menu (language, about box), and the exit
+// button and the main window's close box, whose three-answer question gets
+// every answer that stays: Cancel, Escape, its close box, or YES with the
+// save it asks for cancelled.
 #pragma once
 
 #include "SoakArea.h"
 
+class CSaveData_Dlg;
 class CSoakFiles;
-class CSoakMessageBoxes;
+class CSoakModals;
 
 class CSoakViewArea : public CSoakArea {
 public:
-  CSoakViewArea(CSoakSession& session, CSoakMessageBoxes& boxes, CSoakFiles& files);
+  CSoakViewArea(CSoakSession& session, CSoakModals& modals, CSoakFiles& files);
   const char* Name() const override { return "main window"; }
   int Weight() const override { return 10; }
   void Act() override;
@@ -22,7 +24,8 @@ public:
 
 private:
   void TryToExit();
+  void AnswerToStay(CSaveData_Dlg& question);
 
-  CSoakMessageBoxes& m_boxes;
   CSoakFiles& m_files;
+  bool m_exiting = false;
 };

@@ -43,9 +43,16 @@ namespace {
 
 // Commands a run never chooses: the firmware update (a run of its own) and
 // the help file (it opens another program).
-const std::set<int> kLeftOutCommands = {727, 730};
+const std::set<int> kLeftOutCommands = {ID_MENU_FIRMWARE, ID_MENU_HELP};
 // A step that has not ended after this long has hung.
 constexpr int kHangSeconds = 240;
+// The short run of ctest: a few minutes at most, the sanitizer builds
+// (several times slower) taking fewer steps.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr long kShortRunSteps = 90;
+#else
+constexpr long kShortRunSteps = 160;
+#endif
 
 class Soak : public ShellOnDevice {
 protected:
@@ -70,7 +77,6 @@ protected:
     ASSERT_TRUE(ShowActive(View().window()));
   }
   void TearDown() override {
-    View().SetPopupPresenter({});
     ShellOnDevice::TearDown();
     SetSystemPageFactory(nullptr);
   }
@@ -81,7 +87,7 @@ protected:
     CSoakSession session(View(), *sim, *rig, seed);
     session.folder = folder.Path();
     // Online, and no disconnect under way (editing stays open until its pause is over).
-    session.online = [this] { return Online() && View().m_bConnected.load() != 0 && !View().IsClosePending(); };
+    session.online = [this] { return Online() && View().IsConnected() != 0 && !View().IsClosePending(); };
     session.waitUntilQuiet = [this] { return WaitUntilQuiet(); };
     session.Journal().SetEcho(echo);
 
@@ -90,7 +96,6 @@ protected:
     CSoakFiles files(session);
     files.WriteDamagedFiles();
     CSoakModals modals(session);
-    View().SetPopupPresenter([&menus](QMenu& menu, QPoint) { return static_cast<UINT>(menus.ChooseFrom(menu)); });
     modals.OnOther([&session](CDialogWindow& dialog) {
       const int actions = session.Random().Between(0, 4);
       for (int i = 0; i < actions && !dialog.IsEnded(); ++i) CSoakWidgets::ActOnOne(session, dialog);
@@ -98,7 +103,7 @@ protected:
     });
 
     CSoakPagesArea pages(session);
-    CSoakViewArea view(session, boxes, files);
+    CSoakViewArea view(session, modals, files);
     CSoakLimiterArea limiter(session, modals);
     CSoakPresetManagerArea manager(session, modals, menus);
     CSoakAdvancedArea advanced(session, modals);
@@ -114,14 +119,13 @@ protected:
     const bool clean = driver.Run(limits);
     std::cout << driver.Summary() << std::flush;
     if (!clean) ADD_FAILURE() << driver.FailureReport();
-    View().SetPopupPresenter({});
     return clean;
   }
 };
 
 TEST_F(Soak, ShortRunKeepsEveryInvariant) {
   SoakLimits limits;
-  limits.steps = 160;
+  limits.steps = kShortRunSteps;
   limits.periodSteps = 30;
   EXPECT_TRUE(RunSoak(SoakOptions::Process().seed, limits));
 }
