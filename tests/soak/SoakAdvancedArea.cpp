@@ -51,7 +51,8 @@ bool CSoakAdvancedArea::IsLeftAlone(int id) {
 
 void CSoakAdvancedArea::Act() {
   // The handler stands for a command of the main window: out of reach while a transfer covers it.
-  if (!Session().View().window()->isEnabled()) return Session().Journal().Note("main window disabled");
+  if (!Session().View().isEnabled() || !Session().View().window()->isEnabled())
+    return Session().Journal().Note("main window disabled");
   Session().Journal().Note("opened by the view's handler");
   Session().View().OnAdvanced();
 }

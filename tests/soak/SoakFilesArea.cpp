@@ -29,9 +29,10 @@ void CSoakFilesArea::Act() {
   CSoakSession& s = Session();
   const int command = kCommands[s.Random().Below(static_cast<int>(std::size(kCommands)))];
   const bool load = command == kLoadPreset || command == kLoadAll;
-  // A refused load is checked on a model nothing else changes meanwhile.
+  // A refused load is checked on a model nothing else changes meanwhile,
+  // as the pages show it (a link event may end a glide between the two looks).
   const bool settled = !load || !s.online() || s.waitUntilQuiet();
-  const CSoakModelImage before = CSoakModelImage::Of(*s.View().GetKTVData());
+  const CSoakModelImage before = CSoakModelImage::Of(*s.View().GetKTVData(), true);
   const long boxesBefore = m_boxes.Shown();
 
   s.Journal().Note("preset popup, file command " + std::to_string(command));
@@ -50,7 +51,7 @@ void CSoakFilesArea::Act() {
   s.Journal().Count("refused loads");
   if (m_boxes.Shown() == boxesBefore)
     s.Problem("a load of " + std::filesystem::path(chosen).filename().string() + " said nothing");
-  const CSoakModelImage after = CSoakModelImage::Of(*s.View().GetKTVData());
+  const CSoakModelImage after = CSoakModelImage::Of(*s.View().GetKTVData(), true);
   for (const std::string& difference : CSoakModelImage::Differences(before.image, after.image, "image"))
     s.Problem("a refused load of " + std::filesystem::path(chosen).filename().string() +
               " changed the model: " + difference);

@@ -23,12 +23,17 @@ std::string Hex(const std::vector<BYTE>& bytes, std::size_t from, std::size_t to
 
 }  // namespace
 
-CSoakModelImage CSoakModelImage::Of(CKTV_Data& model) {
+CSoakModelImage CSoakModelImage::Of(CKTV_Data& model, bool displayed) {
   CSoakModelImage packed;
   CCriticalSectionGuard guard(g_csSendQueue);
-  model.PackImage(FALSE);
+  // The model packs into the program's current image, which may hold a
+  // device read not unpacked yet: the image is put back as it was, so
+  // looking changes nothing.
+  const PresetImage held = g_CurPreset;
+  model.PackImage(displayed ? TRUE : FALSE);
   const BYTE* bytes = g_CurPreset.Bytes();
   packed.image.assign(bytes, bytes + PRESET_IMAGE_SIZE);
+  g_CurPreset = held;
   packed.sys.assign(g_SysData, g_SysData + SYS_DATA_SIZE);
   packed.mode.assign(g_ModeData, g_ModeData + MODE_DATA_SIZE);
   return packed;

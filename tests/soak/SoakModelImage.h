@@ -11,8 +11,10 @@ class CKTV_Data;
 
 class CSoakModelImage {
 public:
-  // Packs the model (as the sync pass sends it) under the send-queue lock.
-  static CSoakModelImage Of(CKTV_Data& model);
+  // Packs the model under the send-queue lock: as the sync pass sends it
+  // (the device's side of every glide), or with `displayed` as the pages
+  // show it and a file keeps it.
+  static CSoakModelImage Of(CKTV_Data& model, bool displayed = false);
 
   std::vector<BYTE> image;
   std::vector<BYTE> sys;

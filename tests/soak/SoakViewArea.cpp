@@ -8,13 +8,9 @@
 #include "SoakWidgets.h"
 
 #include "controls/BitButton.h"
-#include "model/DataDefine.h"
 #include "platform/qt/Window.h"
-#include "protocol/SystemLayout.h"
-#include "protocol/WireFrame.h"
 #include "shell/QRB517View.h"
 #include "shell/SaveData_Dlg.h"
-#include "support/DevsimHarness.h"
 #include "support/QtDialogEnding.h"
 #include "support/QtTestApp.h"
 
@@ -34,27 +30,10 @@ void CSoakViewArea::Act() {
   CSoakSession& s = Session();
   if (s.Random().Chance(3)) return TryToExit();
   CQRB517View& view = s.View();
-  // The program never reads the device's mode table back: a mode whose
-  // write is lost (chosen offline, under a fault, or just before a
-  // disconnect) stays unknown to the device for good. Until that is mended
-  // the buttons are used only on a sound link, and a new mode is seen out
-  // to the device before the next action.
-  const bool modeHeard = s.online() && !s.faultsPending;
-  const auto own = [&view, modeHeard](CWindow& w) {
-    const int id = w.GetDlgCtrlID();
-    if (IsModeButton(id) && !modeHeard) return false;
-    return w.parentWidget() == &view && IsViewControl(id);
-  };
+  const auto own = [&view](CWindow& w) { return w.parentWidget() == &view && IsViewControl(w.GetDlgCtrlID()); };
   const std::vector<CWindow*> reachable = CSoakWidgets::Reachable(view, own);
   if (reachable.empty()) return s.Journal().Note("nothing to use");
-  CWindow& control = *s.Random().Pick(reachable);
-  const BYTE mode = g_ModeData[MODE_DATA_CUR_MODE];
-  const std::size_t tables = s.Sim().Requests(DevsimMatch::SystemWrite(SYS_SUB_MODE_TABLE)).size();
-  CSoakWidgets::ActOn(s, control);
-  if (g_ModeData[MODE_DATA_CUR_MODE] != mode) {
-    PumpUntil(
-        [&] { return s.Sim().Requests(DevsimMatch::SystemWrite(SYS_SUB_MODE_TABLE)).size() > tables || !s.online(); });
-  }
+  CSoakWidgets::ActOn(s, *s.Random().Pick(reachable));
 }
 
 // Every close a person starts asks the exit question; each answer the run

@@ -69,11 +69,6 @@ protected:
   void SetUp() override {
     ShellOnDevice::SetUp();
     if (HasFatalFailure()) return;
-    // The program never reads the mode table: its mode buttons send the
-    // program's own. The device starts with that one, so what the buttons
-    // send is all that changes it.
-    sim->Device().ModifyState(
-        [](CDevsimState& s) { std::copy(g_ModeData, g_ModeData + MODE_DATA_SIZE, s.mode.begin()); });
     ASSERT_TRUE(ShowActive(View().window()));
   }
   void TearDown() override {
