@@ -2,6 +2,9 @@
 
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/MIC_InData.h"
+#include "model/Music_InData.h"
 #include "platform/CriticalSection.h"
 #include "protocol/PresetImage.h"
 #include "protocol/SystemLayout.h"
@@ -26,11 +29,16 @@ std::string Hex(const std::vector<BYTE>& bytes, std::size_t from, std::size_t to
 CSoakModelImage CSoakModelImage::Of(CKTV_Data& model, bool displayed) {
   CSoakModelImage packed;
   CCriticalSectionGuard guard(g_csSendQueue);
-  // The model packs into the program's current image, which may hold a
-  // device read not unpacked yet: the image is put back as it was, so
-  // looking changes nothing.
+  // The channels pack into the program's current image, which may hold a
+  // device read not unpacked yet: the image is put back as it was, so a
+  // look changes nothing. The effect block is not packed (packing it
+  // decides whether it takes the image's record, a change of its own): its
+  // record is the image's, which the program never sends.
   const PresetImage held = g_CurPreset;
-  model.PackImage(displayed ? TRUE : FALSE);
+  const BOOL freqs = displayed ? TRUE : FALSE;
+  for (int i = 0; i < model.GetMicRoute().GetSize(); ++i) model.GetMicData(i)->PackRecord(freqs);
+  for (int i = 0; i < MUSIC_CHANNEL_COUNT; ++i) model.GetMusicData(i)->PackRecord(freqs);
+  for (int j = 0; j < OUT_CHANNEL_COUNT; ++j) model.GetOutData(j)->PackRecord(freqs);
   const BYTE* bytes = g_CurPreset.Bytes();
   packed.image.assign(bytes, bytes + PRESET_IMAGE_SIZE);
   g_CurPreset = held;

@@ -1,5 +1,6 @@
 // The program's model as the device would hold it: the current preset image
-// packed from every channel, and the system and mode bytes.
+// packed from every channel (the effect block's record as the image holds
+// it), and the system and mode bytes.
 #pragma once
 
 #include "platform/WinTypes.h"
