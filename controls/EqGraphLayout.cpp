@@ -46,11 +46,12 @@ int CEqGraphLayout::GridRowY(int k) const {
   return m_plot.top + static_cast<int>(m_plot.Height() / static_cast<double>(ROW_COUNT) * k);
 }
 
+// Each level stands beside its own grid line, whatever the font's height:
+// "+12" on the plot's top edge, "-12" on its bottom edge.
 std::vector<GraphLabel> CEqGraphLayout::LevelLabels() const {
-  const int h = m_plot.Height();
-  std::vector<GraphLabel> labels{{"+12", kLevelLabelX, m_client.top + 5}};
-  for (int k = 1; k <= 7; ++k) labels.push_back({kLevelTexts[k - 1], kLevelLabelX, (h / ROW_COUNT) * k + 3});
-  labels.push_back({"-12", kLevelLabelX, h});
+  std::vector<GraphLabel> labels{{"+12", kLevelLabelX, m_plot.top, true}};
+  for (int k = 1; k <= 7; ++k) labels.push_back({kLevelTexts[k - 1], kLevelLabelX, GridRowY(k), true});
+  labels.push_back({"-12", kLevelLabelX, m_plot.bottom, true});
   return labels;
 }
 

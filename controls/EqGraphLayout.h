@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
-// A text drawn with its top-left corner at (x, y).
+// A text drawn from x, with its top at y or, for a label `centred` on a
+// grid row, its middle on y.
 struct GraphLabel {
   std::string text;
   int x = 0;
   int y = 0;
+  bool centred = false;
 };
 
 class CEqGraphLayout {

@@ -30,8 +30,12 @@ const QFont& NumberFont() {
 
 // A text with its top-left corner at the label's point, as a classic TextOut draws it.
 void DrawLabel(QPainter& p, const GraphLabel& label) {
-  p.drawText(QRect(label.x, label.y, 200, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-             QString::fromStdString(label.text));
+  const QString text = QString::fromStdString(label.text);
+  if (label.centred) {
+    p.drawText(QRect(label.x, label.y - 20, 200, 40), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text);
+  } else {
+    p.drawText(QRect(label.x, label.y, 200, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+  }
 }
 
 // The selected band's label on a dark plate, so the curve, the grid and the

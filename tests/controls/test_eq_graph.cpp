@@ -75,6 +75,12 @@ protected:
     SendMouseRelease(&graph, to);
   }
   void Tick() { ASSERT_TRUE(DeliverTimer(graph, CFStatic::TIMER_NOTICE)); }
+  // Output 1's graph as drawn.
+  QImage DrawnFirstOutput() {
+    ShowOutput(0);
+    graph.Redraw(-1);
+    return RenderWidget(&graph);
+  }
   size_t Notices() const { return page.Count(WM_EQGRAPH_CHANGED); }
 
   std::optional<ManualTimers> timers{std::in_place};  // ticks come from the test
@@ -427,13 +433,12 @@ TEST_F(EqGraph, CurvePixelsLieWhereTheGeometrySays) {
 
 // The level and frequency labels read on the black ground: at least 4.5:1.
 TEST_F(EqGraph, TheScaleLabelsReadOnTheGround) {
-  ShowOutput(0);
-  graph.Redraw(-1);
-  const QImage image = RenderWidget(&graph);
+  const QImage image = DrawnFirstOutput();
   const CEqGraphLayout layout(CRect(0, 0, kWidth, kHeight));
   const QFontMetrics metrics(graph.font());
   const auto labelArea = [&](const GraphLabel& label) {
-    const QRect r(label.x, label.y, metrics.horizontalAdvance(QString::fromStdString(label.text)), metrics.height());
+    const QRect r(label.x, label.y - metrics.height() / 2,
+                  metrics.horizontalAdvance(QString::fromStdString(label.text)), metrics.height());
     return r.intersected(QRect(1, 1, layout.Plot().left - 2, kHeight - 2));  // left of the plot, inside the frame
   };
   for (const GraphLabel& label : layout.LevelLabels()) {
@@ -441,6 +446,35 @@ TEST_F(EqGraph, TheScaleLabelsReadOnTheGround) {
   }
   EXPECT_GE(QtContrastRatio(CEqGraphPainter::FreqTextColour(), Qt::black), 4.5);
   EXPECT_GE(QtContrastRatio(CEqGraphPainter::LevelTextColour(), Qt::black), 4.5);
+}
+
+// Each level label stands beside its own grid line: the middle of its
+// glyphs lies within two pixels of the line, top to bottom.
+TEST_F(EqGraph, EachLevelLabelStandsBesideItsGridLine) {
+  const QImage image = DrawnFirstOutput();
+  const CEqGraphLayout layout(CRect(0, 0, kWidth, kHeight));
+  const QFontMetrics metrics(graph.font());
+  const auto inked = [&](const GraphLabel& label, int y) {
+    const int right = label.x + metrics.horizontalAdvance(QString::fromStdString(label.text));
+    for (int x = label.x; x < std::min(right, layout.Plot().left - 2); ++x) {
+      if (QColor(image.pixel(x, y)).lightness() > 60) return true;
+    }
+    return false;
+  };
+  const std::vector<GraphLabel> labels = layout.LevelLabels();
+  ASSERT_EQ(labels.size(), 9u);
+  for (int i = 0; i < 9; ++i) {
+    const GraphLabel& label = labels[static_cast<size_t>(i)];
+    const int line = i == 0 ? layout.Plot().top : i == 8 ? layout.Plot().bottom : layout.GridRowY(i);
+    int top = -1, bottom = -1;
+    for (int y = std::max(1, line - 12); y <= std::min(kHeight - 2, line + 12); ++y) {
+      if (!inked(label, y)) continue;
+      if (top < 0) top = y;
+      bottom = y;
+    }
+    ASSERT_GE(top, 0) << label.text << " is drawn";
+    EXPECT_NEAR((top + bottom) / 2.0, line, 2.0) << label.text;
+  }
 }
 
 TEST_F(EqGraph, SelectedBandAreaIsFilledUnderItsCurve) {

@@ -27,12 +27,13 @@ TEST(EqGraphLayout, LevelAndFrequencyLabels) {
   const struct {
     const char* text;
     int y;
-  } wantLevels[] = {{"+12", 5},  {"+9", 31},  {"+6", 59},  {"+3", 87},  {"0dB", 115},
-                    {"-3", 143}, {"-6", 171}, {"-9", 199}, {"-12", 230}};
+  } wantLevels[] = {{"+12", 10}, {"+9", 38},  {"+6", 67},  {"+3", 96},  {"0dB", 125},
+                    {"-3", 153}, {"-6", 182}, {"-9", 211}, {"-12", 240}};  // on their grid lines
   for (size_t i = 0; i < levels.size(); ++i) {
     EXPECT_EQ(levels[i].text, wantLevels[i].text);
     EXPECT_EQ(levels[i].x, 6);
     EXPECT_EQ(levels[i].y, wantLevels[i].y) << levels[i].text;
+    EXPECT_TRUE(levels[i].centred) << levels[i].text;
   }
   const std::vector<GraphLabel> freqs = kLayout.FreqLabels();
   ASSERT_EQ(freqs.size(), 18u);
