@@ -230,6 +230,8 @@ public:
   void OnVersionCheck();
   void ShowVersionMismatch();
   void OnDataCurrent(int preset);
+  // Queues the crossover of each output of the mask (bit n: output n).
+  void SendRaisedTweeterCrossovers(unsigned outputs);
   void OnDataStored();
   // WM_SYSTEM_DATA: the output roles arrived (0) or the mode table (its
   // sub-type).

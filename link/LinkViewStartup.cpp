@@ -13,6 +13,7 @@
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
 #include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
 
@@ -245,14 +246,26 @@ void CLinkView::ShowVersionMismatch() {
 
 void CLinkView::OnDataCurrent(int preset) {
   CCriticalSectionGuard guard(g_csSendQueue);
-  FixTweeterCrossover();
+  const unsigned raised = FixTweeterCrossover();
   LoadModelImage(preset);
+  SendRaisedTweeterCrossovers(raised);
   g_bPresetDirty = 0;
   RefreshAfterCurrentPreset();
   g_bOnlineEdit = 1;
   g_bBusy = 0;
   RefreshAdvancedSettings();
   g_OutCopySource.Reset();
+}
+
+// A tweeter's crossover that arrived below the safe one was raised in the
+// program: the device gets the raised one too, so it never drives a tweeter
+// lower than the page shows.
+void CLinkView::SendRaisedTweeterCrossovers(unsigned outputs) {
+  if (!m_pKTVData || !m_bConnected.load()) return;
+  for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
+    if ((outputs & (1u << out)) == 0) continue;
+    if (CKTV_OutData* channel = m_pKTVData->GetOutData(out)) m_KTVCommand.AddSendData(channel->SendCrossover());
+  }
 }
 
 void CLinkView::OnDataStored() {

@@ -110,6 +110,43 @@ TEST_F(StartupTest, ModelPacksToTheDevicesCurrentImage) {
   }
 }
 
+// A tweeter whose crossover arrives below the safe one is raised in the
+// program and on the device alike: its crossover item goes out once after
+// the read, and an output that needed nothing gets no write.
+TEST_F(StartupTest, ARaisedTweeterCrossoverReachesTheDevice) {
+  for (ConnectTransport transport : kTransports) {
+    SCOPED_TRACE(ConnectTransportName(transport));
+    CConnectRig rig(Seeded(11));
+    const int tweeter = 2;
+    const int safeTweeter = 3;
+    rig.sim.Device().ModifyState([&](CDevsimState& s) {
+      for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
+        s.sys[static_cast<size_t>(SYS_OUT_ROLES + out)] = 0;
+        CrossoverRecord xo;
+        xo.wHighFreq = out == tweeter ? 200 : 1500;
+        xo.byHighSlope = CUT_SLOPE_12DB;
+        xo.wLowFreq = 20000;
+        xo.byLowSlope = CUT_SLOPE_12DB;
+        xo.ToBytes(s.current.data() + OutItemOffset(out, ITEM_CROSSOVER));
+      }
+      s.sys[SYS_OUT_ROLES + tweeter] = 7;
+      s.sys[SYS_OUT_ROLES + safeTweeter] = 1;
+    });
+    ASSERT_TRUE(rig.Connect(transport));
+    ASSERT_TRUE(rig.WaitLoaded());
+    ASSERT_TRUE(rig.WaitQuiet());
+    std::vector<std::string> writes;
+    for (const DevsimFrame& f : rig.RequestsWithoutPolls())
+      if (f.Command() == kDevsimWrite) writes.push_back(ConnectDescribe(f));
+    EXPECT_EQ((std::vector<std::string>{"A1 4/02 p0 f20"}), writes);
+    const CrossoverRecord held =
+        CrossoverRecord::FromBytes(rig.sim.Device().State().current.data() + OutItemOffset(tweeter, ITEM_CROSSOVER));
+    EXPECT_EQ(1000, held.wHighFreq);
+    EXPECT_EQ(held.wHighFreq, rig.doc.GetKTVData().GetOutData(tweeter)->GetCrossover().wHighFreq);
+    EXPECT_TRUE(rig.sim.Violations().empty()) << rig.sim.DescribeViolations();
+  }
+}
+
 // The read takes the device's mode table whole and shows its current mode;
 // from then on the table written back is the device's own with the mode
 // chosen, and once the link closes none is written until the next read.
