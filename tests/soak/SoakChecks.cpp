@@ -11,7 +11,6 @@
 #include "controls/DropListWnd.h"
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
-#include "protocol/CrossoverRecord.h"
 #include "protocol/PresetImage.h"
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
@@ -47,18 +46,6 @@ constexpr std::size_t kOneOffRises = 3;
 constexpr std::size_t kGrowthMargin = 8u << 20;
 // The speaker type's byte in an output's basic item.
 constexpr int kSpeakerTypeByte = 7;
-constexpr WORD kTweeterLowestHz = 1000;
-constexpr WORD kWidestLowPassHz = 20000;
-
-// The crossover the program makes of a tweeter's crossover read from the device.
-CrossoverRecord SafeTweeterCrossover(CrossoverRecord xo) {
-  if (static_cast<short>(xo.wHighFreq) < kTweeterLowestHz) {
-    xo.wHighFreq = kTweeterLowestHz;
-    if (xo.wLowFreq < kTweeterLowestHz) xo.wLowFreq = kWidestLowPassHz;
-  }
-  if (xo.byHighSlope == CUT_SLOPE_OFF) xo.byHighSlope = CUT_SLOPE_12DB;
-  return xo;
-}
 
 }  // namespace
 
@@ -81,17 +68,6 @@ void CSoakChecks::DeviceHoldsTheModel() {
   for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
     const std::size_t at = static_cast<std::size_t>(OutItemOffset(out, ITEM_BASIC) + kSpeakerTypeByte);
     image[at] = model.image[at];
-  }
-  // A tweeter's crossover read from the device is raised to a safe one in
-  // the program (never below 1000 Hz, never without its high-pass) and not
-  // written back: the raised crossover counts as the device's.
-  for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
-    if (!IsTweeterRole(device.sys[static_cast<std::size_t>(SYS_OUT_ROLES + out)])) continue;
-    const std::size_t at = static_cast<std::size_t>(OutItemOffset(out, ITEM_CROSSOVER));
-    BYTE raised[ITEM_SIZE];
-    SafeTweeterCrossover(CrossoverRecord::FromBytes(image.data() + at)).ToBytes(raised);
-    if (std::equal(raised, raised + ITEM_SIZE, model.image.begin() + static_cast<std::ptrdiff_t>(at)))
-      std::copy(raised, raised + ITEM_SIZE, image.begin() + static_cast<std::ptrdiff_t>(at));
   }
   // A device that reports stored preset p as its current one makes the
   // program take p's stored name for the working preset's (the device's own
