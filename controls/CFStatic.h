@@ -27,6 +27,8 @@
 #include <QCursor>
 #include <QPixmap>
 
+#include <cstdint>
+
 class CEffect_Data;
 class CFilter;
 class CKTVEQ;
@@ -110,6 +112,8 @@ private:
   bool DragEdge(CPoint point);
   // A drag step changed the picked band: its notice goes at the next tick.
   void NoteChangedStep();
+  void PostNotice(int band);
+  static std::uint64_t BandBit(int band);
   void HitTest(CPoint point);
   void EndDrag();
   int OtherCutFreq() const;
@@ -142,7 +146,8 @@ private:
   BOOL m_bOverHandle = FALSE;
   BOOL m_bLastResult = FALSE;
   BOOL m_bChanged = FALSE;
-  int m_nChangedBand = 0;  // the band of the last changed drag step
+  int m_nChangedBand = 0;            // the band of the last changed drag step
+  std::uint64_t m_changedBands = 0;  // every band changed since the last notice
   int m_nBandIndex = 0;
   int m_nHighlight = -1;
   int m_nDrawMode = 0;

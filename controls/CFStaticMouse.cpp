@@ -50,25 +50,36 @@ void CFStatic::mouseReleaseEvent(QMouseEvent* event) {
 
 void CFStatic::OnKillFocus(QWidget* /*newFocus*/) { PostMessage(m_pNotify, WM_EQGRAPH_KILLFOCUS, 0, 0); }
 
-// One notice a tick after a changed drag step, naming the band the drag
-// changed (the pointer may be over another band's handle by then, or the
-// page may have highlighted another); after a release, one every tick
-// until the page clears m_bReleased or the next press does.
+// A tick after changed drag steps, one notice for each band they changed,
+// the band changed last at the end (the pointer may be over another band's
+// handle by then, the page may have highlighted another, or a second drag
+// may have followed the first within the tick); after a release, one every
+// tick until the page clears m_bReleased or the next press does.
 void CFStatic::OnTimer(UINT id) {
   if (id != TIMER_NOTICE || !m_pNotify) return;
-  int band = m_nBandIndex;
-  if (m_bChanged) {
-    m_bChanged = FALSE;
-    band = m_nChangedBand;
-  } else if (!m_bReleased) {
+  if (!m_bChanged) {
+    if (m_bReleased) PostNotice(m_nBandIndex);
     return;
   }
+  m_bChanged = FALSE;
+  const std::uint64_t earlier = m_changedBands & ~BandBit(m_nChangedBand);
+  m_changedBands = 0;
+  for (int band = 0; band < 64; ++band) {
+    if (earlier & BandBit(band)) PostNotice(band);
+  }
+  PostNotice(m_nChangedBand);
+}
+
+void CFStatic::PostNotice(int band) {
   PostMessage(m_pNotify, WM_EQGRAPH_CHANGED, static_cast<WPARAM>(band), static_cast<LPARAM>(m_nChannelCode));
 }
+
+std::uint64_t CFStatic::BandBit(int band) { return band >= 0 && band < 64 ? std::uint64_t{1} << band : 0; }
 
 void CFStatic::NoteChangedStep() {
   m_bChanged = TRUE;
   m_nChangedBand = m_nBandIndex;
+  m_changedBands |= BandBit(m_nBandIndex);
 }
 
 // ---- Drag state ------------------------------------------------------------------

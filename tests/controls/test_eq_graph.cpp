@@ -354,6 +354,26 @@ TEST_F(EqGraph, TheNoticeAfterADragNamesTheDraggedBandWhateverIsPickedBeforeTheT
   }
 }
 
+// Two drags within one tick: the page hears of both bands, the one dragged
+// last at the end (it is the one the page then highlights).
+TEST_F(EqGraph, TwoDragsWithinOneTickNotifyBothBandsTheLastOneLast) {
+  for (int i = 0; i <= 30; ++i) OutBand(2, i)->SetFreq(CKTVEQ::s_anTableB[i], FALSE);
+  ShowOutput(2);
+  for (const int band : {8, 3}) {
+    const CPoint centre = OutBand(2, band)->GetCenterHandle().CenterPoint();
+    Drag(centre, QPoint(centre.x, centre.y - 25));
+  }
+  Tick();
+  const std::vector<RecordedMessage> all = page.MessagesOf(WM_EQGRAPH_CHANGED);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].wParam, 8u);
+  EXPECT_EQ(all[1].wParam, 3u);
+  page.Clear();
+  graph.m_bReleased = FALSE;  // the page handled them
+  Tick();
+  EXPECT_EQ(Notices(), 0u) << "nothing is told twice";
+}
+
 TEST_F(EqGraph, AClickWithoutChangeStillNotifiesTheMusicInput) {
   ShowMusic(2);
   SendMousePress(&graph, QPoint(ClientX(300), ClientY(10.0)));
