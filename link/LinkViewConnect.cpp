@@ -371,9 +371,12 @@ void CLinkView::ShowLinkFailMessage() {
   if (GetLinkError() != LinkError::None) ShowLinkError(GetLinkError());
 }
 
+// The sync pass packs the system bytes on the I/O thread: they change
+// under the send-queue lock.
 void CLinkView::SelectSourceMode(int value, BOOL send) {
   ShowSourceMode(value);
   if (!send) return;
+  CCriticalSectionGuard guard(g_csSendQueue);
   g_SysData[SYS_CUR_INPUT] = static_cast<BYTE>(value);
   if (g_SysData[SYS_INPUT_FLAG] != 0) {
     g_SysData[SYS_INPUT_FLAG] = 0;

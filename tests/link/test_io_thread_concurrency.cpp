@@ -165,4 +165,41 @@ TEST_F(IoThreadConcurrency, SystemRepliesArriveWhileTheViewReadsTheRoles) {
   EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
 }
 
+// A source-mode command on the window thread changes the system bytes the
+// sync pass packs on the I/O thread: it changes them under the send-queue
+// lock, so no frame is built from bytes half written.
+TEST_F(IoThreadConcurrency, SourceModeCommandsWhileTheSyncPassSendsTheSystemBlocks) {
+  timings.passSleepMs = 0;
+  GetLinkTimings() = timings;
+
+  CDevsimHarness sim;
+  sim.InstallHidBackend();
+  const std::string path = sim.PlugHid();
+
+  CRecordingTarget ui;
+  {
+    CBareLinkView view;
+    view.SetLinkNotifyTarget(UnownedTarget(ui));
+    view.Command().SetNotifyWnd(UnownedTarget(ui));
+    // The sync pass: a write of the system block the command changes, on every pass.
+    view.SetChangeSource([] { return BuildSystemWriteFrame(SYS_SUB_BLOCK_A, 0); });
+    view.SetUsbPath(path);
+    view.SetUsbDevice(GetHidBackend().Open(path));
+    ASSERT_TRUE(view.GetUsbDevice());
+    g_nLinkMode = LINK_MODE_USB;
+    view.StartIoThread();
+    ASSERT_TRUE(sim.WaitForRequest(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_A), 1, 30000));
+
+    // The main window's three source buttons.
+    const UINT commands[] = {2826, 2827, 2818};
+    for (int i = 0; i < 300; ++i) view.OnLinkCommand(commands[i % 3]);
+    ASSERT_TRUE(sim.WaitForRequest(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_A), 50, 30000));
+    view.StopIoThread(TRUE);
+    view.CloseUsbDevice();
+    g_nLinkMode = LINK_MODE_NONE;
+  }
+  EXPECT_EQ(0u, ui.Count(WM_LINK_LOST));
+  EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
+}
+
 }  // namespace
