@@ -33,6 +33,31 @@ class IoThreadConcurrency : public ::testing::Test {
 protected:
   void SetUp() override { timings.ioEventWaitMs = 100; }
 
+  // The view's I/O thread running over the simulator's in-process USB
+  // device at `path`, its notices going to `ui`.
+  static ::testing::AssertionResult StartOverUsb(CBareLinkView& view, CRecordingTarget& ui, const std::string& path) {
+    view.SetLinkNotifyTarget(UnownedTarget(ui));
+    view.Command().SetNotifyWnd(UnownedTarget(ui));
+    view.SetUsbPath(path);
+    view.SetUsbDevice(GetHidBackend().Open(path));
+    if (!view.GetUsbDevice()) return ::testing::AssertionFailure() << "the USB device did not open";
+    g_nLinkMode = LINK_MODE_USB;
+    view.StartIoThread();
+    return ::testing::AssertionSuccess();
+  }
+  // Passes back to back over the simulator's in-process USB device: its path.
+  std::string BackToBackOverUsb(CDevsimHarness& sim) {
+    timings.passSleepMs = 0;
+    GetLinkTimings() = timings;
+    sim.InstallHidBackend();
+    return sim.PlugHid();
+  }
+  static void StopOverUsb(CBareLinkView& view) {
+    view.StopIoThread(TRUE);
+    view.CloseUsbDevice();
+    g_nLinkMode = LINK_MODE_NONE;
+  }
+
   LinkGlobalsScope globals;
   LinkTimings timings = ShrunkLinkTimings();
 };
@@ -115,23 +140,13 @@ TEST_F(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
 // thread reads the roles and inputs out of them: the reads must not overlap
 // the writes of a later reply.
 TEST_F(IoThreadConcurrency, SystemRepliesArriveWhileTheViewReadsTheRoles) {
-  timings.passSleepMs = 0;  // replies back to back, so they land while the view reads
-  GetLinkTimings() = timings;
-
   CDevsimHarness sim;
-  sim.InstallHidBackend();
-  const std::string path = sim.PlugHid();
+  const std::string path = BackToBackOverUsb(sim);  // replies land while the view reads
 
   CRecordingTarget ui;
   {
     CBareLinkView view;
-    view.SetLinkNotifyTarget(UnownedTarget(ui));
-    view.Command().SetNotifyWnd(UnownedTarget(ui));
-    view.SetUsbPath(path);
-    view.SetUsbDevice(GetHidBackend().Open(path));
-    ASSERT_TRUE(view.GetUsbDevice());
-    g_nLinkMode = LINK_MODE_USB;
-    view.StartIoThread();
+    ASSERT_TRUE(StartOverUsb(view, ui, path));
 
     constexpr size_t kReplies = 200;
     std::atomic<bool> stop{false};
@@ -156,9 +171,7 @@ TEST_F(IoThreadConcurrency, SystemRepliesArriveWhileTheViewReadsTheRoles) {
     }
     stop = true;
     reader.join();
-    view.StopIoThread(TRUE);
-    view.CloseUsbDevice();
-    g_nLinkMode = LINK_MODE_NONE;
+    StopOverUsb(view);
     EXPECT_EQ(kReplies, handled);
   }
   EXPECT_EQ(0u, ui.Count(WM_LINK_LOST));
@@ -169,34 +182,22 @@ TEST_F(IoThreadConcurrency, SystemRepliesArriveWhileTheViewReadsTheRoles) {
 // sync pass packs on the I/O thread: it changes them under the send-queue
 // lock, so no frame is built from bytes half written.
 TEST_F(IoThreadConcurrency, SourceModeCommandsWhileTheSyncPassSendsTheSystemBlocks) {
-  timings.passSleepMs = 0;
-  GetLinkTimings() = timings;
-
   CDevsimHarness sim;
-  sim.InstallHidBackend();
-  const std::string path = sim.PlugHid();
+  const std::string path = BackToBackOverUsb(sim);
 
   CRecordingTarget ui;
   {
     CBareLinkView view;
-    view.SetLinkNotifyTarget(UnownedTarget(ui));
-    view.Command().SetNotifyWnd(UnownedTarget(ui));
     // The sync pass: a write of the system block the command changes, on every pass.
     view.SetChangeSource([] { return BuildSystemWriteFrame(SYS_SUB_BLOCK_A, 0); });
-    view.SetUsbPath(path);
-    view.SetUsbDevice(GetHidBackend().Open(path));
-    ASSERT_TRUE(view.GetUsbDevice());
-    g_nLinkMode = LINK_MODE_USB;
-    view.StartIoThread();
+    ASSERT_TRUE(StartOverUsb(view, ui, path));
     ASSERT_TRUE(sim.WaitForRequest(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_A), 1, 30000));
 
     // The main window's three source buttons.
     const UINT commands[] = {2826, 2827, 2818};
     for (int i = 0; i < 300; ++i) view.OnLinkCommand(commands[i % 3]);
     ASSERT_TRUE(sim.WaitForRequest(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_A), 50, 30000));
-    view.StopIoThread(TRUE);
-    view.CloseUsbDevice();
-    g_nLinkMode = LINK_MODE_NONE;
+    StopOverUsb(view);
   }
   EXPECT_EQ(0u, ui.Count(WM_LINK_LOST));
   EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
