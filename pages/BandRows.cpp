@@ -1,5 +1,6 @@
 #include "pages/BandRows.h"
 
+#include "controls/NumFieldFormat.h"
 #include "controls/CFStatic.h"
 #include "controls/FaderGeometry.h"
 #include "controls/KeyColourMask.h"
@@ -71,26 +72,14 @@ void CBandRows::Init(CFStatic* graph) {
   for (int i = 0; i < m_config.usedRows; ++i) SetUpRow(i);
 }
 
-// Each field's display mode is set before its spin's range, so the spin
-// steps by the kind of value it shows.
 void CBandRows::SetUpRow(int i) {
   const BandRowLook& look = m_config.look;
   CBandRow& row = Row(i);
-  row.freqSpin.SetBuddy(&row.freq);
-  row.freq.SetMode(4);
-  row.freqSpin.SetRange(kFreqMin, kFreqMax);
-  row.qSpin.SetBuddy(&row.q);
-  row.q.SetMode(11);
-  row.qSpin.SetRange(0, kBwMax);
-  row.gainSpin.SetBuddy(&row.gain);
-  row.gain.SetScale(0.1);
-  row.gain.SetOffset(20.0);
-  row.gain.SetMode(10);
-  row.gainSpin.SetRange(kGainMin, kGainMax);
-  for (CNumEdit* edit : {&row.freq, &row.q, &row.gain}) {
+  SetUpNumField(row.freq, row.freqSpin, {4, kFreqMin, kFreqMax, 0.0, 0.0, "", look.editLimit});
+  SetUpNumField(row.q, row.qSpin, {11, 0, kBwMax, 0.0, 0.0, "", look.editLimit});
+  SetUpNumField(row.gain, row.gainSpin, {10, kGainMin, kGainMax, 0.1, 20.0, "", look.editLimit});
+  for (CNumEdit* edit : {&row.freq, &row.q, &row.gain})
     if (look.editFont) edit->setFont(*look.editFont);
-    if (look.editLimit > 0) edit->LimitText(look.editLimit);
-  }
 
   CBitmapSlider& fader = row.fader;
   row.channel = look.peqChannels.middle;

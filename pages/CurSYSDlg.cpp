@@ -3,6 +3,7 @@
 #include "pages/CurSYSDlg.h"
 
 #include "controls/BitmapDraw.h"
+#include "controls/NumFieldFormat.h"
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
@@ -18,34 +19,26 @@
 
 namespace {
 
-// One dynamics field: its ids, its spin's range and how its field shows the code.
-struct FieldSpec {
+// One dynamics field: its ids, how it shows the code and whether an edit redraws the curve.
+struct DynField {
   int editBase;
   int spinBase;
-  int min;
-  int max;
-  int mode;
-  double scale;  // 0: the mode's own
-  double offset;
-  const char* unit;
+  NumFieldFormat format;
   bool redrawsCurve;  // the curve shows the thresholds and the ratio only
 };
 
 // By CCurSYSDlg::Field.
-constexpr FieldSpec kFields[CCurSYSDlg::FIELD_COUNT] = {
-    {5620, 5650, 0, 420, 24, 0.1, 30.0, "", true},     // limiter threshold: -30.0 to +12.0 dBu
-    {5630, 5660, 0, 206, 5, 0.0, 0.0, "", false},      // limiter attack: 0.3 to 200 ms
-    {5700, 5710, 50, 5000, 6, 0.0, 0.0, "ms", false},  // limiter release in ms
-    {9500, 9540, 0, 360, 24, 0.1, 30.0, "", true},     // compressor threshold: -30.0 to +6.0 dBu
-    {9510, 9550, 1, 191, 40, 0.0, 0.0, "", true},      // compressor ratio: 1:1 to 20.0:1
-    {9520, 9560, 0, 206, 5, 0.0, 0.0, "", false},      // compressor attack
-    {9530, 9570, 50, 5000, 6, 0.0, 0.0, "ms", false},  // compressor release in ms
+constexpr DynField kFields[CCurSYSDlg::FIELD_COUNT] = {
+    {5620, 5650, {24, 0, 420, 0.1, 30.0}, true},         // limiter threshold: -30.0 to +12.0 dBu
+    {5630, 5660, {5, 0, 206}, false},                    // limiter attack: 0.3 to 200 ms
+    {5700, 5710, {6, 50, 5000, 0.0, 0.0, "ms"}, false},  // limiter release in ms
+    {9500, 9540, {24, 0, 360, 0.1, 30.0}, true},         // compressor threshold: -30.0 to +6.0 dBu
+    {9510, 9550, {40, 1, 191}, true},                    // compressor ratio: 1:1 to 20.0:1
+    {9520, 9560, {5, 0, 206}, false},                    // compressor attack
+    {9530, 9570, {6, 50, 5000, 0.0, 0.0, "ms"}, false},  // compressor release in ms
 };
 
-constexpr int kNoiseGateMax = 100;
-constexpr double kNoiseGateOffset = 120.0;
-constexpr int kNoiseGateMode = 23;
-constexpr int kNoiseGateTextLimit = 8;
+constexpr NumFieldFormat kNoiseGate{23, 0, 100, 1.0, 120.0, "", 8};
 
 // Images of res/images/pages-limiter.json.
 constexpr UINT IDB_SOURCE_LIST = 10801;  // normal, hover, disabled
@@ -158,30 +151,15 @@ void CCurSYSDlg::InitLabels() {
 }
 
 void CCurSYSDlg::InitNoiseGate() {
-  m_noiseGateSpin.SetBuddy(&m_noiseGateEdit);
-  m_noiseGateEdit.SetScale(1.0);
-  m_noiseGateEdit.SetOffset(kNoiseGateOffset);
-  m_noiseGateEdit.SetMode(kNoiseGateMode);
-  m_noiseGateSpin.SetRange(0, kNoiseGateMax);
-  m_noiseGateEdit.LimitText(kNoiseGateTextLimit);
+  SetUpNumField(m_noiseGateEdit, m_noiseGateSpin, kNoiseGate);
   m_noiseGateEdit.setFont(g_fontArial14A);
 }
 
 void CCurSYSDlg::InitColumn(int output) {
   const size_t i = Index(output);
   for (int f = 0; f < FIELD_COUNT; ++f) {
-    const FieldSpec& spec = kFields[f];
-    CNumEdit& edit = m_edit[f][i];
-    // The field's mode is set before its spin's range, so the spin steps by
-    // the kind of value it shows (the ratio in coarse steps above 2.0:1).
-    m_spin[f][i].SetBuddy(&edit);
-    if (spec.scale != 0.0) {
-      edit.SetScale(spec.scale);
-      edit.SetOffset(spec.offset);
-    }
-    edit.SetMode(spec.mode, spec.unit);
-    m_spin[f][i].SetRange(spec.min, spec.max);
-    edit.setFont(g_fontArial14A);
+    SetUpNumField(m_edit[f][i], m_spin[f][i], kFields[f].format);
+    m_edit[f][i].setFont(g_fontArial14A);
   }
   // A ratio has no typed reading: the field would keep a typed text the
   // output does not hold. Its spin and the arrow keys step it.

@@ -3,6 +3,7 @@
 // dialog manager and the routing of its notices.
 #include "pages/Level_Delay_Dlg.h"
 
+#include "controls/NumFieldFormat.h"
 #include "controls/KeyColourMask.h"
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
@@ -41,15 +42,9 @@ void SetUpFader(CBitmapSlider& fader, UINT channel, UINT thumb, int max) {
   fader.EnableMoveNotify(TRUE);
 }
 
-// A level field with its hidden spin and its fader: the field's mode comes
-// before the spin's range, so the spin steps by the field's kind.
+// A level field with its hidden spin and its fader.
 void SetUpLevelField(CNumEdit& edit, CNumSpin& spin, CBitmapSlider& fader, double scale, int mode, int max) {
-  spin.SetBuddy(&edit);
-  edit.SetScale(scale);
-  edit.SetOffset(CLevel_Delay_Dlg::MASTER_DB_OFFSET);
-  edit.SetMode(mode);
-  spin.SetRange(0, max);
-  edit.LimitText(kLevelTextLimit);
+  SetUpNumField(edit, spin, {mode, 0, max, scale, CLevel_Delay_Dlg::MASTER_DB_OFFSET, "", kLevelTextLimit});
   edit.setFont(g_fontArial14B);
   edit.SetBuddySlider(&fader);
   fader.SetBuddyEdit(&edit);

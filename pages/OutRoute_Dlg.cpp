@@ -1,5 +1,6 @@
 #include "pages/OutRoute_Dlg.h"
 
+#include "controls/NumFieldFormat.h"
 #include "controls/KeyColourMask.h"
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
@@ -72,12 +73,7 @@ BOOL COutRoute_Dlg::OnInitDialog() {
   m_bSelected = false;
   m_on.SetBitmaps(529, 530, 531, 526, 527, 528);
   m_on.SetDisabledBitmaps(4376, 4377);
-  m_levelSpin.SetBuddy(&m_level);
-  m_level.SetScale(0.1);
-  m_level.SetOffset(60.0);
-  m_level.SetMode(23, "");
-  m_levelSpin.SetRange(0, LEVEL_MAX);
-  m_level.LimitText(6);
+  SetUpNumField(m_level, m_levelSpin, {23, 0, LEVEL_MAX, 0.1, 60.0, "", 6});
   m_level.setFont(g_fontArial14A);
   m_level.SetBuddySlider(&m_fader);
   m_fader.SetChannelBitmaps(539, 539, FALSE, CLR_KEY_FROM_PIXEL, 0, 0);

@@ -3,6 +3,7 @@
 // dialog manager, the routing of its notices and the master group.
 #include "pages/OutputDlg.h"
 
+#include "controls/NumFieldFormat.h"
 #include "controls/ControlStyle.h"
 #include "controls/KeyColourMask.h"
 #include "model/DataDefine.h"
@@ -130,12 +131,7 @@ void COutputDlg::InitControls() {
 }
 
 void COutputDlg::InitMasterGroup() {
-  m_masterSpin.SetBuddy(&m_masterEdit);
-  m_masterEdit.SetScale(1.0);
-  m_masterEdit.SetOffset(MASTER_DB_OFFSET);
-  m_masterEdit.SetMode(25);
-  m_masterSpin.SetRange(0, MASTER_MAX);
-  m_masterEdit.LimitText(6);
+  SetUpNumField(m_masterEdit, m_masterSpin, {25, 0, MASTER_MAX, 1.0, MASTER_DB_OFFSET, "", 6});
   m_masterEdit.setFont(g_fontArial14A);
   m_masterEdit.SetBuddySlider(&m_masterFader);
   m_masterOn.EnableMoveNotify(TRUE);

@@ -86,12 +86,12 @@ void CAdv_Seting::DoDataExchange() {
   BindControl(IDC_ADV_OTHER_CURVES, m_showCurves);
   BindControl(IDC_ADV_SOURCE_COMBO, m_sourceCombo);
   for (size_t i = 0; i < m_sysEdit.size(); ++i) {
-    BindControl(SystemFieldSpecs()[i].edit, m_sysEdit[i]);
-    BindControl(SystemFieldSpecs()[i].spin, m_sysSpin[i]);
+    BindControl(SystemFields()[i].edit, m_sysEdit[i]);
+    BindControl(SystemFields()[i].spin, m_sysSpin[i]);
   }
   for (size_t i = 0; i < m_limEdit.size(); ++i) {
-    BindControl(LimiterFieldSpecs()[i].edit, m_limEdit[i]);
-    BindControl(LimiterFieldSpecs()[i].spin, m_limSpin[i]);
+    BindControl(LimiterFields()[i].edit, m_limEdit[i]);
+    BindControl(LimiterFields()[i].spin, m_limSpin[i]);
   }
   BindControl(IDC_ADV_WIFI_RESET, m_wifiReset);
   BindControl(IDC_ADV_APPLY, m_apply);
@@ -129,19 +129,9 @@ BOOL CAdv_Seting::OnInitDialog() {
 // ---- Set-up -----------------------------------------------------------------------
 
 void CAdv_Seting::ConfigureFields() {
-  const auto configure = [](CNumEdit& edit, CNumSpin& spin, const AdvFieldSpec& spec) {
-    if (spec.scaled) {
-      edit.SetScale(spec.scale);
-      edit.SetOffset(spec.offset);
-    }
-    edit.SetMode(spec.mode, spec.unit);
-    spin.SetBuddy(&edit);
-    spin.SetRange(spec.min, spec.max);
-    if (spec.textLimit > 0) edit.LimitText(spec.textLimit);
-  };
-  for (size_t i = 0; i < m_sysEdit.size(); ++i) configure(m_sysEdit[i], m_sysSpin[i], SystemFieldSpecs()[i]);
+  for (size_t i = 0; i < m_sysEdit.size(); ++i) SetUpNumField(m_sysEdit[i], m_sysSpin[i], SystemFields()[i].format);
   for (size_t i = 0; i < m_limEdit.size(); ++i) {
-    configure(m_limEdit[i], m_limSpin[i], LimiterFieldSpecs()[i]);
+    SetUpNumField(m_limEdit[i], m_limSpin[i], LimiterFields()[i].format);
     m_limEdit[i].setFont(g_fontArial14A);
   }
   m_port.LimitText(5);

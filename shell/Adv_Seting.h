@@ -19,6 +19,7 @@
 #include "controls/COM_EXT_LIMStatic.h"
 #include "controls/FontStatic.h"
 #include "controls/NumEdit.h"
+#include "controls/NumFieldFormat.h"
 #include "controls/NumSpin.h"
 #include "grid/ListCtrlCl.h"
 #include "platform/qt/DialogWindow.h"
@@ -71,26 +72,19 @@ constexpr int ADV_COLUMN_ROLE = 1;
 constexpr int ADV_COLUMN_EDIT = 2;
 constexpr int ADV_COLUMN_LINK = 3;
 
-// One numeric field of the dialog: its edit and spin, range, display and
-// the byte it shows (system fields only).
-struct AdvFieldSpec {
+// One numeric field of the dialog: its edit and spin, how it shows the code
+// and the byte it shows (system fields only).
+struct AdvField {
   int edit;
   int spin;
-  int min;
-  int max;
-  bool scaled;  // scale and offset given
-  double scale;
-  double offset;
-  int mode;
-  const char* unit;
-  int textLimit;          // 0: none
+  NumFieldFormat format;
   int sysByte;            // -1: a limiter field
   bool sentAsMasterItem;  // system item 5 (else item 2)
 };
 // Levels A and B, times A and B, the threshold (bytes 5, 6, 7, 10, 11).
-const std::array<AdvFieldSpec, 5>& SystemFieldSpecs();
+const std::array<AdvField, 5>& SystemFields();
 // Limiter threshold (two displays), attack and release.
-const std::array<AdvFieldSpec, 4>& LimiterFieldSpecs();
+const std::array<AdvField, 4>& LimiterFields();
 
 // The port field: its own checks as the user types and when it loses the focus.
 class CPortEdit : public CNumEdit {

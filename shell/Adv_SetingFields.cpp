@@ -52,25 +52,25 @@ int TypedPort(const std::string& text) {
 
 }  // namespace
 
-const std::array<AdvFieldSpec, 5>& SystemFieldSpecs() {
-  static const std::array<AdvFieldSpec, 5> specs = {{
-      {IDC_ADV_LEVEL_A, IDC_ADV_LEVEL_A_SPIN, 0, 120, true, 1.0, 120.0, 26, "", 8, 5, false},
-      {IDC_ADV_LEVEL_B, IDC_ADV_LEVEL_B_SPIN, 0, 120, true, 1.0, 120.0, 26, "dB", 8, 6, false},
-      {IDC_ADV_TIME_A, IDC_ADV_TIME_A_SPIN, 2, 30, true, 1.0, 1.0, 20, "s", 6, 7, false},
-      {IDC_ADV_TIME_B, IDC_ADV_TIME_B_SPIN, 0, 100, true, 0.01, 100.0, 14, "s", 6, 10, true},
-      {IDC_ADV_THRESHOLD, IDC_ADV_THRESHOLD_SPIN, 0, 100, true, 1.0, 120.0, 23, "dBu", 8, 11, true},
+const std::array<AdvField, 5>& SystemFields() {
+  static const std::array<AdvField, 5> fields = {{
+      {IDC_ADV_LEVEL_A, IDC_ADV_LEVEL_A_SPIN, {26, 0, 120, 1.0, 120.0, "", 8}, 5, false},
+      {IDC_ADV_LEVEL_B, IDC_ADV_LEVEL_B_SPIN, {26, 0, 120, 1.0, 120.0, "dB", 8}, 6, false},
+      {IDC_ADV_TIME_A, IDC_ADV_TIME_A_SPIN, {20, 2, 30, 1.0, 1.0, "s", 6}, 7, false},
+      {IDC_ADV_TIME_B, IDC_ADV_TIME_B_SPIN, {14, 0, 100, 0.01, 100.0, "s", 6}, 10, true},
+      {IDC_ADV_THRESHOLD, IDC_ADV_THRESHOLD_SPIN, {23, 0, 100, 1.0, 120.0, "dBu", 8}, 11, true},
   }};
-  return specs;
+  return fields;
 }
 
-const std::array<AdvFieldSpec, 4>& LimiterFieldSpecs() {
-  static const std::array<AdvFieldSpec, 4> specs = {{
-      {IDC_ADV_LIM_THRESHOLD, IDC_ADV_LIM_THRESHOLD_SPIN, 0, 420, true, 0.1, 30.0, 30, "", 7, -1, false},
-      {IDC_ADV_LIM_VOLTS, IDC_ADV_LIM_VOLTS_SPIN, 0, 420, true, 0.1, 30.0, 32, "", 0, -1, false},
-      {IDC_ADV_LIM_ATTACK, IDC_ADV_LIM_ATTACK_SPIN, 0, 206, false, 0.0, 0.0, 5, "", 7, -1, false},
-      {IDC_ADV_LIM_RELEASE, IDC_ADV_LIM_RELEASE_SPIN, 50, 5000, false, 0.0, 0.0, 6, "ms", 7, -1, false},
+const std::array<AdvField, 4>& LimiterFields() {
+  static const std::array<AdvField, 4> fields = {{
+      {IDC_ADV_LIM_THRESHOLD, IDC_ADV_LIM_THRESHOLD_SPIN, {30, 0, 420, 0.1, 30.0, "", 7}, -1, false},
+      {IDC_ADV_LIM_VOLTS, IDC_ADV_LIM_VOLTS_SPIN, {32, 0, 420, 0.1, 30.0}, -1, false},
+      {IDC_ADV_LIM_ATTACK, IDC_ADV_LIM_ATTACK_SPIN, {5, 0, 206, 0.0, 0.0, "", 7}, -1, false},
+      {IDC_ADV_LIM_RELEASE, IDC_ADV_LIM_RELEASE_SPIN, {6, 50, 5000, 0.0, 0.0, "ms", 7}, -1, false},
   }};
-  return specs;
+  return fields;
 }
 
 // ---- The port field ---------------------------------------------------------------
@@ -151,7 +151,7 @@ void CAdv_Seting::LoadSettings() {
   UpdateSourceBitmaps();
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    for (size_t i = 0; i < m_sysSpin.size(); ++i) ShowInField(m_sysSpin[i], g_SysData[SystemFieldSpecs()[i].sysByte]);
+    for (size_t i = 0; i < m_sysSpin.size(); ++i) ShowInField(m_sysSpin[i], g_SysData[SystemFields()[i].sysByte]);
   }
   m_port.LineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,5}"), m_port.LineEdit()));
   RefreshIpPort();
@@ -166,7 +166,7 @@ void CAdv_Seting::RefreshFromDevice() {
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     levelAEditable = g_SysData[SYS_INPUT_FLAG] != 0;
-    for (size_t i = 0; i < m_sysSpin.size(); ++i) ShowInField(m_sysSpin[i], g_SysData[SystemFieldSpecs()[i].sysByte]);
+    for (size_t i = 0; i < m_sysSpin.size(); ++i) ShowInField(m_sysSpin[i], g_SysData[SystemFields()[i].sysByte]);
   }
   m_sysEdit[0].EnableEdit(levelAEditable ? TRUE : FALSE);
   m_sysSpin[0].EnableWindow(levelAEditable ? TRUE : FALSE);
@@ -199,19 +199,19 @@ void CAdv_Seting::ReadLimiter() {
 
 bool CAdv_Seting::OnSystemField(int id) {
   for (size_t i = 0; i < m_sysEdit.size(); ++i) {
-    const AdvFieldSpec& spec = SystemFieldSpecs()[i];
-    if (id != spec.edit && id != spec.spin) continue;
+    const AdvField& field = SystemFields()[i];
+    if (id != field.edit && id != field.spin) continue;
     const BYTE value = static_cast<BYTE>(m_sysSpin[i].GetPos());
     {
       CCriticalSectionGuard guard(g_csSendQueue);
       // A click into a field or a value typed back unchanged sends nothing
       // (a byte outside the field's range shows as the nearest end).
-      if (std::clamp<int>(g_SysData[spec.sysByte], spec.min, spec.max) == value) return true;
-      g_SysData[spec.sysByte] = value;
-      if (spec.sysByte == 11) g_SysData[SYS_BYTE11_COPY] = value;
+      if (std::clamp<int>(g_SysData[field.sysByte], field.format.min, field.format.max) == value) return true;
+      g_SysData[field.sysByte] = value;
+      if (field.sysByte == 11) g_SysData[SYS_BYTE11_COPY] = value;
     }
     if (!m_pView) return true;
-    if (spec.sentAsMasterItem) {
+    if (field.sentAsMasterItem) {
       m_pView->SetMasterPending(TRUE);
     } else {
       m_pView->SetModePending(TRUE);
@@ -222,16 +222,16 @@ bool CAdv_Seting::OnSystemField(int id) {
 }
 
 bool CAdv_Seting::OnLimiterField(int id) {
-  const auto is = [id](size_t i) { return id == LimiterFieldSpecs()[i].edit || id == LimiterFieldSpecs()[i].spin; };
+  const auto is = [id](size_t i) { return id == LimiterFields()[i].edit || id == LimiterFields()[i].spin; };
   size_t field = 0;
   while (field < m_limEdit.size() && !is(field)) ++field;
   if (field == m_limEdit.size()) return false;
   if (!m_pOut) return true;
   const int value = m_limSpin[field].GetPos();
-  const AdvFieldSpec& spec = LimiterFieldSpecs()[field];
+  const NumFieldFormat& format = LimiterFields()[field].format;
   const int shown = field < 2 ? m_nLimThreshold : (field == 2 ? m_nLimAttack : m_nLimRelease);
   // A click or a value typed back unchanged sends nothing.
-  if (std::clamp(shown, spec.min, spec.max) == value) return true;
+  if (std::clamp(shown, format.min, format.max) == value) return true;
   switch (field) {
     case 0:
     case 1: {
@@ -306,20 +306,20 @@ void CAdv_Seting::SelectSource(int source) {
 CNumEdit& CAdv_Seting::Edit(int id) {
   if (id == IDC_ADV_PORT) return m_port;
   for (size_t i = 0; i < m_sysEdit.size(); ++i) {
-    if (SystemFieldSpecs()[i].edit == id) return m_sysEdit[i];
+    if (SystemFields()[i].edit == id) return m_sysEdit[i];
   }
   for (size_t i = 0; i < m_limEdit.size(); ++i) {
-    if (LimiterFieldSpecs()[i].edit == id) return m_limEdit[i];
+    if (LimiterFields()[i].edit == id) return m_limEdit[i];
   }
   throw std::out_of_range("no numeric field " + std::to_string(id));
 }
 
 CNumSpin& CAdv_Seting::Spin(int editId) {
   for (size_t i = 0; i < m_sysEdit.size(); ++i) {
-    if (SystemFieldSpecs()[i].edit == editId) return m_sysSpin[i];
+    if (SystemFields()[i].edit == editId) return m_sysSpin[i];
   }
   for (size_t i = 0; i < m_limEdit.size(); ++i) {
-    if (LimiterFieldSpecs()[i].edit == editId) return m_limSpin[i];
+    if (LimiterFields()[i].edit == editId) return m_limSpin[i];
   }
   throw std::out_of_range("no spin for field " + std::to_string(editId));
 }
