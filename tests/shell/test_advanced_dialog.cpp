@@ -222,8 +222,10 @@ TEST_F(AdvancedDialogTest, TheAddressAndPortAreCheckedBeforeTheyAreTaken) {
     const char* address;
     bool taken;
   };
-  const Case cases[] = {{"0.0.0.0", false}, {"10.10.100.300", false}, {"1.2.3", false},
-                        {"", false},        {"127.000.0.9", false},   {"127.0.0.9", true}};
+  // Refused addresses are never stored, so nothing connects to them; the one
+  // taken is a loopback address (and the loopback guard holds in tests).
+  const Case cases[] = {{"0.0.0.0", false}, {"127.0.0.300", false}, {"127.0.1", false},
+                        {"", false},        {"127.000.0.9", false}, {"127.0.0.9", true}};
   RunAdvanced([&](CAdv_Seting& dlg) {
     EXPECT_EQ(dlg.AddressEdit().GetAddress(), ipBefore);
     EXPECT_EQ(dlg.PortEdit().GetWindowText(), std::to_string(portBefore));
@@ -238,8 +240,8 @@ TEST_F(AdvancedDialogTest, TheAddressAndPortAreCheckedBeforeTheyAreTaken) {
     RetypeText(dlg.PortEdit(), "9x0;0|0");
     EXPECT_EQ(dlg.PortEdit().GetWindowText(), "9000");
     // Only digits and dots get into the address.
-    RetypeText(dlg.AddressEdit(), "1.2.3.4; rm -rf ~");
-    EXPECT_EQ(dlg.AddressEdit().GetAddress(), "1.2.3.4");
+    RetypeText(dlg.AddressEdit(), "127.0.0.4; rm -rf ~");
+    EXPECT_EQ(dlg.AddressEdit().GetAddress(), "127.0.0.4");
     for (const Case& c : cases) {
       SCOPED_TRACE(c.address);
       rig->presenter.Clear();
