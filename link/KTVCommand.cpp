@@ -377,7 +377,7 @@ void CKTVCommand::OnSystemData() {
       StoreBlock(g_ModeData, MODE_DATA_SIZE, data, length);
       // Only a whole table may be written back: a short one leaves part of
       // what the program held before, so it is no longer the device's.
-      g_bModeTableRead = length >= MODE_DATA_SIZE ? 1 : 0;
+      g_bWholeModeTableRead = length >= MODE_DATA_SIZE ? 1 : 0;
       Notify(WM_SYSTEM_DATA, SYS_SUB_MODE_TABLE, 0);
       break;
     default: break;

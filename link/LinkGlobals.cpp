@@ -19,7 +19,6 @@ BYTE g_abyLinkStatus[LINK_STATUS_SIZE];
 
 std::atomic<int> g_bConnectTest{0};
 std::atomic<int> g_bNeedFirmware{0};
-std::atomic<int> g_bModeTableRead{0};
 std::atomic<int> g_bUpdateCancel{0};
 std::atomic<int> g_bUpdateDone{0};
 
@@ -43,7 +42,7 @@ void ResetLinkGlobals() {
   ClearLinkFlags();
   g_bConnectTest = 0;
   g_bNeedFirmware = 0;
-  g_bModeTableRead = 0;
+  g_bWholeModeTableRead = 0;
   g_bUpdateCancel = 0;
   g_bUpdateDone = 0;
   g_pKTVCommand = nullptr;

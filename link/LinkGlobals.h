@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+#include "model/ModeTableRead.h"
+
 #include "platform/WinTypes.h"
 
 #include "protocol/WireFrame.h"
@@ -46,10 +48,6 @@ void ClearLinkFlags();
 
 // Start-up read: only the connect-test reply is accepted while set.
 extern std::atomic<int> g_bConnectTest;
-// The mode table in g_ModeData is the linked device's own: set when the
-// device's whole table arrives, cleared when a link opens or closes. Until
-// then the program never writes its table to the device.
-extern std::atomic<int> g_bModeTableRead;
 // A zero-length data reply came: the device needs new firmware.
 extern std::atomic<int> g_bNeedFirmware;
 // Firmware update: the user cancelled / the end step was acknowledged.

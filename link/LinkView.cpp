@@ -18,8 +18,35 @@ CEvent g_hIoEvents[IO_EVENT_COUNT] = {CEvent(true), CEvent(true), CEvent(true), 
 
 namespace {
 constexpr int kMaxNetAttempts = 3;
+// An optional read goes out at most this often before the link goes on without it.
+constexpr int kOptionalReadSends = 2;
 // The link whose I/O thread this is (0 on every other thread).
 thread_local WPARAM t_ioLinkId = 0;
+
+// The mode-table read: older or busy devices do not give the table, and the
+// link goes on without it.
+bool IsOptionalRead(const CSendData& record) {
+  const std::vector<BYTE>& frame = record.GetFrame();
+  return static_cast<int>(frame.size()) >= FRAME_POS_PAYLOAD && frame[FRAME_POS_COMMAND] == CMD_READ &&
+         frame[FRAME_POS_TYPE] == FRAME_TYPE_SYSTEM && frame[FRAME_POS_CHANNEL] == SYS_SUB_MODE_TABLE;
+}
+
+// The head is an optional read this exchange did not get (refused with a
+// resend request, or, unless `refusedOnly`, left unanswered): the exchange
+// ends on the same link, the read goes out once more on the next pass and
+// after its last send leaves the queue. False for any other head.
+bool EndOptionalExchange(CKTVCommand& command, bool refusedOnly) {
+  CSendData* head = command.GetHeadSendData();
+  if (!head || !IsOptionalRead(*head)) return false;
+  if (refusedOnly && !head->IsResendRequested()) return false;
+  if (head->GetRetry() >= kOptionalReadSends) {
+    command.RemoveHead();
+  } else {
+    head->SetResendRequested(FALSE);
+    head->ResetCursor();
+  }
+  return true;
+}
 }  // namespace
 
 CLinkView::CLinkView() {
@@ -243,7 +270,7 @@ BOOL CLinkView::CloseSerial() {
   g_bBusy = 0;
   ClearLinkDisplays();
   ResetModelChangeStamps();
-  g_bModeTableRead = 0;
+  g_bWholeModeTableRead = 0;
   return TRUE;
 }
 
@@ -289,7 +316,10 @@ BOOL CLinkView::UsbWrite() {
     return FALSE;
   }
   CSendData* head = m_KTVCommand.GetHeadSendData();
-  if (head->GetCursor() == 0) BeginRequest(m_UsbLink, *head);
+  if (head->GetCursor() == 0) {
+    head->SetRetry(head->GetRetry() + 1);  // times put on the wire
+    BeginRequest(m_UsbLink, *head);
+  }
   // A report the device did not take shows as a lost device at the read.
   const LinkError error = m_UsbLink.WriteFrame(*head);
   return error == LinkError::None || error == LinkError::DeviceGone;
@@ -307,12 +337,15 @@ void CLinkView::UsbRead() {
     const LinkError error = m_UsbLink.ReadInput(g_abyUsbIn, HID_REPORT_SIZE, reportTimeout, count);
     if (IsEnding()) return;
     if (error != LinkError::None) {
+      if (error == LinkError::Timeout && EndOptionalExchange(m_KTVCommand, false)) return;
       if (g_bUsbOpen || error == LinkError::DeviceGone) PostLinkLost(LINK_LOST_NO_REPLY, error);
       return;
     }
     if (m_KTVCommand.OnUsbReport(HID_REPORT_SIZE)) return;
+    if (EndOptionalExchange(m_KTVCommand, true)) return;
     if (ElapsedMs() > exchangeLimit) {
       if (IoSleep(t.usbLostSleepMs)) return;
+      if (EndOptionalExchange(m_KTVCommand, false)) return;
       if (g_bUsbOpen) PostLinkLost(LINK_LOST_NO_REPLY, LinkError::Timeout);
       return;
     }
@@ -384,6 +417,9 @@ void CLinkView::NetRead() {
     const int error = m_NetSocket.Receive(count);
     if (IsEnding()) return;
     if (error != 0) {
+      // Silence on a connection that is still up: an optional read is
+      // simply not known to the device.
+      if (error == WSAETIMEDOUT && EndOptionalExchange(m_KTVCommand, false)) return;
       // Silence, reset or a closed connection: reconnect while the device's
       // subnet is there, else the link is lost.
       if (m_NetSocket.IsOnDeviceSubnet()) {
@@ -394,9 +430,11 @@ void CLinkView::NetRead() {
       return;
     }
     if (count > 0 && m_KTVCommand.OnNetData(count)) return;
+    if (EndOptionalExchange(m_KTVCommand, true)) return;
     if (ElapsedMs() >= t.netReplyLimitMs) break;
   }
   if (!m_bConnected.load()) return;
+  if (EndOptionalExchange(m_KTVCommand, false)) return;
   if (m_NetSocket.IsOnDeviceSubnet()) {
     NetReconnect();
   } else {

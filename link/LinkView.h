@@ -264,7 +264,7 @@ public:
   CClientSocket& ClientSocket() { return m_ClientSocket; }
   CSerialPort& SerialPort() { return m_SerialPort; }
   // The mode table the program holds was read from the linked device.
-  BOOL HasDeviceModeTable() const { return g_bModeTableRead.load() != 0; }
+  BOOL HasDeviceModeTable() const { return g_bWholeModeTableRead.load() != 0; }
   // The running progress position of the batch being queued.
   int TransferCount() const { return m_nTransferCount; }
   void SetTransferCount(int count) { m_nTransferCount = count; }

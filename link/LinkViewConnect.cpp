@@ -273,7 +273,7 @@ void CLinkView::CloseNet() {
   g_bOnlineEdit = 0;
   ClearLinkDisplays();
   ResetModelChangeStamps();
-  g_bModeTableRead = 0;
+  g_bWholeModeTableRead = 0;
   ShowLinkState(FALSE);
   EndTransferProgress();
   g_nLinkMode = LINK_MODE_NONE;

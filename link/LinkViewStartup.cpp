@@ -90,7 +90,7 @@ void CLinkView::LoadModelImage(int preset) {
 void CLinkView::QueueReadAll(BOOL all) {
   if (!all) {
     // A new link: whatever table the program holds is not this device's.
-    g_bModeTableRead = 0;
+    g_bWholeModeTableRead = 0;
     g_bConnectTest = 1;
     m_KTVCommand.AddSendData(BuildSystemReadFrame(SYS_SUB_CONNECT_TEST, 0));
     m_KTVCommand.AddSendData(BuildSystemReadFrame(SYS_SUB_VERSION, 0));
@@ -180,7 +180,7 @@ void CLinkView::QueueSystemItem(int subType, int preset) {
   CCriticalSectionGuard guard(g_csSendQueue);
   // The table goes out whole: one not read from this device would write
   // the program's records over the device's.
-  if (subType == SYS_SUB_MODE_TABLE && !g_bModeTableRead.load()) return;
+  if (subType == SYS_SUB_MODE_TABLE && !g_bWholeModeTableRead.load()) return;
   std::unique_ptr<CSendData> record = BuildSystemWriteFrame(subType, preset);
   if (!record) return;
   const bool factoryReset = subType == SYS_SUB_WIFI_RESET;

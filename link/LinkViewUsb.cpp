@@ -146,7 +146,7 @@ void CLinkView::CloseUsb() {
   g_bMasterPending = 0;
   g_bModePending = 0;
   ResetModelChangeStamps();
-  g_bModeTableRead = 0;
+  g_bWholeModeTableRead = 0;
 
   EndTransferProgress();
   ShowLinkState(FALSE);

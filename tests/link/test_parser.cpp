@@ -569,26 +569,26 @@ TEST_F(Parser, OnlyAWholeModeTableCountsAsRead) {
     SCOPED_TRACE(c.length);
     LinkResetGlobals();
     cmd.ClearSendQueue();
-    ASSERT_EQ(0, g_bModeTableRead.load());
+    ASSERT_EQ(0, g_bWholeModeTableRead.load());
     QueueRead(9, SYS_SUB_MODE_TABLE);
     EXPECT_TRUE(Feed(LinkReply(0x53, 0, 9, SYS_SUB_MODE_TABLE, 0, Seq(3, c.length))));
-    EXPECT_EQ(c.read, g_bModeTableRead.load());
+    EXPECT_EQ(c.read, g_bWholeModeTableRead.load());
   }
   // A short table after a whole one leaves part of the old: no longer read.
   QueueRead(9, SYS_SUB_MODE_TABLE);
   QueueRead(9, SYS_SUB_MODE_TABLE);
   ASSERT_TRUE(Feed(LinkReply(0x53, 0, 9, SYS_SUB_MODE_TABLE, 0, Seq(3, 66))));
-  ASSERT_EQ(1, g_bModeTableRead.load());
+  ASSERT_EQ(1, g_bWholeModeTableRead.load());
   WriteHead();
   ASSERT_TRUE(Feed(LinkReply(0x53, 0, 9, SYS_SUB_MODE_TABLE, 0, Seq(3, 10))));
-  EXPECT_EQ(0, g_bModeTableRead.load());
+  EXPECT_EQ(0, g_bWholeModeTableRead.load());
   // Another system reply, or a mode table nobody asked for, marks nothing.
   LinkResetGlobals();
   cmd.ClearSendQueue();
   QueueRead(9, SYS_SUB_ROLES);
   Feed(LinkReply(0x53, 0, 9, SYS_SUB_MODE_TABLE, 0, Seq(3, 66)));
   Feed(LinkReply(0x53, 0, 9, SYS_SUB_ROLES, 0, Seq(3, 8)));
-  EXPECT_EQ(0, g_bModeTableRead.load());
+  EXPECT_EQ(0, g_bWholeModeTableRead.load());
 }
 
 TEST_F(Parser, DeviceVersionGoldenReply) {

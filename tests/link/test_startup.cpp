@@ -1,6 +1,7 @@
 // The start-up read end to end against the device simulator, over the
 // in-process HID backend and over TCP on 127.0.0.1: the exact requests in
 // order, the model afterwards, the version table and the needs-firmware reply.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -183,6 +184,73 @@ TEST_F(StartupTest, TheDevicesModeTableIsReadAndOnlyItIsWrittenBack) {
     rig.DrainClosed();
     EXPECT_FALSE(rig.view->HasDeviceModeTable()) << "the table is no longer a linked device's";
     EXPECT_TRUE(rig.sim.Violations().empty()) << rig.sim.DescribeViolations();
+  }
+}
+
+// A device that refuses the mode-table read every time, or never answers it,
+// is still read whole and edited: the table is asked for twice, the read goes
+// on in the same order, the link stays up without a word, no table is taken
+// as the device's (nothing may write it), and the next connect asks again.
+struct SilentTableCase {
+  const char* name;
+  DevsimFault fault;
+};
+
+const SilentTableCase kSilentTableCases[] = {{"resend every time", DevsimFault::Resend},
+                                             {"no reply", DevsimFault::NoReply}};
+
+std::vector<std::string> StartupRequestsWithTableAskedTwice() {
+  std::vector<std::string> expected = ExpectedStartupRequests();
+  const auto table = std::find(expected.begin(), expected.end(), "A2 9/40 p0 f00");
+  expected.insert(table, "A2 9/40 p0 f00");
+  return expected;
+}
+
+TEST_F(StartupTest, ADeviceWithoutTheModeTableIsStillReadWholeAndAskedAgainNextTime) {
+  for (const SilentTableCase& c : kSilentTableCases) {
+    for (ConnectTransport transport : kTransports) {
+      SCOPED_TRACE(std::string(c.name) + " " + ConnectTransportName(transport));
+      CConnectRig rig(Seeded(11));
+      const DevsimImage device = rig.sim.Device().State().current;
+      DevsimFaultRule noTable;
+      noTable.match = DevsimMatch::SystemRead(kDevsimSubModeTable);
+      noTable.fault = c.fault;
+      noTable.times = 0;
+      rig.sim.Device().AddFault(noTable);
+      std::memset(g_ModeData, 0x11, MODE_DATA_SIZE);
+      ASSERT_TRUE(rig.Connect(transport));
+      ASSERT_TRUE(rig.WaitLoaded());
+      ASSERT_TRUE(rig.WaitQuiet());
+      EXPECT_EQ(StartupRequestsWithTableAskedTwice(), Describe(rig.RequestsWithoutPolls()));
+      EXPECT_EQ(1, rig.view->IsConnected());
+      EXPECT_EQ((std::vector<BOOL>{TRUE}), rig.view->LinkStates());
+      EXPECT_TRUE(rig.view->MsgBoxes().empty());
+      EXPECT_EQ(1, g_bOnlineEdit);
+      EXPECT_EQ(0, g_bBusy);
+      EXPECT_EQ(0, g_bWholeModeTableRead.load());
+      EXPECT_EQ(0, std::memcmp(g_CurPreset.Record(RECORD_TYPE_MUSIC, 5), device.data() + MusicItemOffset(5, 0),
+                               MUSIC_RECORD_SIZE))
+          << "the channel records were read";
+      // An edit still reaches the device; the program's table does not.
+      rig.doc.GetKTVData().GetOutData(1)->SetDelay(55);
+      rig.view->QueueSystemItem(SYS_SUB_MODE_TABLE, 0);
+      ASSERT_TRUE(rig.WaitQuiet());
+      EXPECT_EQ(1u, rig.sim.Requests(DevsimMatch::ItemWrite(4, 1)).size());
+      EXPECT_TRUE(rig.sim.Requests(DevsimMatch::SystemWrite(kDevsimSubModeTable)).empty());
+
+      rig.view->CloseCurrentLink();
+      ASSERT_TRUE(rig.WaitClosed());
+      rig.DrainClosed();
+      rig.sim.Device().ClearFaults();
+      const size_t tableReads = rig.sim.Requests(DevsimMatch::SystemRead(kDevsimSubModeTable)).size();
+      ASSERT_TRUE(rig.Connect(transport));
+      ASSERT_TRUE(rig.view->PumpUntil([&] { return g_bWholeModeTableRead.load() == 1; }));
+      EXPECT_EQ(tableReads + 1, rig.sim.Requests(DevsimMatch::SystemRead(kDevsimSubModeTable)).size());
+      const auto held = rig.sim.Device().State().mode;
+      EXPECT_EQ(std::vector<BYTE>(held.begin(), held.end()),
+                std::vector<BYTE>(g_ModeData, g_ModeData + MODE_DATA_SIZE));
+      EXPECT_TRUE(rig.sim.Violations().empty()) << rig.sim.DescribeViolations();
+    }
   }
 }
 

@@ -215,10 +215,10 @@ TEST_F(StartupHandlersTest, TheModeTableIsWrittenOnlyWhileTheDevicesOwnIsHeld) {
     std::vector<std::string> frames;
   } cases[] = {
       {"never read", [] {}, {}},
-      {"read", [] { g_bModeTableRead = 1; }, {"A1 9/40 p0 f00"}},
+      {"read", [] { g_bWholeModeTableRead = 1; }, {"A1 9/40 p0 f00"}},
       {"read, then a new link",
        [this] {
-         g_bModeTableRead = 1;
+         g_bWholeModeTableRead = 1;
          CCriticalSectionGuard guard(g_csSendQueue);
          view->QueueReadAll(FALSE);
          DrainQueue(*view);
@@ -227,7 +227,7 @@ TEST_F(StartupHandlersTest, TheModeTableIsWrittenOnlyWhileTheDevicesOwnIsHeld) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    g_bModeTableRead = 0;
+    g_bWholeModeTableRead = 0;
     c.before();
     view->QueueSystemItem(SYS_SUB_MODE_TABLE, 0);
     view->QueueSystemItem(SYS_SUB_BLOCK_A, 0);

@@ -1,0 +1,3 @@
+#include "model/ModeTableRead.h"
+
+std::atomic<int> g_bWholeModeTableRead{0};
