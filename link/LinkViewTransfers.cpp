@@ -330,4 +330,8 @@ void CLinkView::SendPresetName(int preset) {
   if (!m_bConnected.load()) return;
   QueueUncounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
   QueueUncounted(BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
+  // The device's working preset now goes by its own name, which need not be
+  // the one the program shows: a read that found a stored preset current
+  // showed that preset's name instead. The device gets the program's.
+  QueueUncounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
 }

@@ -335,15 +335,50 @@ TEST_F(TransferTest, DeleteClearsTheStoredName) {
   mark = rig->RequestsWithoutPolls().size();
   g_SysData[SYS_CUR_PRESET] = 5;
   ASSERT_TRUE(view->DeleteMachinePreset(5, FALSE));
-  ASSERT_TRUE(WaitRequests(2));
+  ASSERT_TRUE(WaitRequests(3));
   ASSERT_TRUE(rig->WaitQuiet());
   EXPECT_EQ(NewRequests(),
-            (std::vector<std::string>{Block(0xA1, 9, SYS_SUB_PRESET_NAME, 5), Block(0xA1, 9, SYS_SUB_CUR_PRESET, 0)}));
+            (std::vector<std::string>{Block(0xA1, 9, SYS_SUB_PRESET_NAME, 5), Block(0xA1, 9, SYS_SUB_CUR_PRESET, 0),
+                                      Block(0xA1, 9, SYS_SUB_PRESET_NAME, 0)}));
   EXPECT_EQ(rig->sim.Device().State().stored[4][0], 0);
   EXPECT_EQ(g_SysData[SYS_CUR_PRESET], 0);
   const auto current = rig->sim.Requests(DevsimMatch::SystemWrite(SYS_SUB_CUR_PRESET));
   ASSERT_FALSE(current.empty());
   EXPECT_EQ(current.back().Data()[0], 0);
+}
+
+// A device that reports stored preset 2 as its current one shows 2's stored
+// name as the working name, whatever its own working name is. Deleting 2
+// then makes the working preset current on both sides: the device's working
+// name must be the one the program shows, never a name it had before.
+TEST(TransferNames, DeletingTheCurrentPresetLeavesTheDeviceTheWorkingNameShown) {
+  struct Case {
+    const char* storedName;   // preset 2's, on the device
+    const char* workingName;  // the device's own
+  };
+  const Case cases[] = {{"", "Hall-B"}, {"Stage", "Custom"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("stored \"") + c.storedName + "\", working \"" + c.workingName + "\"");
+    CConnectGlobalsScope scope;
+    CConnectRig rig(Seeded(71));
+    rig.sim.Device().ModifyState([&](CDevsimState& s) {
+      s.SetName(2, c.storedName);
+      s.SetName(0, c.workingName);
+      s.sys[SYS_CUR_PRESET] = 2;
+    });
+    ASSERT_TRUE(rig.Connect(ConnectTransport::Net));
+    ASSERT_TRUE(rig.WaitLoaded());
+    ASSERT_TRUE(rig.WaitQuiet());
+    const std::string shown = BytesToString(g_CurPreset.abyName, PRESET_NAME_SIZE);
+    ASSERT_EQ(c.storedName, shown) << "the read takes the current stored preset's name";
+    ASSERT_TRUE(rig.view->DeleteMachinePreset(2, FALSE));
+    ASSERT_TRUE(rig.WaitQuiet());
+    const CDevsimState device = rig.sim.Device().State();
+    EXPECT_EQ(0, device.sys[SYS_CUR_PRESET]);
+    EXPECT_EQ(shown, BytesToString(device.current.data(), PRESET_NAME_SIZE)) << "the device's working name";
+    EXPECT_EQ(shown, BytesToString(g_CurPreset.abyName, PRESET_NAME_SIZE)) << "the program's working name";
+    EXPECT_TRUE(rig.sim.Violations().empty()) << rig.sim.DescribeViolations();
+  }
 }
 
 TEST_F(TransferTest, DeleteAsksFirstAndANoKeepsTheName) {

@@ -66,7 +66,7 @@ TEST_F(ViewServices, EachServiceQueuesExactlyItsFramesAndTheyReachTheDevice) {
   const std::vector<ServiceCase> cases = {
       {"input item", nullptr, [](CQRB517View& v) { v.QueueSystemItem(SYS_SUB_BLOCK_A, 0); }, {Sys(2, 8)}},
       {"mode table", nullptr, [](CQRB517View& v) { v.QueueSystemItem(SYS_SUB_MODE_TABLE, 0); }, {Sys(64, 66)}},
-      {"preset name", nullptr, [](CQRB517View& v) { v.SendPresetName(3); }, {Sys(0, 16), Sys(52, 1)}},
+      {"preset name", nullptr, [](CQRB517View& v) { v.SendPresetName(3); }, {Sys(0, 16), Sys(52, 1), Sys(0, 16)}},
       {"one output's routing",
        nullptr,
        [](CQRB517View& v) { v.SendOutputRouting(2, FALSE); },

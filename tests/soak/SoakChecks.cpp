@@ -44,8 +44,16 @@ namespace {
 constexpr std::size_t kWarmPeriods = 3;
 constexpr std::size_t kOneOffRises = 3;
 constexpr std::size_t kGrowthMargin = 8u << 20;
+// The characters of a stored preset's name the program keeps from a read.
+constexpr int kStoredNameChars = 13;
 // The speaker type's byte in an output's basic item.
 constexpr int kSpeakerTypeByte = 7;
+
+std::string NameText(const BYTE* name) {
+  std::string text;
+  for (int i = 0; i < kStoredNameChars && name[i] != 0; ++i) text += static_cast<char>(name[i]);
+  return text;
+}
 
 }  // namespace
 
@@ -91,6 +99,24 @@ void CSoakChecks::DeviceHoldsTheModel() {
     m_session.Problem("the device does not hold the model: " + d);
   for (const std::string& d : CSoakModelImage::Differences(model.mode, mode, "mode"))
     m_session.Problem("the device does not hold the model: " + d);
+}
+
+void CSoakChecks::StoredNamesAreTheDevices() {
+  const CDevsimState device = m_session.Sim().Device().State();
+  PresetImage program[STORED_PRESET_COUNT];
+  {
+    // The I/O thread stores the names the device sends under this lock.
+    CCriticalSectionGuard guard(g_csSendQueue);
+    std::copy(std::begin(g_Presets), std::end(g_Presets), std::begin(program));
+  }
+  for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
+    const BYTE* held = device.Image(preset).data();
+    const BYTE* shown = program[preset - 1].abyName;
+    ++m_namesCompared;
+    if (std::equal(held, held + kStoredNameChars, shown)) continue;
+    m_session.Problem("stored preset " + std::to_string(preset) + " is named \"" + NameText(shown) +
+                      "\" in the program and \"" + NameText(held) + "\" on the device");
+  }
 }
 
 void CSoakChecks::RolesAreUnique() {

@@ -1,7 +1,7 @@
 // The invariants of a quiet period (the link up, nothing left to send):
 // the device holds the program's model byte for byte (the name and the
 // records the program exchanges with it, the system blocks and the mode
-// table), no two outputs hold one speaker role, every frame the device
+// table) and the stored presets' names the program shows, no two outputs hold one speaker role, every frame the device
 // received was well formed, no window or message box is left open that
 // nothing answers, and the memory in use does not grow from one period to
 // the next.
@@ -20,6 +20,11 @@ public:
   CSoakChecks(CSoakSession& session, CSoakModals& modals, CSoakMessageBoxes& boxes);
 
   void DeviceHoldsTheModel();
+  // The names of the six stored presets, as far as the program keeps them,
+  // are the device's.
+  void StoredNamesAreTheDevices();
+  // Stored names compared so far (the working preset's is in the image).
+  std::size_t NamesCompared() const { return m_namesCompared; }
   void RolesAreUnique();
   void FramesWereWellFormed();
   void NothingLeftOpen();
@@ -42,4 +47,5 @@ private:
   CSoakMessageBoxes& m_boxes;
   std::vector<std::size_t> m_heap;
   bool m_grew = false;
+  std::size_t m_namesCompared = 0;
 };

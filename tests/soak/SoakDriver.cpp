@@ -188,6 +188,7 @@ bool CSoakDriver::QuietPeriod() {
   if (m_session.Journal().Echoes()) NoteFrames();
   m_checks.FramesWereWellFormed();
   m_checks.DeviceHoldsTheModel();
+  m_checks.StoredNamesAreTheDevices();
   m_checks.RolesAreUnique();
   for (CSoakArea* area : m_areas) area->CheckQuiet();
   m_checks.NothingLeftOpen();
@@ -229,7 +230,8 @@ std::string CSoakDriver::Summary() const {
   std::string text = "soak: seed " + std::to_string(m_session.Seed()) + ", " + std::to_string(m_step) + " steps, " +
                      std::to_string(journal.CountedWithPrefix("actions: ")) + " actions, " +
                      std::to_string(journal.CountedWithPrefix("faults: ")) + " faults, " + std::to_string(m_periods) +
-                     " quiet periods checked, " + std::to_string(seconds) + " s, " +
+                     " quiet periods checked, " + std::to_string(m_checks.NamesCompared()) +
+                     " stored names compared, " + std::to_string(seconds) + " s, " +
                      std::to_string(m_session.Problems().size()) + " problems\n";
   text += journal.Counters();
   text += "  heap at each period (MB): " + m_checks.MemoryReport() + "\n";
