@@ -31,7 +31,7 @@ std::optional<int> ParseDevicePort(std::string_view text) {
 std::optional<DeviceAddress> ParseDeviceArgument(std::string_view text, int defaultPort) {
   const size_t colon = text.find(':');
   const std::string_view host = text.substr(0, colon);
-  if (!ParseDottedIpv4(host)) return std::nullopt;
+  if (!IsUsableDeviceIp(host)) return std::nullopt;
   DeviceAddress address{std::string(host), defaultPort};
   if (colon == std::string_view::npos) return address;
   const std::optional<int> port = ParseDevicePort(text.substr(colon + 1));
@@ -43,7 +43,7 @@ std::optional<DeviceAddress> ParseDeviceArgument(std::string_view text, int defa
 DeviceAddressCheck CheckDeviceAddress(std::string_view ip, std::string_view port) {
   DeviceAddressCheck check;
   ip = TrimSpaces(ip);
-  if (!ParseDottedIpv4(ip)) {
+  if (!IsUsableDeviceIp(ip)) {
     check.error = DeviceAddressError::Address;
     return check;
   }

@@ -17,7 +17,9 @@ struct DeviceAddress {
   bool operator==(const DeviceAddress&) const = default;
 };
 
-// Nothing for a host that is not a dotted IPv4 address or a bad port.
+// Every way a device address comes in (this argument, the connection dialog,
+// the advanced settings) takes it by IsUsableDeviceIp.
+// Nothing for a host that is not a usable device address or a bad port.
 std::optional<DeviceAddress> ParseDeviceArgument(std::string_view text, int defaultPort = DEFAULT_DEVICE_PORT);
 
 // An address a user may give the device: a strict dotted IPv4 address, and

@@ -36,6 +36,28 @@ TEST(ConnectAddressTest, HostAndOptionalPort) {
   }
 }
 
+// One rule for a device address, whichever way it comes in: the --device
+// argument, the connection dialog and the advanced settings take and refuse
+// the same addresses.
+TEST(ConnectAddressTest, EveryWayInTakesTheSameAddresses) {
+  struct Case {
+    const char* ip;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", true}, {"10.10.100.254", true}, {"255.255.255.255", true}, {"0.0.0.1", true},
+      {"0.0.0.0", false},  {"00.0.0.0", false},     {"127.0.0", false},        {"127.0.0.256", false},
+      {"01.2.3.4", false}, {"1..2.3", false},       {"localhost", false},      {"", false},
+      {"-1.2.3.4", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.ip + "'");
+    EXPECT_EQ(c.usable, IsUsableDeviceIp(c.ip)) << "advanced settings";
+    EXPECT_EQ(c.usable, ParseDeviceArgument(std::string(c.ip) + ":8899").has_value()) << "--device";
+    EXPECT_EQ(c.usable, CheckDeviceAddress(c.ip, "8899").address.has_value()) << "connection dialog";
+  }
+}
+
 TEST(ConnectAddressTest, DefaultPortCanBeGiven) {
   EXPECT_EQ((DeviceAddress{"127.0.0.1", 1234}), ParseDeviceArgument("127.0.0.1", 1234));
 }

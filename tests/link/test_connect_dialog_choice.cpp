@@ -31,7 +31,7 @@ TEST(ConnectDialogAddress, OnlyADottedAddressAndAPortFrom1To65535Pass) {
   const AddressCase cases[] = {
       {"127.0.0.1", "8899", DeviceAddressError::None},
       {" 192.0.2.10\t", " 80 ", DeviceAddressError::None},
-      {"0.0.0.0", "1", DeviceAddressError::None},
+      {"0.0.0.0", "1", DeviceAddressError::Address},
       {"255.255.255.255", "65535", DeviceAddressError::None},
       {"", "8899", DeviceAddressError::Address},
       {"1.2.3", "8899", DeviceAddressError::Address},
