@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
+#include "platform/ThreadName.h"
 #include "platform/Trace.h"
 
 CEvent g_hIoEvents[IO_EVENT_COUNT] = {CEvent(true), CEvent(true), CEvent(true), CEvent(true)};
@@ -84,6 +85,7 @@ void CLinkView::CreateIoThread() {
   m_linkError = LinkError::None;
   m_ioThread = std::thread([this, linkId] {
     t_ioLinkId = linkId;
+    NameThisThread("ktv-io");
     IoThreadProc();
   });
   m_ioThreadId = m_ioThread.get_id();

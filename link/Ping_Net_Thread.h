@@ -13,7 +13,7 @@ class CNet_Socket;
 
 class CPing_Net_Thread : public CWorkerThread {
 public:
-  CPing_Net_Thread() = default;
+  CPing_Net_Thread() { SetName("ktv-ping"); }
   ~CPing_Net_Thread() override;
 
   void SetOwner(CNet_Socket* owner) { m_pOwner = owner; }

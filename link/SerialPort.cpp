@@ -18,6 +18,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
+#include "platform/ThreadName.h"
 #include "platform/Trace.h"
 
 std::atomic<CSendData*> g_pCurSendData{nullptr};
@@ -157,7 +158,10 @@ BOOL CSerialPort::StartMonitoring() {
   if (m_fd < 0 || m_thread.joinable()) return FALSE;
   m_bThreadAlive = 1;
   try {
-    m_thread = std::thread([this] { CommThread(); });
+    m_thread = std::thread([this] {
+      NameThisThread("ktv-serial");
+      CommThread();
+    });
   } catch (const std::system_error&) {
     m_bThreadAlive = 0;
     return FALSE;

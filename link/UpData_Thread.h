@@ -24,7 +24,7 @@ public:
   // One connect attempt (the view's ConnectForUpdate); nonzero on success.
   using Connector = std::function<BOOL(BOOL quiet)>;
 
-  CUpData_Thread() = default;
+  CUpData_Thread() { SetName("ktv-fw-update"); }
   ~CUpData_Thread() override;
 
   // Who hears the results: a handle, so a result posted after the owner

@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "ThreadName.h"
+
 CDelayedPost::~CDelayedPost() { Cancel(); }
 
 void CDelayedPost::Start(TargetHandle target, int delayMs, UINT msg, WPARAM wParam, LPARAM lParam) {
   Cancel();
   m_cancel.Reset();
   m_thread = std::thread([this, target = std::move(target), delayMs, msg, wParam, lParam] {
+    NameThisThread("ktv-post-later");
     if (m_cancel.Wait(static_cast<DWORD>(delayMs > 0 ? delayMs : 0))) return;
     PostMessage(target, msg, wParam, lParam);
   });

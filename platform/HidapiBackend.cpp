@@ -12,6 +12,8 @@
 #include <shared_mutex>
 #include <thread>
 
+#include "ThreadName.h"
+
 namespace {
 // hidapi keeps global state; enumerate and open one call at a time.
 std::mutex& HidapiLock() {
@@ -164,7 +166,10 @@ int CHidapiBackend::AddListener(HidEventListener listener) {
     if (!m_impl->pollerRunning && !m_impl->stopping) {
       ended = std::move(m_impl->poller);
       m_impl->pollerRunning = true;
-      m_impl->poller = std::thread([this] { m_impl->Poll(*this); });
+      m_impl->poller = std::thread([this] {
+        NameThisThread("ktv-hid-watch");
+        m_impl->Poll(*this);
+      });
     }
   }
   if (ended.joinable()) ended.join();

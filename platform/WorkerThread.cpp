@@ -1,5 +1,7 @@
 #include "WorkerThread.h"
 
+#include "ThreadName.h"
+
 #include "Messages.h"
 
 struct CWorkerThread::SendSlot {
@@ -119,6 +121,7 @@ void CWorkerThread::OnThreadMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CWorkerThread::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) { OnThreadMessage(msg, wParam, lParam); }
 
 void CWorkerThread::Run() {
+  if (!m_name.empty()) NameThisThread(m_name);
   OnThreadStart();
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {

@@ -14,7 +14,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 
 class CWorkerThread : public CMessageTarget {
 public:
@@ -28,6 +30,10 @@ public:
   ~CWorkerThread() override;
   CWorkerThread(const CWorkerThread&) = delete;
   CWorkerThread& operator=(const CWorkerThread&) = delete;
+
+  // The name the thread takes when it starts (see ThreadName.h); set it
+  // before Start.
+  void SetName(std::string name) { m_name = std::move(name); }
 
   // Starts the thread; false when it is already running.
   bool Start();
@@ -74,6 +80,7 @@ private:
   void Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
 
   Handler m_handler;
+  std::string m_name;
   mutable std::mutex m_mutex;
   std::condition_variable m_wake;
   std::deque<QueuedMessage> m_queue;

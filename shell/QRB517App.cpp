@@ -8,6 +8,7 @@
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/ResourceScript.h"
+#include "platform/ThreadName.h"
 #include "shell/AboutDlg.h"
 #include "shell/CaptionView.h"
 #include "shell/ChildFrame.h"
@@ -113,7 +114,10 @@ BOOL CQRB517App::InitInstance() {
 }
 
 CQRB517App::StartedDocument CQRB517App::BuildDocumentOnHelper() {
-  return std::async(std::launch::async, [] { return std::make_unique<CQRB517Doc>(); });
+  return std::async(std::launch::async, [] {
+    NameThisThread("ktv-document");
+    return std::make_unique<CQRB517Doc>();
+  });
 }
 
 CQRB517App::StartedDocument CQRB517App::StartFirstDocument() {

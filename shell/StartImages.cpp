@@ -1,6 +1,7 @@
 #include "shell/StartImages.h"
 
 #include "platform/KnownFolders.h"
+#include "platform/ThreadName.h"
 
 #include <QtGlobal>
 
@@ -66,6 +67,7 @@ std::string RunningProgram() {
 CStartImages::CStartImages(std::string path, std::function<std::string()> stamp, ReadDone readDone)
     : m_path(std::move(path)) {
   m_reading = std::async(std::launch::async, [path = m_path, stamp = std::move(stamp), done = std::move(readDone)] {
+    NameThisThread("ktv-images");
     Read read;
     read.stamp = stamp();
     std::vector<PackedImage> packed;

@@ -1,5 +1,7 @@
 #include "shell/StartupPrefetch.h"
 
+#include "platform/ThreadName.h"
+
 #include <QFontDatabase>
 #include <QThread>
 
@@ -25,6 +27,7 @@ CStartupPrefetch::CStartupPrefetch(std::function<void()> readFontConfiguration) 
   ClaimMainThread();
   m_fonts = std::thread([this, read = std::move(readFontConfiguration), wanted = m_fontsWanted.get_future(),
                          application = m_application.get_future()]() mutable {
+    NameThisThread("ktv-fonts");
     const bool readFonts = wanted.get();
     if (readFonts && read) read();
     m_configured.set_value();

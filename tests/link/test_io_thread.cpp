@@ -1,9 +1,14 @@
 // The I/O worker thread end to end against the device simulator: over TCP on
 // 127.0.0.1 and over the in-process HID backend, with shrunk timings.
+#include <dirent.h>
+
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
+#include <set>
+#include <string>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +22,7 @@
 #include "support/LinkShrunkTimings.h"
 #include "support/PlatformTicker.h"
 #include "link/Ping_Net_Thread.h"
+#include "link/UpData_Thread.h"
 #include "protocol/WireFrame.h"
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
@@ -125,6 +131,48 @@ protected:
 };
 
 const char* Name(Transport t) { return t == Transport::Usb ? "USB" : "TCP"; }
+
+// The names this process's threads show in top, ps and a debugger.
+std::multiset<std::string> ThreadNames() {
+  std::multiset<std::string> names;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return names;
+  while (const dirent* task = readdir(tasks)) {
+    if (task->d_name[0] == '.') continue;
+    std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+    std::string name;
+    if (std::getline(comm, name)) names.insert(name);
+  }
+  closedir(tasks);
+  return names;
+}
+
+// A thread's name is set as it starts: wait for each (the bound only catches a hang).
+bool WaitForThreadNames(const std::vector<std::string>& wanted) {
+  const auto deadline = Clock::now() + 60s;
+  for (;;) {
+    const std::multiset<std::string> names = ThreadNames();
+    bool all = true;
+    for (const std::string& name : wanted) all = all && names.count(name) == 1;
+    if (all) return true;
+    if (Clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+}
+
+// A person reading top or a stack tells the link's threads apart: the I/O
+// thread, the network probe and the firmware dialog's reconnect thread show
+// by their names, one of each.
+TEST_F(IoThreadTest, TheLinksThreadsShowByTheirNames) {
+  Rig rig;
+  ASSERT_TRUE(rig.Connect(Transport::Net));
+  ASSERT_TRUE(rig.WaitIdlePolls(1));
+  CUpData_Thread reconnect;
+  ASSERT_TRUE(reconnect.Start());
+  EXPECT_TRUE(WaitForThreadNames({"ktv-io", "ktv-ping", "ktv-fw-update"}))
+      << "threads: " << ::testing::PrintToString(ThreadNames());
+  reconnect.Stop();
+}
 
 TEST_F(IoThreadTest, ConnectedDeviceIsPolledContinuously) {
   for (Transport transport : {Transport::Usb, Transport::Net}) {

@@ -1,5 +1,6 @@
 #include "platform/Event.h"
 #include "platform/Messages.h"
+#include "platform/ThreadName.h"
 #include "platform/WorkerThread.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -179,4 +181,25 @@ TEST(WorkerThread, SendToAStoppedThreadReturnsAtOnce) {
   CWorkerThread worker([](UINT, WPARAM, LPARAM) {});
   EXPECT_EQ(worker.Send(WM_USER, 0, 0), 0);
   EXPECT_FALSE(worker.PostThreadMessage(WM_USER));
+}
+
+// A worker shows by the name it was given, cut to the 15 characters the
+// system keeps.
+TEST(WorkerThread, RunsUnderTheNameItWasGiven) {
+  struct Case {
+    const char* given;
+    const char* shown;
+  };
+  const Case cases[] = {{"ktv-ping", "ktv-ping"}, {"a-name-longer-than-fifteen", "a-name-longer-t"}};
+  for (const Case& c : cases) {
+    std::string seen;
+    CWorkerThread worker([&seen](UINT msg, WPARAM, LPARAM) {
+      if (msg == WM_USER) seen = ThisThreadName();
+    });
+    worker.SetName(c.given);
+    ASSERT_TRUE(worker.Start());
+    worker.Send(WM_USER, 0, 0);  // waits until the worker has handled it
+    EXPECT_EQ(c.shown, seen);
+    worker.Stop();
+  }
 }

@@ -1,11 +1,13 @@
 // The start-up font helper: the font configuration is read only once asked
 // for and waited for on its own, the application object is signalled once,
 // and the helper ends whether or not it ever came.
+#include "platform/ThreadName.h"
 #include "shell/StartupPrefetch.h"
 #include "support/QtTestApp.h"
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 // Made on the test's own thread (the window library's main thread is the
@@ -50,6 +52,14 @@ TEST(StartupPrefetch, TheFontsAreReadOnlyOnceAskedForAndOnlyOnce) {
   EXPECT_EQ(reads, 1);
   prefetch.Join();
   EXPECT_EQ(reads, 1);
+}
+
+// top and a debugger show the helper by its name.
+TEST(StartupPrefetch, TheFontHelperCarriesItsName) {
+  std::string name;
+  CStartupPrefetch prefetch([&name] { name = ThisThreadName(); });
+  prefetch.WaitForFontConfiguration();
+  EXPECT_EQ("ktv-fonts", name);
 }
 
 // The wait asks for the fonts itself and returns only once they are read.
