@@ -14,7 +14,9 @@
 #include "platform/qt/ResourceTypes.h"
 #include "platform/qt/WindowStyles.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <vector>
 
@@ -229,15 +231,34 @@ TEST_F(ControlCommon, PngResourcesLoadByIdOrStayEmpty) {
   EXPECT_EQ(png.Load(9900), FALSE) << "a bitmap is not a PNG";
 }
 
+// A parent that keeps the region of each paint it is asked for.
+class CPaintRecordingParent : public QWidget {
+public:
+  QRegion painted;
+  int paints = 0;
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    painted += event->region();
+    ++paints;
+  }
+};
+
+// A see-through control asks its parent to paint what lies under it: the
+// parent repaints the control's rectangle, and only that.
 TEST_F(ControlCommon, ParentRepaintUnderTheControlCoversItsRectangle) {
-  CWindow parent;
+  CPaintRecordingParent parent;
   parent.resize(100, 100);
   auto* child = new CWindow(&parent, 1);
-  child->setGeometry(10, 20, 30, 15);
+  const QRect under(10, 20, 30, 15);
+  child->setGeometry(under);
   parent.show();
-  PumpEvents();
+  ASSERT_TRUE(PumpUntil([&] { return parent.paints > 0; }));
+  parent.painted = QRegion();
   child->InvalidateParentRect();
-  SUCCEED();  // Qt gives no query for pending updates; this guards the call path.
+  ASSERT_TRUE(PumpUntil([&] { return !parent.painted.isEmpty(); })) << "the parent was never asked to paint";
+  EXPECT_TRUE((QRegion(under) - parent.painted).isEmpty()) << "part of the control's rectangle was not repainted";
+  EXPECT_TRUE((parent.painted - QRegion(under)).isEmpty()) << "the parent repainted more than the control covers";
 }
 
 using Change = CHoverTracker::Change;
