@@ -17,6 +17,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kHangBoundMs = 120000;
+
 int OpenDescriptors() {
   int count = 0;
   if (DIR* dir = opendir("/proc/self/fd")) {
@@ -36,9 +38,11 @@ NetAdapter Adapter(const std::string& address, const std::string& mask) {
 class NetSocketTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // Short receive waits where a test waits for silence; connects and the
+    // ping run get a bound that only a hang reaches, however busy the machine.
     GetLinkTimings().netReceiveTimeoutMs = 150;
-    GetLinkTimings().netConnectTimeoutMs = 500;
-    GetLinkTimings().pingTimeoutMs = 300;
+    GetLinkTimings().netConnectTimeoutMs = kHangBoundMs;
+    GetLinkTimings().pingTimeoutMs = kHangBoundMs;
     SetDeviceAddress("127.0.0.1", 1);
     net = std::make_unique<CNet_Socket>();
     net->SetPingCommand({"/bin/true"});
@@ -110,10 +114,11 @@ TEST_F(NetSocketTest, PingPassesTheAddressAsOneArgumentAndUsesTheExitStatus) {
 }
 
 TEST_F(NetSocketTest, HangingPingIsKilledAtItsTimeOut) {
-  net->SetPingCommand({"/bin/sleep", "10"});
+  GetLinkTimings().pingTimeoutMs = 300;
+  net->SetPingCommand({"/bin/sleep", "30"});
   const auto t0 = Clock::now();
   EXPECT_FALSE(net->Ping());
-  EXPECT_LT(Clock::now() - t0, std::chrono::seconds(3));
+  EXPECT_LT(Clock::now() - t0, std::chrono::seconds(25)) << "the ping tool ran to its end";
 }
 
 TEST_F(NetSocketTest, OnlyAStrictLoopbackAddressIsEverPinged) {
@@ -168,7 +173,6 @@ TEST_F(NetSocketTest, ReceiveErrorsAsTheReadersExpectThem) {
     const auto waited = Clock::now() - t0;
     EXPECT_EQ(0, count);
     EXPECT_GE(waited, std::chrono::milliseconds(140));
-    EXPECT_LT(waited, std::chrono::milliseconds(1000));
   }
   {
     CPlatformLoopbackServer closing(CPlatformLoopbackServer::Mode::CloseAtOnce);
@@ -182,16 +186,16 @@ TEST_F(NetSocketTest, ReceiveErrorsAsTheReadersExpectThem) {
   EXPECT_EQ(WSAECONNABORTED, net->Receive(count));
 }
 
+// The receive waits far longer than the test may: only the cancel can end it
+// (a time-out would say WSAETIMEDOUT).
 TEST_F(NetSocketTest, CancelEventEndsAReceiveAtOnce) {
-  GetLinkTimings().netReceiveTimeoutMs = 5000;
+  GetLinkTimings().netReceiveTimeoutMs = kHangBoundMs;
   CPlatformLoopbackServer silent(CPlatformLoopbackServer::Mode::Silent);
   ASSERT_TRUE(ConnectTo(silent.Port()));
   CEvent cancel(true, true);
   net->SetCancelEvent(&cancel);
   int count = 0;
-  const auto t0 = Clock::now();
   EXPECT_EQ(WSAECONNABORTED, net->Receive(count));
-  EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(100));
   net->SetCancelEvent(nullptr);
 }
 

@@ -20,8 +20,9 @@ void EnsureQApplication();
 // Runs the event loop until `ms` have passed (posted events and timers run).
 void PumpEvents(int ms = 0);
 // Runs the event loop until `done` holds or `boundMs` passed (a bound for a
-// hang, never a pace); returns `done()`.
-bool PumpUntil(const std::function<bool()>& done, int boundMs = 20000);
+// hang, never a pace: a machine busy three times over its cores still gets
+// there well within it); returns `done()`.
+bool PumpUntil(const std::function<bool()>& done, int boundMs = 120000);
 
 // Shows a top-level window and makes it the active one, so focus changes
 // deliver their focus events; false when it did not become active in time.
