@@ -1,4 +1,5 @@
 #include "model/DataDefine.h"
+#include "model/SystemBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,12 +39,13 @@ CCriticalSection g_csModel;
 
 int GetMasterLevel() { return ReadU16(g_SysData + SYS_MASTER_LEVEL); }
 void SetMasterLevel(int level) {
+  CCriticalSectionGuard guard(g_csSendQueue);
   WriteU16(g_SysData + SYS_MASTER_LEVEL, static_cast<unsigned>(std::clamp(level, 0, 0xFFFF)));
 }
 BOOL GetMasterOn() { return g_SysData[SYS_MASTER_ON] != 0; }
-void SetMasterOn(BOOL on) { g_SysData[SYS_MASTER_ON] = on ? 1 : 0; }
+void SetMasterOn(BOOL on) { SetSysByte(SYS_MASTER_ON, on ? 1 : 0); }
 BOOL GetSysInputFlag() { return g_SysData[SYS_INPUT_FLAG] != 0; }
-void SetSysInputFlag(BOOL on) { g_SysData[SYS_INPUT_FLAG] = on ? 1 : 0; }
+void SetSysInputFlag(BOOL on) { SetSysByte(SYS_INPUT_FLAG, on ? 1 : 0); }
 
 int GetOutputRole(int output) {
   if (output < 0 || output >= OUT_CHANNEL_COUNT) return 0;
@@ -52,7 +54,7 @@ int GetOutputRole(int output) {
 
 void SetOutputRole(int output, int role) {
   if (output < 0 || output >= OUT_CHANNEL_COUNT || !IsValidRole(role)) return;
-  g_SysData[SYS_OUT_ROLES + output] = static_cast<BYTE>(role);
+  SetSysByte(SYS_OUT_ROLES + output, static_cast<BYTE>(role));
 }
 
 // ---- Defaults ---------------------------------------------------------------

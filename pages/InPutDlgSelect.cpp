@@ -8,6 +8,7 @@
 
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
+#include "model/SystemBytes.h"
 #include "pages/PageTargets.h"
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/PopupMenuPresenter.h"
@@ -48,7 +49,7 @@ void CInPutDlg::QueueSystemItem(int subType) {
 // The current input is `input` in the page's globals and in block-2 byte 0.
 void CInPutDlg::MakeCurrent(int input) {
   g_nCurInCh = input;
-  g_SysData[SYS_CUR_INPUT] = static_cast<BYTE>(input);
+  SetSysByte(SYS_CUR_INPUT, static_cast<BYTE>(input));
 }
 
 // After an input or mode choice: the source follows, the device hears the
@@ -121,7 +122,7 @@ void CInPutDlg::SelectInputMode(int mode) {
   const int input = InputInMode(g_nCurInCh, mode);
   if (IsInput(g_nCurInCh)) InputButton(g_nCurInCh).SetCheck(FALSE);
   g_nInMode = mode;
-  g_SysData[SYS_INPUT_MODE] = static_cast<BYTE>(mode);
+  SetSysByte(SYS_INPUT_MODE, static_cast<BYTE>(mode));
   MakeCurrent(input);
   SendInputChoice();
 }
@@ -192,7 +193,7 @@ void CInPutDlg::ArrangeInputButtons() {
 void CInPutDlg::UpdateInputSource(int input, int mode) {
   if (g_InputSourceTable.SelectChannel(input, mode)) return;
   SetSourceImages(INPUT_SOURCE_NONE);
-  g_SysData[SYS_INPUT_SOURCE] = SYS_SOURCE_NONE;
+  SetSysByte(SYS_INPUT_SOURCE, SYS_SOURCE_NONE);
 }
 
 void CInPutDlg::UpdateSourceButton() {
@@ -230,7 +231,7 @@ void CInPutDlg::SelectSource(int source) {
   if (source < 0 || source > INPUT_SOURCE_NONE) return;
   if (source == g_InputSourceTable.GetCurrentSource() || !g_InputSourceTable.IsAvailable(source)) return;
   g_InputSourceTable.SetCurrentSource(source);
-  g_SysData[SYS_INPUT_SOURCE] = source == INPUT_SOURCE_NONE ? SYS_SOURCE_NONE : static_cast<BYTE>(source);
+  SetSysByte(SYS_INPUT_SOURCE, source == INPUT_SOURCE_NONE ? SYS_SOURCE_NONE : static_cast<BYTE>(source));
   UpdateSourceButton();
   QueueSystemItem(SYS_SUB_BLOCK_A);
 }
@@ -245,7 +246,7 @@ void CInPutDlg::ShowHiLevel() {
 
 void CInPutDlg::SetHiLevel(int value) {
   if (g_SysData[SYS_INPUT_OPTION] == value) return;
-  g_SysData[SYS_INPUT_OPTION] = static_cast<BYTE>(value);
+  SetSysByte(SYS_INPUT_OPTION, static_cast<BYTE>(value));
   ShowHiLevel();
   QueueSystemItem(SYS_SUB_BLOCK_A);
 }

@@ -5,6 +5,7 @@
 
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
+#include "model/SystemBytes.h"
 #include "pages/InPutDlg.h"
 #include "pages/PageTargets.h"
 #include "platform/Messages.h"
@@ -27,7 +28,7 @@ void CLevel_Delay_Dlg::UpdateInputSource(int input, int mode) {
   if (g_pInPutDlg) {
     g_pInPutDlg->UpdateInputSource(input, mode);
   } else if (!g_InputSourceTable.SelectChannel(input, mode)) {
-    g_SysData[SYS_INPUT_SOURCE] = SYS_SOURCE_NONE;
+    SetSysByte(SYS_INPUT_SOURCE, SYS_SOURCE_NONE);
   }
 }
 
@@ -51,7 +52,7 @@ void CLevel_Delay_Dlg::OnMusicChannel(int input) {
   if (input != g_nCurInCh) {
     CheckInputButton(input);
     g_nCurInCh = input;
-    g_SysData[SYS_CUR_INPUT] = static_cast<BYTE>(input);
+    SetSysByte(SYS_CUR_INPUT, static_cast<BYTE>(input));
     UpdateInputSource(input, g_nInMode);
     QueueSystemItem(SYS_SUB_BLOCK_A);
     if (m_pServices) m_pServices->FlushDeviceStatus();

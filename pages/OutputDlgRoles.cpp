@@ -10,6 +10,7 @@
 #include "model/IShellServices.h"
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
+#include "model/SystemBytes.h"
 #include "model/SpeakerGroupTable.h"
 #include "model/SpeakerRoles.h"
 #include "pages/All_Link_Dlg.h"
@@ -60,7 +61,7 @@ LRESULT COutputDlg::OnStripRole(WPARAM wParam, LPARAM lParam) {
   m_diagram.PlaceRole(role, output == g_nCurOutCh, output);
   SpkRoleTake(role, 0);
   m_strips[output].RefreshRoleText();
-  g_SysData[SYS_OUT_ROLES + output] = static_cast<BYTE>(role);
+  SetSysByte(SYS_OUT_ROLES + output, static_cast<BYTE>(role));
   if (m_pServices) m_pServices->SendOutputRouting(output, FALSE);
   if (output == g_nCurOutCh) RefreshCutFilters();
   RebuildGroups();
@@ -118,7 +119,7 @@ void COutputDlg::SetMapRoles(const std::array<int, OUT_CHANNEL_COUNT>& roles, co
       out->SetSpeakerType(role);
       if (xovers) out->SetSpeakerTypeCrossover(role, xovers[o]);
     }
-    g_SysData[SYS_OUT_ROLES + o] = static_cast<BYTE>(role);
+    SetSysByte(SYS_OUT_ROLES + o, static_cast<BYTE>(role));
   }
   RefreshCutFilters();
   RebuildGroups();
