@@ -11,6 +11,7 @@
 #include "controls/DropListWnd.h"
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
+#include "model/ModeTableRead.h"
 #include "protocol/PresetImage.h"
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
@@ -97,6 +98,9 @@ void CSoakChecks::DeviceHoldsTheModel() {
   blocks[SYS_BYTE11_COPY] = device.sys[SYS_BYTE11_COPY];
   for (const std::string& d : CSoakModelImage::Differences(blocks, sys, "system"))
     m_session.Problem("the device does not hold the model: " + d);
+  // A table the device did not give this link (a read refused or lost to a
+  // fault) is not the device's: the program neither shows nor writes it.
+  if (g_bWholeModeTableRead.load() == 0) return;
   for (const std::string& d : CSoakModelImage::Differences(model.mode, mode, "mode"))
     m_session.Problem("the device does not hold the model: " + d);
 }
