@@ -387,8 +387,10 @@ function(ktv_tests)
         list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-qt.supp")
       endif()
       if(KTV_TSAN AND is_gui)
-        # Qt is not instrumented: its hand-offs between threads are described there.
-        list(APPEND environment "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan-qt.supp")
+        # Qt is not instrumented: its hand-offs between threads are described
+        # there. The longest history keeps the stack of a hand-off's other
+        # side, which the suppressions are matched against, in a busy run.
+        list(APPEND environment "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan-qt.supp history_size=7")
       endif()
       set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
     endif()
