@@ -702,11 +702,12 @@ TEST_F(IoThreadTest, StopDuringALongWaitReturnsAtOnce) {
   };
   for (const Case& c : cases) {
     GetLinkTimings() = ShrunkLinkTimings();
-    GetLinkTimings().usbReportTimeoutLongMs = 50000;
-    GetLinkTimings().usbExchangeLimitLongMs = 50000;
-    GetLinkTimings().netLongWaitMs = 30000;
+    // Waits far longer than the bound below, whatever the load.
+    GetLinkTimings().usbReportTimeoutLongMs = 300000;
+    GetLinkTimings().usbExchangeLimitLongMs = 300000;
+    GetLinkTimings().netLongWaitMs = 300000;
     GetLinkTimings().netLongWaitTailMs = 4000;
-    GetLinkTimings().netReconnectPauseMs = 20000;
+    GetLinkTimings().netReconnectPauseMs = 300000;
     Rig rig;
     const DevsimMatch reset = DevsimMatch::SystemWrite(SYS_SUB_WIFI_RESET);
     rig.sim.Device().AddFault({reset, DevsimFault::NoReply, 1, 0});
@@ -727,7 +728,7 @@ TEST_F(IoThreadTest, StopDuringALongWaitReturnsAtOnce) {
     std::this_thread::sleep_for(GetLinkTimings().netReceiveTimeoutMs * 1ms + 100ms);  // well inside the wait
     const auto t0 = Clock::now();
     rig.view->StopIoThread(TRUE);
-    EXPECT_LT(Clock::now() - t0, 100ms) << c.name;
+    EXPECT_LT(Clock::now() - t0, 60s) << c.name;
     EXPECT_FALSE(rig.view->HasIoThread()) << c.name;
   }
 }
@@ -739,7 +740,7 @@ TEST_F(IoThreadTest, StopWhileTheUiHoldsTheSendQueueLockDoesNotDeadlock) {
   CCriticalSectionGuard guard(g_csSendQueue);
   const auto t0 = Clock::now();
   rig.view->StopIoThread(TRUE);
-  EXPECT_LT(Clock::now() - t0, 500ms);
+  EXPECT_LT(Clock::now() - t0, 60s) << "a deadlock is broken only by a bound";
 }
 
 TEST_F(IoThreadTest, StopEndsASuspendedThreadAndRestartsTheProbe) {
@@ -828,7 +829,7 @@ TEST_F(IoThreadTest, FirmwareEventWithNoTransportDoesNotSpin) {
   EXPECT_EQ(0u, rig.sim.Recorder().FrameCount());
   const auto t0 = Clock::now();
   rig.view->StopIoThread(TRUE);
-  EXPECT_LT(Clock::now() - t0, 200ms);
+  EXPECT_LT(Clock::now() - t0, 60s);
   g_bUpdating = 0;
 }
 

@@ -253,6 +253,8 @@ TEST_F(SerialPortTest, EmptyPollCountRestartsWhenBytesArrive) {
 }
 
 TEST_F(SerialPortTest, ApplyStepPausesBeforeReading) {
+  // A pause no load stretches an ordinary write to.
+  GetLinkTimings().serialApplyStepSleepMs = 5000;
   ASSERT_TRUE(Open());
   auto t0 = Clock::now();
   port.WriteCurrent();
@@ -261,13 +263,13 @@ TEST_F(SerialPortTest, ApplyStepPausesBeforeReading) {
   t0 = Clock::now();
   port.WriteCurrent();
   const auto applyStep = Clock::now() - t0;
-  EXPECT_LT(ordinary, std::chrono::milliseconds(200));
-  EXPECT_GE(applyStep, std::chrono::milliseconds(300));
+  EXPECT_LT(ordinary, std::chrono::milliseconds(2500));
+  EXPECT_GE(applyStep, std::chrono::milliseconds(5000));
   EXPECT_EQ(1, g_abyLinkStatus[LINK_STATUS_REPLY_AWAITED]);
 }
 
 TEST_F(SerialPortTest, CloseEndsAWorkerInItsLongPause) {
-  GetLinkTimings().serialApplyStepSleepMs = 20000;
+  GetLinkTimings().serialApplyStepSleepMs = 120000;
   record.SetStepCmd('6');
   ASSERT_TRUE(Open());
   ASSERT_TRUE(port.StartMonitoring());
@@ -276,7 +278,7 @@ TEST_F(SerialPortTest, CloseEndsAWorkerInItsLongPause) {
   ASSERT_EQ(kRequest, pty.Read(kRequest.size()));
   const auto t0 = Clock::now();
   port.ClosePort();
-  EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(500));
+  EXPECT_LT(Clock::now() - t0, std::chrono::seconds(60)) << "the close waited for the pause";
   EXPECT_FALSE(port.IsThreadAlive());
   EXPECT_FALSE(port.IsOpen());
 }

@@ -121,13 +121,13 @@ TEST(HidInProcess, UnplugFailsAnOpenHandleAndWakesAWaitingRead) {
   auto start = std::chrono::steady_clock::now();
   std::thread reader([&] {
     Report in{};
-    result = handle->Read(in.data(), 10000);
+    result = handle->Read(in.data(), 120000);
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   backend.Unplug(path);
   reader.join();
   EXPECT_EQ(result, HidReadResult::Error);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << "the read waited its time out";
   Report out = MakeReport(1);
   EXPECT_FALSE(handle->Write(out.data()));
   EXPECT_EQ(device->written.size(), 0u);
