@@ -322,84 +322,158 @@ function(ktv_support_libraries)
   endforeach()
 endfunction()
 
-# Tests: tests/<folder>/test_<name>.cpp becomes the executable test_<name> and
-# the ctest test <name>; the folder's other .cpp files (its own helpers) are
-# built into each of its suites. Names ending in _fuzz, _property or
+# Tests: the suites of one folder, tests/<folder>/test_<name>.cpp, are linked
+# into one program, test_<folder>, with the folder's other .cpp files (its
+# own helpers); each file stays the ctest test <name>, which runs that
+# program with --ktv_suite=<name> (tests/main/SuiteMain.cpp), so every file
+# still runs in a process of its own. Names ending in _fuzz, _property or
 # _concurrency, and every suite of the window folders, are the suites that
 # the ASan+UBSan build runs; _concurrency ones also run under TSan. Suites in
 # the window folders need the window layer.
 function(ktv_tests)
   find_package(GTest REQUIRED)
   ktv_support_libraries()
+  add_library(ktv_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/main/SuiteMain.cpp)
+  target_link_libraries(ktv_test_main PUBLIC GTest::gtest)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/test_*.cpp)
+  set(folders "")
   foreach(file ${tests})
-    get_filename_component(stem ${file} NAME_WE)
-    string(REGEX REPLACE "^test_" "" name ${stem})
-    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${file})
-    string(REGEX REPLACE "/.*" "" folder ${rel})
-    set(is_gui FALSE)
-    if(folder MATCHES "^(gui|controls|grid|shell|pages|platform_qt|soak)$")
-      set(is_gui TRUE)
-    endif()
-    set(wanted TRUE)
-    # Under ASan+UBSan: the fuzz, property and concurrency suites, and every
-    # suite of the window folders (driven by real events, they reach the
-    # window layer's memory handling as nothing else does).
-    if(KTV_SANITIZE AND NOT name MATCHES "_(fuzz|property|concurrency)$" AND NOT is_gui)
-      set(wanted FALSE)
-    endif()
-    # The soak drives the whole program, its I/O thread included: a build
-    # that keeps the window layer runs it under TSan too.
-    if(KTV_TSAN AND NOT name MATCHES "_concurrency$" AND NOT (KTV_TSAN_WINDOWS AND folder STREQUAL "soak"))
-      set(wanted FALSE)
-    endif()
-    if(is_gui AND NOT KTV_GUI)
-      set(wanted FALSE)
-    endif()
+    ktv_suite_folder(${file} folder)
+    ktv_suite_wanted(${file} wanted)
     if(wanted)
-      ktv_built_test_folders(layered)
-      if(folder IN_LIST layered)
-        set(libs ktv_support_${folder})
-      else()
-        set(libs ktv_support_all)
-      endif()
-      file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
-      list(FILTER helpers EXCLUDE REGEX "/test_[^/]*\\.cpp$")
-      add_executable(${stem} ${file} ${helpers})
-      target_link_libraries(${stem} PRIVATE ${libs} GTest::gtest_main)
-      if(KTV_GUI AND (is_gui OR libs STREQUAL "ktv_support_all"))
-        ktv_precompile(${stem} qttest)
-      endif()
-      if(is_gui OR libs STREQUAL "ktv_support_all")
-        # The embedded resources register themselves from a static
-        # initialiser, so their objects go straight into each executable.
-        if(TARGET ktv_res)
-          target_link_libraries(${stem} PRIVATE ktv_res)
-        endif()
-      endif()
-      if(name IN_LIST KTV_RES_SOURCE_SUITES AND TARGET ktv_res_sources)
-        target_link_libraries(${stem} PRIVATE ktv_res ktv_res_sources)
-      endif()
-      add_test(NAME ${name} COMMAND ${stem})
-      set(environment "KTV_LOOPBACK_ONLY=1;QT_QPA_PLATFORM=offscreen")
-      if(KTV_SANITIZE AND is_gui)
-        # The font library keeps caches for the life of the process.
-        list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-qt.supp")
-      endif()
-      if(KTV_TSAN AND is_gui)
-        # Qt is not instrumented: its hand-offs between threads are described
-        # there. The longest history keeps the stack of a hand-off's other
-        # side, which the suppressions are matched against, in a busy run.
-        list(APPEND environment "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan-qt.supp history_size=7")
-      endif()
-      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+      list(APPEND folders ${folder})
+      list(APPEND files_${folder} ${file})
     endif()
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  foreach(folder ${folders})
+    ktv_suite_program(${folder} "${files_${folder}}")
   endforeach()
   if(NOT KTV_SANITIZE AND NOT KTV_TSAN AND NOT FUZZ)
     ktv_layering_test()
     ktv_resource_list_tests()
     ktv_script_tests()
     ktv_format_test()
+  endif()
+endfunction()
+
+# The test folder of a suite file, and its ctest name.
+function(ktv_suite_folder file out)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${file})
+  string(REGEX REPLACE "/.*" "" folder ${rel})
+  set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
+function(ktv_suite_name file out)
+  get_filename_component(stem ${file} NAME_WE)
+  string(REGEX REPLACE "^test_" "" name ${stem})
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# True for the window folders, whose suites need the window layer.
+function(ktv_is_window_folder folder out)
+  if(folder MATCHES "^(gui|controls|grid|shell|pages|platform_qt|soak)$")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Whether the current build runs a suite file.
+function(ktv_suite_wanted file out)
+  ktv_suite_folder(${file} folder)
+  ktv_suite_name(${file} name)
+  ktv_is_window_folder(${folder} is_gui)
+  set(wanted TRUE)
+  # Under ASan+UBSan: the fuzz, property and concurrency suites, and every
+  # suite of the window folders (driven by real events, they reach the
+  # window layer's memory handling as nothing else does).
+  if(KTV_SANITIZE AND NOT name MATCHES "_(fuzz|property|concurrency)$" AND NOT is_gui)
+    set(wanted FALSE)
+  endif()
+  # The soak drives the whole program, its I/O thread included: a build
+  # that keeps the window layer runs it under TSan too.
+  if(KTV_TSAN AND NOT name MATCHES "_concurrency$" AND NOT (KTV_TSAN_WINDOWS AND folder STREQUAL "soak"))
+    set(wanted FALSE)
+  endif()
+  if(is_gui AND NOT KTV_GUI)
+    set(wanted FALSE)
+  endif()
+  set(${out} ${wanted} PARENT_SCOPE)
+endfunction()
+
+# ktv_suite_program(<folder> <files>): the program test_<folder> of the
+# folder's wanted suite files and a ctest test for each file.
+function(ktv_suite_program folder files)
+  set(program test_${folder})
+  ktv_is_window_folder(${folder} is_gui)
+  ktv_built_test_folders(layered)
+  if(folder IN_LIST layered)
+    set(libs ktv_support_${folder})
+  else()
+    set(libs ktv_support_all)
+  endif()
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  list(FILTER helpers EXCLUDE REGEX "/test_[^/]*\\.cpp$")
+  add_executable(${program} ${files} ${helpers})
+  target_link_libraries(${program} PRIVATE ${libs})
+  # A folder of one suite with a main of its own (the soak) keeps it.
+  list(LENGTH files count)
+  set(own_main FALSE)
+  if(count EQUAL 1)
+    file(STRINGS ${files} mains REGEX "^int main\\(")
+    if(mains)
+      set(own_main TRUE)
+    endif()
+  endif()
+  if(own_main)
+    target_link_libraries(${program} PRIVATE GTest::gtest)
+  else()
+    target_link_libraries(${program} PRIVATE ktv_test_main)
+  endif()
+  if(KTV_GUI AND (is_gui OR libs STREQUAL "ktv_support_all"))
+    ktv_precompile(${program} qttest)
+  endif()
+  if(is_gui OR libs STREQUAL "ktv_support_all")
+    # The embedded resources register themselves from a static
+    # initialiser, so their objects go straight into each program.
+    if(TARGET ktv_res)
+      target_link_libraries(${program} PRIVATE ktv_res)
+    endif()
+  endif()
+  set(environment "KTV_LOOPBACK_ONLY=1;QT_QPA_PLATFORM=offscreen")
+  if(KTV_SANITIZE AND is_gui)
+    # The font library keeps caches for the life of the process.
+    list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-qt.supp")
+  endif()
+  if(KTV_TSAN AND is_gui)
+    # Qt is not instrumented: its hand-offs between threads are described there.
+    # Qt is not instrumented: its hand-offs between threads are described
+    # there. The longest history keeps the stack of a hand-off's other
+    # side, which the suppressions are matched against, in a busy run.
+    list(APPEND environment "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan-qt.supp history_size=7")
+  endif()
+  foreach(file ${files})
+    ktv_suite_name(${file} name)
+    if(name IN_LIST KTV_RES_SOURCE_SUITES AND TARGET ktv_res_sources)
+      target_link_libraries(${program} PRIVATE ktv_res ktv_res_sources)
+    endif()
+    if(own_main)
+      add_test(NAME ${name} COMMAND ${program})
+    else()
+      add_test(NAME ${name} COMMAND ${program} --ktv_suite=${name})
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+    set_property(GLOBAL PROPERTY KTV_SUITE_PROGRAM_${name} ${program})
+  endforeach()
+endfunction()
+
+# ktv_suite_depends(<suite> <target>): the program of the suite <suite>
+# needs <target> built first (a program it starts).
+function(ktv_suite_depends suite target)
+  get_property(program GLOBAL PROPERTY KTV_SUITE_PROGRAM_${suite})
+  if(program AND TARGET ${target})
+    add_dependencies(${program} ${target})
   endif()
 endfunction()
 

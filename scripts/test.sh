@@ -10,6 +10,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh || exit 1
+echo "== setup: $SECONDS s"
 
 jobs=${KTV_JOBS:-$(nproc)}  # KTV_JOBS caps the build and test jobs on a shared machine
 export KTV_LOOPBACK_ONLY=1
@@ -25,18 +26,24 @@ total_passed=0
 total_failed=0
 logdir=$(mktemp -d)
 
+# Each stage says how long its build and its tests took, so a slow CI run
+# shows where the time went.
 run_stage() {
   local name=$1 dir=$2; shift 2
   echo "== $name build ($dir)"
+  local started=$SECONDS
   if ! cmake -S . -B "$dir" -G Ninja "$@" >"$logdir/$name.configure.log" 2>&1; then
     cat "$logdir/$name.configure.log"; failed=1; return
   fi
   if ! cmake --build "$dir" -j "$jobs" >"$logdir/$name.build.log" 2>&1; then
     tail -n 80 "$logdir/$name.build.log"; echo "build failed: $name"; failed=1; return
   fi
+  echo "== $name: built in $((SECONDS - started)) s"
+  started=$SECONDS
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600) 2>&1 | tee "$logdir/$name.ctest.log"
   local rc=${PIPESTATUS[0]}
   [ "$rc" -ne 0 ] && failed=1
+  echo "== $name: tests ran in $((SECONDS - started)) s"
   local line
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$logdir/$name.ctest.log" | tail -n 1)
   if [ -n "$line" ]; then
@@ -56,6 +63,7 @@ run_fuzz_stage() {
     echo "== fuzz: no clang++, skipped"; return
   fi
   echo "== fuzz build (build-fuzz)"
+  local started=$SECONDS
   if ! CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON \
       -DCMAKE_CXX_COMPILER=clang++ >"$logdir/fuzz.configure.log" 2>&1; then
     cat "$logdir/fuzz.configure.log"; failed=1; return
@@ -63,6 +71,7 @@ run_fuzz_stage() {
   if ! cmake --build build-fuzz -j "$jobs" >"$logdir/fuzz.build.log" 2>&1; then
     tail -n 80 "$logdir/fuzz.build.log"; echo "build failed: fuzz"; failed=1; return
   fi
+  echo "== fuzz: built in $((SECONDS - started)) s"
   local targets=(build-fuzz/fuzz_*)
   [ -x "${targets[0]}" ] || { echo "no fuzz targets"; return; }
   # Seed corpora: the suites that know valid inputs write them for the targets
@@ -71,7 +80,7 @@ run_fuzz_stage() {
   mkdir -p "$seeds"
   local suite
   for suite in build/test_*; do
-    [ -x "$suite" ] || continue
+    [ -f "$suite" ] && [ -x "$suite" ] || continue
     "$suite" --gtest_list_tests 2>/dev/null | grep -q 'Seeds' || continue
     KTV_FUZZ_SEEDS="$seeds" "$suite" --gtest_filter='*Seeds*' >"$logdir/seeds-$(basename "$suite").log" 2>&1 ||
       echo "   seeds of $(basename "$suite") not written (see $logdir)"
@@ -107,5 +116,5 @@ run_stage tsan build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_TSAN=ON
 run_fuzz_stage
 
 echo
-echo "Tests: $total_passed passed, $total_failed failed"
+echo "Tests: $total_passed passed, $total_failed failed (in $((SECONDS / 60)) min $((SECONDS % 60)) s)"
 exit $failed

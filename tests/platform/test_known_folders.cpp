@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +17,9 @@ TEST(KnownFolders, ProgramFolderIsTheExecutablesFolderNotTheCurrentOne) {
   std::string folder = ProgramFolder();
   ASSERT_EQ(::chdir(cwd), 0);
   EXPECT_NE(folder, dir.Path());
-  EXPECT_TRUE(std::ifstream(folder + "/test_known_folders").good()) << folder;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_EQ(folder, self.parent_path().string());
+  EXPECT_TRUE(std::ifstream(folder + "/" + self.filename().string()).good()) << folder;
 }
 
 TEST(KnownFolders, DocumentsFolderFollowsUserDirsFile) {
