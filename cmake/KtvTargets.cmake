@@ -82,6 +82,29 @@ function(ktv_precompile target kind)
   endif()
 endfunction()
 
+# ktv_unity(<target>): with KTV_UNITY, the target's sources are compiled a
+# batch at a time, so the headers they share are read once per batch.
+function(ktv_unity target)
+  if(KTV_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KTV_UNITY_BATCH})
+  endif()
+endfunction()
+
+# ktv_unity_suites(<program>): each suite file wraps its body in the
+# namespace KTV_SUITE_ID, which a batch compile makes unique per file, so
+# files with like-named helpers and fixtures still compile together.
+function(ktv_unity_suites program)
+  if(KTV_UNITY)
+    ktv_unity(${program})
+    set_target_properties(${program} PROPERTIES UNITY_BUILD_UNIQUE_ID KTV_SUITE_ID)
+    # A fixture in a file's anonymous namespace is the base of its tests;
+    # GCC warns of that only because the file is not the batch's main one.
+    target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
+  else()
+    target_compile_definitions(${program} PRIVATE KTV_SUITE_ID=ktv_suite)
+  endif()
+endfunction()
+
 # Links every header directly in `folder` into `dir`/`folder`/, removing
 # links of headers that are gone.
 function(ktv_export_headers dir folder)
@@ -103,6 +126,7 @@ function(ktv_folder_library target folder)
     set(sources ${KTV_EMPTY_SOURCE})
   endif()
   add_library(${target} STATIC ${sources} ${headers})
+  ktv_unity(${target})
   ktv_export_headers(${KTV_INCLUDE_ROOT}/${target} ${folder})
   target_include_directories(${target} PUBLIC ${KTV_INCLUDE_ROOT}/${target})
   target_link_libraries(${target} PUBLIC ${ARGN})
@@ -447,7 +471,6 @@ function(ktv_suite_program folder files)
     list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-qt.supp")
   endif()
   if(KTV_TSAN AND is_gui)
-    # Qt is not instrumented: its hand-offs between threads are described there.
     # Qt is not instrumented: its hand-offs between threads are described
     # there. The longest history keeps the stack of a hand-off's other
     # side, which the suppressions are matched against, in a busy run.

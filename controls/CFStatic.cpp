@@ -2,6 +2,8 @@
 // CFStaticMouse.cpp.
 #include "CFStatic.h"
 
+#include "RectConversion.h"
+
 #include "model/DataDefine.h"
 #include "model/Effect_Data.h"
 #include "model/Filter.h"
@@ -32,8 +34,6 @@ std::vector<QPointF> ToQPoints(const std::array<PointF, FREQ_TABLE_SIZE>& points
 }
 
 bool AppModeDrawsGraph() { return g_nAppMode == 1 || g_nAppMode == 2; }
-
-QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 }  // namespace
 

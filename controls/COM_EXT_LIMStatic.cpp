@@ -1,5 +1,7 @@
 #include "COM_EXT_LIMStatic.h"
 
+#include "RectConversion.h"
+
 #include "NumEdit.h"
 #include "NumSpin.h"
 
@@ -17,7 +19,6 @@ namespace {
 
 QColor FromArgb(ARGB c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF); }
 
-QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 QPointF ToQPointF(const PointF& p) { return QPointF(p.X, p.Y); }
 
 const QColor kLabelColour(200, 200, 200);

@@ -1,5 +1,7 @@
 #include "EqGraphPainter.h"
 
+#include "RectConversion.h"
+
 #include "BitmapDraw.h"
 #include "ControlStyle.h"
 
@@ -15,8 +17,6 @@ namespace {
 constexpr int kLabelPixels = 11;
 constexpr int kBannerPixels = 48;
 constexpr int kBannerStrokes = 7;
-
-QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 const QFont& LabelFont() {
   static const QFont font = MakeFont("Arial", -kLabelPixels);

@@ -1,5 +1,7 @@
 #include "InPlaceList.h"
 
+#include "InPlaceEndKeys.h"
+
 #include "platform/qt/InputMessage.h"
 
 #include "platform/Messages.h"
@@ -14,11 +16,6 @@
 #include <QStyle>
 
 namespace {
-
-bool EndsOnRelease(int key) {
-  return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter ||
-         key == Qt::Key_Escape;
-}
 
 UINT ReleaseKeyCode(int key) {
   if (key == Qt::Key_Escape) return VK_ESCAPE;

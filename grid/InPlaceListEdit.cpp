@@ -1,5 +1,7 @@
 #include "InPlaceListEdit.h"
 
+#include "InPlaceEndKeys.h"
+
 #include "InPlaceList.h"
 #include "platform/Messages.h"
 #include "platform/qt/InputMessage.h"
@@ -9,11 +11,6 @@
 #include <QKeyEvent>
 
 namespace {
-
-bool EndsOnRelease(int key) {
-  return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter ||
-         key == Qt::Key_Escape;
-}
 
 bool IsNavigationKey(int key) {
   return key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Left || key == Qt::Key_Up ||

@@ -10,16 +10,16 @@
 #include "model/Units.h"
 
 namespace {
-constexpr int LEVEL_OFFSET = 72;
-constexpr int POLARITY_OFFSET = 73;
-constexpr int MODE_OFFSET = 74;
-constexpr int ON_OFFSET = 75;
-constexpr int DELAY_OFFSET = 76;
-constexpr int GAIN_OFFSET = 78;
-constexpr int XOVER_OFFSET = 80;
-constexpr int NOISE_GATE_OFFSET = 88;
-constexpr int EXTRA_OFFSET = 96;
-constexpr int NAME_OFFSET = 104;
+constexpr int MIC_LEVEL_OFFSET = 72;
+constexpr int MIC_POLARITY_OFFSET = 73;
+constexpr int MIC_MODE_OFFSET = 74;
+constexpr int MIC_ON_OFFSET = 75;
+constexpr int MIC_DELAY_OFFSET = 76;
+constexpr int MIC_GAIN_OFFSET = 78;
+constexpr int MIC_XOVER_OFFSET = 80;
+constexpr int MIC_NOISE_GATE_OFFSET = 88;
+constexpr int MIC_EXTRA_OFFSET = 96;
+constexpr int MIC_NAME_OFFSET = 104;
 }  // namespace
 
 CMIC_InData::CMIC_InData() = default;
@@ -151,12 +151,12 @@ std::unique_ptr<CSendData> CMIC_InData::ItemFrame(int item) {
 std::unique_ptr<CSendData> CMIC_InData::PackBasic(BOOL bFrame) {
   CCriticalSectionGuard lock(g_csModel);
   BYTE* r = Record();
-  r[LEVEL_OFFSET] = static_cast<BYTE>(m_nLevel);
-  r[MODE_OFFSET] = static_cast<BYTE>(m_nMode);
-  r[ON_OFFSET] = static_cast<BYTE>(m_nOn);
-  r[POLARITY_OFFSET] = static_cast<BYTE>(m_nPolarity);
-  WriteU16(r + DELAY_OFFSET, static_cast<WORD>(m_nDelay));
-  WriteU16(r + GAIN_OFFSET, static_cast<WORD>(GetGain()));
+  r[MIC_LEVEL_OFFSET] = static_cast<BYTE>(m_nLevel);
+  r[MIC_MODE_OFFSET] = static_cast<BYTE>(m_nMode);
+  r[MIC_ON_OFFSET] = static_cast<BYTE>(m_nOn);
+  r[MIC_POLARITY_OFFSET] = static_cast<BYTE>(m_nPolarity);
+  WriteU16(r + MIC_DELAY_OFFSET, static_cast<WORD>(m_nDelay));
+  WriteU16(r + MIC_GAIN_OFFSET, static_cast<WORD>(GetGain()));
   return bFrame ? ItemFrame(m_nBasicItem) : nullptr;
 }
 
@@ -166,19 +166,19 @@ void CMIC_InData::WriteCrossover(BYTE* item, BOOL bDisplayedFreqs) {
 
 std::unique_ptr<CSendData> CMIC_InData::PackCrossover(BOOL bFrame) {
   CCriticalSectionGuard lock(g_csModel);
-  WriteCrossover(Record() + XOVER_OFFSET, FALSE);
+  WriteCrossover(Record() + MIC_XOVER_OFFSET, FALSE);
   return bFrame ? ItemFrame(MIC_CROSSOVER_ITEM) : nullptr;
 }
 
 std::unique_ptr<CSendData> CMIC_InData::PackNoiseGate(BOOL bFrame) {
   CCriticalSectionGuard lock(g_csModel);
-  Record()[NOISE_GATE_OFFSET] = static_cast<BYTE>(m_nNoiseGate);
+  Record()[MIC_NOISE_GATE_OFFSET] = static_cast<BYTE>(m_nNoiseGate);
   return bFrame ? ItemFrame(m_nNoiseGateItem) : nullptr;
 }
 
 std::unique_ptr<CSendData> CMIC_InData::PackExtra(BOOL bFrame) {
   CCriticalSectionGuard lock(g_csModel);
-  BYTE* p = Record() + EXTRA_OFFSET;
+  BYTE* p = Record() + MIC_EXTRA_OFFSET;
   WriteU16(p, static_cast<WORD>(m_nExtraValue));
   p[2] = static_cast<BYTE>(m_nExtraByte1);
   p[3] = static_cast<BYTE>(m_nExtraByte2);
@@ -190,9 +190,9 @@ void CMIC_InData::PackRecord(BOOL bDisplayedFreqs) {
   const int bands = m_EQ.GetBandCount();
   for (int b = 0; b < bands; ++b)
     (bDisplayedFreqs ? m_EQ.GetDisplayedBandRecord(b) : m_EQ.GetBandRecord(b)).ToBytes(Record() + b * ITEM_SIZE);
-  m_name.Pack(Record() + NAME_OFFSET);
+  m_name.Pack(Record() + MIC_NAME_OFFSET);
   PackBasic(FALSE);
-  WriteCrossover(Record() + XOVER_OFFSET, bDisplayedFreqs);
+  WriteCrossover(Record() + MIC_XOVER_OFFSET, bDisplayedFreqs);
   PackExtra(FALSE);
   PackNoiseGate(FALSE);
 }
@@ -201,22 +201,22 @@ void CMIC_InData::LoadRecord(const BYTE* record) {
   CCriticalSectionGuard lock(g_csModel);
   const int bands = m_EQ.GetBandCount();
   for (int b = 0; b < bands; ++b) m_EQ.SetBandRecord(BandRecord::FromBytes(record + b * ITEM_SIZE), b);
-  m_name.LoadRaw(record + NAME_OFFSET);
-  m_nLevel = record[LEVEL_OFFSET];
-  m_nPolarity = record[POLARITY_OFFSET];
-  m_nOn = record[ON_OFFSET];
-  m_nMode = record[MODE_OFFSET];
-  m_nDelay = ReadS16(record + DELAY_OFFSET);
-  m_nGain = ReadS16(record + GAIN_OFFSET);
+  m_name.LoadRaw(record + MIC_NAME_OFFSET);
+  m_nLevel = record[MIC_LEVEL_OFFSET];
+  m_nPolarity = record[MIC_POLARITY_OFFSET];
+  m_nOn = record[MIC_ON_OFFSET];
+  m_nMode = record[MIC_MODE_OFFSET];
+  m_nDelay = ReadS16(record + MIC_DELAY_OFFSET);
+  m_nGain = ReadS16(record + MIC_GAIN_OFFSET);
   m_bGainOff = (m_nGain == 0);
-  m_nNoiseGate = record[NOISE_GATE_OFFSET];
-  m_nExtraValue = ReadS16(record + EXTRA_OFFSET);
-  m_nExtraByte1 = record[EXTRA_OFFSET + 2];
-  m_nExtraByte2 = record[EXTRA_OFFSET + 3];
+  m_nNoiseGate = record[MIC_NOISE_GATE_OFFSET];
+  m_nExtraValue = ReadS16(record + MIC_EXTRA_OFFSET);
+  m_nExtraByte1 = record[MIC_EXTRA_OFFSET + 2];
+  m_nExtraByte2 = record[MIC_EXTRA_OFFSET + 3];
   CFilter* hp = GetHighPass();
   CFilter* lp = GetLowPass();
   if (hp == nullptr || lp == nullptr) return;
-  const CrossoverRecord x = CrossoverRecord::FromBytes(record + XOVER_OFFSET);
+  const CrossoverRecord x = CrossoverRecord::FromBytes(record + MIC_XOVER_OFFSET);
   const struct {
     CFilter* filter;
     int hz, type, slope;

@@ -11,11 +11,11 @@
 #include "model/Units.h"
 
 namespace {
-constexpr int BASIC_OFFSET = 248;
-constexpr int XOVER_OFFSET = 256;
-constexpr int NOISE_GATE_OFFSET = 264;
-constexpr int EXTRA_OFFSET = 272;
-constexpr int NAME_OFFSET = 280;
+constexpr int MUSIC_BASIC_OFFSET = 248;
+constexpr int MUSIC_XOVER_OFFSET = 256;
+constexpr int MUSIC_NOISE_GATE_OFFSET = 264;
+constexpr int MUSIC_EXTRA_OFFSET = 272;
+constexpr int MUSIC_NAME_OFFSET = 280;
 }  // namespace
 
 CMusic_InData::CMusic_InData() = default;
@@ -123,7 +123,7 @@ std::unique_ptr<CSendData> CMusic_InData::ItemFrame(int item) {
 
 std::unique_ptr<CSendData> CMusic_InData::PackBasic(BOOL bFrame) {
   CCriticalSectionGuard lock(g_csModel);
-  BYTE* p = Record() + BASIC_OFFSET;
+  BYTE* p = Record() + MUSIC_BASIC_OFFSET;
   p[1] = static_cast<BYTE>(m_nPolarity);
   p[2] = static_cast<BYTE>(m_nEQMode);
   p[3] = static_cast<BYTE>(m_nOn);
@@ -138,19 +138,19 @@ void CMusic_InData::WriteCrossover(BYTE* item, BOOL bDisplayedFreqs) {
 
 std::unique_ptr<CSendData> CMusic_InData::PackCrossover(BOOL bFrame) {
   CCriticalSectionGuard lock(g_csModel);
-  WriteCrossover(Record() + XOVER_OFFSET, FALSE);
+  WriteCrossover(Record() + MUSIC_XOVER_OFFSET, FALSE);
   return bFrame ? ItemFrame(ITEM_CROSSOVER) : nullptr;
 }
 
 std::unique_ptr<CSendData> CMusic_InData::PackNoiseGate(BOOL bFrame) {
   CCriticalSectionGuard lock(g_csModel);
-  Record()[NOISE_GATE_OFFSET] = static_cast<BYTE>(m_nNoiseGate);
+  Record()[MUSIC_NOISE_GATE_OFFSET] = static_cast<BYTE>(m_nNoiseGate);
   return bFrame ? ItemFrame(m_nNoiseGateItem) : nullptr;
 }
 
 std::unique_ptr<CSendData> CMusic_InData::PackExtra(BOOL bFrame) {
   CCriticalSectionGuard lock(g_csModel);
-  BYTE* p = Record() + EXTRA_OFFSET;
+  BYTE* p = Record() + MUSIC_EXTRA_OFFSET;
   WriteU16(p, static_cast<WORD>(m_nExtraValue));
   p[2] = static_cast<BYTE>(m_nExtraByte1);
   p[3] = static_cast<BYTE>(m_nExtraByte2);
@@ -168,9 +168,9 @@ void CMusic_InData::PackRecord(BOOL bDisplayedFreqs) {
   CCriticalSectionGuard lock(g_csModel);
   for (int b = 0; b < GetBandCount(); ++b)
     (bDisplayedFreqs ? m_EQ.GetDisplayedBandRecord(b) : m_EQ.GetBandRecord(b)).ToBytes(Item(b));
-  m_name.Pack(Record() + NAME_OFFSET);
+  m_name.Pack(Record() + MUSIC_NAME_OFFSET);
   PackBasic(FALSE);
-  WriteCrossover(Record() + XOVER_OFFSET, bDisplayedFreqs);
+  WriteCrossover(Record() + MUSIC_XOVER_OFFSET, bDisplayedFreqs);
   PackExtra(FALSE);
   PackNoiseGate(FALSE);
 }
@@ -178,11 +178,11 @@ void CMusic_InData::PackRecord(BOOL bDisplayedFreqs) {
 void CMusic_InData::LoadRecord(const BYTE* record) {
   CCriticalSectionGuard lock(g_csModel);
   for (int b = 0; b < GetBandCount(); ++b) m_EQ.SetBandRecord(BandRecord::FromBytes(record + b * ITEM_SIZE), b);
-  m_name.LoadAll(record + NAME_OFFSET);
-  LoadBasic(record + BASIC_OFFSET);
-  LoadCrossover(record + XOVER_OFFSET);
-  LoadNoiseGate(record + NOISE_GATE_OFFSET);
-  LoadExtra(record + EXTRA_OFFSET);
+  m_name.LoadAll(record + MUSIC_NAME_OFFSET);
+  LoadBasic(record + MUSIC_BASIC_OFFSET);
+  LoadCrossover(record + MUSIC_XOVER_OFFSET);
+  LoadNoiseGate(record + MUSIC_NOISE_GATE_OFFSET);
+  LoadExtra(record + MUSIC_EXTRA_OFFSET);
 }
 
 void CMusic_InData::LoadBasic(const BYTE* item) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool IsInput(int input) { return input >= 0 && input < CLevel_Delay_Dlg::INPUT_COUNT; }
+bool IsVolumePageInput(int input) { return input >= 0 && input < CLevel_Delay_Dlg::INPUT_COUNT; }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void CLevel_Delay_Dlg::QueueSystemItem(int subType) {
 // blocks the view has not handled yet are dropped, so one read before the
 // choice cannot switch the input back.
 void CLevel_Delay_Dlg::OnMusicChannel(int input) {
-  if (!IsInput(input)) return;
+  if (!IsVolumePageInput(input)) return;
   const BOOL flag = GetSysInputFlag();
   NotifyInputPage(flag, g_nCurInCh);
   if (flag) {
@@ -63,7 +63,7 @@ void CLevel_Delay_Dlg::OnMusicChannel(int input) {
 // The input page has made the reported input current before this runs; an
 // input the device cannot have changes nothing.
 void CLevel_Delay_Dlg::OnDeviceInputCh(int input) {
-  if (!IsInput(input) || input != g_nCurInCh) return;
+  if (!IsVolumePageInput(input) || input != g_nCurInCh) return;
   CheckInputButton(g_nCurInCh);
 }
 

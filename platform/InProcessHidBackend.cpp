@@ -7,7 +7,8 @@
 #include <deque>
 #include <thread>
 
-namespace {
+// Named, not anonymous: the backend's Impl holds these types.
+namespace inprocess_hid {
 using Report = std::array<std::uint8_t, kHidReportSize>;
 // Input reports nobody reads are dropped oldest first past this many, as a
 // real driver's ring buffer would.
@@ -122,7 +123,11 @@ private:
   std::shared_ptr<HandleQueue> m_queue;
   std::string m_path;
 };
-}  // namespace
+}  // namespace inprocess_hid
+
+using inprocess_hid::CInProcessHidDevice;
+using inprocess_hid::CPort;
+using inprocess_hid::HandleQueue;
 
 struct CInProcessHidBackend::Impl {
   struct Plugged {

@@ -16,7 +16,8 @@ jobs=${KTV_JOBS:-$(nproc)}  # KTV_JOBS caps the build and test jobs on a shared 
 export KTV_LOOPBACK_ONLY=1
 export QT_QPA_PLATFORM=offscreen
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-export CCACHE_BASEDIR="$PWD"  # lets a fresh clone elsewhere reuse the cache
+export CCACHE_BASEDIR="$PWD"  # with the next line, lets a fresh clone elsewhere reuse the cache
+export CCACHE_NOHASHDIR=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
@@ -110,7 +111,10 @@ run_fuzz_stage() {
   done
 }
 
-run_stage normal build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_WERROR=ON -DKTV_BENCH_SMOKE=ON
+# Line tables only (-g1): stack traces keep their lines, and the build does
+# a third less work than with full debug information.
+run_stage normal build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_WERROR=ON -DKTV_BENCH_SMOKE=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 run_stage asan build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_SANITIZE=ON
 run_stage tsan build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_TSAN=ON
 run_fuzz_stage

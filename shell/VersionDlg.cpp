@@ -56,8 +56,9 @@ std::string CVersionDlg::DeviceVersionLine() {
 }
 
 std::string CVersionDlg::SoftwareVersionLine() {
-  return g_bChinese ? std::string("软件版本 ") + kSoftwareVersionCn
-                    : std::string("Software version ") + kSoftwareVersionEn;
+  std::string line = g_bChinese ? "软件版本 " : "Software version ";
+  line += g_bChinese ? kSoftwareVersionCn : kSoftwareVersionEn;
+  return line;
 }
 
 void CVersionDlg::DoDataExchange() {

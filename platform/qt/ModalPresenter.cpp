@@ -17,13 +17,13 @@ public:
   }
 };
 
-CModalPresenter* g_installedPresenter = nullptr;
+CModalPresenter* g_installedModalPresenter = nullptr;
 
 }  // namespace
 
 CModalPresenter& GetModalPresenter() {
   static CQtModalPresenter qtPresenter;
-  return g_installedPresenter ? *g_installedPresenter : qtPresenter;
+  return g_installedModalPresenter ? *g_installedModalPresenter : qtPresenter;
 }
 
-void SetModalPresenter(CModalPresenter* presenter) { g_installedPresenter = presenter; }
+void SetModalPresenter(CModalPresenter* presenter) { g_installedModalPresenter = presenter; }

@@ -36,16 +36,16 @@ public:
   }
 };
 
-CPopupMenuPresenter* g_installedPresenter = nullptr;
+CPopupMenuPresenter* g_installedPopupMenuPresenter = nullptr;
 
 }  // namespace
 
 CPopupMenuPresenter& GetPopupMenuPresenter() {
   static CQtPopupMenuPresenter qtPresenter;
-  return g_installedPresenter ? *g_installedPresenter : qtPresenter;
+  return g_installedPopupMenuPresenter ? *g_installedPopupMenuPresenter : qtPresenter;
 }
 
-void SetPopupMenuPresenter(CPopupMenuPresenter* presenter) { g_installedPresenter = presenter; }
+void SetPopupMenuPresenter(CPopupMenuPresenter* presenter) { g_installedPopupMenuPresenter = presenter; }
 
 int TrackPopupMenu(QMenu& menu, QPoint screenPos, QWidget* owner, UINT flags) {
   CProgramLook::ApplyTo(menu);

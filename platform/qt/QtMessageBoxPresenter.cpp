@@ -9,7 +9,7 @@
 
 namespace {
 
-CMessageBoxPresenter* g_installedPresenter = nullptr;
+CMessageBoxPresenter* g_installedMessageBoxPresenter = nullptr;
 
 QMessageBox::Icon IconOf(UINT type) {
   switch (type & MB_ICONMASK) {
@@ -56,10 +56,10 @@ int TimedOutAnswer(UINT type) { return MessageBoxRuleOf(type).closeAnswer; }
 
 CMessageBoxPresenter& GetMessageBoxPresenter() {
   static CQtMessageBoxPresenter qtPresenter;
-  return g_installedPresenter ? *g_installedPresenter : qtPresenter;
+  return g_installedMessageBoxPresenter ? *g_installedMessageBoxPresenter : qtPresenter;
 }
 
-void SetMessageBoxPresenter(CMessageBoxPresenter* presenter) { g_installedPresenter = presenter; }
+void SetMessageBoxPresenter(CMessageBoxPresenter* presenter) { g_installedMessageBoxPresenter = presenter; }
 
 int ShowMessageBox(const std::string& text, const std::string& caption, UINT type, int autoCloseMs, QWidget* owner) {
   return GetMessageBoxPresenter().Show({text, caption, type, autoCloseMs, owner});
