@@ -126,7 +126,9 @@ void CComBoxBtn::SetCurSel(int index) {
   list->SetCurSel(index);
   // Closing the list without a choice comes back to this item.
   list->SetRemembered(index);
-  SetWindowText(isEnabled() ? list->GetText(index) : kNullCaption);
+  // Only a list disabled itself reads "NULL": one inside a window disabled
+  // for a while (a transfer) shows its item when the window comes back.
+  SetWindowText(isEnabledTo(parentWidget()) ? list->GetText(index) : kNullCaption);
   repaint();
 }
 

@@ -50,7 +50,7 @@ public:
   void AddItem(const std::string& text);
   void InsertItem(int index, const std::string& text);
   void ResetItems();
-  // Selects the item and shows it ("NULL" while disabled); posts nothing.
+  // Selects the item and shows it ("NULL" while the button itself is disabled); posts nothing.
   void SetCurSel(int index);
   int GetCurSel() const;
   // With the show-NULL flag, enabling shows the current item again.

@@ -235,6 +235,21 @@ TEST_F(DropList, DisabledWithShowNullReadsNullUntilEnabled) {
   EXPECT_EQ(button->CurrentFace().caption, kTypes[2]);
 }
 
+// A list set while its window is disabled (a transfer disables the whole
+// view) shows the item once the window is enabled again: "NULL" belongs to
+// a list disabled itself.
+TEST_F(DropList, AListSetWhileItsWindowIsDisabledShowsItsItemAfterwards) {
+  for (BOOL showNull : {FALSE, TRUE}) {
+    button->SetSyncTextOnEnable(showNull);
+    page.setEnabled(false);
+    button->SetCurSel(showNull ? 1 : 3);
+    page.setEnabled(true);
+    const char* item = kTypes[showNull ? 1 : 3];
+    EXPECT_EQ(button->GetWindowText(), item) << showNull;
+    EXPECT_EQ(button->CurrentFace().caption, item) << showNull;
+  }
+}
+
 TEST_F(DropList, ManyRowsScrollAndTheKeysFollow) {
   for (int i = 0; i < 20; ++i) button->AddItem("Item " + std::to_string(i));
   Open();
