@@ -46,6 +46,11 @@ void CFontStatic::SetFontSize(int size) {
   RepaintParent();
 }
 
+void CFontStatic::SetBlinkOn(BOOL on) {
+  SetAlignLeft(on);
+  repaint();
+}
+
 void CFontStatic::SetWordWrap(BOOL on) {
   m_wordWrap = on != FALSE;
   update();

@@ -33,8 +33,11 @@ public:
   void SetTextColor(COLORREF colour);
   void SetText(const std::string& text);
   void SetFontSize(int size);
-  // No repaint.
+  // The label's paint flag: its text starts at its left edge. SetAlignLeft
+  // only stores it (the label shows it at its next paint); SetBlinkOn
+  // repaints at once.
   void SetAlignLeft(BOOL on) { m_left = on != FALSE; }
+  void SetBlinkOn(BOOL on);
   // Several lines, broken at words (off by default).
   void SetWordWrap(BOOL on);
 
