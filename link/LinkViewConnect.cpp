@@ -15,6 +15,7 @@
 #include "link/StatusTextSink.h"
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
+#include "model/InputSourceTable.h"
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
 #include "platform/LinkTimings.h"
@@ -372,17 +373,21 @@ void CLinkView::ShowLinkFailMessage() {
 }
 
 // The sync pass packs the system bytes on the I/O thread: they change
-// under the send-queue lock.
+// under the send-queue lock. The mixer source follows the new input (one
+// the input cannot take is dropped), and the pages show the input as they
+// show one the device switched to.
 void CLinkView::SelectSourceMode(int value, BOOL send) {
   ShowSourceMode(value);
   if (!send) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   g_SysData[SYS_CUR_INPUT] = static_cast<BYTE>(value);
+  if (!g_InputSourceTable.SelectChannel(value, g_nInMode)) g_SysData[SYS_INPUT_SOURCE] = SYS_SOURCE_NONE;
   if (g_SysData[SYS_INPUT_FLAG] != 0) {
     g_SysData[SYS_INPUT_FLAG] = 0;
     QueueSystemItem(SYS_SUB_BLOCK_B, 0);
   }
   QueueSystemItem(SYS_SUB_BLOCK_A, 0);
+  ShowDeviceInputChannel(g_SysData[SYS_INPUT_SOURCE], value);
 }
 
 // ---- Connects of the firmware update ----------------------------------------

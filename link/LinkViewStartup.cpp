@@ -311,6 +311,7 @@ void CLinkView::TakeDeviceInputSelection() {
   const int mode = g_SysData[SYS_INPUT_MODE];
   if (channel < MUSIC_CHANNEL_COUNT) g_nCurInCh = channel;
   if (mode < INPUT_MODE_COUNT) g_nInMode = mode;
+  g_InputSourceTable.TakeSelection(g_nCurInCh, g_nInMode, g_SysData[SYS_INPUT_SOURCE]);
   SelectSourceMode(channel, FALSE);
 }
 
@@ -327,9 +328,7 @@ void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length)
   if (channel < 0 || channel >= MUSIC_CHANNEL_COUNT) return;  // no such input: nothing to show
   g_SysData[SYS_INPUT_FLAG] = 0;
   g_SysData[SYS_INPUT_SOURCE] = static_cast<BYTE>(source);
-  g_InputSourceTable.SelectChannel(channel, g_SysData[SYS_INPUT_MODE]);
-  const int byte4 = g_SysData[SYS_INPUT_SOURCE];
-  g_InputSourceTable.SetCurrentSource(byte4 == SYS_SOURCE_NONE ? INPUT_SOURCE_NONE : byte4);
+  g_InputSourceTable.TakeSelection(channel, g_SysData[SYS_INPUT_MODE], source);
   ShowDeviceInputChannel(source, channel);
   UpdateAdvancedSourceBitmaps();
 }

@@ -1,5 +1,7 @@
 #include "model/InputSourceTable.h"
 
+#include "protocol/SystemLayout.h"
+
 #include <algorithm>
 
 CInputSourceTable g_InputSourceTable;
@@ -51,6 +53,11 @@ BOOL CInputSourceTable::SelectChannel(int channel, int mode) {
     return FALSE;
   }
   return TRUE;
+}
+
+void CInputSourceTable::TakeSelection(int channel, int mode, int sourceByte) {
+  SelectChannel(channel, mode);
+  SetCurrentSource(sourceByte == SYS_SOURCE_NONE ? INPUT_SOURCE_NONE : sourceByte);
 }
 
 void CInputSourceTable::SetCurrentSource(int source) {

@@ -18,6 +18,11 @@ public:
   void CopyRowMode1(int channel);
   void CopyRowMode2(int channel);
 
+  // The current input, mode and mixer-source byte as the device or a file
+  // gives them (255: none): the availability follows the input, so the
+  // input is never offered as its own source.
+  void TakeSelection(int channel, int mode, int sourceByte);
+
   int GetCurrentSource() const { return m_nCurSource; }
   void SetCurrentSource(int source);  // out of range gives none
   BOOL IsAvailable(int source) const;

@@ -394,9 +394,7 @@ BOOL CPresetFileCommands::LoadAllPresetsFileFrom(const std::string& path) {
   RefreshInputSourceAfterLoad();
   g_nCurInCh = g_SysData[SYS_CUR_INPUT];
   g_nInMode = g_SysData[SYS_INPUT_MODE];
-  g_InputSourceTable.SelectChannel(g_nCurInCh, g_nInMode);
-  const int source = g_SysData[SYS_INPUT_SOURCE];
-  g_InputSourceTable.SetCurrentSource(source == SYS_SOURCE_NONE ? INPUT_SOURCE_NONE : source);
+  g_InputSourceTable.TakeSelection(g_nCurInCh, g_nInMode, g_SysData[SYS_INPUT_SOURCE]);
   SelectSourceModeAfterLoad(g_SysData[SYS_CUR_INPUT]);
   RefreshOutputsAfterLoad();
   RestoreSpeakerRolesAfterLoad();
