@@ -45,7 +45,7 @@ void CLevel_Delay_Dlg::RefreshDiagram() {
   m_diagram.Clear();
   for (int output = 0; output < OUTPUT_COUNT; ++output) m_diagram.PlaceRole(SpkRoleOf(output), false, output);
   m_diagram.RefreshLinkToggles();
-  m_diagram.SelectDelayUnit(g_nDelayUnit);
+  m_diagram.ShowDelayUnit();
 }
 
 int CLevel_Delay_Dlg::DelayFieldOwner(int field) {

@@ -46,6 +46,7 @@ LRESULT COutputDlg::SelectChannel(WPARAM nChannel, LPARAM /*lParam*/) {
 void COutputDlg::RefreshPage() {
   RefreshChannel();
   RefreshDiagram();
+  m_diagram.ShowDelayUnit();
   m_linkLR.SetCheck(g_bLinkLR ? TRUE : FALSE);
   m_mapLock.SetCheck(g_bMapLock ? TRUE : FALSE);
   RefreshMasterLevel();

@@ -356,21 +356,21 @@ void CVehicleDiagram::ToggleGroupLink(int toggleId) {
 
 // ---- Delays -----------------------------------------------------------------------------------------
 
+// The unit is shared with the other page's diagram: whatever this one
+// showed before, exactly the unit's button is lit and every field converts.
 void CVehicleDiagram::SelectDelayUnit(int unit) {
   if (!InRange(unit, DELAY_UNIT_MS, DELAY_UNIT_INCH)) return;
-  if (InRange(g_nDelayUnit, DELAY_UNIT_MS, DELAY_UNIT_INCH)) UnitButton(g_nDelayUnit).SetCheck(FALSE);
   g_nDelayUnit = unit;
-  UnitButton(unit).SetCheck(TRUE);
+  for (int u = DELAY_UNIT_MS; u <= DELAY_UNIT_INCH; ++u) UnitButton(u).SetCheck(u == unit ? TRUE : FALSE);
   for (auto& field : m_fields) field->SetMode(unit - 1);
 }
 
+void CVehicleDiagram::ShowDelayUnit() { SelectDelayUnit(std::clamp(g_nDelayUnit, DELAY_UNIT_MS, DELAY_UNIT_INCH)); }
+
 void CVehicleDiagram::OnUnitButton(int unit) {
-  if (unit == g_nDelayUnit) {
-    UnitButton(unit).SetCheck(TRUE);
-    return;
-  }
+  const bool changed = unit != g_nDelayUnit;
   SelectDelayUnit(unit);
-  m_afterChange();
+  if (changed) m_afterChange();
 }
 
 void CVehicleDiagram::ApplyDelay(int output) {

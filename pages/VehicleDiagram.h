@@ -133,6 +133,8 @@ public:
 
   // ---- Delays ------------------------------------------------------------------------------
   void SelectDelayUnit(int unit);
+  // The shared unit (g_nDelayUnit), which the other page may have changed.
+  void ShowDelayUnit();
   // The output's delay from its field's spin, when it differs.
   void ApplyDelay(int output);
   // One step of `output`'s delay by the unit's rule, clamped.
