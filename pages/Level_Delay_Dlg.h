@@ -200,7 +200,7 @@ private:
   void MarkLinkedOutputs(int output);
   void OnOutputOn(int output);
   void OnOutputPhase(int output);
-  void ToggleOutput(int output, CBitButton& button, void (CKTV_OutData::*set)(BYTE));
+  void ToggleOutput(int output, CBitButton& button, BYTE (CKTV_OutData::*get)() const, void (CKTV_OutData::*set)(BYTE));
   void OnMasterOn();
   void OnCtrlMouseMove(int controlId);
   void ShowLevel(CNumSpin& spin, int level);

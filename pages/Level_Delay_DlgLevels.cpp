@@ -77,15 +77,21 @@ void CLevel_Delay_Dlg::MirrorLinkedLevels(int output) {
   }
 }
 
-void CLevel_Delay_Dlg::OnOutputOn(int output) { ToggleOutput(output, m_outOn[output], &CKTV_OutData::SetOn); }
+void CLevel_Delay_Dlg::OnOutputOn(int output) {
+  ToggleOutput(output, m_outOn[output], &CKTV_OutData::GetOn, &CKTV_OutData::SetOn);
+}
 
-void CLevel_Delay_Dlg::OnOutputPhase(int output) { ToggleOutput(output, m_outPhase[output], &CKTV_OutData::SetPhase); }
+void CLevel_Delay_Dlg::OnOutputPhase(int output) {
+  ToggleOutput(output, m_outPhase[output], &CKTV_OutData::GetPhase, &CKTV_OutData::SetPhase);
+}
 
-// The new state is the opposite of the button's check.
-void CLevel_Delay_Dlg::ToggleOutput(int output, CBitButton& button, void (CKTV_OutData::*set)(BYTE)) {
+// The new state is the opposite of the model's: another page may have
+// changed it since this button was drawn.
+void CLevel_Delay_Dlg::ToggleOutput(int output, CBitButton& button, BYTE (CKTV_OutData::*get)() const,
+                                    void (CKTV_OutData::*set)(BYTE)) {
   CKTV_OutData* channel = Out(output);
   if (!channel) return;
-  const BOOL state = button.GetCheck() ? FALSE : TRUE;
+  const BOOL state = (channel->*get)() ? FALSE : TRUE;
   (channel->*set)(static_cast<BYTE>(state));
   button.SetCheck(state);
   MarkOutput(output);

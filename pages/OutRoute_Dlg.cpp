@@ -234,12 +234,16 @@ void COutRoute_Dlg::OnOnOff() {
   m_on.SetCheck(on ? TRUE : FALSE);
 }
 
+// The page shows the new phase wherever it shows this output's.
 void COutRoute_Dlg::OnPhase() {
   CKTV_OutData* out = Output();
   if (!out) return;
-  const BYTE phase = out->GetPhase() ? 0 : 1;
-  out->SetPhase(phase);
-  m_phase.SetCheck(phase ? TRUE : FALSE);
+  out->SetPhase(out->GetPhase() ? 0 : 1);
+  if (m_pOwner) {
+    m_pOwner->ShowOutputPhase(m_nIndex);
+  } else {
+    RefreshPhase();
+  }
 }
 
 void COutRoute_Dlg::OnLevel() { ApplyLevel(m_levelSpin.GetPos()); }

@@ -315,6 +315,9 @@ public:
   // ---- Display helpers ------------------------------------------------------------
   void MarkBand(int nBand) { m_bands.MarkBand(nBand); }
   void ShowPhaseMark(BOOL bPhase);
+  // The output's phase as the model holds it, on its strip and, for the
+  // current output, on the phase button and mark.
+  void ShowOutputPhase(int output);
   void ShowGeqLayout(BOOL bGeq);
   void UpdateGainThumbs();
 

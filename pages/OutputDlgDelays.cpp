@@ -50,13 +50,24 @@ void COutputDlg::OnPositionButton(int buttonId, int output) {
   RefreshChannel();
 }
 
-// Inverted polarity of the current output only: a phase is never copied to linked outputs.
+// Inverted polarity of the current output only: a phase is never copied to
+// linked outputs. The click inverts what the model holds, whatever the
+// button showed, and the output's strip shows it too.
 void COutputDlg::OnPhase() {
   if (!m_pOutData) return;
-  const BOOL inverted = m_phase.GetCheck() ? FALSE : TRUE;
+  m_pOutData->SetPhase(m_pOutData->GetPhase() ? 0 : 1);
+  ShowOutputPhase(g_nCurOutCh);
+}
+
+// Every view of the output's phase on this page shows the model: its strip,
+// and the phase button and mark while it is the current output.
+void COutputDlg::ShowOutputPhase(int output) {
+  if (output < 0 || output >= STRIP_COUNT) return;
+  m_strips[output].RefreshPhase();
+  if (output != g_nCurOutCh || !m_pOutData) return;
+  const BOOL inverted = m_pOutData->GetPhase() ? TRUE : FALSE;
   m_phase.SetCheck(inverted);
   ShowPhaseMark(inverted);
-  m_pOutData->SetPhase(static_cast<BYTE>(inverted));
 }
 
 void COutputDlg::OnShowLevelPage() {
