@@ -220,5 +220,5 @@ private:
   int m_nSel = 0;
   int m_nLimThreshold = 0;
   int m_nLimAttack = 0;
-  int m_nLimRelease = 0;
+  int m_nLimReleaseMs = 0;
 };

@@ -187,11 +187,12 @@ void CAdv_Seting::ReadLimiter() {
   if (!m_pOut) return;
   m_nLimThreshold = m_pOut->GetLimThreshold();
   m_nLimAttack = m_pOut->GetLimAttack();
-  m_nLimRelease = m_pOut->GetLimRelease();
+  // The release field shows milliseconds, as the limiter page does.
+  m_nLimReleaseMs = CKTV_OutData::ReleaseCodeToMs(m_pOut->GetLimRelease());
   ShowInField(m_limSpin[0], m_nLimThreshold);
   ShowInField(m_limSpin[1], m_nLimThreshold);
   ShowInField(m_limSpin[2], m_nLimAttack);
-  ShowInField(m_limSpin[3], m_nLimRelease);
+  ShowInField(m_limSpin[3], m_nLimReleaseMs);
   m_curve.SelectChannel(m_nSel);
 }
 
@@ -229,7 +230,7 @@ bool CAdv_Seting::OnLimiterField(int id) {
   if (!m_pOut) return true;
   const int value = m_limSpin[field].GetPos();
   const NumFieldFormat& format = LimiterFields()[field].format;
-  const int shown = field < 2 ? m_nLimThreshold : (field == 2 ? m_nLimAttack : m_nLimRelease);
+  const int shown = field < 2 ? m_nLimThreshold : (field == 2 ? m_nLimAttack : m_nLimReleaseMs);
   // A click or a value typed back unchanged sends nothing.
   if (std::clamp(shown, format.min, format.max) == value) return true;
   switch (field) {
@@ -250,8 +251,8 @@ bool CAdv_Seting::OnLimiterField(int id) {
       MakeLimiterThresholdsInactive();
       break;
     default:
-      m_nLimRelease = value;
-      m_pOut->SetLimRelease(static_cast<short>(value));
+      m_nLimReleaseMs = value;
+      m_pOut->SetLimRelease(static_cast<short>(CKTV_OutData::ReleaseMsToCode(value)));
       MakeLimiterThresholdsInactive();
       break;
   }

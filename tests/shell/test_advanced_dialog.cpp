@@ -45,9 +45,11 @@ protected:
     state.sys[10] = kTimeB;
     state.sys[11] = kThreshold;
     state.sys[15] = kThreshold;
-    // Output 1's limiter release below the field's range (50-5000 ms).
+    // Output 1's limiter release code 10 (60 ms), output 2's 1000 (1050 ms).
     state.current[OutItemOffset(0, OUT_ITEM_LIMITER) + 4] = 10;
     state.current[OutItemOffset(0, OUT_ITEM_LIMITER) + 5] = 0;
+    state.current[OutItemOffset(1, OUT_ITEM_LIMITER) + 4] = 1000 & 0xFF;
+    state.current[OutItemOffset(1, OUT_ITEM_LIMITER) + 5] = 1000 >> 8;
   }
   void SetUp() override {
     DeviceDialogTest::SetUp();
@@ -174,12 +176,30 @@ TEST_F(AdvancedDialogTest, AClickOrAnUnchangedValueSendsNothing) {
     // pending system item before any output item, so one a click had asked
     // for would have come first.
     TypeInto(dlg.Edit(IDC_ADV_LIM_RELEASE), "400");
-    ASSERT_TRUE(PumpUntil([&] { return !LastLimiterWrite(0).empty() && U16(LastLimiterWrite(0), 4) == 400; }));
+    ASSERT_TRUE(PumpUntil([&] { return !LastLimiterWrite(0).empty() && U16(LastLimiterWrite(0), 4) == 350; }));
     EXPECT_EQ(ChangesFrom(mark), std::vector<std::string>{"A1 4/00 p0"});
   });
 }
 
 // ---- Limiter ----------------------------------------------------------------------------
+
+// The release reads as the model gives it (code + 50 ms), the text the
+// limiter page and the parameter table show.
+TEST_F(AdvancedDialogTest, TheReleaseShowsTheModelsMilliseconds) {
+  const struct {
+    int output;
+    const char* shown;
+  } cases[] = {{0, "60ms"}, {1, "1050ms"}};
+  RunAdvanced([&](CAdv_Seting& dlg) {
+    for (const auto& c : cases) {
+      ClickListRow(dlg, c.output);
+      ASSERT_EQ(dlg.GetSelectedOutput(), c.output);
+      EXPECT_EQ(dlg.Edit(IDC_ADV_LIM_RELEASE).GetWindowText(), c.shown) << c.output;
+      EXPECT_EQ(Out(c.output).GetLimReleaseText(), c.shown) << c.output;
+    }
+  });
+  EXPECT_TRUE(rig->presenter.Texts().empty()) << "no range complaint";
+}
 
 TEST_F(AdvancedDialogTest, TheSelectedOutputsLimiterReachesTheDevice) {
   RunAdvanced([&](CAdv_Seting& dlg) {
@@ -199,16 +219,17 @@ TEST_F(AdvancedDialogTest, TheSelectedOutputsLimiterReachesTheDevice) {
     EXPECT_EQ(dlg.Spin(IDC_ADV_LIM_THRESHOLD).GetPos(), 300);
     TypeInto(dlg.Edit(IDC_ADV_LIM_ATTACK), "0.5");
     ASSERT_TRUE(PumpUntil([&] { return Out(2).GetLimAttack() == 2; }));
+    // 300 ms is the release code 250, as on the limiter page.
     TypeInto(dlg.Edit(IDC_ADV_LIM_RELEASE), "300");
-    ASSERT_TRUE(PumpUntil([&] { return Out(2).GetLimRelease() == 300; }));
+    ASSERT_TRUE(PumpUntil([&] { return Out(2).GetLimRelease() == 250; }));
     ASSERT_TRUE(PumpUntil([&] {
       const auto data = LastLimiterWrite(2);
-      return data.size() >= 6 && U16(data, 0) == 300 && U16(data, 2) == 2 && U16(data, 4) == 300;
+      return data.size() >= 6 && U16(data, 0) == 300 && U16(data, 2) == 2 && U16(data, 4) == 250;
     }));
     ClickListRow(dlg, 0);
-    // Another output shows its own limiter (held to the fields' ranges).
+    // Another output shows its own limiter.
     EXPECT_EQ(dlg.Spin(IDC_ADV_LIM_THRESHOLD).GetPos(), std::clamp<int>(Out(0).GetLimThreshold(), 0, 420));
-    EXPECT_EQ(dlg.Spin(IDC_ADV_LIM_RELEASE).GetPos(), std::clamp<int>(Out(0).GetLimRelease(), 50, 5000));
+    EXPECT_EQ(dlg.Edit(IDC_ADV_LIM_RELEASE).GetWindowText(), Out(0).GetLimReleaseText());
   });
   EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
 }
