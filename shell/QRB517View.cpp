@@ -470,16 +470,25 @@ void CQRB517View::SelectPresetButton(int index, BOOL switchMode) {
   ShowCurrentMode();
 }
 
-// The current mode preset's button shows the selected look, the others the plain one.
+// The current mode preset's button shows the selected look, the others the
+// plain one. While a linked device's whole table has not been read the
+// buttons show disabled: a mode chosen then could not reach the device.
 void CQRB517View::ShowCurrentMode() {
   const int current = g_ModeData[MODE_DATA_CUR_MODE];
-  for (int i = 0; i < 4; ++i) m_apMode[static_cast<size_t>(i)]->SetCheck(i == current ? TRUE : FALSE);
+  const BOOL usable = !IsConnected() || HasDeviceModeTable() ? TRUE : FALSE;
+  for (int i = 0; i < 4; ++i) {
+    CXPButton* button = m_apMode[static_cast<size_t>(i)];
+    if (!button) continue;  // before the view's controls are made
+    button->SetCheck(i == current ? TRUE : FALSE);
+    button->EnableWindow(usable);
+  }
 }
 
 // ---- Link hooks -------------------------------------------------------------------
 
 void CQRB517View::ShowLinkState(BOOL connected) {
   if (m_pStatusFilter) m_pStatusFilter->PassNextStatus();
+  ShowCurrentMode();
   const bool chinese = g_bChinese != 0;
   if (connected) {
     const UINT normal = chinese ? IDB_CONNECTED_CN : IDB_CONNECTED_EN;

@@ -86,6 +86,11 @@ protected:
     const CDevsimState state = sim->Device().State();
     return Bytes(state.mode.begin(), state.mode.end());
   }
+  int EnabledButtons() {
+    int enabled = 0;
+    for (int i = 0; i < 4; ++i) enabled += View().GetModeButton(i)->isEnabled() ? 1 : 0;
+    return enabled;
+  }
   // The mode whose button shows checked; -1 for none, -2 for more than one.
   int CheckedMode() {
     int checked = -1;
@@ -124,6 +129,7 @@ TEST_P(ModeTable, TheButtonsShowTheDevicesCurrentMode) {
 TEST_P(ModeTable, NothingHeldBeforeTheReadReachesTheDevice) {
   View().OnConnect();  // disconnect
   ASSERT_TRUE(PumpUntil([] { return g_nLinkMode.load() == LINK_MODE_NONE; }));
+  EXPECT_EQ(4, EnabledButtons()) << "without a device the buttons take a mode";
   const int offline = (kDeviceMode + 1) % 4;
   ClickMode(offline);
   ASSERT_EQ(offline, CheckedMode()) << "without a device the mode changes here alone";
@@ -133,11 +139,13 @@ TEST_P(ModeTable, NothingHeldBeforeTheReadReachesTheDevice) {
   View().OnConnect();  // the device again
   ASSERT_TRUE(View().IsConnected());
   ASSERT_TRUE(View().isEnabled()) << "the read has not begun";
+  EXPECT_EQ(0, EnabledButtons()) << "until the device's whole table is in the buttons show disabled";
   ClickMode((kDeviceMode + 3) % 4);
   EXPECT_EQ(offline, CheckedMode()) << "a click before the device's table is in is not taken";
   EXPECT_EQ(offline, g_ModeData[MODE_DATA_CUR_MODE]);
   ASSERT_TRUE(PumpUntil([this] { return Online(); }));
   ASSERT_TRUE(WaitUntilQuiet());
+  EXPECT_EQ(4, EnabledButtons()) << "the table is in: the buttons work";
   for (const DevsimFrame& frame : RequestsSince(from)) {
     EXPECT_NE(kDevsimWrite, frame.Command()) << "a connect writes nothing: " << DevsimHex(frame.bytes);
   }
