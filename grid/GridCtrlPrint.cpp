@@ -64,6 +64,7 @@ void CGridCtrl::Print() {
   PrintDialogRequest request;
   request.printer = &printer;
   request.owner = this;
+  request.documentName = ApplicationTitle().toStdString();
   if (!GetPrintDialogPresenter().Run(request).ok) return;
   // A grid without rows below its headings prints nothing.
   if (m_nRows <= m_nFixedRows) return;

@@ -1,7 +1,10 @@
-// How the print dialog reaches the user. The program shows Qt's print
-// dialog; tests install their own presenter, which sets the printer up
-// (usually a PDF file) and answers at once, so no test waits on a dialog.
+// How the print dialog reaches the user. The program shows its own print
+// dialog (QtPrintDialogPresenter.h); tests install their own presenter,
+// which sets the printer up (usually a PDF file) and answers at once, so no
+// test waits on a dialog.
 #pragma once
+
+#include <string>
 
 class QPrinter;
 class QWidget;
@@ -14,6 +17,7 @@ struct PrintDialogRequest {
   int minPage = 1;
   int maxPage = 1;
   QWidget* owner = nullptr;
+  std::string documentName;  // names the PDF file the dialog proposes (empty: "Output")
 };
 
 struct PrintDialogAnswer {

@@ -1,7 +1,10 @@
 #include "QtPrintDialogPresenter.h"
 
-#include <QPrintDialog>
+#include "DialogPlacement.h"
+#include "PrintSetupDialog.h"
+
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace {
 
@@ -9,22 +12,27 @@ CPrintDialogPresenter* g_installed = nullptr;
 
 }  // namespace
 
-PrintDialogAnswer CQtPrintDialogPresenter::Run(const PrintDialogRequest& request) {
-  PrintDialogAnswer answer;
-  if (!request.printer) return answer;
-  QPrintDialog dialog(request.printer, request.owner);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, request.pageRange);
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, request.selection);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, request.printToFile);
-  if (request.pageRange) dialog.setMinMax(request.minPage, request.maxPage);
-  if (dialog.exec() != QDialog::Accepted) return answer;
-  answer.ok = true;
-  answer.printToFile = !request.printer->outputFileName().isEmpty();
-  if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
-    answer.fromPage = dialog.fromPage();
-    answer.toPage = dialog.toPage();
+std::vector<std::string> CQtPrintDialogPresenter::Printers() const {
+  std::vector<std::string> names;
+  const QString preferred = QPrinterInfo::defaultPrinterName();
+  if (!preferred.isEmpty()) names.push_back(preferred.toStdString());
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+    if (name != preferred) names.push_back(name.toStdString());
   }
-  return answer;
+  return names;
+}
+
+int CQtPrintDialogPresenter::Exec(CPrintSetupDialog& dialog) {
+  dialog.adjustSize();
+  PlaceDialogOverOwner(dialog);
+  return dialog.exec();
+}
+
+PrintDialogAnswer CQtPrintDialogPresenter::Run(const PrintDialogRequest& request) {
+  if (!request.printer) return PrintDialogAnswer();
+  CPrintSetupDialog dialog(request, Printers(), request.owner ? request.owner->window() : nullptr);
+  if (Exec(dialog) != QDialog::Accepted) return PrintDialogAnswer();
+  return dialog.Apply(*request.printer);
 }
 
 CPrintDialogPresenter& GetPrintDialogPresenter() {

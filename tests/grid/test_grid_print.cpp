@@ -2,16 +2,29 @@
 // and page height), and real jobs printed to PDF and read back: the page
 // count, "Page n of N" and the column headings on every page, every row
 // printed once, a row taller than a page on its own page, and nothing
-// printed when the dialog is cancelled or there are no rows.
+// printed when the dialog is cancelled or there are no rows. The print
+// dialog itself, in the program's look and language, answered with real
+// input: without a printer it offers a PDF file and the job lands there.
 #include "GridTestSupport.h"
 
+#include "support/QtAnsweringPresenters.h"
+#include "support/QtContrast.h"
 #include "support/QtPrintCapture.h"
 
 #include "grid/GridPrintLayout.h"
+#include "platform/qt/DialogWindow.h"
+#include "platform/qt/PrintSetupDialog.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 using namespace gridtest;
@@ -194,6 +207,100 @@ TEST_F(GridPrint, APageLooksLikeTheGrid) {
                                std::filesystem::copy_options::overwrite_existing);
     PdfPageToPng(m_pdf, 1, 100, std::string(keep) + "/grid_page1.png");
   }
+}
+
+// The contrast of each text a person reads in the dialog (disabled ones at
+// 3:1, the others at 4.5:1), measured on its painted pixels.
+void ExpectReadableTexts(CPrintSetupDialog& dialog) {
+  const QImage shot = RenderWidget(&dialog);
+  EXPECT_LT(QtRelativeLuminance(QtGroundColour(shot, shot.rect())), 0.1) << "the program's dark ground";
+  std::vector<std::pair<QWidget*, QRect>> texts;
+  for (QLabel* label : dialog.findChildren<QLabel*>())
+    if (label->isVisible()) texts.emplace_back(label, label->contentsRect());
+  texts.emplace_back(&dialog.Destination(), dialog.Destination().rect().adjusted(4, 3, -24, -3));
+  texts.emplace_back(&dialog.FileName(), dialog.FileName().rect().adjusted(4, 3, -4, -3));
+  for (QPushButton* button : {&dialog.BrowseButton(), &dialog.OkButton(), &dialog.CancelButton()})
+    texts.emplace_back(button, button->rect().adjusted(4, 3, -4, -3));
+  for (const auto& [widget, area] : texts) {
+    const QRect place(widget->mapTo(&dialog, area.topLeft()), area.size());
+    const double least = widget->isEnabled() ? 4.5 : 3.0;
+    EXPECT_GE(QtTextContrast(shot, place), least)
+        << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+  }
+}
+
+class GridPrintDialog : public GridPrint {
+protected:
+  void TearDown() override { CDialogWindow::SetLanguageSource({}); }
+};
+
+TEST_F(GridPrintDialog, WithoutAPrinterItOffersAPdfFileAndTheJobLandsInTheFileNamed) {
+  for (bool chinese : {false, true}) {
+    SCOPED_TRACE(chinese);
+    CDialogWindow::SetLanguageSource([chinese] { return chinese; });
+    const std::string typed = m_dir.File(chinese ? "typed_zh" : "typed");
+    const std::string browsed = m_dir.File(chinese ? "browsed_zh.pdf" : "browsed.pdf");
+    CShownPrintDialog shown({});
+    CAnsweringFilePresenter files({browsed});
+    shown.person = [&](CPrintSetupDialog& dialog) {
+      EXPECT_EQ(dialog.windowTitle().toStdString(), chinese ? "打印" : "Print");
+      ASSERT_EQ(dialog.Destination().count(), 1);
+      EXPECT_TRUE(dialog.IsPdfChosen());
+      EXPECT_EQ(dialog.Destination().currentText().toStdString(), chinese ? "PDF 文件" : "PDF file");
+      EXPECT_TRUE(dialog.NoPrinterNote().isVisible());
+      EXPECT_TRUE(dialog.FileName().isEnabled());
+      EXPECT_TRUE(dialog.OkButton().isEnabled()) << "a file is proposed";
+      ExpectReadableTexts(dialog);
+      if (const char* keep = std::getenv("KTV_KEEP_PRINTS"))
+        RenderWidget(&dialog).save(
+            QString::fromStdString(std::string(keep) + (chinese ? "/print_dialog_zh.png" : "/print_dialog.png")));
+      // Browse fills the field with the file chosen there.
+      SendClick(&dialog.BrowseButton(), dialog.BrowseButton().rect().center());
+      ASSERT_EQ(files.requests.size(), 1u);
+      EXPECT_FALSE(files.requests[0].open);
+      EXPECT_EQ(dialog.FileName().text().toStdString(), browsed);
+      // No name, no print; a name typed without its extension gets ".pdf".
+      ASSERT_TRUE(GiveFocus(&dialog.FileName()));
+      SendKey(&dialog.FileName(), Qt::Key_A, Qt::ControlModifier);
+      SendKeyStroke(&dialog.FileName(), Qt::Key_Delete);
+      EXPECT_FALSE(dialog.OkButton().isEnabled());
+      TypeText(&dialog.FileName(), QString::fromStdString(typed));
+      EXPECT_TRUE(dialog.OkButton().isEnabled());
+      SendClick(&dialog.OkButton(), dialog.OkButton().rect().center());
+    };
+    GridHost host;
+    FillRows(*host.grid, 20);
+    host.grid->Print();
+    EXPECT_EQ(shown.runs, 1);
+    EXPECT_FALSE(std::filesystem::exists(browsed));
+    ASSERT_EQ(PdfPageCount(typed + ".pdf"), 1);
+    EXPECT_NE(PdfPageText(typed + ".pdf", 1).find("Head1"), std::string::npos);
+  }
+}
+
+TEST_F(GridPrintDialog, APrinterComesFirstAndThePdfFileStaysOnOffer) {
+  CShownPrintDialog shown({"Office", "Lab"});
+  shown.person = [&](CPrintSetupDialog& dialog) {
+    ASSERT_EQ(dialog.Destination().count(), 3);
+    EXPECT_EQ(dialog.Destination().currentText().toStdString(), "Office");
+    EXPECT_FALSE(dialog.IsPdfChosen());
+    EXPECT_FALSE(dialog.NoPrinterNote().isVisible());
+    EXPECT_FALSE(dialog.FileName().isEnabled()) << "a printer needs no file";
+    EXPECT_TRUE(dialog.OkButton().isEnabled());
+    ExpectReadableTexts(dialog);
+    // The keys walk the list to the PDF file, which takes a file again.
+    ASSERT_TRUE(GiveFocus(&dialog.Destination()));
+    SendKeyStroke(&dialog.Destination(), Qt::Key_Down);
+    SendKeyStroke(&dialog.Destination(), Qt::Key_Down);
+    EXPECT_TRUE(dialog.IsPdfChosen());
+    EXPECT_TRUE(dialog.FileName().isEnabled());
+    SendClick(&dialog.CancelButton(), dialog.CancelButton().rect().center());
+  };
+  GridHost host;
+  FillRows(*host.grid, 5);
+  host.grid->Print();
+  EXPECT_EQ(shown.runs, 1);
+  EXPECT_TRUE(std::filesystem::is_empty(m_dir.Path())) << "cancelled: nothing printed";
 }
 
 }  // namespace

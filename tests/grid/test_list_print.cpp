@@ -7,11 +7,17 @@
 
 #include "support/QtPrintCapture.h"
 
+#include "platform/qt/PrintSetupDialog.h"
+
 #include "grid/ListCtrl.h"
 #include "grid/ListCtrlPrint.h"
 #include "grid/ListPrintLayout.h"
 
+#include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 
 #include <filesystem>
 
@@ -260,6 +266,38 @@ TEST_F(ListPrint, PrintingToAFileAsksForItsName) {
   SetUpReport(print, list);
   print.OnFilePrint();
   EXPECT_EQ(PdfPageCount(chosen), 1);
+}
+
+// The program's print dialog lets a person choose the pages: a step up of
+// the first page and a typed last page print only those, to the PDF file
+// typed in.
+TEST_F(ListPrint, PagesChosenInTheDialogAreThePagesPrinted) {
+  CShownPrintDialog shown({});
+  shown.person = [&](CPrintSetupDialog& dialog) {
+    ASSERT_TRUE(dialog.SomePages().isVisible()) << "a list job offers its pages";
+    EXPECT_TRUE(dialog.AllPages().isChecked());
+    ASSERT_TRUE(GiveFocus(&dialog.FileName()));
+    SendKey(&dialog.FileName(), Qt::Key_A, Qt::ControlModifier);
+    TypeText(&dialog.FileName(), QString::fromStdString(m_pdf));
+    dialog.FromPage().setFocus();
+    SendKeyStroke(&dialog.FromPage(), Qt::Key_Up);
+    EXPECT_EQ(dialog.FromPage().value(), 2);
+    EXPECT_TRUE(dialog.SomePages().isChecked()) << "choosing a page chooses a range";
+    dialog.ToPage().setFocus();
+    SendKey(&dialog.ToPage(), Qt::Key_A, Qt::ControlModifier);
+    TypeText(&dialog.ToPage(), "2");
+    EXPECT_EQ(dialog.ToPage().value(), 2);
+    SendClick(&dialog.OkButton(), dialog.OkButton().rect().center());
+  };
+  CListCtrl list;
+  FillList(list, 200);
+  CListCtrlPrint print;
+  SetUpReport(print, list);
+  print.OnFilePrint();
+  EXPECT_EQ(shown.runs, 1);
+  EXPECT_EQ(print.PagesPrinted(), std::vector<int>{2});
+  ASSERT_EQ(PdfPageCount(m_pdf), 1);
+  EXPECT_NE(PdfPageText(m_pdf, 1).find("Page 2 of " + std::to_string(print.PageCount())), std::string::npos);
 }
 
 // Records that the end step ran.

@@ -1,11 +1,14 @@
 // Printing in tests: a print dialog that answers at once by sending the job
-// to a PDF file (with a page range when asked), and readers that look at
-// the PDF through poppler's command-line tools (page count, text, a page
-// as a PNG).
+// to a PDF file (with a page range when asked), the program's own print
+// dialog answered with real input, and readers that look at the PDF through
+// poppler's command-line tools (page count, text, words and their places,
+// a page as a PNG).
 #pragma once
 
 #include "platform/qt/PrintDialogPresenter.h"
+#include "platform/qt/QtPrintDialogPresenter.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,11 +28,36 @@ public:
   std::vector<PrintDialogRequest> requests;
 };
 
+// The program's own print dialog, shown, listing the printers the test
+// names; `person` acts in it with real input and ends it (a dialog left
+// open is cancelled). Installed for the life of the object.
+class CShownPrintDialog : public CQtPrintDialogPresenter {
+public:
+  explicit CShownPrintDialog(std::vector<std::string> printers);
+  ~CShownPrintDialog() override;
+
+  std::vector<std::string> printers;
+  std::function<void(CPrintSetupDialog&)> person;
+  int runs = 0;
+
+protected:
+  std::vector<std::string> Printers() const override { return printers; }
+  int Exec(CPrintSetupDialog& dialog) override;
+};
+
 // Pages of a PDF file; -1 when it cannot be read.
 int PdfPageCount(const std::string& path);
 // The text of one page (from 1), as pdftotext lays it out.
 std::string PdfPageText(const std::string& path, int page);
 // The document's title as the PDF names it.
 std::string PdfTitle(const std::string& path);
+// A word of a page as pdftotext finds it (compatibility characters folded,
+// NFKC), its box in points from the page's top-left corner.
+struct PdfWord {
+  std::string text;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+// The words of one page (from 1), each with its box.
+std::vector<PdfWord> PdfPageWords(const std::string& path, int page);
 // Renders a page to `pngPath` at `dpi`; false when it could not.
 bool PdfPageToPng(const std::string& path, int page, int dpi, const std::string& pngPath);
