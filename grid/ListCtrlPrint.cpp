@@ -12,6 +12,10 @@
 namespace {
 
 constexpr size_t kTitleLength = 128;
+// The cells' font shrinks in these steps, down to the smallest size that
+// still reads on paper.
+constexpr double kPointStep = 0.5;
+constexpr double kSmallestPoints = 5.0;
 
 QString Text(const std::string& text) {
   QString out = QString::fromStdString(text);
@@ -78,10 +82,12 @@ void CListCtrlPrint::OnBeginPrinting(CPrinterDC& dc, CPrintInfo& info) {
   m_listFont = PointFont("Arial", 8);
   m_headerFont = PointFont("Arial", 12);
   m_footerFont = PointFont("Times New Roman", 6);
-  m_nRowHeight = QFontMetrics(m_listFont, &dc.Printer()).height() + 4;
-
   const QRect work = ApplyMargins(info.drawRect, m_nResolution);
   m_positions = ScaleColumnPositions(m_widths, work.width());
+  // A point of room between a cell's rules and its text.
+  m_nCellPadding = std::max(2, m_nResolution / 72);
+  FitCellFont();
+  m_nRowHeight = m_nCellLines * QFontMetrics(m_cellFont, &dc.Printer()).height() + 2 * m_nCellPadding;
   // The header is measured with the page numbers it will show: a count with
   // more digits may wrap the header text onto more lines.
   int pageCount = 1;
@@ -103,6 +109,57 @@ int CListCtrlPrint::FitRows(const QRect& drawRect, int pageCount) {
   const int footer = PrintFooter(nullptr, work, true).height();
   m_nFooterHeight = listFooter + footer + 2;
   return ListRowsPerPage(work.height(), m_nRowHeight);
+}
+
+std::vector<std::pair<int, std::string>> CListCtrlPrint::TableTexts() const {
+  std::vector<std::pair<int, std::string>> texts;
+  for (int col = 0; col < m_nColumns; ++col) texts.emplace_back(col, m_titles[static_cast<size_t>(col)]);
+  for (int row = 0; m_pList && row < m_nItems; ++row) {
+    for (int col = 0; col < m_nColumns; ++col) texts.emplace_back(col, m_pList->GetItemText(row, col));
+  }
+  return texts;
+}
+
+int CListCtrlPrint::TextWidth(int col) const {
+  const size_t c = static_cast<size_t>(col);
+  return std::max(1, m_positions[c + 1] - m_positions[c] - 2 * m_nCellPadding);
+}
+
+bool CListCtrlPrint::FitsOneLine(const QFont& font, int col, const std::string& text) const {
+  const QFontMetrics metrics(font, const_cast<QPaintDevice*>(m_pDevice));
+  return metrics.horizontalAdvance(QString::fromStdString(text)) <= TextWidth(col);
+}
+
+void CListCtrlPrint::FitCellFont() {
+  const std::vector<std::pair<int, std::string>> texts = TableTexts();
+  const auto allFit = [&](const QFont& font) {
+    return std::all_of(texts.begin(), texts.end(), [&](const auto& t) { return FitsOneLine(font, t.first, t.second); });
+  };
+  m_cellFont = m_listFont;
+  for (double points = m_listFont.pointSizeF(); !allFit(m_cellFont) && points > kSmallestPoints;) {
+    points = std::max(kSmallestPoints, points - kPointStep);
+    m_cellFont.setPointSizeF(points);
+  }
+  // What is still too wide at the smallest size takes more lines.
+  m_nCellLines = 1;
+  const QFontMetrics metrics(m_cellFont, const_cast<QPaintDevice*>(m_pDevice));
+  for (const auto& [col, text] : texts) {
+    if (FitsOneLine(m_cellFont, col, text)) continue;
+    const QRect bounds =
+        metrics.boundingRect(QRect(0, 0, TextWidth(col), 1 << 20), Qt::TextWrapAnywhere, QString::fromStdString(text));
+    m_nCellLines = std::max(m_nCellLines, (bounds.height() + metrics.height() - 1) / metrics.height());
+  }
+}
+
+void CListCtrlPrint::DrawCellText(QPainter& painter, const QRect& cell, int col, const std::string& text) const {
+  const QRect room = cell.adjusted(m_nCellPadding, 0, -m_nCellPadding, 0);
+  const int wrap = FitsOneLine(m_cellFont, col, text) ? Qt::TextSingleLine : Qt::TextWrapAnywhere;
+  painter.save();
+  painter.setClipRect(room, Qt::IntersectClip);
+  painter.setFont(m_cellFont);
+  painter.drawText(room, AlignmentOf(m_formats[static_cast<size_t>(col)]) | Qt::AlignVCenter | wrap,
+                   QString::fromStdString(text));
+  painter.restore();
 }
 
 void CListCtrlPrint::OnEndPrinting(CPrinterDC& /*dc*/, CPrintInfo& /*info*/) {}
@@ -135,19 +192,19 @@ QSize CListCtrlPrint::PrintHeader(QPainter* painter, QRect& rect, int page, int 
   return block;
 }
 
+// The titles' row is boxed on the same column rules as the rows under it;
+// its bottom rule is the first row's top rule.
 QSize CListCtrlPrint::PrintListHeader(QPainter* painter, QRect& rect, bool measureOnly) {
   if (!measureOnly && painter) {
-    painter->setFont(m_listFont);
-    painter->drawRect(QRect(rect.left(), rect.top(), rect.width(), m_nRowHeight));
+    const int top = rect.top();
+    painter->drawLine(rect.left(), top, rect.left() + m_positions.back(), top);
     for (int col = 0; col < m_nColumns; ++col) {
-      const QRect cell(rect.left() + m_positions[static_cast<size_t>(col)], rect.top(),
-                       m_positions[static_cast<size_t>(col) + 1] - m_positions[static_cast<size_t>(col)], m_nRowHeight);
-      painter->drawRect(cell);
-      painter->drawText(cell, AlignmentOf(m_formats[static_cast<size_t>(col)]) | Qt::AlignVCenter,
-                        QString::fromStdString(m_titles[static_cast<size_t>(col)]));
-      painter->drawLine(cell.topLeft(), cell.bottomLeft());
-      painter->drawLine(cell.topLeft(), cell.topRight());
+      const int left = rect.left() + m_positions[static_cast<size_t>(col)];
+      const int right = rect.left() + m_positions[static_cast<size_t>(col) + 1];
+      painter->drawLine(left, top, left, top + m_nRowHeight);
+      DrawCellText(*painter, QRect(left, top, right - left, m_nRowHeight), col, m_titles[static_cast<size_t>(col)]);
     }
+    painter->drawLine(rect.left() + m_positions.back(), top, rect.left() + m_positions.back(), top + m_nRowHeight);
   }
   rect.setTop(rect.top() + m_nRowHeight);
   return QSize(0, m_nRowHeight);
@@ -172,33 +229,32 @@ QSize CListCtrlPrint::PrintListFooter(QPainter* /*painter*/, QRect& /*rect*/, bo
 void CListCtrlPrint::OnPrint(CPrinterDC& dc, CPrintInfo& info) {
   QPainter& painter = dc.Painter();
   painter.setBackgroundMode(Qt::TransparentMode);
-  painter.setPen(Qt::black);
+  // Rules a third of a point wide, as printed tables have them.
+  painter.setPen(QPen(Qt::black, std::max(1, m_nResolution / 216)));
   painter.setBrush(Qt::NoBrush);
   QRect work = ApplyMargins(info.drawRect, m_nResolution);
   PrintHeader(&painter, work, info.curPage, info.maxPage, false);
   PrintListHeader(&painter, work, false);
 
-  painter.setFont(m_listFont);
+  // Each row and its ruling line; every rule on the column edges the titles use.
+  const int right = work.left() + m_positions.back();
   int top = work.top();
   const int first = (info.curPage - 1) * m_nRowsPerPage;
   for (int row = first; row < first + m_nRowsPerPage; ++row) {
-    QRect cell;
-    for (int col = 0; col < m_nColumns; ++col) {
-      cell = QRect(work.left() + m_positions[static_cast<size_t>(col)], top,
-                   m_positions[static_cast<size_t>(col) + 1] - m_positions[static_cast<size_t>(col)], m_nRowHeight);
+    const int pitch = m_nRowHeight + 1;
+    painter.drawLine(work.left(), top, right, top);
+    for (int col = 0; col <= m_nColumns; ++col) {
+      const int left = work.left() + m_positions[static_cast<size_t>(col)];
+      painter.drawLine(left, top, left, top + pitch);
       // Rows past the list's end stay empty, so the last page is ruled to its end.
-      if (row < m_nItems && m_pList) {
-        painter.drawText(cell.adjusted(2, 0, -2, 0),
-                         AlignmentOf(m_formats[static_cast<size_t>(col)]) | Qt::AlignVCenter,
-                         QString::fromStdString(m_pList->GetItemText(row, col)));
+      if (col < m_nColumns && row < m_nItems && m_pList) {
+        const int width = m_positions[static_cast<size_t>(col) + 1] - m_positions[static_cast<size_t>(col)];
+        DrawCellText(painter, QRect(left, top, width, pitch), col, m_pList->GetItemText(row, col));
       }
-      painter.drawLine(cell.topLeft(), cell.bottomLeft());
-      painter.drawLine(cell.topLeft(), cell.topRight());
     }
-    painter.drawLine(cell.topRight(), cell.bottomRight());
-    top += m_nRowHeight + 1;
+    top += pitch;
   }
-  painter.drawLine(work.left(), top, Right(work) - 1, top);
+  painter.drawLine(work.left(), top, right, top);
 
   QRect footer = ApplyMargins(info.drawRect, m_nResolution);
   footer.setTop(footer.bottom() - m_nFooterHeight);

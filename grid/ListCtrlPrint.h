@@ -11,6 +11,7 @@
 #include <QSize>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CListCtrl;
@@ -43,6 +44,11 @@ public:
   QRect ApplyMargins(const QRect& rect, int resolution) const;
 
   // The job's figures once begun.
+  // The cells' font: the list's, made smaller until every title and item
+  // fits its column on one line, never below the smallest legible size;
+  // what still does not fit then takes more lines (CellLines).
+  const QFont& CellFont() const { return m_cellFont; }
+  int CellLines() const { return m_nCellLines; }
   int RowsPerPage() const { return m_nRowsPerPage; }
   int RowHeight() const { return m_nRowHeight; }
   int FooterHeight() const { return m_nFooterHeight; }
@@ -54,6 +60,14 @@ private:
   QRect TextBounds(const QFont& font, const QRect& area, int flags, const std::string& text) const;
   // How many rows fit once the header of a job of `pageCount` pages is set.
   int FitRows(const QRect& drawRect, int pageCount);
+  // Every text the table prints with the column it prints in.
+  std::vector<std::pair<int, std::string>> TableTexts() const;
+  // The room a cell of column `col` leaves its text, across.
+  int TextWidth(int col) const;
+  bool FitsOneLine(const QFont& font, int col, const std::string& text) const;
+  void FitCellFont();
+  // One cell's text, on as many lines as its room needs, never past its edges.
+  void DrawCellText(QPainter& painter, const QRect& cell, int col, const std::string& text) const;
 
   const CListCtrl* m_pList = nullptr;
   std::string m_strHeader;
@@ -61,6 +75,9 @@ private:
   std::string m_strPageFormat;
   QMargins m_margins{10, 10, 10, 10};  // millimetres
   QFont m_listFont;
+  QFont m_cellFont;
+  int m_nCellLines = 1;
+  int m_nCellPadding = 2;
   QFont m_headerFont;
   QFont m_footerFont;
   const QPaintDevice* m_pDevice = nullptr;

@@ -22,9 +22,12 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -183,6 +186,107 @@ TEST_F(ParamTable, PrintPrintsTheWholeTable) {
   EXPECT_NE(PdfPageText(pdf, pages).find("Value B"), std::string::npos);
   if (const char* keep = std::getenv("KTV_KEEP_PRINTS")) {
     PdfPageToPng(pdf, 1, 80, std::string(keep) + "/param_table_print1.png");
+  }
+}
+
+// The vertical rules of a page rendered at `dpi`, in points: a rule is a
+// run of dark pixels down a column longer than any glyph, a quarter of the
+// page at least; `top` and `bottom` are where the first rule runs.
+struct PageRules {
+  std::vector<double> x;
+  double top = 0, bottom = 0;
+};
+
+PageRules VerticalRules(const QImage& page, int dpi) {
+  PageRules rules;
+  const double points = 72.0 / dpi;
+  int groupStart = -1;
+  for (int x = 0; x <= page.width(); ++x) {
+    int longest = 0, longestEnd = 0;
+    for (int y = 0, run = 0; x < page.width() && y < page.height(); ++y) {
+      run = qGray(page.pixel(x, y)) < 200 ? run + 1 : 0;
+      if (run > longest) longest = run, longestEnd = y;
+    }
+    const bool rule = longest > page.height() / 4;
+    if (rule && groupStart < 0) {
+      groupStart = x;
+      if (rules.x.empty()) rules.top = (longestEnd - longest + 1) * points, rules.bottom = longestEnd * points;
+    }
+    if (!rule && groupStart >= 0) {
+      rules.x.push_back((groupStart + x - 1) / 2.0 * points);
+      groupStart = -1;
+    }
+  }
+  return rules;
+}
+
+// The words of a text, split at white space.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// Every cell of the table shows its whole text on the printout: each of
+// its words is a word of the PDF (none run into a neighbour's, none lose
+// a letter), every word of the table lies between two of the grid's
+// rules, and the column titles stand over their own columns.
+TEST_F(ParamTable, ThePrintoutShowsEveryCellWholeInsideItsColumn) {
+  constexpr int kDpi = 150;
+  for (int chinese : {0, 1}) {
+    SCOPED_TRACE(chinese);
+    g_bChinese = chinese;
+    const std::string pdf = m_dir.File(chinese ? "table_zh.pdf" : "table_en.pdf");
+    CPdfPrintPresenter printer(pdf);
+    RunDialog([&](CDataViewDlg& dlg) { Click(dlg.PrintButton()); });
+    const int pages = PdfPageCount(pdf);
+    ASSERT_GE(pages, 1);
+    if (const char* keep = std::getenv("KTV_KEEP_PRINTS")) {
+      const std::string name = std::string(keep) + (chinese ? "/param_table_print_zh" : "/param_table_print");
+      std::filesystem::copy_file(pdf, name + ".pdf", std::filesystem::copy_options::overwrite_existing);
+      PdfPageToPng(pdf, 1, 100, name + ".png");
+    }
+    const Table table = CParameterTable::Build(*m_data, chinese != 0);
+    std::map<std::string, int> wanted;
+    for (const auto& row : table)
+      for (const std::string& cell : row)
+        for (const std::string& word : Words(cell)) ++wanted[word];
+    const std::vector<std::string> titles = CParameterTable::ColumnTitles(chinese != 0);
+    for (const std::string& title : titles)
+      for (const std::string& word : Words(title)) ++wanted[word];
+    std::map<std::string, int> printed;
+    for (int page = 1; page <= pages; ++page) {
+      SCOPED_TRACE(page);
+      const std::string png = m_dir.File("page" + std::to_string(page) + ".png");
+      ASSERT_TRUE(PdfPageToPng(pdf, page, kDpi, png));
+      const QImage image(QString::fromStdString(png));
+      const PageRules grid = VerticalRules(image, kDpi);
+      const std::vector<double>& rules = grid.x;
+      ASSERT_EQ(rules.size(), static_cast<size_t>(CParameterTable::kColumnCount + 1));
+      const std::vector<PdfWord> words = PdfPageWords(pdf, page);
+      for (const PdfWord& word : words) {
+        ++printed[word.text];
+        const double middle = (word.yMin + word.yMax) / 2;
+        if (middle < grid.top || middle > grid.bottom) continue;  // the page's header and footer
+        const auto right = std::upper_bound(rules.begin(), rules.end(), word.xMin);
+        const bool inside =
+            right != rules.begin() && right != rules.end() && word.xMax <= *right && word.xMin >= *(right - 1);
+        EXPECT_TRUE(inside) << "\"" << word.text << "\" from " << word.xMin << " to " << word.xMax << " pt";
+      }
+      // Each title's first word between its own column's rules, in the grid, on every page.
+      for (size_t col = 0; col < titles.size(); ++col) {
+        int found = 0;
+        for (const PdfWord& word : words) {
+          if (word.text != Words(titles[col]).front() || (word.yMin + word.yMax) / 2 < grid.top) continue;
+          ++found;
+          EXPECT_GE(word.xMin, rules[col]) << titles[col];
+          EXPECT_LE(word.xMax, rules[col + 1]) << titles[col];
+        }
+        EXPECT_GE(found, 1) << titles[col];
+      }
+    }
+    for (const auto& [word, count] : wanted) EXPECT_GE(printed[word], count) << "\"" << word << "\"";
   }
 }
 
