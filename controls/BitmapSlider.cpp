@@ -20,11 +20,6 @@ constexpr int kWheelNotch = 120;
 // A disabled fader without a disabled-thumb image shows its thumb faded.
 constexpr qreal kDimmedThumbOpacity = 0.35;
 
-QPixmap Drawn(const QImage& image, const CKeyColourMask& mask, bool transparent) {
-  if (image.isNull()) return {};
-  return transparent ? mask.Apply(image) : QPixmap::fromImage(image);
-}
-
 }  // namespace
 
 CBitmapSlider::CBitmapSlider(QWidget* parent, int id) : CWindow(parent, id) {
@@ -58,9 +53,15 @@ void CBitmapSlider::SetMarginBottom(int m) { m_geometry.marginBottom = m; }
 
 // ---- Images -----------------------------------------------------------------
 
+QPixmap CBitmapSlider::Drawn(const Layer& layer, const CKeyColourMask& mask, bool transparent) {
+  if (layer.image.isNull()) return {};
+  return transparent ? mask.Apply(layer.image) : CImageStore::Instance().Bitmap(static_cast<int>(layer.id));
+}
+
 bool CBitmapSlider::LoadLayer(UINT id, BOOL transparent, COLORREF key, int x, int y, Layer* out) {
   QImage image;
   if (!LoadImageFromResource(id, nullptr, &image)) return false;
+  out->id = id;
   out->image = image;
   out->mask = transparent ? CKeyColourMask(image, key, x, y) : CKeyColourMask();
   return true;
@@ -126,19 +127,19 @@ BOOL CBitmapSlider::SetDisabledThumbBitmap(UINT id) {
 }
 
 void CBitmapSlider::RebuildChannelPixmaps() {
-  m_channelPix = Drawn(m_channel.image, m_channel.mask, m_channelTransparent);
+  m_channelPix = Drawn(m_channel, m_channel.mask, m_channelTransparent);
   // With an active image the two halves cross their masks: the channel below
   // the thumb through the active image's mask, the active image above it
   // through the channel's.
-  m_channelBelowThumbPix = Drawn(m_channel.image, m_activeChannel.mask, m_channelTransparent);
-  m_activeAboveThumbPix = Drawn(m_activeChannel.image, m_channel.mask, m_channelTransparent);
+  m_channelBelowThumbPix = Drawn(m_channel, m_activeChannel.mask, m_channelTransparent);
+  m_activeAboveThumbPix = Drawn(m_activeChannel, m_channel.mask, m_channelTransparent);
   update();
 }
 
 void CBitmapSlider::RebuildThumbPixmaps() {
-  m_thumbPix = Drawn(m_thumb.image, m_thumb.mask, m_thumbTransparent);
-  m_activeThumbPix = Drawn(m_activeThumb.image, m_activeThumb.mask, m_thumbTransparent);
-  m_disabledThumbPix = Drawn(m_disabledThumb.image, m_thumb.IsLoaded() ? m_thumb.mask : m_disabledThumb.mask,
+  m_thumbPix = Drawn(m_thumb, m_thumb.mask, m_thumbTransparent);
+  m_activeThumbPix = Drawn(m_activeThumb, m_activeThumb.mask, m_thumbTransparent);
+  m_disabledThumbPix = Drawn(m_disabledThumb, m_thumb.IsLoaded() ? m_thumb.mask : m_disabledThumb.mask,
                              m_thumb.IsLoaded() ? m_thumbTransparent : true);
   update();
 }

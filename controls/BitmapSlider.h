@@ -109,10 +109,14 @@ protected:
 
 private:
   struct Layer {
+    UINT id = 0;
     QImage image;
     CKeyColourMask mask;
     bool IsLoaded() const { return !image.isNull(); }
   };
+  // The layer as painted: through `mask` when transparent, else the image
+  // store's one converted bitmap of the id, which every fader shares.
+  static QPixmap Drawn(const Layer& layer, const CKeyColourMask& mask, bool transparent);
   static bool LoadLayer(UINT id, BOOL transparent, COLORREF key, int x, int y, Layer* out);
   // An image and its optional active variant; nothing changes unless both load.
   static bool LoadPair(UINT id, UINT activeId, BOOL transparent, COLORREF key, int x, int y, Layer* image,

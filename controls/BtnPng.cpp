@@ -6,6 +6,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
 #include "platform/qt/Cursors.h"
+#include "platform/qt/ImageStore.h"
 #include "platform/qt/WindowStyles.h"
 
 #include <QEvent>
@@ -39,73 +40,77 @@ void CBtnPng::PreSubclassWindow() {
   Repaint();
 }
 
-void CBtnPng::LoadLook(Look look, UINT id) {
-  auto holder = std::make_unique<CPngResource>();
-  holder->Load(id);
-  m_images[look] = std::move(holder);
-}
+void CBtnPng::SetLook(Look look, UINT id) { m_ids[look] = id; }
 
+// The size comes from the image's recipe where it has one: the image itself
+// is drawn only when a look that shows it is painted.
 void CBtnPng::TakeSizeOf(Look look) {
-  const CPngResource* holder = m_images[look].get();
-  if (!holder || holder->IsEmpty()) return;
-  resize(holder->Image().size());
+  const QSize size = ResourceImageSize(m_ids[look], "PNG");
+  if (size.isEmpty()) return;
+  resize(size);
   raise();
 }
 
 void CBtnPng::SetImages(UINT normal, UINT hover, UINT pressed) {
-  LoadLook(LOOK_NORMAL, normal);
-  LoadLook(LOOK_HOVER, hover);
-  LoadLook(LOOK_PRESSED, pressed);
+  SetLook(LOOK_NORMAL, normal);
+  SetLook(LOOK_HOVER, hover);
+  SetLook(LOOK_PRESSED, pressed);
   TakeSizeOf(LOOK_NORMAL);
-  Compose();
+  Recompose();
 }
 
 void CBtnPng::SetCheckedImages(UINT normal, UINT hover, UINT pressed) {
-  LoadLook(LOOK_CHECKED_NORMAL, normal);
-  LoadLook(LOOK_CHECKED_HOVER, hover);
-  LoadLook(LOOK_CHECKED_PRESSED, pressed);
-  Compose();
+  SetLook(LOOK_CHECKED_NORMAL, normal);
+  SetLook(LOOK_CHECKED_HOVER, hover);
+  SetLook(LOOK_CHECKED_PRESSED, pressed);
+  Recompose();
 }
 
 void CBtnPng::SetDisabledImages(UINT disabled, UINT checkedDisabled) {
-  LoadLook(LOOK_DISABLED, disabled);
-  LoadLook(LOOK_CHECKED_DISABLED, checkedDisabled);
+  SetLook(LOOK_DISABLED, disabled);
+  SetLook(LOOK_CHECKED_DISABLED, checkedDisabled);
   TakeSizeOf(LOOK_DISABLED);
-  Compose();
+  Recompose();
 }
 
 void CBtnPng::SetChineseImages(UINT normal, UINT hover, UINT pressed, UINT checkedNormal, UINT checkedHover,
                                UINT checkedPressed) {
-  LoadLook(LOOK_ZH_NORMAL, normal);
-  LoadLook(LOOK_ZH_HOVER, hover);
-  LoadLook(LOOK_ZH_PRESSED, pressed);
-  LoadLook(LOOK_ZH_CHECKED_NORMAL, checkedNormal);
-  LoadLook(LOOK_ZH_CHECKED_HOVER, checkedHover);
-  LoadLook(LOOK_ZH_CHECKED_PRESSED, checkedPressed);
+  SetLook(LOOK_ZH_NORMAL, normal);
+  SetLook(LOOK_ZH_HOVER, hover);
+  SetLook(LOOK_ZH_PRESSED, pressed);
+  SetLook(LOOK_ZH_CHECKED_NORMAL, checkedNormal);
+  SetLook(LOOK_ZH_CHECKED_HOVER, checkedHover);
+  SetLook(LOOK_ZH_CHECKED_PRESSED, checkedPressed);
   m_hasChinese = true;
-  Compose();
+  Recompose();
 }
 
 void CBtnPng::SetRotateFlip(int type) {
   m_rotateFlip = type;
-  Compose();
+  Recompose();
 }
 
-// Each look is drawn once, scaled to the button, so a paint is one copy.
-// The looks are composed in order and a look without an image keeps the
-// picture before it.
-void CBtnPng::Compose() {
-  QPixmap previous;
-  for (int look = 0; look < LOOK_COUNT; ++look) {
-    const CPngResource* holder = m_images[look].get();
-    if (holder && !holder->IsEmpty()) {
-      const QImage turned = ApplyRotateFlip(holder->Image(), m_rotateFlip);
-      previous = QPixmap::fromImage(turned.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                        .convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    }
-    m_pictures[look] = previous;
-  }
+void CBtnPng::Recompose() {
+  m_pictures.fill({});
   Repaint();
+}
+
+// Each look is drawn once, scaled to the button, so a paint is one copy. A
+// look without an image shows the picture of the nearest look before it
+// that has one.
+const QPixmap& CBtnPng::Picture(Look look) const {
+  ComposedLook& picture = m_pictures[look];
+  if (picture.composed) return picture.pixmap;
+  QImage image;
+  if (LoadImageFromResource(m_ids[look], "PNG", &image) && !image.isNull()) {
+    const QImage turned = ApplyRotateFlip(image, m_rotateFlip);
+    picture.pixmap = QPixmap::fromImage(turned.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                            .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  } else if (look != LOOK_NORMAL) {
+    picture.pixmap = Picture(static_cast<Look>(look - 1));
+  }
+  picture.composed = true;
+  return picture.pixmap;
 }
 
 void CBtnPng::SetCheck(BOOL checked) {
@@ -205,7 +210,7 @@ void CBtnPng::changeEvent(QEvent* event) {
 
 void CBtnPng::resizeEvent(QResizeEvent* event) {
   CWindow::resizeEvent(event);
-  Compose();
+  Recompose();
 }
 
 void CBtnPng::paintEvent(QPaintEvent*) {
@@ -216,6 +221,6 @@ void CBtnPng::paintEvent(QPaintEvent*) {
     return;
   }
   if (m_kind != BUTTON_KIND_PUSH) return;
-  const QPixmap& picture = m_pictures[CurrentLook()];
+  const QPixmap& picture = Picture(CurrentLook());
   if (!picture.isNull()) painter.drawPixmap(0, 0, picture);
 }

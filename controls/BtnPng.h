@@ -11,14 +11,12 @@
 #include "BuddyPair.h"
 #include "HoverTracker.h"
 #include "MoveNotifier.h"
-#include "PngResource.h"
 
 #include "platform/qt/Window.h"
 
 #include <QPixmap>
 
 #include <array>
-#include <memory>
 
 // How an image is turned before it is drawn (the classic RotateFlipType values).
 enum RotateFlipType {
@@ -93,7 +91,7 @@ public:
   Look CurrentLook() const;
   // The picture of a look as composed from the images (null when no look
   // up to it has an image).
-  QPixmap LookPicture(Look look) const { return m_pictures[look]; }
+  QPixmap LookPicture(Look look) const { return Picture(look); }
   bool HasChineseImages() const { return m_hasChinese; }
   // Repaints asked for so far (tests count them).
   int RepaintRequests() const { return m_repaintRequests; }
@@ -111,14 +109,22 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
-  void LoadLook(Look look, UINT id);
+  // A look's picture is composed when it is first painted: a button shows
+  // one look at a time, and most never show their hover or Chinese ones.
+  struct ComposedLook {
+    QPixmap pixmap;
+    bool composed = false;
+  };
+  const QPixmap& Picture(Look look) const;
+  void SetLook(Look look, UINT id);
   void TakeSizeOf(Look look);
-  void Compose();
+  // Forgets the pictures composed so far and repaints.
+  void Recompose();
   void Repaint();
   void OnMouseHover();
 
-  std::array<std::unique_ptr<CPngResource>, LOOK_COUNT> m_images;
-  std::array<QPixmap, LOOK_COUNT> m_pictures;
+  std::array<UINT, LOOK_COUNT> m_ids{};
+  mutable std::array<ComposedLook, LOOK_COUNT> m_pictures;
   bool m_hasChinese = false;
   int m_rotateFlip = RotateNoneFlipNone;
   int m_kind = 0;

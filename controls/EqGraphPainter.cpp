@@ -4,19 +4,28 @@
 
 #include "BitmapDraw.h"
 #include "ControlStyle.h"
+#include "OutlineGlow.h"
 
 #include "model/ShellGlobals.h"
 #include "platform/qt/FontMapping.h"
+#include "platform/qt/ImageStore.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kLabelPixels = 11;
 constexpr int kBannerPixels = 48;
 constexpr int kBannerStrokes = 7;
+// The banner's image reaches this far above and beside its text.
+constexpr int kBannerTop = kBannerPixels / 2;
+constexpr int kBannerMargin = kBannerStrokes;
 
 const QFont& LabelFont() {
   static const QFont font = MakeFont("Arial", -kLabelPixels);
@@ -65,7 +74,8 @@ void CEqGraphPainter::DropCaches() {
   m_background = QImage();
   m_others = QImage();
   m_othersDrawn.clear();
-  m_bannerValid = false;
+  for (const std::string& name : m_bannerNames) CImageStore::Instance().ForgetTextImage(name);
+  m_bannerNames.clear();
 }
 
 void CEqGraphPainter::Paint(QPainter& p, const CEqGraphLayout& layout, const EqGraphScene& scene,
@@ -191,29 +201,43 @@ void CEqGraphPainter::PaintCurve(QPainter& p, const EqGraphScene& scene) const {
   p.drawPath(path);
 }
 
-const QPainterPath& CEqGraphPainter::BannerPath(const CEqGraphLayout& layout, bool chinese) {
-  if (m_bannerValid && m_bannerChinese == chinese && m_bannerPlot == layout.Plot()) return m_banner;
+QImage CEqGraphPainter::BannerImage(const CEqGraphLayout& layout, bool chinese) {
+  const CPoint centre = layout.BannerCentre();
+  const std::string name = std::string("eq-banner|") + (chinese ? "zh" : "en") + "|" + std::to_string(centre.x) + "," +
+                           std::to_string(centre.y);
+  if (std::find(m_bannerNames.begin(), m_bannerNames.end(), name) == m_bannerNames.end()) m_bannerNames.push_back(name);
+  return CImageStore::Instance().TextImage(name, [&] { return DrawBanner(centre, chinese); });
+}
+
+// The text's outline glows in seven widening strokes under its fill. The
+// image is placed by whole pixels, so the glow and the fill fall on the
+// pixels they would cover drawn straight onto the graph.
+QImage CEqGraphPainter::DrawBanner(CPoint centre, bool chinese) {
   const QString text = chinese ? QString::fromUtf8("直通") : QStringLiteral("All Bypass");
   const QFont font = MakeFont("Arial", -kBannerPixels);
   const QFontMetricsF metrics(font);
-  const CPoint centre = layout.BannerCentre();
-  m_banner = QPainterPath();
-  m_banner.addText(centre.x - metrics.horizontalAdvance(text) / 2.0, centre.y + metrics.ascent(), font, text);
-  m_bannerChinese = chinese;
-  m_bannerPlot = layout.Plot();
-  m_bannerValid = true;
-  return m_banner;
+  QPainterPath path;
+  path.addText(centre.x - metrics.horizontalAdvance(text) / 2.0, centre.y + metrics.ascent(), font, text);
+  const QRectF bounds = path.boundingRect();
+  const int halfWidth =
+      static_cast<int>(std::ceil(std::max(centre.x - bounds.left(), bounds.right() - centre.x))) + kBannerMargin;
+  const int top = centre.y - kBannerTop;
+  const int height = std::max(0, static_cast<int>(std::ceil(bounds.bottom())) + kBannerMargin - top);
+  const QPoint origin(centre.x - halfWidth, top);
+  QImage image = COutlineGlow::Draw(path.toSubpathPolygons(), QSize(2 * halfWidth, height), origin, kBannerStrokes,
+                                    BannerGlowColour());
+  QPainter p(&image);
+  p.translate(-origin);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillPath(path, BannerFillColour());
+  return image;
 }
 
 void CEqGraphPainter::PaintBanner(QPainter& p, const CEqGraphLayout& layout, bool chinese) {
-  const QPainterPath& path = BannerPath(layout, chinese);
+  const QImage banner = BannerImage(layout, chinese);
+  const CPoint centre = layout.BannerCentre();
   p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(Qt::NoBrush);
-  for (int width = 1; width <= kBannerStrokes; ++width) {
-    p.setPen(QPen(QColor(94, 104, 116, 32), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(path);
-  }
-  p.fillPath(path, BannerFillColour());
+  p.drawImage(centre.x - banner.width() / 2, centre.y - kBannerTop, banner);
 }
 
 void CEqGraphPainter::PaintNumbers(QPainter& p, const EqGraphScene& scene) const {

@@ -1,8 +1,10 @@
 // Draws an EQ graph frame from a scene: what the graph shows, gathered from
 // the model before painting. The painter keeps what a drag does not change
 // in cached images: the frame with its labels and the empty plot (per size),
-// the curves of the other outputs (per curve data) and the banner's outline
-// (per language and size). Painting reads the scene and changes nothing else.
+// the curves of the other outputs (per curve data) and the banner (per
+// language and place, kept by the image store from one start to the next:
+// its glow costs more than the rest of the graph together). Painting reads
+// the scene and changes nothing else.
 #pragma once
 
 #include "EqGraphLayout.h"
@@ -11,7 +13,6 @@
 #include "model/ShellGlobals.h"
 
 #include <QImage>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPointF>
 
@@ -68,6 +69,8 @@ public:
   static QColor HighlightColour() { return QColor(255, 0, 0); }
   static QColor LabelPlateColour() { return QColor(0, 0, 0, 210); }
   static QColor BannerFillColour() { return QColor(155, 155, 155); }
+  // Each of the banner's seven strokes.
+  static QColor BannerGlowColour() { return QColor(94, 104, 116, 32); }
   static QColor CurveColour();
   static QColor OtherCurveColour();
   static QColor FromArgb(ARGB colour);
@@ -83,7 +86,10 @@ private:
   void PaintPlot(QPainter& p, const CEqGraphLayout& layout, const EqGraphScene& scene, const QPixmap& linkMark);
   const QImage& Background(const CEqGraphLayout& layout);
   const QImage& OtherCurves(const CEqGraphLayout& layout, const EqGraphScene& scene);
-  const QPainterPath& BannerPath(const CEqGraphLayout& layout, bool chinese);
+  // The banner's image, centred across on the banner's centre and starting
+  // kBannerTop pixels above it.
+  QImage BannerImage(const CEqGraphLayout& layout, bool chinese);
+  static QImage DrawBanner(CPoint centre, bool chinese);
   void PaintGrid(QPainter& p, const CEqGraphLayout& layout) const;
   void PaintOverlays(QPainter& p, const EqGraphScene& scene) const;
   void PaintCurve(QPainter& p, const EqGraphScene& scene) const;
@@ -95,8 +101,6 @@ private:
   QImage m_others;
   std::vector<std::vector<QPointF>> m_othersDrawn;
   CRect m_othersPlot;
-  QPainterPath m_banner;
-  bool m_bannerChinese = false;
-  CRect m_bannerPlot;
-  bool m_bannerValid = false;
+  // The names the banner's images are kept under (DropCaches forgets them).
+  std::vector<std::string> m_bannerNames;
 };

@@ -37,7 +37,8 @@ void Show(CNumEdit& edit, bool show) {
 
 CBandRows::CBandRows(const BandRowsConfig& config) : m_config(config) {
   m_config.usedRows = std::clamp(m_config.usedRows, 0, m_config.templateRows);
-  for (int i = 0; i < m_config.templateRows; ++i) m_rows.push_back(std::make_unique<CBandRow>());
+  m_rows.resize(static_cast<size_t>(std::max(m_config.templateRows, 0)));
+  for (int i = 0; i < m_config.usedRows; ++i) m_rows[static_cast<size_t>(i)] = std::make_unique<CBandRow>();
   BuildRing();
 }
 
@@ -45,29 +46,44 @@ CBandRows::~CBandRows() = default;
 
 // ---- Set-up -------------------------------------------------------------------------------
 
+// The rows past the used ones never show: they are made and bound only
+// when something asks for them (Row).
 void CBandRows::Bind(CDialogWindow& page) {
   m_page = &page;
-  const BandRowIds& ids = m_config.ids;
   for (int i = 0; i < m_config.templateRows; ++i) {
-    CBandRow& row = Row(i);
-    page.BindControl(ids.label + i, row.label);
-    page.BindControl(ids.freqEdit + i, row.freq);
-    page.BindControl(ids.freqSpin + i, row.freqSpin);
-    page.BindControl(ids.qEdit + i, row.q);
-    page.BindControl(ids.qSpin + i, row.qSpin);
-    page.BindControl(ids.gainEdit + i, row.gain);
-    page.BindControl(ids.gainSpin + i, row.gainSpin);
-    page.BindControl(ids.fader + i, row.fader);
-    page.BindControl(ids.bypass + i, row.bypass);
+    if (m_rows[static_cast<size_t>(i)]) {
+      BindRow(i);
+    } else {
+      for (int id : RowIds(i)) page.DeferControl(id);
+    }
   }
+}
+
+std::array<int, 9> CBandRows::RowIds(int i) const {
+  const BandRowIds& ids = m_config.ids;
+  return {ids.label + i,    ids.freqEdit + i, ids.freqSpin + i, ids.qEdit + i, ids.qSpin + i,
+          ids.gainEdit + i, ids.gainSpin + i, ids.fader + i,    ids.bypass + i};
+}
+
+void CBandRows::BindRow(int i) const {
+  CBandRow& row = *m_rows[static_cast<size_t>(i)];
+  CWindow* controls[] = {&row.label, &row.freq,     &row.freqSpin, &row.q,     &row.qSpin,
+                         &row.gain,  &row.gainSpin, &row.fader,    &row.bypass};
+  const std::array<int, 9> ids = RowIds(i);
+  for (size_t k = 0; k < ids.size(); ++k) m_page->BindControl(ids[k], *controls[k]);
+}
+
+void CBandRows::NoteTemplatePlaces(CBandRow& row) {
+  row.peq = {row.freq.geometry(), row.q.geometry(), row.gain.geometry(), row.fader.geometry()};
 }
 
 void CBandRows::Init(CFStatic* graph) {
   m_graph = graph;
   m_pLabelHighlight = nullptr;
   m_pActiveEdit = nullptr;
+  m_initialised = true;
   for (auto& row : m_rows) {
-    row->peq = {row->freq.geometry(), row->q.geometry(), row->gain.geometry(), row->fader.geometry()};
+    if (row) NoteTemplatePlaces(*row);
   }
   for (int i = 0; i < m_config.usedRows; ++i) SetUpRow(i);
 }
@@ -354,10 +370,19 @@ void CBandRows::ClearMarks() {
 
 // ---- Rows ---------------------------------------------------------------------------------
 
-CBandRow& CBandRows::Row(int i) { return *m_rows[static_cast<size_t>(std::clamp(i, 0, m_config.templateRows - 1))]; }
+CBandRow& CBandRows::Row(int i) { return MadeRow(i); }
 
-const CBandRow& CBandRows::Row(int i) const {
-  return *m_rows[static_cast<size_t>(std::clamp(i, 0, m_config.templateRows - 1))];
+const CBandRow& CBandRows::Row(int i) const { return MadeRow(i); }
+
+CBandRow& CBandRows::MadeRow(int i) const {
+  const auto at = static_cast<size_t>(std::clamp(i, 0, m_config.templateRows - 1));
+  std::unique_ptr<CBandRow>& row = m_rows[at];
+  if (!row) {
+    row = std::make_unique<CBandRow>();
+    if (m_page) BindRow(static_cast<int>(at));
+    if (m_initialised) NoteTemplatePlaces(*row);
+  }
+  return *row;
 }
 
 int CBandRows::RowOf(int id, int base) const {
@@ -368,7 +393,7 @@ int CBandRows::RowOf(int id, int base) const {
 void CBandRows::DetachFrom(CFilter* band) const {
   if (!band) return;
   for (const auto& row : m_rows) {
-    if (band->GetSlider() == &row->fader) band->SetSlider(nullptr);
+    if (row && band->GetSlider() == &row->fader) band->SetSlider(nullptr);
   }
 }
 

@@ -28,6 +28,7 @@
 
 #include <QFont>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -104,6 +105,8 @@ public:
   CBandRows& operator=(const CBandRows&) = delete;
 
   // ---- Set-up -----------------------------------------------------------------
+  // Binds the used rows; the rows past them are made and bound at their
+  // first use (Row), as no layout shows them.
   void Bind(CDialogWindow& page);
   // Notes each row's template places and sets up the used rows; the graph
   // is the page's EQ graph (highlights, drags), null for none.
@@ -169,6 +172,12 @@ public:
 
 private:
   CFilter* Band(int row) const { return m_band ? m_band(row) : nullptr; }
+  // The template ids of a row's controls, in the order of CBandRow's members.
+  std::array<int, 9> RowIds(int row) const;
+  void BindRow(int row) const;
+  static void NoteTemplatePlaces(CBandRow& row);
+  // The row, made (and bound, once the rows are) at its first use.
+  CBandRow& MadeRow(int row) const;
   void SetUpRow(int row);
   void NoteEdit(int row, Edit what);
   void FinishBand(int row, int field);
@@ -192,8 +201,10 @@ private:
   int FocusedEditId() const;
 
   BandRowsConfig m_config;
-  std::vector<std::unique_ptr<CBandRow>> m_rows;
+  // Null for a row not made yet (mutable: asking for a row makes it).
+  mutable std::vector<std::unique_ptr<CBandRow>> m_rows;
   CDialogWindow* m_page = nullptr;
+  bool m_initialised = false;
   CFStatic* m_graph = nullptr;
   BandAccessor m_band;
   AfterEdit m_afterEdit;

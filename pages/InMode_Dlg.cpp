@@ -1,6 +1,5 @@
 #include "pages/InMode_Dlg.h"
 
-#include "controls/PngResource.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
 #include "platform/qt/ImageStore.h"
@@ -83,8 +82,7 @@ void CInMode_Dlg::DoDataExchange() {
 
 BOOL CInMode_Dlg::OnInitDialog() {
   CDialogWindow::OnInitDialog();
-  CPngResource panel;
-  if (panel.Load(IDB_PANEL)) m_panelSize = panel.Image().size();
+  m_panelSize = ResourceImageSize(IDB_PANEL, "PNG");
   if (!m_panelSize.isEmpty()) resize(m_panelSize);
   m_pOwner = nullptr;
   SetButtonImages();

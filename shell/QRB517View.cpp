@@ -157,7 +157,6 @@ void CQRB517View::OnInitialUpdate() {
   g_pMainView.Set(GetHandle());
   m_pMsgBox = new CMsgBox();
   m_pMsgBox->Create(this);
-  CreateMonitor();
   // The folders' key first: making it sets every folder, the firmware
   // folder too, which the firmware settings then give their own.
   SaveFileFolder(0);
@@ -288,6 +287,8 @@ QLineEdit* CQRB517View::NameEdit() {
 
 void CQRB517View::CreatePageWindows() {
   for (int page = 0; page < PAGE_COUNT; ++page) m_aPageFactory[static_cast<size_t>(page)] = GetPageFactory(page);
+  // The page's fields lay out their text as they are made.
+  CFontGate::Pass();
   CreatePageWindow(g_nCurPage);
 }
 
@@ -310,12 +311,13 @@ IViewPage* CQRB517View::CreatePageWindow(int page) const {
   return built;
 }
 
-void CQRB517View::CreateRemainingPages() const {
+void CQRB517View::CreateRemainingWindows() {
   // The first screen is painted: its images are the ones a start needs, and
   // the pages lay out text.
   CImageStore::Instance().MarkFirstScreenShown();
   CFontGate::Pass();
   for (int page = 0; page < PAGE_COUNT; ++page) CreatePageWindow(page);
+  CreateMonitor();
 }
 
 void CQRB517View::CreateMenus() {
@@ -761,10 +763,10 @@ std::optional<std::string> CQRB517View::ChoosePresetFile(const PresetFileDialogR
 // the screen: a person sees the program sooner, and nothing waits for them.
 bool CQRB517View::event(QEvent* event) {
   const bool handled = CDialogWindow::event(event);
-  if (event->type() == QEvent::Paint && m_pPageHost && !m_bRemainingPagesPosted) {
-    m_bRemainingPagesPosted = true;
+  if (event->type() == QEvent::Paint && m_pPageHost && !m_bRemainingWindowsPosted) {
+    m_bRemainingWindowsPosted = true;
     QMetaObject::invokeMethod(
-        this, [this] { CreateRemainingPages(); }, Qt::QueuedConnection);
+        this, [this] { CreateRemainingWindows(); }, Qt::QueuedConnection);
   }
   return handled;
 }

@@ -252,7 +252,7 @@ public:
   CBitButton* GetPresetNameDisplay() const { return m_pPresetName; }
   QMenu* GetMenu(int resourceId) const;
   const QRect& GetDragRect() const { return m_dragRect; }
-  // The communication monitor, made hidden at the first display.
+  // The communication monitor, made hidden once the first screen is painted.
   CLockDataDlg* GetLockDataDlg() const { return m_pLockDataDlg; }
 
 protected:
@@ -300,7 +300,9 @@ private:
   QLineEdit* NameEdit();
   void CreatePageWindows();
   IViewPage* CreatePageWindow(int page) const;
-  void CreateRemainingPages() const;
+  // What the first screen does not show, made once it is painted: the
+  // other pages and the communication monitor.
+  void CreateRemainingWindows();
   // Runs `hook` on each page built so far, in page order.
   void ForEachPage(const std::function<void(IViewPage&)>& hook) const;
   // The page built so far (null: not yet), and the page shown.
@@ -353,7 +355,7 @@ private:
   // form's first paint (or when first asked for), by the factories set then.
   mutable std::array<IViewPage*, PAGE_COUNT> m_apPage{};
   std::array<PageFactory, PAGE_COUNT> m_aPageFactory{};
-  bool m_bRemainingPagesPosted = false;
+  bool m_bRemainingWindowsPosted = false;
 
   QMenu* m_pPresetMenu = nullptr;
   QMenu* m_pSystemMenu = nullptr;

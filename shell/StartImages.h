@@ -1,12 +1,12 @@
 // The images of the program's first screen kept between runs, so a start
-// shows its screen without drawing (and loading the fonts of) every
-// captioned image again. The pack is read on a helper thread while the
-// program starts, offered to the image store, and written again at exit when
-// the first screen drew an image the pack did not have. Other pages' images
-// are drawn as they are first shown, as before: the pack stays small enough
-// to be read long before the first image is needed. Its stamp names the program build, the window library
-// and the state of the font folders and settings: after any of them changes
-// the old pack is not used, and the images are drawn afresh.
+// shows its screen without drawing every image of it again. The pack is
+// read on a helper thread while the program starts, offered to the image
+// store, and written again at exit when the first screen drew an image the
+// pack did not have. Other pages' images are drawn as they are first shown:
+// the pack stays small enough to be read long before the first image is
+// needed. Its stamp names the program build, the window library and the
+// state of the font folders and settings: after any of them changes the old
+// pack is not used, and the images are drawn afresh.
 #pragma once
 
 #include "platform/ImagePack.h"
@@ -19,14 +19,9 @@
 
 class CStartImages {
 public:
-  // Called on the helper once the pack is read: whether it held any image
-  // for this start (when not, the start draws its screen).
-  using ReadDone = std::function<void(bool imagesKept)>;
-
   // Starts reading the pack at `path` on a helper thread; `stamp` is what
   // the pack must carry (called on the helper).
-  explicit CStartImages(std::string path, std::function<std::string()> stamp = CurrentStamp,
-                        ReadDone readDone = nullptr);
+  explicit CStartImages(std::string path, std::function<std::string()> stamp = CurrentStamp);
   ~CStartImages();
   CStartImages(const CStartImages&) = delete;
   CStartImages& operator=(const CStartImages&) = delete;

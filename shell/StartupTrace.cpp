@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <sys/resource.h>
 
 namespace {
 
@@ -11,13 +12,17 @@ std::mutex s_mutex;
 std::vector<std::string> s_steps;
 
 // With KTV_TRACE_TIMES set, each step also goes to standard error with the
-// milliseconds since the first step: where start-up spends its time.
+// milliseconds since the first step and the page faults of the process so
+// far (each a page of memory touched for the first time, which costs time
+// too): where start-up spends its time.
 void PrintWithTime(const std::string& step) {
   static const bool print = std::getenv("KTV_TRACE_TIMES") != nullptr;
   if (!print) return;
   static const auto first = std::chrono::steady_clock::now();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
-  std::fprintf(stderr, "%9.2f ms  %s\n", ms, step.c_str());
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::fprintf(stderr, "%9.2f ms %7ld faults  %s\n", ms, usage.ru_minflt + usage.ru_majflt, step.c_str());
 }
 
 }  // namespace

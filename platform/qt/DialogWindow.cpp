@@ -14,7 +14,9 @@
 #include <QEventLoop>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -76,6 +78,14 @@ bool CDialogWindow::BindControl(int controlId, CWindow& control) {
   return true;
 }
 
+bool CDialogWindow::DeferControl(int controlId) {
+  if (!m_template) return false;
+  const ControlTemplate* entry = m_template->FindControl(controlId);
+  if (!entry) return false;
+  m_created[static_cast<size_t>(entry - m_template->controls.data())] = true;
+  return true;
+}
+
 std::vector<CWindow*> CDialogWindow::CreateUnboundControls(std::string* error) {
   std::vector<CWindow*> created;
   if (!m_template) return created;
@@ -106,14 +116,15 @@ void CDialogWindow::ApplyTemplateOrder() {
   if (!m_template) return;
   // The first control of a template lies on top, as dialogs stack them:
   // raising from the last to the first leaves the first uppermost.
-  std::vector<CWindow*> order;
+  // Each control's place is looked up once, not at every comparison.
+  std::vector<std::pair<std::ptrdiff_t, CWindow*>> order;
   for (const QObject* o : children()) {
     auto* w = dynamic_cast<CWindow*>(const_cast<QObject*>(o));
-    if (w && m_template->FindControl(w->GetDlgCtrlID())) order.push_back(w);
+    const ControlTemplate* entry = w ? m_template->FindControl(w->GetDlgCtrlID()) : nullptr;
+    if (entry) order.emplace_back(entry - m_template->controls.data(), w);
   }
-  auto rank = [this](CWindow* w) { return m_template->FindControl(w->GetDlgCtrlID()) - m_template->controls.data(); };
-  std::stable_sort(order.begin(), order.end(), [&](CWindow* a, CWindow* b) { return rank(a) < rank(b); });
-  for (auto it = order.rbegin(); it != order.rend(); ++it) (*it)->raise();
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto it = order.rbegin(); it != order.rend(); ++it) it->second->raise();
 }
 
 void CDialogWindow::RegisterControlClass(const std::string& className, ControlMaker maker) {
@@ -246,18 +257,18 @@ BOOL CDialogWindow::IsDialogMessage(MSG* pMsg) {
 }
 
 std::vector<CWindow*> CDialogWindow::TabStops() const {
-  std::vector<CWindow*> stops;
+  std::vector<std::pair<std::ptrdiff_t, CWindow*>> ranked;
   for (QObject* o : children()) {
     auto* w = dynamic_cast<CWindow*>(o);
-    if (w && (w->GetStyle() & WS_TABSTOP)) stops.push_back(w);
+    if (!w || !(w->GetStyle() & WS_TABSTOP)) continue;
+    // Template order first, then windows the template does not list.
+    const ControlTemplate* entry = m_template ? m_template->FindControl(w->GetDlgCtrlID()) : nullptr;
+    const std::ptrdiff_t rank = entry ? entry - m_template->controls.data() : PTRDIFF_MAX;
+    ranked.emplace_back(rank, w);
   }
-  if (!m_template) return stops;
-  // Template order first, then windows the template does not list.
-  auto rank = [this](CWindow* w) -> std::ptrdiff_t {
-    const ControlTemplate* entry = m_template->FindControl(w->GetDlgCtrlID());
-    return entry ? entry - m_template->controls.data() : static_cast<std::ptrdiff_t>(m_template->controls.size());
-  };
-  std::stable_sort(stops.begin(), stops.end(), [&](CWindow* a, CWindow* b) { return rank(a) < rank(b); });
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<CWindow*> stops;
+  for (const auto& entry : ranked) stops.push_back(entry.second);
   return stops;
 }
 

@@ -39,6 +39,12 @@ public:
   // style, caption, hidden and disabled states. False when the template has
   // no such control (the control is left alone).
   bool BindControl(int controlId, CWindow& control);
+  // Leaves the template's control `controlId` to its owner, who binds it
+  // later if ever (CreateUnboundControls makes no window for it): a control
+  // no screen shows yet need not be made with the dialog. Bound later, it
+  // lies above the controls bound before it. False when there is no such
+  // control.
+  bool DeferControl(int controlId);
 
   // Creates a window for each template control not yet bound, by its class
   // name through the registered makers, then stacks and orders every control

@@ -26,6 +26,21 @@ QImage DimmedImage(const QImage& image) {
   return dimmed;
 }
 
+// An image in a format the screen paints as it is becomes a pixmap that
+// shares its pixels: no copy, and no pass over them looking for
+// transparency (a large background would cost both at every start).
+QPixmap PixmapOf(const QImage& image) {
+  const bool native = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32;
+  return QPixmap::fromImage(image, native ? Qt::NoFormatConversion : Qt::AutoColor);
+}
+
+// An image registered by a test has no recipe and matches any type.
+bool HasResourceType(UINT id, const char* type) {
+  if (!type) return true;
+  const ImageRecipe* recipe = CResourceScript::Instance().FindImage(static_cast<int>(id));
+  return !recipe || strcasecmp(recipe->format.c_str(), type) == 0;
+}
+
 }  // namespace
 
 CImageStore& CImageStore::Instance() {
@@ -45,6 +60,12 @@ QImage CImageStore::TextImage(const std::string& name, const std::function<QImag
     CFontGate::Pass();
     return draw();
   });
+}
+
+void CImageStore::ForgetTextImage(const std::string& name) {
+  const ImageKey key{0, false, name};
+  m_cache.erase(key);
+  m_offered.erase(key);
 }
 
 // The image kept under `key`: drawn or offered before, else taken from the
@@ -124,7 +145,7 @@ QPixmap CImageStore::Bitmap(int id) {
   if (cached != m_pixmaps.end()) return cached->second;
   const QImage image = Image(id);
   if (image.isNull()) return QPixmap();
-  return m_pixmaps.emplace(key, QPixmap::fromImage(image)).first->second;
+  return m_pixmaps.emplace(key, PixmapOf(image)).first->second;
 }
 
 QPixmap CImageStore::DisabledBitmap(int id) {
@@ -133,7 +154,7 @@ QPixmap CImageStore::DisabledBitmap(int id) {
   if (cached != m_disabledPixmaps.end()) return cached->second;
   const QImage image = DrawDisabled(id, key.second);
   if (image.isNull()) return QPixmap();
-  return m_disabledPixmaps.emplace(key, QPixmap::fromImage(image)).first->second;
+  return m_disabledPixmaps.emplace(key, PixmapOf(image)).first->second;
 }
 
 QImage CImageStore::DrawDisabled(int id, bool chinese) {
@@ -195,14 +216,14 @@ void CImageStore::Forget(int id) {
 void CImageStore::SetLanguageSource(std::function<bool()> isChinese) { m_isChinese = std::move(isChinese); }
 
 BOOL LoadImageFromResource(UINT id, const char* type, QImage* out) {
-  if (!out || id == 0) return FALSE;
-  if (type) {
-    const ImageRecipe* recipe = CResourceScript::Instance().FindImage(static_cast<int>(id));
-    // An image registered by a test has no recipe and matches any type.
-    if (recipe && strcasecmp(recipe->format.c_str(), type) != 0) return FALSE;
-  }
+  if (!out || id == 0 || !HasResourceType(id, type)) return FALSE;
   QImage image = CImageStore::Instance().Image(static_cast<int>(id));
   if (image.isNull()) return FALSE;
   *out = image;
   return TRUE;
+}
+
+QSize ResourceImageSize(UINT id, const char* type) {
+  if (id == 0 || !HasResourceType(id, type)) return {};
+  return CImageStore::Instance().Size(static_cast<int>(id));
 }

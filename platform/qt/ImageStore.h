@@ -63,6 +63,8 @@ public:
 
   // The image kept under `name`, drawn by `draw` when it is not kept yet.
   QImage TextImage(const std::string& name, const std::function<QImage()>& draw);
+  // Drops the image kept under `name`: its next use draws it again.
+  void ForgetTextImage(const std::string& name);
 
   using Images = std::map<ImageKey, QImage>;
   // Offers images drawn before; `source` is called once, when the first
@@ -116,3 +118,6 @@ private:
 
 // Loads an image resource by id and type ("PNG" or "BITMAP"): 1 when found.
 BOOL LoadImageFromResource(UINT id, const char* type, QImage* out);
+// The size of the image LoadImageFromResource would load (empty for none),
+// without drawing it when its recipe gives the size.
+QSize ResourceImageSize(UINT id, const char* type);

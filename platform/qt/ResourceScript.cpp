@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -372,28 +373,39 @@ void CResourceScript::LoadSources(const std::vector<QString>& paths) {
   }
 }
 
-std::vector<std::uint8_t> CResourceScript::Compile() const { return CCompiledScript::Write(m_tables); }
+std::vector<std::uint8_t> CResourceScript::Compile() const { return CCompiledScript::Write(Tables()); }
 
 bool CResourceScript::LoadCompiled(const std::uint8_t* data, std::size_t size, std::string* why) {
+  m_keptInDialogUnits.clear();
   if (!CCompiledScript::Read(data, size, &m_tables, why)) return false;
-  ConvertKeptDialogUnits();
+  m_keptInDialogUnits = std::exchange(m_tables.dialogsInDialogUnits, {});
   return true;
 }
 
 // A dialog that cannot be converted (no application yet to measure its
 // font) is left out and named, as its file would be when read.
-void CResourceScript::ConvertKeptDialogUnits() {
-  for (int id : m_tables.dialogsInDialogUnits) {
-    auto dialog = m_tables.dialogs.find(id);
-    if (dialog == m_tables.dialogs.end()) continue;
-    if (!ConvertDialogUnits(&dialog->second)) {
-      m_loadErrors += dialog->second.source + ": dialog " + std::to_string(id) + " (" + dialog->second.name +
-                      "): dialog units need the application\n";
-      m_tables.sources.erase({"dialog", id});
-      m_tables.dialogs.erase(dialog);
-    }
-  }
-  m_tables.dialogsInDialogUnits.clear();
+void CResourceScript::ConvertKeptDialogUnits(int id) const {
+  if (!m_keptInDialogUnits.erase(id)) return;
+  auto dialog = m_tables.dialogs.find(id);
+  if (dialog == m_tables.dialogs.end() || ConvertDialogUnits(&dialog->second)) return;
+  m_loadErrors += dialog->second.source + ": dialog " + std::to_string(id) + " (" + dialog->second.name +
+                  "): dialog units need the application\n";
+  m_tables.sources.erase({"dialog", id});
+  m_tables.dialogs.erase(dialog);
+}
+
+void CResourceScript::ConvertAllKeptDialogUnits() const {
+  while (!m_keptInDialogUnits.empty()) ConvertKeptDialogUnits(*m_keptInDialogUnits.begin());
+}
+
+const ResourceTables& CResourceScript::Tables() const {
+  ConvertAllKeptDialogUnits();
+  return m_tables;
+}
+
+const std::string& CResourceScript::LoadErrors() const {
+  ConvertAllKeptDialogUnits();
+  return m_loadErrors;
 }
 
 bool CResourceScript::MergeJson(const QByteArray& json, std::string* error, const std::string& source) {
@@ -433,6 +445,7 @@ bool CResourceScript::MergePending(Pending& pending, const std::string& file, st
   if (!CheckReplacements(pending, file, why)) return false;
   for (auto& d : pending.dialogs) {
     m_tables.dialogsInDialogUnits.erase(d.id);
+    m_keptInDialogUnits.erase(d.id);
     m_tables.dialogs[d.id] = std::move(d);
   }
   m_tables.dialogsInDialogUnits.insert(pending.dialogsInDialogUnits.begin(), pending.dialogsInDialogUnits.end());
@@ -568,6 +581,7 @@ bool CResourceScript::ReadImages(const QJsonArray& array, Pending* out, std::str
 }
 
 const DialogTemplate* CResourceScript::FindDialog(int id) const {
+  ConvertKeptDialogUnits(id);
   auto it = m_tables.dialogs.find(id);
   return it == m_tables.dialogs.end() ? nullptr : &it->second;
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 #include <string>
@@ -40,7 +41,7 @@ public:
   // `source` names the file in errors and in the templates it holds.
   bool MergeJson(const QByteArray& json, std::string* error = nullptr, const std::string& source = "");
   // Errors met while loading (empty when all was good).
-  const std::string& LoadErrors() const { return m_loadErrors; }
+  const std::string& LoadErrors() const;
 
   // The JSON files under `root` (":/res" for the program's own) in the order
   // they merge: the dialogs, menus, strings and images folders, each folder's
@@ -60,8 +61,8 @@ public:
   // LoadErrors(). Instance() does this once.
   void LoadEmbedded();
 
-  const ResourceTables& Tables() const { return m_tables; }
-  const std::map<int, DialogTemplate>& Dialogs() const { return m_tables.dialogs; }
+  const ResourceTables& Tables() const;
+  const std::map<int, DialogTemplate>& Dialogs() const { return Tables().dialogs; }
   const std::map<int, ImageRecipe>& Images() const { return m_tables.images; }
 
 private:
@@ -89,10 +90,15 @@ private:
   static bool ReadStrings(const QJsonArray& array, Pending* out, std::string* why);
   static bool ReadImages(const QJsonArray& array, Pending* out, std::string* why);
   bool CheckReplacements(const Pending& pending, const std::string& file, std::string* why) const;
-  void ConvertKeptDialogUnits();
+  // A compiled dialog kept in dialog units becomes pixels at its first use:
+  // measuring its font needs the fonts, which a start may not need yet.
+  void ConvertKeptDialogUnits(int id) const;
+  void ConvertAllKeptDialogUnits() const;
 
-  ResourceTables m_tables;
-  std::string m_loadErrors;
+  // Mutable for the conversions at first use (the only change a reader makes).
+  mutable ResourceTables m_tables;
+  mutable std::string m_loadErrors;
+  mutable std::set<int> m_keptInDialogUnits;
 };
 
 // Style word from a JSON value: a number, or a list of names such as

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <vector>
@@ -127,6 +128,32 @@ TEST_F(PngButton, EachStateShowsItsPictureInBothLanguages) {
       }
     }
   }
+}
+
+// A look's image is drawn when the look is first painted: a button shows
+// one look at a time, and most never show their hover, pressed or Chinese
+// looks.
+TEST_F(PngButton, ALooksImageIsDrawnOnlyWhenTheLookIsPainted) {
+  std::vector<UINT> drawn;
+  for (UINT id = kNormal; id <= kZhCheckedPressed; ++id) {
+    CImageStore::Instance().RegisterMaker(static_cast<int>(id), [id, &drawn](bool) {
+      drawn.push_back(id);
+      return SolidImage(24, 24, ColourOf(id));
+    });
+  }
+  g_bChinese = 0;
+  CBtnPng b;
+  Dress(b, true, true, true);
+  auto drawnOnce = [&drawn](UINT id) { return std::count(drawn.begin(), drawn.end(), id) == 1; };
+  for (UINT id : {kHover, kPressed, kCheckedNormal, kZhNormal, kZhHover}) EXPECT_FALSE(drawnOnce(id)) << id;
+  EXPECT_EQ(Shown(b), ColourOf(kNormal));
+  EXPECT_TRUE(drawnOnce(kNormal));
+  EXPECT_FALSE(drawnOnce(kHover));
+  Hover(b);
+  EXPECT_EQ(Shown(b), ColourOf(kHover));
+  EXPECT_EQ(Shown(b), ColourOf(kHover));
+  EXPECT_TRUE(drawnOnce(kHover)) << "drawn once, however often painted";
+  for (UINT id : {kPressed, kCheckedNormal, kZhNormal, kZhHover}) EXPECT_FALSE(drawnOnce(id)) << id;
 }
 
 TEST_F(PngButton, LanguageSwitchShowsTheOtherSetAtTheNextPaint) {

@@ -255,6 +255,22 @@ TEST_F(Resources, ImagesDrawnInCodeAreDrawnOncePerLanguageAtFirstUse) {
   store.SetLanguageSource(nullptr);
 }
 
+// The bitmap of an image in a format the screen paints as it is shares the
+// image's pixels: a large opaque background is neither copied nor scanned
+// for transparency by the start that shows it. Other formats are converted.
+TEST_F(Resources, ABitmapSharesThePixelsOfAnImageInTheScreensFormat) {
+  auto& store = CImageStore::Instance();
+  for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_RGB888}) {
+    QImage opaque(40, 30, format);
+    opaque.fill(QColor(10, 20, 30));
+    store.Register(64902, opaque);
+    const QImage shown = store.Bitmap(64902).toImage();
+    EXPECT_EQ(shown.pixel(5, 5), qRgb(10, 20, 30)) << format;
+    EXPECT_EQ(shown.constBits() == opaque.constBits(), format != QImage::Format_RGB888) << format;
+  }
+  store.Unregister(64902);
+}
+
 TEST_F(Resources, MenusBecomeQtMenusCarryingTheirIds) {
   std::unique_ptr<QMenu> en(CreateMenuFromTemplate(114, false));
   ASSERT_NE(en, nullptr);
@@ -301,6 +317,30 @@ TEST_F(Resources, EveryStaticOfARepeatedIdIsCreatedWithItsCaption) {
   for (CWindow* w : created) captions.push_back(w->GetWindowText());
   EXPECT_EQ(captions, (std::vector<std::string>{"Gain", "Freq", "Q", "Level"}));
   EXPECT_TRUE(dialog.CreateUnboundControls().empty()) << "a second call creates nothing twice";
+}
+
+// A control left to its owner is not made with the others; the owner may
+// bind it later, in its template place.
+TEST_F(Resources, ADeferredControlIsMadeOnlyWhenItsOwnerBindsIt) {
+  InstallControlServices();
+  ASSERT_TRUE(CResourceScript::Instance().MergeJson(
+      R"({"dialogs": [{"id": 9716, "name": "DEFERRED", "size": [100, 100], "controls": [
+      {"id": 91, "class": "Static", "rect": [0, 0, 50, 10], "caption": "Made"},
+      {"id": 92, "class": "Static", "rect": [0, 20, 50, 10], "caption": "Later", "hidden": true}]}]})",
+      nullptr, "deferred_test.json"));
+  CDialogWindow dialog;
+  ASSERT_TRUE(dialog.LoadTemplate(9716));
+  EXPECT_TRUE(dialog.DeferControl(92));
+  EXPECT_FALSE(dialog.DeferControl(93)) << "no such control";
+  ASSERT_EQ(dialog.CreateUnboundControls().size(), 1u);
+  EXPECT_NE(dialog.GetDlgItem(91), nullptr);
+  EXPECT_EQ(dialog.GetDlgItem(92), nullptr);
+  auto* later = new CWindow();
+  ASSERT_TRUE(dialog.BindControl(92, *later));
+  EXPECT_EQ(dialog.GetDlgItem(92), later);
+  EXPECT_EQ(later->geometry(), QRect(0, 20, 50, 10));
+  EXPECT_TRUE(later->isHidden());
+  EXPECT_TRUE(dialog.CreateUnboundControls().empty());
 }
 
 TEST_F(Resources, AnUnknownControlClassIsRefusedNamingTheFileAndTheControl) {

@@ -179,6 +179,20 @@ TEST(BandRowLayout, GeqGainTakesTheFrequencyPlaceAndTheFaderStartsAtTheQRow) {
 
 // ---- Refresh ------------------------------------------------------------------------------------
 
+// The rows past the used ones never show: they are made when something
+// asks for one, then bound as the template has them (hidden, in place).
+TEST_F(BandRows, RowsPastTheUsedOnesAreMadeOnlyWhenAskedFor) {
+  EXPECT_NE(page->GetDlgItem(kIds.gainEdit + kUsed - 1), nullptr);
+  for (int r = kUsed; r < kRows; ++r) EXPECT_EQ(page->GetDlgItem(kIds.gainEdit + r), nullptr) << r;
+  CBandRow& late = Row(20);
+  EXPECT_EQ(page->GetDlgItem(kIds.gainEdit + 20), &late.gain);
+  EXPECT_EQ(page->GetDlgItem(kIds.fader + 20), &late.fader);
+  EXPECT_FALSE(Shown(late.gain));
+  EXPECT_EQ(late.peq.gain, late.gain.geometry()) << "its template place is noted";
+  EXPECT_EQ(&Row(20), &late) << "made once";
+  EXPECT_EQ(page->GetDlgItem(kIds.gainEdit + 21), nullptr);
+}
+
 TEST_F(BandRows, LoadsTheUsedRowsOnlyAndAClickOnALoadedFieldChangesNothing) {
   Band(2).SetFreq(640, FALSE);
   Band(2).SetBwCode(95);

@@ -140,6 +140,24 @@ TEST_F(ImageStoreOffer, ATextIsDrawnOnceByItsNameAndOfferedLikeAnImage) {
   store.ForgetDrawn();
 }
 
+// A kept text forgotten by name is drawn again at its next use, offered or
+// not (a benchmark times a paint with nothing cached).
+TEST_F(ImageStoreOffer, AForgottenTextIsDrawnAgainAtItsNextUse) {
+  int draws = 0;
+  auto draw = [&draws] {
+    ++draws;
+    return Filled(Qt::white);
+  };
+  store.OfferDrawn([] { return CImageStore::Images{{{0, false, "text|offered"}, Filled(Qt::red)}}; });
+  store.TextImage("text|drawn", draw);
+  store.ForgetTextImage("text|drawn");
+  store.ForgetTextImage("text|offered");
+  EXPECT_EQ(store.TextImage("text|drawn", draw).pixel(0, 0), QColor(Qt::white).rgb());
+  EXPECT_EQ(store.TextImage("text|offered", draw).pixel(0, 0), QColor(Qt::white).rgb());
+  EXPECT_EQ(draws, 3);
+  store.ForgetDrawn();
+}
+
 // Drawing an image or a text waits at the font gate first; an offered
 // image, which is not drawn, does not.
 TEST_F(ImageStoreOffer, DrawingPassesTheFontGateFirstAndAnOfferedImageDoesNot) {

@@ -5,6 +5,8 @@
 #include "controls/ControlServices.h"
 #include "model/ShellGlobals.h"
 #include "shell/LockDataDlg.h"
+#include "shell/MainFrame.h"
+#include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
 #include "shell/SharedObjects.h"
 #include "support/QtInputExtras.h"
@@ -120,13 +122,16 @@ TEST_F(CommMonitor, TheLastLineStaysInView) {
   EXPECT_TRUE(monitor->ReadPane().ShowsEnd());
 }
 
-// The program makes it at its first display and lets it go with the view.
-TEST(CommMonitorInTheProgram, IsMadeHiddenAtTheFirstDisplayAndGoesWithTheView) {
+// The program makes it once its first screen is painted (the screen does
+// not show it) and lets it go with the view.
+TEST(CommMonitorInTheProgram, IsMadeHiddenOnceTheFirstScreenIsPaintedAndGoesWithTheView) {
   EnsureQApplication();
   {
     CShellTestRig rig;
     ASSERT_TRUE(rig.Start());
-    ASSERT_NE(nullptr, g_pLockDataDlg);
+    EXPECT_EQ(nullptr, g_pLockDataDlg) << "made before the first paint";
+    rig.App().GetMainFrame()->grab();
+    ASSERT_TRUE(PumpUntil([] { return g_pLockDataDlg != nullptr; }));
     EXPECT_EQ(rig.View().GetLockDataDlg(), g_pLockDataDlg);
     EXPECT_TRUE(g_pLockDataDlg->isHidden());
     EXPECT_TRUE(g_pLockDataDlg->isWindow());
