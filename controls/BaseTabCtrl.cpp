@@ -10,6 +10,8 @@
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTextPadding = 12;  // 3 on the left and the rest on the right
@@ -89,7 +91,8 @@ CTabLayout CBaseTabCtrl::Layout() const {
         metrics.horizontalAdvance(QString::fromStdString(item.text)) + kTextPadding + (hasImage ? kImageWidth : 0);
     widths.push_back(std::max(w, kMinTabWidth));
   }
-  const int height = m_itemHeight > 0 ? m_itemHeight : metrics.height() + kRowPadding;
+  // Without tabs there is no row to size (and no text to measure).
+  const int height = m_itemHeight > 0 || m_items.empty() ? std::max(m_itemHeight, 0) : metrics.height() + kRowPadding;
   CTabLayout layout;
   layout.Compute(rect(), widths, height);
   return layout;

@@ -23,9 +23,16 @@ namespace {
 constexpr int kLabelPixels = 11;
 constexpr int kBannerPixels = 48;
 constexpr int kBannerStrokes = 7;
+// A kept number's image reaches this far around its handle.
+constexpr int kNumberMargin = 12;
 // The banner's image reaches this far above and beside its text.
 constexpr int kBannerTop = kBannerPixels / 2;
 constexpr int kBannerMargin = kBannerStrokes;
+
+std::string RectKey(const CRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.Width()) + "x" +
+         std::to_string(r.Height());
+}
 
 const QFont& LabelFont() {
   static const QFont font = MakeFont("Arial", -kLabelPixels);
@@ -72,6 +79,7 @@ QColor CEqGraphPainter::OtherCurveColour() { return FromArgb(g_clrEqOther); }
 
 void CEqGraphPainter::DropCaches() {
   m_background = QImage();
+  CImageStore::Instance().ForgetTextImage(m_backgroundName);
   m_others = QImage();
   m_othersDrawn.clear();
   for (const std::string& name : m_bannerNames) CImageStore::Instance().ForgetTextImage(name);
@@ -100,18 +108,25 @@ void CEqGraphPainter::PaintFrame(QPainter& p, const CEqGraphLayout& layout) {
   p.restore();
 }
 
+// The frame with its scale and the empty plot, by the client and plot they
+// fill: kept by the image store, so a start shows them without laying out
+// the scale's text.
 const QImage& CEqGraphPainter::Background(const CEqGraphLayout& layout) {
   if (!m_background.isNull() && m_backgroundClient == layout.Client()) return m_background;
   m_backgroundClient = layout.Client();
-  m_background = QImage(layout.Client().Width(), layout.Client().Height(), QImage::Format_RGB32);
-  m_background.fill(Qt::black);
-  QPainter p(&m_background);
-  p.translate(-layout.Client().left, -layout.Client().top);
-  PaintFrame(p, layout);
-  // The empty plot: black inside its border.
-  p.setPen(QPen(PlotBorderColour(), 1));
-  p.setBrush(Qt::black);
-  DrawBox(p, ToQRect(layout.Plot()));
+  m_backgroundName = "eq-frame|" + RectKey(layout.Client()) + "|" + RectKey(layout.Plot());
+  m_background = CImageStore::Instance().TextImage(m_backgroundName, [&] {
+    QImage image(layout.Client().Width(), layout.Client().Height(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.translate(-layout.Client().left, -layout.Client().top);
+    PaintFrame(p, layout);
+    // The empty plot: black inside its border.
+    p.setPen(QPen(PlotBorderColour(), 1));
+    p.setBrush(Qt::black);
+    DrawBox(p, ToQRect(layout.Plot()));
+    return image;
+  });
   return m_background;
 }
 
@@ -241,10 +256,36 @@ void CEqGraphPainter::PaintBanner(QPainter& p, const CEqGraphLayout& layout, boo
 }
 
 void CEqGraphPainter::PaintNumbers(QPainter& p, const EqGraphScene& scene) const {
+  const bool kept = CImageStore::Instance().KeepsFirstScreenTexts();
   p.setFont(NumberFont());
   for (const EqGraphNumber& n : scene.numbers) {
-    p.setPen(n.highlighted ? HighlightColour() : QColor(Qt::white));
-    p.drawText(ToQRect(n.rect), DrawTextFlagsToQt(n.align | DT_SINGLELINE | DT_VCENTER) | Qt::TextDontClip,
-               QString::fromStdString(n.text));
+    if (kept) {
+      const QRect r = ToQRect(n.rect);
+      p.drawImage(r.topLeft() - QPoint(kNumberMargin, kNumberMargin), KeptNumber(n));
+    } else {
+      PaintNumber(p, n, ToQRect(n.rect));
+    }
   }
+}
+
+void CEqGraphPainter::PaintNumber(QPainter& p, const EqGraphNumber& n, const QRect& r) {
+  p.setPen(n.highlighted ? HighlightColour() : QColor(Qt::white));
+  p.drawText(r, DrawTextFlagsToQt(n.align | DT_SINGLELINE | DT_VCENTER) | Qt::TextDontClip,
+             QString::fromStdString(n.text));
+}
+
+// A number as the first screen shows it, with room around its handle for a
+// text wider or taller than the handle.
+QImage CEqGraphPainter::KeptNumber(const EqGraphNumber& n) {
+  const std::string name = "eq-number|" + std::to_string(n.rect.Width()) + "x" + std::to_string(n.rect.Height()) + "|" +
+                           std::to_string(n.align) + "|" + (n.highlighted ? "lit" : "plain") + "|" + n.text;
+  return CImageStore::Instance().TextImage(name, [&n] {
+    const QRect handle(kNumberMargin, kNumberMargin, n.rect.Width(), n.rect.Height());
+    QImage image(handle.size() + QSize(2 * kNumberMargin, 2 * kNumberMargin), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setFont(NumberFont());
+    PaintNumber(p, n, handle);
+    return image;
+  });
 }

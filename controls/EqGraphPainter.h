@@ -95,9 +95,12 @@ private:
   void PaintCurve(QPainter& p, const EqGraphScene& scene) const;
   void PaintBanner(QPainter& p, const CEqGraphLayout& layout, bool chinese);
   void PaintNumbers(QPainter& p, const EqGraphScene& scene) const;
+  static void PaintNumber(QPainter& p, const EqGraphNumber& number, const QRect& handle);
+  static QImage KeptNumber(const EqGraphNumber& number);
 
   QImage m_background;
   CRect m_backgroundClient;
+  std::string m_backgroundName;
   QImage m_others;
   std::vector<std::vector<QPointF>> m_othersDrawn;
   CRect m_othersPlot;

@@ -5,6 +5,7 @@
 #include "ControlStyle.h"
 
 #include "platform/qt/FontMapping.h"
+#include "platform/qt/ImageStore.h"
 #include "platform/qt/WindowStyles.h"
 
 #include <QFontMetrics>
@@ -78,12 +79,35 @@ QString CFontStatic::DisplayedText() const {
 
 void CFontStatic::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  if (CImageStore::Instance().KeepsFirstScreenTexts()) {
+    painter.drawImage(0, 0, KeptFace());
+    return;
+  }
+  PaintFace(painter);
+}
+
+void CFontStatic::PaintFace(QPainter& painter) const {
   if (m_backgroundSet) painter.fillRect(rect(), ColorFromRef(m_backColor));
+  if (GetWindowText().empty()) return;
   painter.setFont(TextFont());
   painter.setPen(ColorFromRef(m_textColor));
   // One vertically centred line, or lines wrapped at words from the top.
   const int flags = DrawTextFlagsToQt(AlignmentFlags() | DT_VCENTER | (m_wordWrap ? 0 : DT_SINGLELINE));
   painter.drawText(rect(), flags, DisplayedText());
+}
+
+QImage CFontStatic::KeptFace() const {
+  const std::string ground = m_backgroundSet ? std::to_string(m_backColor) : "none";
+  const std::string name = "font-static|" + std::to_string(m_fontSize) + "|" + std::to_string(m_textColor) + "|" +
+                           ground + "|" + std::to_string(AlignmentFlags()) + "|" + (m_wordWrap ? "wrap" : "line") +
+                           "|" + std::to_string(width()) + "x" + std::to_string(height()) + "|" + GetWindowText();
+  return CImageStore::Instance().TextImage(name, [this] {
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    PaintFace(painter);
+    return image;
+  });
 }
 
 void CFontStatic::mouseReleaseEvent(QMouseEvent* event) {

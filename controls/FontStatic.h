@@ -9,6 +9,7 @@
 #include "platform/qt/Window.h"
 
 #include <QFont>
+#include <QImage>
 #include <QString>
 
 #include <string>
@@ -17,6 +18,8 @@
 constexpr UINT FONT_STATIC_CENTER = 0x20;
 constexpr UINT FONT_STATIC_RIGHT = 0x80;
 constexpr UINT FONT_STATIC_LEFT = 0x40;
+
+class QPainter;
 
 class CFontStatic : public CWindow {
 public:
@@ -59,6 +62,10 @@ protected:
 private:
   QFont TextFont() const;
   void RepaintParent();
+  // The label's whole face: its ground when it has one, then its text.
+  void PaintFace(QPainter& painter) const;
+  // The face as an image the image store keeps for the first screen.
+  QImage KeptFace() const;
 
   bool m_backgroundSet = false;
   bool m_center = true;

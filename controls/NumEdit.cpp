@@ -10,7 +10,6 @@
 #include "platform/qt/WindowStyles.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -29,11 +28,9 @@ bool HasWideCharacter(const QString& text) {
 }  // namespace
 
 CNumEdit::CNumEdit(QWidget* parent, int id) : CEdit(parent, id) {
-  QLineEdit* box = LineEdit();
-  box->setFrame(false);
-  box->setAutoFillBackground(false);
+  SetBoxFrame(false);
   // Typed text is plain ASCII: no input method composes double-byte text.
-  box->setAttribute(Qt::WA_InputMethodEnabled, false);
+  SetBoxInputMethod(false);
   m_spinButton.hide();
   ApplyLook();
 }
@@ -138,8 +135,7 @@ void CNumEdit::SetBuddySlider(CBitmapSlider* slider) { m_buddySlider = slider; }
 CBitmapSlider* CNumEdit::GetBuddySlider() const { return m_buddySlider; }
 
 void CNumEdit::ApplyLook() {
-  QLineEdit* box = LineEdit();
-  QPalette palette = box->palette();
+  QPalette palette = BoxPalette();
   // The page's own background shows through, except under the focus look,
   // which this window paints itself.
   palette.setColor(QPalette::Base, Qt::transparent);
@@ -149,8 +145,7 @@ void CNumEdit::ApplyLook() {
   palette.setColor(QPalette::Text, text);
   // A window the page disabled outright looks like a disabled field.
   palette.setColor(QPalette::Disabled, QPalette::Text, QColor(200, 200, 200));
-  box->setPalette(palette);
-  update();
+  SetBoxPalette(palette);
 }
 
 void CNumEdit::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 #include "model/DataDefine.h"
 #include "model/QRB517Doc.h"
 #include "model/ShellGlobals.h"
+#include "platform/qt/Edit.h"
 #include "platform/qt/FontGate.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/MessageBoxPresenter.h"
@@ -106,6 +107,9 @@ BOOL CQRB517App::InitInstance() {
   QApplication::setWindowIcon(icon);
   m_pMainFrame->setWindowIcon(icon);
   CStartupTrace::Record("first-document");
+  // The first screen's fields show their text without laying it out until
+  // the screen is painted (the view makes them then).
+  CEdit::SetBoxesWait(true);
   if (!OpenFirstDocument()) return FALSE;
   CStartupTrace::Record("show");
   RemoveMenuAndShow();
@@ -224,6 +228,7 @@ void CQRB517App::CloseMainWindow() {
 int CQRB517App::ExitInstance() {
   if (m_bExited) return 0;
   m_bExited = true;
+  CEdit::SetBoxesWait(false);
   if (m_pView) m_pView->ShutdownLinkOnce();
   m_pMainFrame.reset();  // the child frame, the view and its pages go with it
   m_pView = nullptr;

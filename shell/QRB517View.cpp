@@ -18,6 +18,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/SettingsStore.h"
 #include "platform/Messages.h"
+#include "platform/qt/Edit.h"
 #include "platform/qt/FileDialogPresenter.h"
 #include "platform/qt/FontGate.h"
 #include "platform/qt/ImageGenerator.h"
@@ -287,8 +288,6 @@ QLineEdit* CQRB517View::NameEdit() {
 
 void CQRB517View::CreatePageWindows() {
   for (int page = 0; page < PAGE_COUNT; ++page) m_aPageFactory[static_cast<size_t>(page)] = GetPageFactory(page);
-  // The page's fields lay out their text as they are made.
-  CFontGate::Pass();
   CreatePageWindow(g_nCurPage);
 }
 
@@ -313,9 +312,10 @@ IViewPage* CQRB517View::CreatePageWindow(int page) const {
 
 void CQRB517View::CreateRemainingWindows() {
   // The first screen is painted: its images are the ones a start needs, and
-  // the pages lay out text.
+  // the fields and pages lay out text.
   CImageStore::Instance().MarkFirstScreenShown();
   CFontGate::Pass();
+  CEdit::MakeWaitingBoxes();
   for (int page = 0; page < PAGE_COUNT; ++page) CreatePageWindow(page);
   CreateMonitor();
 }

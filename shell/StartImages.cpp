@@ -64,14 +64,16 @@ std::string RunningProgram() {
 
 }  // namespace
 
-CStartImages::CStartImages(std::string path, std::function<std::string()> stamp) : m_path(std::move(path)) {
-  m_reading = std::async(std::launch::async, [path = m_path, stamp = std::move(stamp)] {
+CStartImages::CStartImages(std::string path, std::function<std::string()> stamp, ReadDone readDone)
+    : m_path(std::move(path)) {
+  m_reading = std::async(std::launch::async, [path = m_path, stamp = std::move(stamp), done = std::move(readDone)] {
     NameThisThread("ktv-images");
     Read read;
     read.stamp = stamp();
     std::vector<PackedImage> packed;
     std::string error;
     if (CImagePack::Load(path, read.stamp, packed, error)) read.images = FromPacked(std::move(packed));
+    if (done) done(!read.images.empty());
     return read;
   });
 }

@@ -19,9 +19,14 @@
 
 class CStartImages {
 public:
+  // Called on the helper once the pack is read: whether it held any image
+  // for this start (when not, the start draws its screen).
+  using ReadDone = std::function<void(bool imagesKept)>;
+
   // Starts reading the pack at `path` on a helper thread; `stamp` is what
   // the pack must carry (called on the helper).
-  explicit CStartImages(std::string path, std::function<std::string()> stamp = CurrentStamp);
+  explicit CStartImages(std::string path, std::function<std::string()> stamp = CurrentStamp,
+                        ReadDone readDone = nullptr);
   ~CStartImages();
   CStartImages(const CStartImages&) = delete;
   CStartImages& operator=(const CStartImages&) = delete;

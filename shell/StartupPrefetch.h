@@ -1,16 +1,16 @@
 // The font configuration (the system's font list and substitution rules,
 // which the first font the program makes would read), read on a helper
-// thread once it is asked for (StartFonts): the program asks at its very
-// start, so the reading runs beside everything the start does before its
-// first text. Whatever lays out text first waits for the configuration
-// (WaitForFontConfiguration), which then is read once, not twice side by
-// side. Once the configuration is read and the application object exists,
-// the helper goes on to list the fonts (the window library's font
-// database, shared by all threads and locked by it). The helper creates no
-// other object of the window library; the UI thread claims the library's
-// main thread before it starts. If the UI thread needs the font list before
-// the helper has it, it waits for the same one-time set-up; only the time
-// differs.
+// thread once it is asked for. A start that shows images kept from the run
+// before draws no text before its first paint, and the fonts would only
+// compete with it for the machine: they are read when the start turns out
+// to draw (StartFonts) or when the first text is about to be drawn
+// (WaitForFontConfiguration), whichever comes first. Once the configuration
+// is read and the application object exists, the helper goes on to list the
+// fonts (the window library's font database, shared by all threads and
+// locked by it). The helper creates no other object of the window library;
+// the UI thread claims the library's main thread before it starts. If the
+// UI thread needs the font list before the helper has it, it waits for the
+// same one-time set-up; only the time differs.
 #pragma once
 
 #include <atomic>

@@ -3,7 +3,11 @@
 #include "WindowHooks.h"
 #include "WindowStyles.h"
 
+#include "ImageStore.h"
+
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -11,6 +15,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 
 // The Qt edit inside a CEdit: hands every input event to its owner's
 // handlers, which call back into the plain Qt handling as their default.
@@ -54,10 +60,64 @@ private:
   CEdit* m_owner;
 };
 
-CEdit::CEdit(QWidget* parent, int id) : CWindow(parent, id), m_box(new CEditBox(this)) {
+namespace {
+
+bool s_boxesWait = false;
+
+std::vector<QPointer<CEdit>>& WaitingEdits() {
+  static std::vector<QPointer<CEdit>> edits;
+  return edits;
+}
+
+std::string ColourKey(const QColor& colour) { return colour.name(QColor::HexArgb).toStdString(); }
+
+// The colours a line edit paints with, in every state.
+std::string PaletteKey(const QPalette& palette) {
+  std::string key;
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::Base, QPalette::Window, QPalette::PlaceholderText}) {
+      key += ColourKey(palette.color(group, role)) + ",";
+    }
+  }
+  return key;
+}
+
+}  // namespace
+
+CEdit::CEdit(QWidget* parent, int id) : CWindow(parent, id) {
+  if (s_boxesWait) {
+    WaitingEdits().emplace_back(this);
+    return;
+  }
+  MakeBox();
+}
+
+CEdit::~CEdit() {
+  // The box goes first, so no focus-out reaches a half-destroyed owner.
+  delete m_box;
+}
+
+void CEdit::SetBoxesWait(bool wait) {
+  s_boxesWait = wait;
+  if (!wait) WaitingEdits().clear();
+}
+
+void CEdit::MakeWaitingBoxes() {
+  s_boxesWait = false;
+  std::vector<QPointer<CEdit>> waiting = std::exchange(WaitingEdits(), {});
+  for (const QPointer<CEdit>& edit : waiting) {
+    if (edit) edit->MakeBox();
+  }
+}
+
+void CEdit::MakeBox() {
+  if (m_box) return;
+  m_box = new CEditBox(this);
+  ApplyBoxSettings(*m_box);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_box);
+  m_box->setGeometry(rect());
   // A click takes the focus through OnLButtonDown, so a subclass decides
   // what happens before the edit has it.
   m_box->setFocusPolicy(Qt::TabFocus);
@@ -68,49 +128,149 @@ CEdit::CEdit(QWidget* parent, int id) : CWindow(parent, id), m_box(new CEditBox(
     FitLimit(text.size());
     OnUpdate();
   });
+  m_box->show();
+  update();
 }
 
-CEdit::~CEdit() {
-  // The box goes first, so no focus-out reaches a half-destroyed owner.
-  delete m_box;
+CEditBox& CEdit::Box() const {
+  if (!m_box) const_cast<CEdit*>(this)->MakeBox();
+  return *m_box;
 }
 
-QLineEdit* CEdit::LineEdit() const { return m_box; }
+void CEdit::ApplyBoxSettings(QLineEdit& box) const {
+  box.setFrame(m_frame);
+  box.setAttribute(Qt::WA_InputMethodEnabled, m_inputMethod);
+  if (m_paletteSet) box.setPalette(m_palette);
+  box.setAlignment(m_alignment);
+  box.setReadOnly(m_readOnly);
+  const QString text = QString::fromStdString(GetWindowText());
+  box.setMaxLength(m_limit > 0 ? static_cast<int>(std::max<qsizetype>(m_limit, text.size())) : 32767);
+  box.setText(text);
+}
+
+QLineEdit* CEdit::LineEdit() const { return &Box(); }
+
+void CEdit::SetBoxFrame(bool frame) {
+  m_frame = frame;
+  if (m_box) m_box->setFrame(frame);
+  update();
+}
+
+void CEdit::SetBoxInputMethod(bool enabled) {
+  m_inputMethod = enabled;
+  if (m_box) m_box->setAttribute(Qt::WA_InputMethodEnabled, enabled);
+}
+
+QPalette CEdit::BoxPalette() const { return m_box ? m_box->palette() : (m_paletteSet ? m_palette : palette()); }
+
+void CEdit::SetBoxPalette(const QPalette& palette) {
+  m_palette = palette;
+  m_paletteSet = true;
+  if (m_box) m_box->setPalette(palette);
+  update();
+}
+
+// ---- While the Qt edit waits ------------------------------------------------------
+
+bool CEdit::event(QEvent* event) {
+  const bool handled = CWindow::event(event);
+  // The face goes over whatever the subclass painted, where the box would.
+  if (event->type() == QEvent::Paint && !m_box) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, WaitingFace());
+  }
+  return handled;
+}
+
+void CEdit::focusInEvent(QFocusEvent* event) {
+  if (m_box) return CWindow::focusInEvent(event);
+  MakeBox();
+  m_box->setFocus(event->reason());
+}
+
+// A press or double click on an edit whose box waits makes the box and
+// reaches it, as it would have.
+void CEdit::mousePressEvent(QMouseEvent* event) {
+  if (m_box) return CWindow::mousePressEvent(event);
+  MakeBox();
+  QCoreApplication::sendEvent(m_box, event);
+}
+
+void CEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (m_box) return CWindow::mouseDoubleClickEvent(event);
+  MakeBox();
+  QCoreApplication::sendEvent(m_box, event);
+}
+
+// Named by everything a line edit's face depends on, so a start shows it
+// without laying out its text.
+QImage CEdit::WaitingFace() const {
+  const QPalette palette = BoxPalette();
+  const std::string name = "edit|" + font().key().toStdString() + "|" + PaletteKey(palette) + "|" +
+                           std::to_string(width()) + "x" + std::to_string(height()) + "|" +
+                           std::to_string(static_cast<int>(m_alignment)) + "|" + (m_frame ? "frame" : "flat") + "|" +
+                           (m_readOnly ? "read-only" : "editable") + "|" + (isEnabled() ? "enabled" : "disabled") +
+                           "|" + GetWindowText();
+  return CImageStore::Instance().TextImage(name, [this] { return DrawFace(); });
+}
+
+// A line edit set up as the box would be, drawn without its window's ground.
+QImage CEdit::DrawFace() const {
+  QLineEdit face;
+  face.setAttribute(Qt::WA_DontShowOnScreen);
+  face.setFont(font());
+  face.setPalette(BoxPalette());
+  ApplyBoxSettings(face);
+  face.setEnabled(isEnabled());
+  face.resize(size());
+  QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  face.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
 
 void CEdit::SetSel(int start, int end) {
+  CEditBox& box = Box();
   if (start < 0) {
-    m_box->deselect();
+    box.deselect();
     return;
   }
-  const int length = static_cast<int>(m_box->text().size());
+  const int length = static_cast<int>(box.text().size());
   if (end < 0 || end > length) end = length;
   start = std::min(start, length);
-  m_box->setSelection(start, end - start);
+  box.setSelection(start, end - start);
 }
 
 void CEdit::GetSel(int& start, int& end) const {
-  if (m_box->hasSelectedText()) {
-    start = m_box->selectionStart();
-    end = m_box->selectionEnd();
+  const CEditBox& box = Box();
+  if (box.hasSelectedText()) {
+    start = box.selectionStart();
+    end = box.selectionEnd();
   } else {
-    start = end = m_box->cursorPosition();
+    start = end = box.cursorPosition();
   }
 }
 
-void CEdit::SetReadOnly(BOOL readOnly) { m_box->setReadOnly(readOnly != FALSE); }
+void CEdit::SetReadOnly(BOOL readOnly) {
+  m_readOnly = readOnly != FALSE;
+  if (m_box) m_box->setReadOnly(m_readOnly);
+}
 
-BOOL CEdit::IsReadOnly() const { return m_box->isReadOnly() ? TRUE : FALSE; }
+BOOL CEdit::IsReadOnly() const { return m_readOnly ? TRUE : FALSE; }
 
-BOOL CEdit::GetModify() const { return m_box->isModified() ? TRUE : FALSE; }
+// A waiting box has not been typed into.
+BOOL CEdit::GetModify() const { return m_box && m_box->isModified() ? TRUE : FALSE; }
 
-void CEdit::SetModify(BOOL modified) { m_box->setModified(modified != FALSE); }
+void CEdit::SetModify(BOOL modified) {
+  if (modified || m_box) Box().setModified(modified != FALSE);
+}
 
 // The limit stops typing and pasting only, as the classic edit's does: a
 // text the program sets is shown whole, and while a text is longer than the
 // limit the user can shorten it but not lengthen it.
 void CEdit::LimitText(int chars) {
   m_limit = chars > 0 ? chars : 0;
-  FitLimit(m_box->text().size());
+  if (m_box) FitLimit(m_box->text().size());
 }
 
 void CEdit::FitLimit(qsizetype shown) {
@@ -118,21 +278,23 @@ void CEdit::FitLimit(qsizetype shown) {
 }
 
 std::string CEdit::UnselectedText() const {
+  if (!m_box) return GetWindowText();
   QString text = m_box->text();
   if (m_box->hasSelectedText()) text.remove(m_box->selectionStart(), m_box->selectedText().size());
   return text.toStdString();
 }
 
-BOOL CEdit::HasFocus() const { return m_box->hasFocus() ? TRUE : FALSE; }
+BOOL CEdit::HasFocus() const { return m_box && m_box->hasFocus() ? TRUE : FALSE; }
 
-void CEdit::ReplaceSel(const std::string& text) { m_box->insert(QString::fromStdString(text)); }
+void CEdit::ReplaceSel(const std::string& text) { Box().insert(QString::fromStdString(text)); }
 
 void CEdit::PreSubclassWindow() {
   const UINT style = GetStyle();
   Qt::Alignment horizontal = Qt::AlignLeft;
   if ((style & 3) == ES_CENTER) horizontal = Qt::AlignHCenter;
   if ((style & 3) == ES_RIGHT) horizontal = Qt::AlignRight;
-  m_box->setAlignment(horizontal | Qt::AlignVCenter);
+  m_alignment = horizontal | Qt::AlignVCenter;
+  if (m_box) m_box->setAlignment(m_alignment);
   SetReadOnly((style & ES_READONLY) != 0);
 }
 
@@ -143,24 +305,25 @@ void CEdit::DefaultKeyDown(QKeyEvent* event) {
   if (typesCharacter) {
     OnChar(event);
   } else {
-    m_box->BaseKeyPress(event);
+    Box().BaseKeyPress(event);
   }
 }
 
-void CEdit::DefaultChar(QKeyEvent* event) { m_box->BaseKeyPress(event); }
+void CEdit::DefaultChar(QKeyEvent* event) { Box().BaseKeyPress(event); }
 
 void CEdit::DefaultLButtonDown(QMouseEvent* event) {
-  if (!m_box->hasFocus()) m_box->setFocus(Qt::MouseFocusReason);
-  m_box->BaseMousePress(event);
+  CEditBox& box = Box();
+  if (!box.hasFocus()) box.setFocus(Qt::MouseFocusReason);
+  box.BaseMousePress(event);
 }
 
-void CEdit::DefaultLButtonDblClk(QMouseEvent* event) { m_box->BaseMouseDoubleClick(event); }
+void CEdit::DefaultLButtonDblClk(QMouseEvent* event) { Box().BaseMouseDoubleClick(event); }
 
-void CEdit::DefaultMouseMove(QMouseEvent* event) { m_box->BaseMouseMove(event); }
+void CEdit::DefaultMouseMove(QMouseEvent* event) { Box().BaseMouseMove(event); }
 
 void CEdit::OnWindowTextChanged() {
   const QString text = QString::fromStdString(GetWindowText());
-  if (m_box->text() != text) {
+  if (m_box && m_box->text() != text) {
     FitLimit(text.size());
     m_box->setText(text);
   }

@@ -5,10 +5,20 @@
 // default is the edit's own handling, so an override decides whether and
 // when that runs. Focus changes reach OnSetFocus and OnKillFocus after the
 // edit's own handling.
+//
+// While a start makes its first screen (SetBoxesWait), an edit made then
+// waits for its Qt edit, which lays out its text as it is made and so needs
+// the fonts: it keeps the Qt edit's settings, paints the face the Qt edit
+// would paint from an image the image store keeps between runs, and makes
+// the Qt edit at the first thing that needs it (the focus, a click, a
+// selection, LineEdit) or when the start makes every waiting one
+// (MakeWaitingBoxes).
 #pragma once
 
 #include "Window.h"
 
+#include <QImage>
+#include <QPalette>
 #include <QtGlobal>
 
 #include <string>
@@ -43,8 +53,24 @@ public:
   // Alignment and read-only from the template style.
   void PreSubclassWindow() override;
 
-  // The edit inside (the focus widget while the edit has the focus).
+  // The edit inside (the focus widget while the edit has the focus); made
+  // now when it was waiting.
   QLineEdit* LineEdit() const;
+  bool HasBox() const { return m_box != nullptr; }
+
+  // Edits made from now on wait for their Qt edit (or, with false, make it
+  // at once; those already waiting go on waiting).
+  static void SetBoxesWait(bool wait);
+  // Makes the Qt edit of every edit still waiting; edits made from now on
+  // make theirs at once.
+  static void MakeWaitingBoxes();
+
+  // Settings of the Qt edit (kept for it while it waits): its frame, whether
+  // an input method composes text in it, and its colours.
+  void SetBoxFrame(bool frame);
+  void SetBoxInputMethod(bool enabled);
+  QPalette BoxPalette() const;
+  void SetBoxPalette(const QPalette& palette);
 
 protected:
   friend class CEditBox;
@@ -68,11 +94,30 @@ protected:
   void DefaultMouseMove(QMouseEvent* event);
 
   void OnWindowTextChanged() override;
+  bool event(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+  // The Qt edit, made now when it was waiting.
+  CEditBox& Box() const;
+  void MakeBox();
+  // Gives a Qt edit (the box, or one that draws the face) the kept settings.
+  void ApplyBoxSettings(QLineEdit& box) const;
   // The box's length limit for a text of `shown` characters.
   void FitLimit(qsizetype shown);
+  // What the Qt edit would paint, while it waits.
+  QImage WaitingFace() const;
+  QImage DrawFace() const;
 
-  CEditBox* m_box;
+  CEditBox* m_box = nullptr;
   int m_limit = 0;  // characters that can be typed; 0: no limit of our own
+  // The settings the box is made with.
+  bool m_frame = true;
+  bool m_inputMethod = true;
+  bool m_readOnly = false;
+  Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+  bool m_paletteSet = false;
+  QPalette m_palette;
 };

@@ -77,6 +77,10 @@ public:
   // Whether the first screen (so far, until marked) drew an image instead
   // of taking it from an offer.
   bool FirstScreenDrew() const { return m_firstScreenDrew; }
+  // While a start that was offered images shows its first screen, controls
+  // draw their texts as kept images (TextImage), so the next start shows
+  // them without laying out text; afterwards they draw texts as they are.
+  bool KeepsFirstScreenTexts() const { return m_offerMade && !m_firstScreenShown; }
   // The images the first screen used (so far, until marked).
   Images FirstScreenImages() const;
 

@@ -114,11 +114,11 @@ int main(int argc, char** argv) {
   // It sets environment variables: before any helper thread reads the
   // environment (a read beside a write may see a freed table).
   PrepareScreenLayout();
-  // The first screen lays out the text of its fields whatever images were
-  // kept: the fonts are read beside the start from its beginning.
   CStartupPrefetch prefetch;
-  prefetch.StartFonts();
-  CStartImages images(CStartImages::DefaultPath());
+  // The fonts are read early only for a start that will draw its screen.
+  CStartImages images(CStartImages::DefaultPath(), CStartImages::CurrentStamp, [&prefetch](bool imagesKept) {
+    if (!imagesKept) prefetch.StartFonts();
+  });
   CQRB517App::StartedDocument firstDocument = CQRB517App::StartFirstDocument();
   QApplication application(argc, argv);
   prefetch.ApplicationReady();

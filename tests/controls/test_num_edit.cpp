@@ -202,6 +202,44 @@ TEST_F(NumEdit, LeavingAnUnchangedFieldSendsNothingButAClickSendsOneNoticeFirst)
   EXPECT_EQ(a->LineEdit()->selectedText().toStdString(), "0.0");
 }
 
+// A field made while a start shows its first screen waits for its Qt edit:
+// it shows the face the Qt edit would paint, and the first click makes the
+// Qt edit and is handled as a click into any field.
+TEST_F(NumEdit, AFieldWaitingForItsBoxLooksTheSameAndAClickMakesIt) {
+  CEdit::SetBoxesWait(true);
+  auto* waiting = new CNumEdit(page.get(), kFieldB + 1);
+  CEdit::SetBoxesWait(false);
+  waiting->SetNotifyTarget(&notices);
+  MakeGainField(*waiting);
+  waiting->setGeometry(120, 10, 90, 22);
+  waiting->show();
+  ASSERT_TRUE(PumpUntil([waiting] { return waiting->isVisible(); }));
+  EXPECT_FALSE(waiting->HasBox());
+  EXPECT_EQ(RenderWidget(waiting), RenderWidget(a)) << "the face differs from the Qt edit's";
+  EXPECT_FALSE(waiting->HasBox()) << "painting made the Qt edit";
+  notices.Clear();
+  SendClick(waiting, QPoint(20, 10));
+  EXPECT_TRUE(waiting->HasBox());
+  EXPECT_TRUE(waiting->HasFocus());
+  EXPECT_EQ(NoticesOf(notices), (std::vector<Notice>{ChangeNoticeOf(*waiting, kFieldB + 1)}));
+  EXPECT_EQ(waiting->LineEdit()->selectedText().toStdString(), "0.0");
+}
+
+// The start makes every waiting Qt edit once its first screen is painted,
+// with the text the field was given meanwhile.
+TEST_F(NumEdit, MakingTheWaitingBoxesGivesEachTheFieldsText) {
+  CEdit::SetBoxesWait(true);
+  auto* waiting = new CNumEdit(page.get(), kFieldB + 1);
+  MakeGainField(*waiting);
+  waiting->SetValue(137);
+  EXPECT_FALSE(waiting->HasBox());
+  CEdit::MakeWaitingBoxes();
+  ASSERT_TRUE(waiting->HasBox());
+  EXPECT_EQ(waiting->LineEdit()->text().toStdString(), "-6.3");
+  auto* later = new CNumEdit(page.get(), kFieldB + 2);
+  EXPECT_TRUE(later->HasBox()) << "fields made after the start make theirs at once";
+}
+
 TEST_F(NumEdit, AReadValueIsNotCommittedAgain) {
   FocusInto(a);
   TypeText("2");

@@ -168,10 +168,10 @@ TEST_F(AppStart, TheFontWaitComesOnceBeforeTheFirstImageIsDrawn) {
   EXPECT_EQ(OUT_CHANNEL_COUNT, rig.App().GetDocument()->GetKTVData().GetOutRoute().GetSize());
 }
 
-// With every image of the first screen kept, start-up draws none of them.
-// The font wait comes once, as the first page is made (its fields lay out
-// their text), not before.
-TEST_F(AppStart, AStartWithEveryImageKeptDrawsNoneAndWaitsForFontsAtItsFirstPage) {
+// With every image of the first screen kept, start-up lays out no text
+// before its first paint: its fields and labels show kept images of their
+// texts. The font wait comes after the paint, as the other pages are built.
+TEST_F(AppStart, AStartWithEveryImageKeptWaitsForFontsOnlyAfterItsFirstPaint) {
   CImageStore& store = CImageStore::Instance();
   CImageStore::Images kept;
   {
@@ -185,18 +185,13 @@ TEST_F(AppStart, AStartWithEveryImageKeptDrawsNoneAndWaitsForFontsAtItsFirstPage
   store.ForgetDrawn();
   CShellTestRig rig;
   int calls = 0;
-  std::vector<std::string> stepsSoFar;
-  rig.App().SetBeforeFirstText([&] {
-    ++calls;
-    stepsSoFar = CStartupTrace::Steps();
-  });
+  rig.App().SetBeforeFirstText([&] { ++calls; });
   rig.App().SetImagesDrawnBefore([&kept] { return kept; });
   ASSERT_TRUE(rig.Start());
   rig.App().GetMainFrame()->grab();
-  EXPECT_EQ(1, calls);
-  ASSERT_FALSE(stepsSoFar.empty());
-  EXPECT_EQ("first-display", stepsSoFar.back());
+  EXPECT_EQ(0, calls) << "the first screen laid out text";
   EXPECT_FALSE(store.FirstScreenDrew());
+  EXPECT_TRUE(PumpUntil([&] { return calls == 1; })) << "the other pages lay out text after the paint";
   store.OfferDrawn({});
 }
 

@@ -124,3 +124,27 @@ TEST_F(StartImagesQt, APackOfAnotherStampOrNoPackOffersNothing) {
   CStartImages other(path, [] { return std::string("s2"); });
   EXPECT_TRUE(other.Take().empty());
 }
+
+// The program reads its fonts early only when the start will draw: the
+// helper says, once, whether the pack held images for this start.
+TEST_F(StartImagesQt, TheReadSaysOnceWhetherAnyImageWasKept) {
+  CPlatformTempDir dir;
+  const std::string path = dir.File("images.pack");
+  std::string error;
+  ASSERT_TRUE(CImagePack::Save(path, "s1", CStartImages::ToPacked({{{7, false}, Gradient(3, 3, QImage::Format_RGB32)}}),
+                               error));
+  struct Case {
+    std::string stamp;
+    std::string path;
+    bool kept;
+  };
+  for (const Case& c : {Case{"s1", path, true}, Case{"s2", path, false}, Case{"s1", dir.File("missing.pack"), false}}) {
+    std::vector<bool> said;
+    {
+      CStartImages start(
+          c.path, [&c] { return c.stamp; }, [&said](bool kept) { said.push_back(kept); });
+      (void)start.Take();
+    }
+    EXPECT_EQ(said, std::vector<bool>{c.kept}) << c.stamp << " " << c.path;
+  }
+}
