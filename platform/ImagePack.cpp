@@ -3,6 +3,7 @@
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,7 +16,9 @@
 namespace {
 
 constexpr char kMagic[8] = {'K', 'T', 'V', 'I', 'M', 'G', 'P', 'K'};
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;
+// Each image's fields after its name, and so its pixels, start at a multiple of this.
+constexpr std::size_t kAlignment = 8;
 // id, language, name length (the name follows), format, width, height, bytes per line
 constexpr std::size_t kImageHeaderBytes = 3 * 4;
 constexpr std::size_t kImageSizeBytes = 4 * 4;
@@ -44,7 +47,18 @@ bool Fail(std::string& error, const std::string& why) {
 // The fewest bytes an image takes: its fields, an empty name, no pixels.
 constexpr std::size_t kImageBytes = kImageHeaderBytes + kImageSizeBytes;
 
-bool ReadImage(CByteReader& in, PackedImage& image, std::string& error) {
+std::size_t PaddingAt(std::size_t offset) { return (kAlignment - offset % kAlignment) % kAlignment; }
+
+// Where the images are read from: the reader's first byte's offset in the
+// pack, its length, and the mapping that holds the pack when the pixels are
+// to stay where they lie (none: they are copied).
+struct ReadPlace {
+  std::size_t offset;
+  std::size_t size;
+  std::shared_ptr<const void> mapping;
+};
+
+bool ReadImage(CByteReader& in, const ReadPlace& place, PackedImage& image, std::string& error) {
   std::uint32_t id = 0, flags = 0, nameBytes = 0;
   if (!in.U32(&id) || !in.U32(&flags) || !in.U32(&nameBytes)) return Fail(error, "an image is cut short");
   if (flags > 1) return Fail(error, "an image has an unknown language mark");
@@ -55,6 +69,12 @@ bool ReadImage(CByteReader& in, PackedImage& image, std::string& error) {
     return Fail(error, "an image's name is cut short");
   }
   image.name.assign(reinterpret_cast<const char*>(name), nameBytes);
+  const std::size_t padding = PaddingAt(place.offset + place.size - in.Left());
+  const std::uint8_t* zeros = nullptr;
+  if (!in.Take(padding, &zeros)) return Fail(error, "an image is cut short");
+  if (std::any_of(zeros, zeros + padding, [](std::uint8_t b) { return b != 0; })) {
+    return Fail(error, "an image's padding is not zero");
+  }
   if (!in.U32(&image.format) || !in.U32(&image.width) || !in.U32(&image.height) || !in.U32(&image.bytesPerLine)) {
     return Fail(error, "an image is cut short");
   }
@@ -71,7 +91,12 @@ bool ReadImage(CByteReader& in, PackedImage& image, std::string& error) {
   if (bytes > in.Left() || !in.Take(static_cast<std::size_t>(bytes), &pixels)) {
     return Fail(error, "an image's pixels are cut short");
   }
-  image.pixels.assign(pixels, pixels + bytes);
+  if (place.mapping) {
+    image.mapped = pixels;
+    image.mapping = place.mapping;
+  } else {
+    image.pixels.assign(pixels, pixels + bytes);
+  }
   return true;
 }
 
@@ -87,11 +112,13 @@ std::vector<std::uint8_t> CImagePack::Encode(const std::string& stamp, const std
     out.U32(static_cast<std::uint32_t>(image.id));
     out.U32(image.chinese ? 1u : 0u);
     out.Text(image.name);
+    static constexpr std::uint8_t kZeros[kAlignment] = {};
+    out.Bytes(kZeros, PaddingAt(out.Written().size()));
     out.U32(image.format);
     out.U32(image.width);
     out.U32(image.height);
     out.U32(image.bytesPerLine);
-    out.Bytes(image.pixels.data(), image.pixels.size());
+    out.Bytes(image.Pixels(), image.PixelBytes());
   }
   out.U64(Fnv1aWords(out.Written().data(), out.Written().size()));
   return out.Take();
@@ -101,6 +128,12 @@ std::uint64_t CImagePack::Checksum(const std::uint8_t* data, std::size_t size) {
 
 bool CImagePack::Decode(const std::uint8_t* data, std::size_t size, const std::string& stamp,
                         std::vector<PackedImage>& images, std::string& error) {
+  return DecodeIn(data, size, stamp, nullptr, images, error);
+}
+
+bool CImagePack::DecodeIn(const std::uint8_t* data, std::size_t size, const std::string& stamp,
+                          const std::shared_ptr<const void>& mapping, std::vector<PackedImage>& images,
+                          std::string& error) {
   images.clear();
   if (size < sizeof kMagic + 8 || std::memcmp(data, kMagic, sizeof kMagic) != 0) {
     return Fail(error, "not an image pack");
@@ -108,7 +141,8 @@ bool CImagePack::Decode(const std::uint8_t* data, std::size_t size, const std::s
   CByteReader check(data + size - 8, 8);
   std::uint64_t sum = 0;
   if (!check.U64(&sum) || sum != Fnv1aWords(data, size - 8)) return Fail(error, "the image pack is damaged");
-  CByteReader in(data + sizeof kMagic, size - sizeof kMagic - 8);
+  const ReadPlace place{sizeof kMagic, size - sizeof kMagic - 8, mapping};
+  CByteReader in(data + place.offset, place.size);
   std::uint32_t version = 0, stampBytes = 0;
   if (!in.U32(&version)) return Fail(error, "the image pack is cut short");
   if (version != kVersion) return Fail(error, "the image pack is of another version");
@@ -125,15 +159,15 @@ bool CImagePack::Decode(const std::uint8_t* data, std::size_t size, const std::s
     return Fail(error, "the image pack claims too many images");
   std::vector<PackedImage> read(count);
   for (PackedImage& image : read) {
-    if (!ReadImage(in, image, error)) return false;
+    if (!ReadImage(in, place, image, error)) return false;
   }
   if (!in.AtEnd()) return Fail(error, "the image pack has bytes after its last image");
   images = std::move(read);
   return true;
 }
 
-// The file is mapped rather than read: its pages come from the file cache
-// as they are checked, and no copy of the whole pack is made first.
+// The file is mapped rather than read, its pages taken from the file cache
+// at once: nothing is copied, and the images' pixels stay where they lie.
 bool CImagePack::Load(const std::string& path, const std::string& stamp, std::vector<PackedImage>& images,
                       std::string& error) {
   images.clear();
@@ -150,13 +184,13 @@ bool CImagePack::Load(const std::string& path, const std::string& stamp, std::ve
     ::close(fd);
     return Decode(nullptr, 0, stamp, images, error);
   }
-  void* mapped = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+  const auto length = static_cast<std::size_t>(size);
+  void* mapped = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
   ::close(fd);
   if (mapped == MAP_FAILED) return Fail(error, "the image pack could not be read");
-  const bool decoded =
-      Decode(static_cast<const std::uint8_t*>(mapped), static_cast<std::size_t>(size), stamp, images, error);
-  ::munmap(mapped, static_cast<std::size_t>(size));
-  return decoded;
+  const std::shared_ptr<const void> mapping(mapped,
+                                            [length](const void* at) { ::munmap(const_cast<void*>(at), length); });
+  return DecodeIn(static_cast<const std::uint8_t*>(mapped), length, stamp, mapping, images, error);
 }
 
 bool CImagePack::Save(const std::string& path, const std::string& stamp, const std::vector<PackedImage>& images,

@@ -25,6 +25,29 @@ bool HasColourTable(QImage::Format format) {
   return format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8;
 }
 
+// An image over pixels that stay in the mapped pack: painting reads them
+// where they lie, and a change to the image copies them first.
+QImage InPlace(const PackedImage& entry) {
+  auto* keep = new std::shared_ptr<const void>(entry.mapping);
+  QImage image(
+      entry.mapped, static_cast<int>(entry.width), static_cast<int>(entry.height),
+      static_cast<qsizetype>(entry.bytesPerLine), static_cast<QImage::Format>(entry.format),
+      [](void* kept) { delete static_cast<std::shared_ptr<const void>*>(kept); }, keep);
+  if (image.isNull()) delete keep;
+  return image;
+}
+
+// An image that takes the pixels as they were read.
+QImage Owning(PackedImage& entry) {
+  auto* pixels = new std::vector<std::uint8_t>(std::move(entry.pixels));
+  QImage image(
+      pixels->data(), static_cast<int>(entry.width), static_cast<int>(entry.height),
+      static_cast<qsizetype>(entry.bytesPerLine), static_cast<QImage::Format>(entry.format),
+      [](void* owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); }, pixels);
+  if (image.isNull()) delete pixels;
+  return image;
+}
+
 std::string ChangeTimeOf(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return "-";
@@ -139,19 +162,11 @@ CImageStore::Images CStartImages::FromPacked(std::vector<PackedImage> images) {
     }
     const auto format = static_cast<QImage::Format>(entry.format);
     if (entry.width == 0 || entry.height == 0 || entry.bytesPerLine != LineBytes(format, entry.width) ||
-        entry.pixels.size() != std::size_t{entry.bytesPerLine} * entry.height) {
+        entry.PixelBytes() != std::size_t{entry.bytesPerLine} * entry.height) {
       continue;
     }
-    // The image takes the pixels as they were read: no copy at start-up.
-    auto* pixels = new std::vector<std::uint8_t>(std::move(entry.pixels));
-    QImage image(
-        pixels->data(), static_cast<int>(entry.width), static_cast<int>(entry.height),
-        static_cast<qsizetype>(entry.bytesPerLine), format,
-        [](void* owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); }, pixels);
-    if (image.isNull()) {
-      delete pixels;
-      continue;
-    }
+    QImage image = entry.mapped ? InPlace(entry) : Owning(entry);
+    if (image.isNull()) continue;
     result[{entry.id, entry.chinese, entry.name}] = std::move(image);
   }
   return result;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,6 +37,10 @@ std::vector<PackedImage> SomeImages() {
           MakeImage(4946, false, 5, 3, 8, 13), Named("text|Arial 14|未连接设备", MakeImage(0, false, 4, 2, 16))};
 }
 
+std::vector<std::uint8_t> PixelsOf(const PackedImage& image) {
+  return {image.Pixels(), image.Pixels() + image.PixelBytes()};
+}
+
 void ExpectSame(const std::vector<PackedImage>& a, const std::vector<PackedImage>& b) {
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) {
@@ -46,7 +51,7 @@ void ExpectSame(const std::vector<PackedImage>& a, const std::vector<PackedImage
     EXPECT_EQ(a[i].width, b[i].width);
     EXPECT_EQ(a[i].height, b[i].height);
     EXPECT_EQ(a[i].bytesPerLine, b[i].bytesPerLine);
-    EXPECT_EQ(a[i].pixels, b[i].pixels);
+    EXPECT_EQ(PixelsOf(a[i]), PixelsOf(b[i]));
   }
 }
 
@@ -119,6 +124,31 @@ TEST(ImagePack, SaveThenLoadAndSaveOverAnOldPack) {
   EXPECT_EQ(ReadFile(path), CImagePack::Encode("two", fewer));
   EXPECT_FALSE(CImagePack::Load(dir.File("missing.pack"), "two", read, error));
   EXPECT_EQ(error, "no image pack");
+}
+
+// A loaded image's pixels are not copied: they stay in the mapped file,
+// 8-byte aligned whatever the names before them, and stay readable while an
+// image holds them, after the pack's own list is gone.
+TEST(ImagePack, LoadedPixelsStayAlignedInTheFileWhileAnImageHoldsThem) {
+  CPlatformTempDir dir;
+  const std::string path = dir.File("start.pack");
+  std::vector<PackedImage> written;
+  for (const std::string name : {"", "a", "ab", "abc", "abcde", "abcdefg"}) {
+    written.push_back(Named(name, MakeImage(0, false, 3, 2, 12)));
+  }
+  std::string error;
+  ASSERT_TRUE(CImagePack::Save(path, "s", written, error)) << error;
+  std::vector<PackedImage> read;
+  ASSERT_TRUE(CImagePack::Load(path, "s", read, error)) << error;
+  ASSERT_EQ(read.size(), written.size());
+  for (const PackedImage& image : read) {
+    EXPECT_TRUE(image.pixels.empty()) << image.name;
+    ASSERT_NE(image.mapped, nullptr) << image.name;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(image.mapped) % 8, 0u) << image.name;
+  }
+  PackedImage kept = read.back();
+  read.clear();
+  EXPECT_EQ(PixelsOf(kept), PixelsOf(written.back()));
 }
 
 // What stands at the pack's place and is no pack reads as no images, with

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -80,6 +81,30 @@ TEST_F(StartImagesQt, ImagesOfEveryKeptFormatComeBackPixelForPixel) {
     EXPECT_EQ(back.at(key).format(), image.format());
     EXPECT_TRUE(back.at(key) == image) << key.id << (key.chinese ? " zh" : " en") << key.name;
   }
+}
+
+// A start paints the kept images where they lie in the mapped pack; an
+// image changed afterwards is copied first, and the pack stays as it was.
+TEST_F(StartImagesQt, ImagesTakenFromThePackLieInItAndAChangeCopiesThemFirst) {
+  CPlatformTempDir dir;
+  const std::string path = dir.File("images.pack");
+  const QImage drawn = Gradient(7, 3, QImage::Format_RGB32);
+  std::string error;
+  ASSERT_TRUE(CImagePack::Save(path, "s1", CStartImages::ToPacked({{{7, false}, drawn}}), error)) << error;
+  const std::vector<char> before = [&path] {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  CImageStore::Images taken = CStartImages(path, [] { return std::string("s1"); }).Take();
+  ASSERT_EQ(taken.size(), 1u);
+  QImage& image = taken.begin()->second;
+  EXPECT_TRUE(image == drawn);
+  const uchar* inPack = image.constBits();
+  image.setPixel(0, 0, qRgb(1, 2, 3));
+  EXPECT_NE(image.constBits(), inPack) << "changed where it lies";
+  EXPECT_EQ(image.pixel(0, 0), qRgb(1, 2, 3));
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), before);
 }
 
 TEST_F(StartImagesQt, ImagesThePackCannotCarryAreLeftOutAndTheRestKept) {
