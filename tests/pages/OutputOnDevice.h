@@ -18,6 +18,8 @@
 #include "shell/QRB517View.h"
 #include "support/ShellOnDevice.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -57,7 +59,19 @@ protected:
   }
   void TearDown() override {
     page = nullptr;
+    SaveFramesWhenAsked();
     ShellOnDevice::TearDown();
+  }
+  // KTV_SAVE_OUTPUT_FRAMES names a file that takes every frame the device
+  // received in each test (idle polls left out), so a change to the page can
+  // be diffed against the frames it sent before.
+  void SaveFramesWhenAsked() const {
+    const char* path = std::getenv("KTV_SAVE_OUTPUT_FRAMES");
+    if (!path || !sim) return;
+    std::ofstream file(path, std::ios::app);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    file << "## " << test->test_suite_name() << "." << test->name() << "\n";
+    for (const DevsimFrame& f : RequestsSince(0)) file << DevsimHex(f.bytes) << "\n";
   }
 
   CKTV_OutData& Out(int i) { return *View().GetKTVData()->GetOutData(i); }
