@@ -25,6 +25,11 @@ constexpr int kGainFlat = 200;
 constexpr int kFaderSpan = kGainMax - kGainMin;
 constexpr UINT kLabelStyle = 1;
 
+BandRowsConfig ClampedRows(BandRowsConfig config) {
+  config.usedRows = std::clamp(config.usedRows, 0, config.templateRows);
+  return config;
+}
+
 void Show(CWindow& w, bool show) {
   if (w.isVisibleTo(w.parentWidget()) != show) w.ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
@@ -35,11 +40,10 @@ void Show(CNumEdit& edit, bool show) {
 
 }  // namespace
 
-CBandRows::CBandRows(const BandRowsConfig& config) : m_config(config) {
-  m_config.usedRows = std::clamp(m_config.usedRows, 0, m_config.templateRows);
+CBandRows::CBandRows(const BandRowsConfig& config)
+    : m_config(ClampedRows(config)), m_ring(RowKeys(), CFocusRing::Wrap::ToNextShown) {
   m_rows.resize(static_cast<size_t>(std::max(m_config.templateRows, 0)));
   for (int i = 0; i < m_config.usedRows; ++i) m_rows[static_cast<size_t>(i)] = std::make_unique<CBandRow>();
-  BuildRing();
 }
 
 CBandRows::~CBandRows() = default;
@@ -117,10 +121,17 @@ void CBandRows::SetUpRow(int i) {
   row.bypass.EnableMoveNotify(TRUE);
 }
 
-void CBandRows::SetRingExtras(std::vector<int> ids, std::function<void(int id)> onFocus) {
-  m_extras = std::move(ids);
-  m_onExtraFocus = std::move(onFocus);
-  BuildRing();
+void CBandRows::SetPageRing(PageRing ring) {
+  m_ring = CFocusRing(ring.keys, CFocusRing::Wrap::ToNextShown);
+  m_pageRing = std::move(ring);
+}
+
+std::vector<int> CBandRows::RowKeys() const {
+  const BandRowIds& ids = m_config.ids;
+  std::vector<int> keys;
+  for (int base : {ids.freqEdit, ids.qEdit, ids.gainEdit})
+    keys = CFocusRing::Join(keys, CFocusRing::Run(base, m_config.usedRows));
+  return keys;
 }
 
 // ---- Refresh ------------------------------------------------------------------------------
@@ -236,10 +247,13 @@ bool CBandRows::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_EDIT_MOVE:
       // A field posts this after every key; only the arrows move on.
-      if (lParam == VK_RIGHT || lParam == VK_LEFT) FocusField(NextField(id, lParam == VK_RIGHT));
+      if (lParam == VK_RIGHT || lParam == VK_LEFT) FocusField(NextField(KeyOf(id), lParam == VK_RIGHT));
       MovePointerOffGraph();
       return true;
-    case WM_EDIT_ENTER: FocusField(EnterTarget(id)); return true;
+    case WM_EDIT_ENTER:
+      FocusField(EnterTarget(KeyOf(id)));
+      MovePointerOffGraph();
+      return true;
     default: return false;
   }
 }
@@ -421,79 +435,65 @@ int CBandRows::FocusedEditId() const {
   return 0;
 }
 
-void CBandRows::BuildRing() {
-  m_ring.clear();
+int CBandRows::BandOfField(int key) const {
   const BandRowIds& ids = m_config.ids;
   for (int base : {ids.freqEdit, ids.qEdit, ids.gainEdit}) {
-    for (int i = 0; i < m_config.usedRows; ++i) m_ring.push_back(base + i);
-  }
-  m_ring.insert(m_ring.end(), m_extras.begin(), m_extras.end());
-}
-
-int CBandRows::BandOfField(int id) const {
-  const BandRowIds& ids = m_config.ids;
-  for (int base : {ids.freqEdit, ids.qEdit, ids.gainEdit}) {
-    if (id >= base && id < base + m_config.usedRows) return id - base;
+    if (key >= base && key < base + m_config.usedRows) return key - base;
   }
   return -1;
 }
 
-bool CBandRows::IsFieldShown(int id) const {
-  const CWindow* field = m_page ? m_page->GetDlgItem(id) : nullptr;
+int CBandRows::KeyOf(int id) const { return m_pageRing.keyOf ? m_pageRing.keyOf(id) : id; }
+
+CWindow* CBandRows::FieldOf(int key) const {
+  if (m_pageRing.field) return m_pageRing.field(key);
+  return m_page ? m_page->GetDlgItem(key) : nullptr;
+}
+
+bool CBandRows::IsFieldShown(int key) const {
+  if (m_pageRing.shown) return m_pageRing.shown(key);
+  const CWindow* field = FieldOf(key);
   return field && field->isVisibleTo(m_page) && field->isEnabled();
 }
 
-int CBandRows::NextFieldRaw(int id, bool forward) const {
-  auto it = std::find(m_ring.begin(), m_ring.end(), id);
-  if (it == m_ring.end()) return forward ? id + 1 : id - 1;  // a field outside the ring: the next id
-  const int n = static_cast<int>(m_ring.size());
-  const int at = static_cast<int>(it - m_ring.begin());
-  return m_ring[static_cast<size_t>((at + (forward ? 1 : n - 1)) % n)];
-}
-
-// The field Tab (forward) or Shift+Tab (back) goes to from `id`, skipping
+// The field Tab (forward) or Shift+Tab (back) goes to from `key`, skipping
 // hidden ones; 0 when none.
-int CBandRows::NextField(int id, bool forward) const {
-  const int n = static_cast<int>(m_ring.size());
-  int next = id;
-  for (int step = 0; step < n; ++step) {
-    next = NextFieldRaw(next, forward);
-    if (IsFieldShown(next)) return next;
-    if (std::find(m_ring.begin(), m_ring.end(), next) == m_ring.end()) return 0;
-  }
-  return 0;
+int CBandRows::NextField(int key, bool forward) const {
+  return m_ring.Step(key, forward, [this](int k) { return IsFieldShown(k); });
 }
 
 // Return goes down a band's column (frequency, Q, gain) and from a gain to
 // the next band's frequency; elsewhere, and where that field is not shown,
 // it moves as Tab does.
-int CBandRows::EnterTarget(int id) const {
+int CBandRows::EnterTarget(int key) const {
   const BandRowIds& ids = m_config.ids;
   const int used = m_config.usedRows;
   int target = 0;
-  if (id >= ids.freqEdit && id < ids.freqEdit + used) {
-    target = ids.qEdit + (id - ids.freqEdit);
-  } else if (id >= ids.qEdit && id < ids.qEdit + used) {
-    target = ids.gainEdit + (id - ids.qEdit);
-  } else if (id >= ids.gainEdit && id < ids.gainEdit + used - 1) {
-    target = ids.freqEdit + (id - ids.gainEdit) + 1;
+  if (key >= ids.freqEdit && key < ids.freqEdit + used) {
+    target = ids.qEdit + (key - ids.freqEdit);
+  } else if (key >= ids.qEdit && key < ids.qEdit + used) {
+    target = ids.gainEdit + (key - ids.qEdit);
+  } else if (key >= ids.gainEdit && key < ids.gainEdit + used - 1) {
+    target = ids.freqEdit + (key - ids.gainEdit) + 1;
   }
-  return target && IsFieldShown(target) ? target : NextField(id, true);
+  return target && IsFieldShown(target) ? target : NextField(key, true);
 }
 
-void CBandRows::FocusField(int id) {
-  CWindow* field = id && m_page ? m_page->GetDlgItem(id) : nullptr;
+void CBandRows::FocusField(int key) {
+  CWindow* field = key ? FieldOf(key) : nullptr;
   if (!field) return;
-  const int band = BandOfField(id);
+  const int band = BandOfField(key);
   if (band >= 0) {
     MarkBand(band);
-  } else if (m_onExtraFocus) {
-    m_onExtraFocus(id);
+  } else if (m_pageRing.onFocus) {
+    m_pageRing.onFocus(key);
   } else {
     ClearMarks();
   }
   field->SetFocus();
 }
+
+void CBandRows::FocusAfter(int key) { FocusField(NextField(key, true)); }
 
 // A keyboard move leaves the pointer off the graph, so no handle lights
 // under a pointer the user is not using.

@@ -15,16 +15,18 @@
 //     differs, then the after-edit hook hears what changed (the output page
 //     copies it to the linked outputs and updates ALL BYPASS); the graph
 //     highlights the band, its label lights and its field becomes active.
-//   - Keys: one ring of the rows' fields (every frequency, every Q, every
-//     gain, then the page's own extra fields), walked by Tab, Right and
-//     Left; Return goes down a band's column (frequency, Q, gain, the next
-//     band's frequency); a field that is not shown is never a stop, so in the
-//     GEQ layout, where only the gains show, every key moves along the gains.
+//   - Keys: a focus ring walked by Tab, Right and Left: the rows' fields
+//     (every frequency, every Q, every gain), or the page's whole ring when it
+//     gives one (SetPageRing); Return goes down a band's column (frequency,
+//     Q, gain, the next band's frequency); a field that is not shown is never
+//     a stop, so in the GEQ layout, where only the gains show, every key moves
+//     along the gains.
 #pragma once
 
 #include "pages/BandRow.h"
 
 #include "platform/WinTypes.h"
+#include "platform/qt/FocusRing.h"
 
 #include <QFont>
 
@@ -113,9 +115,23 @@ public:
   void Init(CFStatic* graph);
   void SetBandAccessor(BandAccessor accessor) { m_band = std::move(accessor); }
   void SetAfterEdit(AfterEdit hook) { m_afterEdit = std::move(hook); }
-  // The page's own fields after the rows' in the key ring, and what the page
-  // marks when one of them takes the focus (default: no band marked).
-  void SetRingExtras(std::vector<int> ids, std::function<void(int id)> onFocus = {});
+  // A page whose key ring holds more than the rows' fields gives it whole
+  // (the rows' fields among its keys) with how its keys reach their fields.
+  struct PageRing {
+    std::vector<int> keys;
+    // The key of a field that moves on, from its id (default: the id).
+    std::function<int(int id)> keyOf;
+    // The field of a key (default: the page's control of that id).
+    std::function<CWindow*(int key)> field;
+    // Whether a key's field takes the focus now (default: shown and enabled).
+    std::function<bool(int key)> shown;
+    // A field that is not the rows' took the focus: what the page marks
+    // (default: no band marked).
+    std::function<void(int key)> onFocus;
+  };
+  void SetPageRing(PageRing ring);
+  // The rows' own fields in ring order: every frequency, every Q, every gain.
+  std::vector<int> RowKeys() const;
 
   // ---- Refresh ------------------------------------------------------------------
   // Rows 0..count-1: each band linked to its row's fader and loaded.
@@ -146,6 +162,9 @@ public:
   void OnGraphBandChanged(int row);
   // After the graph's release notice: the active field takes the focus back.
   void EndGraphDrag();
+
+  // The field after `key` in the ring takes the focus (Tab with no field focused).
+  void FocusAfter(int key);
 
   // ---- Marks ------------------------------------------------------------------------
   void HighlightLabel(int row, BOOL on);
@@ -189,14 +208,13 @@ private:
   void ToggleBypass(int row);
   void LayOutRow(int row);
   // ---- Key ring
-  const std::vector<int>& Ring() const { return m_ring; }
-  void BuildRing();
-  int BandOfField(int id) const;
-  bool IsFieldShown(int id) const;
-  int NextFieldRaw(int id, bool forward) const;
-  int NextField(int id, bool forward) const;
-  int EnterTarget(int id) const;
-  void FocusField(int id);
+  int BandOfField(int key) const;
+  int KeyOf(int id) const;
+  CWindow* FieldOf(int key) const;
+  bool IsFieldShown(int key) const;
+  int NextField(int key, bool forward) const;
+  int EnterTarget(int key) const;
+  void FocusField(int key);
   void MovePointerOffGraph();
   int FocusedEditId() const;
 
@@ -208,9 +226,8 @@ private:
   CFStatic* m_graph = nullptr;
   BandAccessor m_band;
   AfterEdit m_afterEdit;
-  std::vector<int> m_extras;
-  std::function<void(int id)> m_onExtraFocus;
-  std::vector<int> m_ring;
+  PageRing m_pageRing;
+  CFocusRing m_ring;
   int m_shownRows = 0;
   bool m_geq = false;
   std::function<bool(int row)> m_qHidden;

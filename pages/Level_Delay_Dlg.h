@@ -27,7 +27,7 @@
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/SLamp.h"
-#include "pages/FocusRing.h"
+#include "platform/qt/FocusRing.h"
 #include "pages/VehicleDiagram.h"
 #include "platform/qt/DialogWindow.h"
 #include "shell/IViewServices.h"

@@ -301,9 +301,6 @@ BOOL COutputDlg::PreTranslateMessage(MSG* pMsg) {
 // ---- Notices ------------------------------------------------------------------------------
 
 LRESULT COutputDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  const int id = static_cast<int>(wParam);
-  if (msg == WM_EDIT_MOVE && (lParam == VK_RIGHT || lParam == VK_LEFT) && OnRingMove(id, lParam == VK_RIGHT)) return 0;
-  if (msg == WM_EDIT_ENTER && OnRingMove(id, true)) return 0;
   if (m_bands.OnMessage(msg, wParam, lParam)) return 0;
   if (m_diagram.OnMessage(msg, wParam, lParam)) return 0;
   switch (msg) {

@@ -45,6 +45,7 @@
 #include <array>
 
 #include <string>
+#include <vector>
 
 class CFilter;
 class CKTV_Data;
@@ -360,21 +361,19 @@ private:
   void OnPhase();
   void OnShowLevelPage();
 
-  // ---- The key ring's page part (OutputDlgFocus.cpp)
-  CWindow* NextRingField(int id, bool forward);
-  CWindow* NextDelayField(int k, bool forward);
-  bool OnRingMove(int id, bool forward);
+  // ---- The key ring (OutputDlgFocus.cpp)
+  static std::vector<int> RingOrder();
+  void InitFocusRing();
+  CWindow* RingField(int key);
+  bool IsRingFieldShown(int key);
+  int FocusedStrip() const;
   static bool IsEditFocused();
-  void MovePointerOffGraph();
 
   // ---- Strips (OutputDlgStrips.cpp)
   void InitStrips();
   void SetStripsData(CKTV_Data* data);
   void SelectCurrentStrip();
   void ShowLinkedHighlights(int output, bool on);
-  int NextEnabledStrip(int from, bool forward);
-  int FocusedStrip() const;
-  CWindow* StripLevelOr(int from, bool forward, CWindow* otherwise);
 
   // ---- Roles, the output map, the map lock, the L/R link (OutputDlgRoles.cpp)
   void InitMapButtons();

@@ -42,7 +42,7 @@ void COutputDlg::InitBands() {
   m_bands.Init(&m_graph);
   m_bands.SetBandAccessor([this](int row) { return Band(row); });
   m_bands.SetAfterEdit([this](int row, CBandRows::Edit what) { AfterBandEdit(row, what); });
-  m_bands.SetRingExtras({IDC_HP_FREQ, IDC_LP_FREQ, IDC_MASTER_EDIT}, [this](int id) { OnExtraFieldFocus(id); });
+  InitFocusRing();
 }
 
 CFilter* COutputDlg::Band(int nBand) const {
@@ -178,7 +178,7 @@ void COutputDlg::OnEqGraphCutFilter(bool highPass) {
   m_bands.SetActiveField(highPass ? &m_hpFreq : &m_lpFreq);
 }
 
-// The cut frequencies mark the filter on the graph; the master field marks nothing.
+// The cut frequencies mark the filter on the graph; the page's other fields mark nothing.
 void COutputDlg::OnExtraFieldFocus(int id) {
   if (id == IDC_HP_FREQ || id == IDC_LP_FREQ) {
     m_bands.HighlightLabel(-1, FALSE);

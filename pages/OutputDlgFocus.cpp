@@ -1,76 +1,66 @@
-// The output page's key ring beyond the band rows: from the low-pass
-// frequency to the level fields of the shown strips, the master level, the
-// visible delay fields of the diagram and round to the first band's
-// frequency (Return moves as Tab does there). The band rows walk their own
-// fields and the cut-filter fields.
+// The output page's key ring, its order given here once: every band's
+// frequency, Q and gain, the cut frequencies, the level fields of the shown
+// strips, the master level and the diagram's delay fields, round to the
+// first band's frequency. The band rows walk it (Return goes down a band's
+// column there and moves as Tab does elsewhere); a field hidden, disabled,
+// or a strip that takes no input, is never a stop.
 #include "pages/OutputDlg.h"
 
 #include "platform/Messages.h"
 #include "platform/qt/Edit.h"
 
-#include <QCursor>
-
 namespace {
 
-constexpr int kFirstFreq = COutputDlg::IDC_FREQ_EDIT;
+// The strips' level fields share one id: the ring names them by strip.
+constexpr int kStripLevelKey = 0x10000;  // + strip
 
 }  // namespace
 
-// Where Tab (forward) or Shift+Tab goes from `id` when the page's own part
-// of the ring decides it; 0 when the band rows' ring does.
-CWindow* COutputDlg::NextRingField(int id, bool forward) {
-  const bool delay = id >= CVehicleDiagram::IDC_DELAY_EDIT &&
-                     id < CVehicleDiagram::IDC_DELAY_EDIT + CVehicleDiagram::DELAY_FIELD_COUNT;
-  if (delay) {
-    if (CWindow* next = NextDelayField(id - CVehicleDiagram::IDC_DELAY_EDIT, forward)) return next;
-    return forward ? GetDlgItem(kFirstFreq) : static_cast<CWindow*>(&m_masterEdit);
+std::vector<int> COutputDlg::RingOrder() {
+  std::vector<int> keys;
+  for (int base : {IDC_FREQ_EDIT, IDC_Q_EDIT, IDC_GAIN_EDIT})
+    keys = CFocusRing::Join(keys, CFocusRing::Run(base, MAX_BANDS));
+  keys = CFocusRing::Join(keys, {IDC_HP_FREQ, IDC_LP_FREQ});
+  keys = CFocusRing::Join(keys, CFocusRing::Run(kStripLevelKey, SHOWN_STRIPS));
+  keys.push_back(IDC_MASTER_EDIT);
+  return CFocusRing::Join(keys, CFocusRing::Run(CVehicleDiagram::IDC_DELAY_EDIT, CVehicleDiagram::DELAY_FIELD_COUNT));
+}
+
+void COutputDlg::InitFocusRing() {
+  CBandRows::PageRing ring;
+  ring.keys = RingOrder();
+  ring.keyOf = [this](int id) { return id == COutRoute_Dlg::IDC_LEVEL_EDIT ? kStripLevelKey + FocusedStrip() : id; };
+  ring.field = [this](int key) { return RingField(key); };
+  ring.shown = [this](int key) { return IsRingFieldShown(key); };
+  ring.onFocus = [this](int key) { OnExtraFieldFocus(key); };
+  m_bands.SetPageRing(std::move(ring));
+}
+
+CWindow* COutputDlg::RingField(int key) {
+  const int strip = key - kStripLevelKey;
+  if (strip >= 0 && strip < SHOWN_STRIPS) return &m_strips[static_cast<size_t>(strip)].LevelEdit();
+  return GetDlgItem(key);
+}
+
+// A strip's level field is a stop while its strip takes input.
+bool COutputDlg::IsRingFieldShown(int key) {
+  const int strip = key - kStripLevelKey;
+  if (strip >= 0 && strip < SHOWN_STRIPS) {
+    COutRoute_Dlg& s = m_strips[static_cast<size_t>(strip)];
+    return s.isEnabled() && s.LevelEdit().IsEditEnabled();
   }
-  if (id == IDC_MASTER_EDIT) {
-    if (forward) {
-      if (CWindow* first = NextDelayField(-1, true)) return first;
-      return GetDlgItem(kFirstFreq);
+  const CWindow* field = GetDlgItem(key);
+  return field && field->isVisibleTo(this) && field->isEnabled();
+}
+
+// The strip whose level field has the focus; -1 for none.
+int COutputDlg::FocusedStrip() const {
+  for (QWidget* w = CWindow::GetFocus(); w; w = w->parentWidget()) {
+    for (int i = 0; i < STRIP_COUNT; ++i) {
+      if (w == &m_strips[i]) return i;
     }
-    return StripLevelOr(SHOWN_STRIPS, false, GetDlgItem(IDC_LP_FREQ));
   }
-  if (id == IDC_LP_FREQ && forward) return StripLevelOr(-1, true, &m_masterEdit);
-  if (id == COutRoute_Dlg::IDC_LEVEL_EDIT) {
-    const int from = FocusedStrip();
-    return forward ? StripLevelOr(from, true, &m_masterEdit) : StripLevelOr(from, false, GetDlgItem(IDC_LP_FREQ));
-  }
-  if (id == kFirstFreq && !forward) {
-    if (CWindow* last = NextDelayField(CVehicleDiagram::DELAY_FIELD_COUNT, false)) return last;
-    return &m_masterEdit;
-  }
-  return nullptr;
-}
-
-// The level field of the next (previous) strip that takes input after strip
-// `from`; `otherwise` when none does.
-CWindow* COutputDlg::StripLevelOr(int from, bool forward, CWindow* otherwise) {
-  const int strip = NextEnabledStrip(from, forward);
-  return strip >= 0 ? static_cast<CWindow*>(&m_strips[strip].LevelEdit()) : otherwise;
-}
-
-// The visible delay field after (before) field `k`; null when none.
-CWindow* COutputDlg::NextDelayField(int k, bool forward) {
-  for (int i = forward ? k + 1 : k - 1; i >= 0 && i < CVehicleDiagram::DELAY_FIELD_COUNT; i += forward ? 1 : -1) {
-    CNumEdit& field = m_diagram.DelayField(i);
-    if (field.isVisibleTo(this) && field.isEnabled()) return &field;
-  }
-  return nullptr;
-}
-
-bool COutputDlg::OnRingMove(int id, bool forward) {
-  CWindow* next = NextRingField(id, forward);
-  if (!next) return false;
-  if (next->GetDlgCtrlID() == kFirstFreq) {
-    m_bands.MarkBand(0);
-  } else {
-    m_bands.ClearMarks();
-  }
-  next->SetFocus();
-  MovePointerOffGraph();
-  return true;
+  return -1;
 }
 
 bool COutputDlg::IsEditFocused() {
@@ -80,19 +70,7 @@ bool COutputDlg::IsEditFocused() {
   return false;
 }
 
+// Tab or Return with no field focused: the field after the master level.
 void COutputDlg::FocusFirstDelayEdit() {
-  if (IsEditFocused()) return;
-  if (CWindow* first = NextDelayField(-1, true)) {
-    m_bands.ClearMarks();
-    first->SetFocus();
-    return;
-  }
-  m_bands.MarkBand(0);
-  if (CWindow* freq = GetDlgItem(kFirstFreq)) freq->SetFocus();
-}
-
-// A keyboard move leaves the pointer off the graph.
-void COutputDlg::MovePointerOffGraph() {
-  const QRect graph(m_graph.mapToGlobal(QPoint(0, 0)), m_graph.size());
-  if (graph.contains(QCursor::pos())) QCursor::setPos(graph.left() - 1, graph.bottom() + 1);
+  if (!IsEditFocused()) m_bands.FocusAfter(IDC_MASTER_EDIT);
 }

@@ -98,22 +98,3 @@ void COutputDlg::RefreshLinkedStripLevels(int output) {
     if (i != output && g_nOutLinkGroup[i] == g_nOutLinkGroup[output]) m_strips[i].RefreshLevel();
   }
 }
-
-// The first strip after (before) `from` among the six shown that takes input; -1 when none.
-int COutputDlg::NextEnabledStrip(int from, bool forward) {
-  for (int i = forward ? from + 1 : from - 1; i >= 0 && i < SHOWN_STRIPS; i += forward ? 1 : -1) {
-    COutRoute_Dlg& strip = m_strips[i];
-    if (strip.isEnabled() && strip.LevelEdit().IsEditEnabled()) return i;
-  }
-  return -1;
-}
-
-// The strip whose level field has the focus; -1 for none.
-int COutputDlg::FocusedStrip() const {
-  for (QWidget* w = CWindow::GetFocus(); w; w = w->parentWidget()) {
-    for (int i = 0; i < STRIP_COUNT; ++i) {
-      if (w == &m_strips[i]) return i;
-    }
-  }
-  return -1;
-}

@@ -58,19 +58,16 @@ const char* const kDescriptionEn =
 
 }  // namespace
 
-const std::array<int, CAdv_Seting::RING_SIZE>& CAdv_Seting::EditRing() {
-  static const std::array<int, RING_SIZE> ring = {
-      IDC_ADV_LEVEL_A, IDC_ADV_LEVEL_B,    IDC_ADV_TIME_A,      IDC_ADV_TIME_B,        IDC_ADV_THRESHOLD,
-      IDC_ADV_PORT,    IDC_ADV_LIM_ATTACK, IDC_ADV_LIM_RELEASE, IDC_ADV_LIM_THRESHOLD, IDC_ADV_LIM_VOLTS};
+const CFocusRing& CAdv_Seting::EditRing() {
+  static const CFocusRing ring({IDC_ADV_LEVEL_A, IDC_ADV_LEVEL_B, IDC_ADV_TIME_A, IDC_ADV_TIME_B, IDC_ADV_THRESHOLD,
+                                IDC_ADV_PORT, IDC_ADV_LIM_ATTACK, IDC_ADV_LIM_RELEASE, IDC_ADV_LIM_THRESHOLD,
+                                IDC_ADV_LIM_VOLTS});
   return ring;
 }
 
+// Every field of the ring is always a stop.
 int CAdv_Seting::RingNeighbour(int id, UINT key) {
-  const std::array<int, RING_SIZE>& ring = EditRing();
-  const auto it = std::find(ring.begin(), ring.end(), id);
-  const int at = it == ring.end() ? 0 : static_cast<int>(it - ring.begin());
-  const int step = key == VK_LEFT ? RING_SIZE - 1 : 1;
-  return ring[static_cast<size_t>((at + step) % RING_SIZE)];
+  return EditRing().Step(id, key != VK_LEFT, [](int) { return true; });
 }
 
 CAdv_Seting::CAdv_Seting(QWidget* parent) : CDialogWindow(IDD_ADV_SETING, parent), m_port(nullptr, IDC_ADV_PORT) {
@@ -337,10 +334,7 @@ void CAdv_Seting::OnEditMove(int id, UINT key) {
   FocusRingEdit(RingNeighbour(id, key));
 }
 
-void CAdv_Seting::OnCtrlMouseMove(int id) {
-  const std::array<int, RING_SIZE>& ring = EditRing();
-  FocusRingEdit(std::find(ring.begin(), ring.end(), id) != ring.end() ? id : ring.front());
-}
+void CAdv_Seting::OnCtrlMouseMove(int id) { FocusRingEdit(EditRing().Contains(id) ? id : EditRing().Ids().front()); }
 
 void CAdv_Seting::FocusRingEdit(int id) {
   if (CWindow* field = GetDlgItem(id)) field->SetFocus();

@@ -23,6 +23,7 @@
 #include "controls/NumSpin.h"
 #include "grid/ListCtrlCl.h"
 #include "platform/qt/DialogWindow.h"
+#include "platform/qt/FocusRing.h"
 #include "platform/qt/IPAddressCtrl.h"
 
 #include <array>
@@ -98,9 +99,8 @@ protected:
 
 class CAdv_Seting : public CDialogWindow {
 public:
-  static constexpr int RING_SIZE = 10;
   // The fields Return, Tab and the Left and Right keys walk, in order.
-  static const std::array<int, RING_SIZE>& EditRing();
+  static const CFocusRing& EditRing();
   // The field after (key VK_RIGHT) or before (VK_LEFT) `id` in the ring; an
   // id outside the ring counts as the first field.
   static int RingNeighbour(int id, UINT key);

@@ -1,6 +1,6 @@
 // The focus ring of a page without a display: the next and previous shown
 // field from any field, wrapping at either end, with hidden fields skipped.
-#include "pages/FocusRing.h"
+#include "platform/qt/FocusRing.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,26 @@ TEST(FocusRing, AHiddenFirstFieldIsStillWhereTheRingStartsAgain) {
   const auto shown = [](int id) { return id != 1 && id != 32; };
   EXPECT_EQ(kRing.Next(31, shown), 1) << "past the end the ring starts again at its first field";
   EXPECT_EQ(kRing.Previous(10, shown), 1) << "nothing shown before: the first field";
+}
+
+// Walked round: a hidden field is never a stop at either end, and a key
+// outside the ring moves nowhere.
+TEST(FocusRing, WalkedRoundNoHiddenFieldIsAStopAtEitherEnd) {
+  const CFocusRing ring({1, 10, 11, 12, 20}, CFocusRing::Wrap::ToNextShown);
+  const StepCase cases[] = {
+      {"inside the ring", {}, 11, 12, 10},
+      {"past the end to the first shown", {1, 10}, 20, 11, 12},
+      {"back past the start to the last shown", {20}, 1, 10, 12},
+      {"the only field shown stays", {1, 10, 12, 20}, 11, 11, 11},
+      {"none shown", {1, 10, 11, 12, 20}, 11, 0, 0},
+      {"a field outside the ring", {}, 99, 0, 0},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto shown = [&](int id) { return c.hidden.count(id) == 0; };
+    EXPECT_EQ(ring.Next(c.from, shown), c.next);
+    EXPECT_EQ(ring.Previous(c.from, shown), c.previous);
+  }
 }
 
 TEST(FocusRing, ARingNeedsAField) { EXPECT_THROW(CFocusRing({}), std::invalid_argument); }

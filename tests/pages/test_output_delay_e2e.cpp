@@ -180,6 +180,19 @@ TEST_F(OutputDelayRing, TheKeysWalkTheVisibleDelayFieldsAfterTheMasterLevel) {
   EXPECT_EQ(FocusedField(), 6000);
 }
 
+// In the GEQ layout only the band gains show: the ring runs from the last
+// delay field round to the first gain, and back from the first gain to the
+// last delay field.
+TEST_F(OutputDelayRing, InTheGeqLayoutTheRingRunsFromTheDelayFieldsToTheGainsAndBack) {
+  Out(0).SetEQMode(1);
+  page->RefreshFromModel();
+  PumpEvents();
+  ASSERT_TRUE(page->IsGeqLayout());
+  EXPECT_EQ(pagekit::FieldAfterKey(*page, 6014, Qt::Key_Tab), COutputDlg::IDC_GAIN_EDIT);
+  EXPECT_EQ(pagekit::FieldAfterKey(*page, COutputDlg::IDC_GAIN_EDIT, Qt::Key_Left), 6014);
+  EXPECT_EQ(pagekit::FieldAfterKey(*page, COutputDlg::IDC_MASTER_EDIT, Qt::Key_Tab), 6000);
+}
+
 // Tab and Return that reach the main view's own controls while the output
 // page shows bring the focus to the first visible delay field; they never
 // walk the form's buttons or press one. An edit keeps its own ring, and on
