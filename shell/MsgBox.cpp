@@ -1,7 +1,7 @@
 #include "shell/MsgBox.h"
 
 #include "platform/Messages.h"
-#include "platform/qt/MessageBoxPresenter.h"
+#include "platform/qt/MessageBoxQueue.h"
 #include "shell/MessageBox.h"
 #include "shell/QRB517App.h"
 
@@ -19,6 +19,9 @@ BOOL CMsgBox::Create(QWidget* parent) {
 int CMsgBox::ShowAutoClose(const std::string& text) {
   m_strText = text;
   SetTimer(TIMER_PRESS_RETURN, AUTO_CLOSE_MS);
+  // The box is run here, so Return can be pressed on it; it holds the box
+  // queue as any box does, so no notice opens beside it.
+  const CMessageBoxQueue::CHold onlyThisBox;
   CMessageBox box(text, MB_OK, CQRB517App::AppTitle(), 0, parentWidget() ? window() : nullptr);
   m_pBox = &box;
   const int answer = box.DoModal();

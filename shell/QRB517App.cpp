@@ -14,7 +14,7 @@
 #include "shell/CaptionView.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
-#include "shell/MessageBoxQueue.h"
+#include "platform/qt/MessageBoxQueue.h"
 #include "shell/MessageBoxRules.h"
 #include "shell/QRB517View.h"
 #include "shell/RegistrationSwitch.h"

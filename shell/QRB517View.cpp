@@ -36,7 +36,7 @@
 #include "shell/DelayFocusPage.h"
 #include "shell/DisplayDlg.h"
 #include "shell/LinkDialogLook.h"
-#include "shell/MessageBoxQueue.h"
+#include "platform/qt/MessageBoxQueue.h"
 #include "shell/ModalPage.h"
 #include "shell/MsgBox.h"
 #include "shell/PagePlaceholder.h"

@@ -8,7 +8,7 @@
 #include "platform/qt/ResourceScript.h"
 #include "platform/qt/UrlOpener.h"
 #include "shell/LockDataDlg.h"
-#include "shell/MessageBox.h"
+#include "platform/qt/MessageBoxPresenter.h"
 #include "shell/ProgramDlg.h"
 #include "shell/SharedObjects.h"
 #include "shell/VersionDlg.h"
@@ -83,8 +83,7 @@ void CQRB517View::OnHelp() {
     const QUrl file = QUrl::fromLocalFile(QString::fromStdString(path));
     if (GetUrlOpener().Open(file.toString().toStdString())) return;
   }
-  CMessageBox box(chinese ? kHelpMissingCn : kHelpMissingEn, MB_QUIT, chinese ? "帮助" : "Help", 0, window());
-  box.DoModal();
+  ShowMessageBox(chinese ? kHelpMissingCn : kHelpMissingEn, chinese ? "帮助" : "Help", MB_QUIT, 0, window());
 }
 
 void CQRB517View::OnAbout() {

@@ -47,6 +47,7 @@ int TimedOutAnswer(UINT type);
 // keeps ownership of what it installs; null restores the Qt presenter.
 CMessageBoxPresenter& GetMessageBoxPresenter();
 void SetMessageBoxPresenter(CMessageBoxPresenter* presenter);
-// Shorthand through the presenter in use.
+// A box through the one-box-at-a-time queue (MessageBoxQueue.h), shown by
+// the presenter in use: the one way every box of the program is shown.
 int ShowMessageBox(const std::string& text, const std::string& caption, UINT type = MB_OK, int autoCloseMs = 0,
                    QWidget* owner = nullptr);

@@ -1,5 +1,6 @@
 #include "QtMessageBoxPresenter.h"
 
+#include "MessageBoxQueue.h"
 #include "MessageBoxRule.h"
 #include "ProgramLook.h"
 
@@ -61,6 +62,7 @@ CMessageBoxPresenter& GetMessageBoxPresenter() {
 
 void SetMessageBoxPresenter(CMessageBoxPresenter* presenter) { g_installedMessageBoxPresenter = presenter; }
 
+// Through the one-box-at-a-time queue, as every box of the program.
 int ShowMessageBox(const std::string& text, const std::string& caption, UINT type, int autoCloseMs, QWidget* owner) {
-  return GetMessageBoxPresenter().Show({text, caption, type, autoCloseMs, owner});
+  return CMessageBoxQueue::Instance().Show({text, caption, type, autoCloseMs, owner});
 }

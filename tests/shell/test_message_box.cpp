@@ -8,7 +8,7 @@
 #include "shell/MessageBox.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxDialogPresenter.h"
-#include "shell/MessageBoxQueue.h"
+#include "platform/qt/MessageBoxQueue.h"
 #include "shell/QRB517App.h"
 #include "shell/SaveData_Dlg.h"
 #include "shell/QRB517View.h"

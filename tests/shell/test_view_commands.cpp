@@ -22,6 +22,7 @@
 #include "shell/BitmapStatic.h"
 #include "shell/DisplayDlg.h"
 #include "shell/MessageBox.h"
+#include "shell/MessageBoxDialogPresenter.h"
 #include "shell/ProgramDlg.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
@@ -253,6 +254,10 @@ TEST_F(ViewCommands, HelpOpensTheHelpFileOfTheLanguageOrSaysItIsNotThere) {
     }
     CRecordingUrlOpener desktop(c.desktopOpens);
     CAnsweringMenuPresenter menus(static_cast<int>(ID_MENU_HELP));
+    // The program's own box, shown through the one box path.
+    CMessageBoxDialogPresenter programBoxes;
+    CMessageBoxPresenter* const before = &GetMessageBoxPresenter();
+    SetMessageBoxPresenter(&programBoxes);
     std::string boxText, boxCaption, quit;
     bool firstShown = true;
     CAnsweringModalPresenter modal([&](CDialogWindow& dialog) {
@@ -264,6 +269,7 @@ TEST_F(ViewCommands, HelpOpensTheHelpFileOfTheLanguageOrSaysItIsNotThere) {
       box.SecondButton()->click();
     });
     Click(Control(View(), IDC_SYSTEM_MENU));
+    SetMessageBoxPresenter(before);
     if (c.opened) {
       ASSERT_EQ(1u, desktop.opened.size()) << c.name;
       EXPECT_EQ("file://" + folder.File(c.opened), desktop.opened[0]) << c.name;

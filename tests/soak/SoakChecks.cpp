@@ -16,7 +16,7 @@
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
 #include "shell/DisplayDlg.h"
-#include "shell/MessageBoxQueue.h"
+#include "platform/qt/MessageBoxQueue.h"
 #include "shell/QRB517View.h"
 #include "support/ConnectRig.h"
 #include "support/DevsimHarness.h"

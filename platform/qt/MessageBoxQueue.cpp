@@ -1,6 +1,6 @@
-#include "shell/MessageBoxQueue.h"
+#include "MessageBoxQueue.h"
 
-#include "shell/MessageBoxRules.h"
+#include "MessageBoxRule.h"
 
 #include <utility>
 
@@ -9,15 +9,19 @@ CMessageBoxQueue& CMessageBoxQueue::Instance() {
   return queue;
 }
 
+// Every way of ending the box (each button, Escape, its close box, its
+// timer) gives the same answer.
 bool CMessageBoxQueue::IsNotice(UINT type) {
-  const int answer = CMessageBoxRules::AnswerOf(type, MessageBoxAction::First);
-  return answer == CMessageBoxRules::AnswerOf(type, MessageBoxAction::Second) &&
-         answer == CMessageBoxRules::AnswerOf(type, MessageBoxAction::Timeout);
+  const MessageBoxRule& rule = MessageBoxRuleOf(type);
+  for (const MessageBoxButton& button : rule.buttons) {
+    if (button.answer != rule.closeAnswer) return false;
+  }
+  return true;
 }
 
 int CMessageBoxQueue::Show(MessageBoxRequest request, const OwnerSource& owner) {
   if (m_open > 0 && IsNotice(request.type)) {
-    const int answer = CMessageBoxRules::AnswerOf(request.type, MessageBoxAction::First);
+    const int answer = MessageBoxRuleOf(request.type).closeAnswer;
     m_waiting.push_back({std::move(request), owner});
     return answer;
   }

@@ -1,4 +1,6 @@
-// Message boxes one at a time. A notice (a box with one answer, whatever
+// Message boxes one at a time: every box of the program passes here
+// (ShowMessageBox, and the application's boxes by display code), so none
+// can open beside another the queue knows of. A notice (a box with one answer, whatever
 // closes it: OK) raised while another box or a question is open waits until
 // that has been answered and then shows; its caller goes on at once with
 // that one answer. A question shows at once, since its caller needs the
@@ -9,7 +11,7 @@
 // queue while it is open (CMessageBoxQueue::CHold).
 #pragma once
 
-#include "platform/qt/MessageBoxPresenter.h"
+#include "MessageBoxPresenter.h"
 
 #include <deque>
 #include <functional>
