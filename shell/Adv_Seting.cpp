@@ -18,7 +18,7 @@
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/DisplayDlg.h"
 #include "shell/LinkDialogLook.h"
-#include "shell/QRB517View.h"
+#include "shell/IViewServices.h"
 #include "shell/SharedObjects.h"
 
 #include <QApplication>
@@ -294,7 +294,7 @@ bool CAdv_Seting::OnCommand(int id, UINT code) {
     case IDC_ADV_SOURCE: OnSourceButton(); return true;
     case IDC_ADV_APPLY: ApplyAddress(); return true;
     case IDC_ADV_WIFI_RESET:
-      if (m_pView) m_pView->QueueSystemItem(SYS_SUB_WIFI_RESET, 0);
+      if (m_pServices) m_pServices->QueueSystemItem(SYS_SUB_WIFI_RESET, 0);
       return true;
     case IDC_ADV_OTHER_CURVES: OnOtherCurves(); return true;
     default: break;

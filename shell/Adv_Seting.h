@@ -3,8 +3,10 @@
 // factory reset, the limiter of one output at a time with its dynamics
 // curve, the list of the eight outputs with their speaker roles and link
 // marks, and the switch that lets the EQ graph draw the other outputs.
-// Start-up removes its menu item; the view's OnAdvanced opens it, and while
-// it is open the view reaches it through g_pAdvDlg.
+// Start-up removes its menu item; the view's OnAdvanced opens it and tells
+// it what the device reports while it is open. The dialog reaches the view
+// only through the view's services (IViewServices), as the pages do; while
+// it is open it is g_pAdvDlg, the owner a Wi-Fi reset's transfer shows over.
 //
 // A system field writes its byte(s) only when the value changed, and asks
 // the view to send the system item holding them. The address must be a
@@ -32,7 +34,7 @@
 
 class CKTV_Data;
 class CKTV_OutData;
-class CQRB517View;
+class IViewServices;
 class QMenu;
 
 constexpr int IDD_ADV_SETING = 675;
@@ -108,7 +110,8 @@ public:
   explicit CAdv_Seting(QWidget* parent = nullptr);
   ~CAdv_Seting() override;
 
-  void SetView(CQRB517View* view) { m_pView = view; }
+  // The view's services, which send at once (null: nothing is sent).
+  void SetViewServices(IViewServices* services) { m_pServices = services; }
   void SetKTVData(CKTV_Data* data) { m_pKTVData = data; }
 
   // ---- Calls from the view while the dialog is open.
@@ -191,7 +194,7 @@ private:
   void FocusRingEdit(int id);
   void MakeLimiterThresholdsInactive();
 
-  CQRB517View* m_pView = nullptr;
+  IViewServices* m_pServices = nullptr;
   CKTV_Data* m_pKTVData = nullptr;
   CKTV_OutData* m_pOut = nullptr;
 

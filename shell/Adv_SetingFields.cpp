@@ -16,7 +16,7 @@
 #include "platform/qt/PopupMenuPresenter.h"
 #include "protocol/WireFrame.h"
 #include "shell/QRB517App.h"
-#include "shell/QRB517View.h"
+#include "shell/IViewServices.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -211,11 +211,11 @@ bool CAdv_Seting::OnSystemField(int id) {
       g_SysData[field.sysByte] = value;
       if (field.sysByte == 11) g_SysData[SYS_BYTE11_COPY] = value;
     }
-    if (!m_pView) return true;
+    if (!m_pServices) return true;
     if (field.sentAsMasterItem) {
-      m_pView->SetMasterPending(TRUE);
+      m_pServices->SetMasterPending(TRUE);
     } else {
-      m_pView->SetModePending(TRUE);
+      m_pServices->SetModePending(TRUE);
     }
     return true;
   }
@@ -267,7 +267,7 @@ void CAdv_Seting::MakeLimiterThresholdsInactive() {
 void CAdv_Seting::OnOtherCurves() {
   g_bShowOtherCurves = m_showCurves.GetCheck() ? FALSE : TRUE;
   m_showCurves.SetCheck(g_bShowOtherCurves);
-  if (m_pView) m_pView->SaveLineSetting();
+  if (m_pServices) m_pServices->SaveLineSetting();
 }
 
 // ---- The input source ---------------------------------------------------------------
@@ -297,9 +297,9 @@ void CAdv_Seting::SelectSource(int source) {
     g_SysData[SYS_INPUT_SOURCE] = source < kSourceNone ? static_cast<BYTE>(source) : SYS_SOURCE_NONE;
   }
   UpdateSourceBitmaps();
-  if (!m_pView) return;
-  m_pView->QueueSystemItem(SYS_SUB_BLOCK_A, 0);
-  m_pView->RefreshInputSource();
+  if (!m_pServices) return;
+  m_pServices->QueueSystemItem(SYS_SUB_BLOCK_A, 0);
+  m_pServices->RefreshInputSource();
 }
 
 // ---- Controls by id -----------------------------------------------------------------

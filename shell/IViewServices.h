@@ -1,4 +1,4 @@
-// What a page may ask of the main view: the services that must reach the
+// What a page, or a dialog the view opens, may ask of the main view: the services that must reach the
 // device at once or as whole blocks (each queues only while a device is
 // connected, so a page never checks the link itself), the output links, the
 // EQ resets, the output map files and the page switch. A page is given this
@@ -49,4 +49,9 @@ public:
   // The level/delay page comes up once the current notice is handled, as
   // its page button would show it (WM_SHOW_LEVEL_PAGE to the view).
   virtual void ShowLevelPage() = 0;
+  // Stores the EQ graph's other-curves switch (g_bShowOtherCurves) and
+  // redraws what draws those curves.
+  virtual void SaveLineSetting() = 0;
+  // Another window changed the input source: the page shown shows it.
+  virtual void RefreshInputSource() = 0;
 };

@@ -683,15 +683,13 @@ void CQRB517View::OnMachinePreset(int mode) {
 
 void CQRB517View::OnAdvanced() {
   CAdv_Seting dialog(window());
-  dialog.SetView(this);
+  dialog.SetViewServices(this);
   dialog.SetKTVData(m_pKTVData);
+  m_pAdvanced = &dialog;
   dialog.DoModal();
+  m_pAdvanced = nullptr;
   g_pAdvDlg = nullptr;
 }
-
-namespace {
-CAdv_Seting* OpenAdvancedSettings() { return dynamic_cast<CAdv_Seting*>(g_pAdvDlg); }
-}  // namespace
 
 // The I/O thread stops itself at times: the button changes on the UI thread.
 void CQRB517View::EnableAdvFactoryReset(BOOL enable) {
@@ -700,15 +698,15 @@ void CQRB517View::EnableAdvFactoryReset(BOOL enable) {
         this, [this, enable] { EnableAdvFactoryReset(enable); }, Qt::QueuedConnection);
     return;
   }
-  if (CAdv_Seting* dialog = OpenAdvancedSettings()) dialog->EnableFactoryReset(enable);
+  if (m_pAdvanced) m_pAdvanced->EnableFactoryReset(enable);
 }
 
 void CQRB517View::RefreshAdvancedSettings() {
-  if (CAdv_Seting* dialog = OpenAdvancedSettings()) dialog->RefreshFromDevice();
+  if (m_pAdvanced) m_pAdvanced->RefreshFromDevice();
 }
 
 void CQRB517View::UpdateAdvancedSourceBitmaps() {
-  if (CAdv_Seting* dialog = OpenAdvancedSettings()) dialog->UpdateSourceBitmaps();
+  if (m_pAdvanced) m_pAdvanced->UpdateSourceBitmaps();
 }
 
 void CQRB517View::OnSystemMenu() {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+class CAdv_Seting;
 class CBitButton;
 class CBitmapStatic;
 class CDisplayDlg;
@@ -161,7 +162,7 @@ public:
   // "Software\\MQ-T3_1.exe\\Line_Set": the EQ graph's other-curves switch.
   void LoadLineSetting();
   // Stores g_bShowOtherCurves there and redraws the output page's EQ graph.
-  void SaveLineSetting();
+  void SaveLineSetting() override;
   // Command 728 (its menu item is removed at start): the advanced settings, modal.
   void OnAdvanced();
   // Commands 720-722: the device preset manager in mode 0 (load), 1 (save
@@ -232,7 +233,7 @@ public:
   BOOL LoadOutputMapFile() override { return CLinkView::LoadOutputMapFile(); }
   void ShowLevelPage() override;
   // Another window changed the input source: the page shown shows it.
-  void RefreshInputSource();
+  void RefreshInputSource() override;
   void OnLongCommandDone(LPARAM result);
   // The channels the last resets touched (kept, never read again).
   CKTV_OutData* LastResetOutput() const { return m_pLastResetOutput; }
@@ -366,6 +367,8 @@ private:
   CDisplayDlg* m_pDisplayDlg = nullptr;
   // The System button's window while it runs.
   IModalPage* m_pSystemPage = nullptr;
+  // The advanced settings while they run.
+  QPointer<CAdv_Seting> m_pAdvanced;
   QPointer<CDialogWindow> m_pSystemWindow;
   CMsgBox* m_pMsgBox = nullptr;  // a child: it goes with the view
   QFont m_fontA;

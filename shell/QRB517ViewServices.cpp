@@ -242,9 +242,9 @@ void CQRB517View::OnLongCommandDone(LPARAM result) {
   if (g_nLinkMode == LINK_MODE_USB) {
     g_bBusy = 0;
     if (result) {
-      if (auto* advanced = dynamic_cast<CAdv_Seting*>(g_pAdvDlg)) {
+      if (m_pAdvanced) {
         SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);
-        advanced->RefreshIpPort();
+        m_pAdvanced->RefreshIpPort();
       }
       AppMessageBox(LangText(g_strWifiResetOkCN, g_strWifiResetOkEN), MB_OK, MSG_PROMPT_AUTO);
     } else {

@@ -49,6 +49,8 @@ public:
   BOOL SaveOutputMapFile() override;
   BOOL LoadOutputMapFile() override;
   void ShowLevelPage() override { calls.push_back("ShowLevelPage"); }
+  void SaveLineSetting() override { calls.push_back("SaveLineSetting"); }
+  void RefreshInputSource() override { calls.push_back("RefreshInputSource"); }
 
 private:
   void Note(const char* name, int value) { calls.push_back(std::string(name) + " " + std::to_string(value)); }
