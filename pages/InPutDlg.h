@@ -131,6 +131,11 @@ public:
   void CheckMapLock() override {}
   void ClearLinkedHighlights(int /*output*/) override {}
   void OnLinksReset() override {}
+  // The music EQ is this page's; Tab and Return walk its own ring.
+  void OnModelChanged(ModelChange change) override {
+    if (change == ModelChange::MusicEq) ReloadFromModel();
+  }
+  void OnMoveKey() override {}
 
   // ---- Loading (InPutDlgBands.cpp, InPutDlgSelect.cpp) -------------------------
   // Everything from the model and the system bytes: slots, choices, flag look, bands.

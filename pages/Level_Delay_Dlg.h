@@ -119,6 +119,9 @@ public:
   // The checks of a group go while the group still stands.
   void ClearLinkedHighlights(int /*output*/) override { MarkOutput(-1); }
   void OnLinksReset() override {}
+  // The page shows no EQ; Tab and Return walk its own ring.
+  void OnModelChanged(ModelChange /*change*/) override {}
+  void OnMoveKey() override {}
 
   // ---- Refresh and lamps (Level_Delay_DlgLevels.cpp) ----------------------------
   // Every control from the model and the shared values.

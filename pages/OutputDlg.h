@@ -36,7 +36,6 @@
 #include "pages/OutRoute_Dlg.h"
 #include "pages/VehicleDiagram.h"
 #include "platform/qt/DialogWindow.h"
-#include "shell/DelayFocusPage.h"
 #include "shell/IViewServices.h"
 #include "shell/ViewPage.h"
 
@@ -52,7 +51,7 @@ class CKTV_Data;
 class CKTV_OutData;
 struct CrossoverRecord;
 
-class COutputDlg : public CDialogWindow, public IViewPage, public IDelayFocusPage {
+class COutputDlg : public CDialogWindow, public IViewPage {
 public:
   static constexpr int IDD = 136;
   static constexpr int ROW_COUNT = 15;    // rows in the template
@@ -235,6 +234,11 @@ public:
   void CheckMapLock() override;
   void ClearLinkedHighlights(int output) override;
   void OnLinksReset() override;
+  // The output EQ and its graph's other curves are this page's.
+  void OnModelChanged(ModelChange change) override {
+    if (change != ModelChange::MusicEq) RefreshPage();
+  }
+  void OnMoveKey() override { FocusFirstDelayEdit(); }
 
   // ---- Channel selection and refresh ---------------------------------------
   LRESULT SelectChannel(WPARAM nChannel, LPARAM lParam = 0);
@@ -245,7 +249,7 @@ public:
   void RefreshMasterLevel();
   // Tab or Return with no field focused (the page's keys and the view's):
   // the first visible delay field, else the first band's frequency.
-  void FocusFirstDelayEdit() override;
+  void FocusFirstDelayEdit();
   // The roles of outputs 1-6 on the vehicle diagram and the groups' link toggles.
   void RefreshDiagram();
   void ShowInputChannel(int nChannel);

@@ -30,6 +30,8 @@ public:
   void CheckMapLock() override {}
   void ClearLinkedHighlights(int /*output*/) override {}
   void OnLinksReset() override {}
+  void OnModelChanged(ModelChange /*change*/) override {}
+  void OnMoveKey() override {}
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -33,7 +33,6 @@
 #include "protocol/WireFrame.h"
 #include "shell/Adv_Seting.h"
 #include "shell/BitmapStatic.h"
-#include "shell/DelayFocusPage.h"
 #include "shell/DisplayDlg.h"
 #include "shell/LinkDialogLook.h"
 #include "platform/qt/MessageBoxQueue.h"
@@ -178,8 +177,8 @@ const char* const kLineSetValue = "Line_Set";
 void CQRB517View::SaveLineSetting() {
   CSettingsStore store;
   store.SetString(kLineSetKey, kLineSetValue, std::to_string(g_bShowOtherCurves));
-  // The output page's EQ graph draws the other outputs' curves, or not.
-  if (IViewPage* page = BuiltPage(PAGE_OUTPUT)) page->RefreshFromModel();
+  // An EQ graph draws the other outputs' curves, or not.
+  ForEachPage([](IViewPage& page) { page.OnModelChanged(ModelChange::OtherCurves); });
 }
 
 void CQRB517View::LoadLineSetting() {
@@ -801,9 +800,7 @@ BOOL CQRB517View::PreTranslateMessage(MSG* pMsg) {
   const bool onPage = g_nCurPage >= PAGE_INPUT && g_nCurPage < PAGE_COUNT;
   const bool moveKey = pMsg->wParam == VK_TAB || pMsg->wParam == VK_RETURN;
   if (moveKey && onPage) {
-    if (g_nCurPage == PAGE_OUTPUT) {
-      if (auto* output = dynamic_cast<IDelayFocusPage*>(BuiltPage(PAGE_OUTPUT))) output->FocusFirstDelayEdit();
-    }
+    if (IViewPage* page = BuiltPage(g_nCurPage)) page->OnMoveKey();
     return FALSE;
   }
   if (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN) {

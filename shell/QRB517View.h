@@ -9,6 +9,7 @@
 // once (IViewServices, QRB517ViewServices.cpp).
 #pragma once
 
+#include "link/ChannelEdits.h"
 #include "link/LinkView.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/FileDialogPresenter.h"
@@ -34,10 +35,8 @@ class CGradientProgressCtrl;
 class CShow_Link;
 class CStatusNoticeFilter;
 class CKTV_Data;
-class CKTV_OutData;
 class CLockDataDlg;
 class CMsgBox;
-class CMusic_InData;
 class CQRB517Doc;
 class CXPButton;
 class IModalPage;
@@ -213,21 +212,19 @@ public:
 
   // ---- Services to the pages (IViewServices, QRB517ViewServices.cpp).
   void QueueSystemItem(int subType, int argument) override { CLinkView::QueueSystemItem(subType, argument); }
-  void SetMasterPending(BOOL flag) override;
-  void SetModePending(BOOL flag) override;
+  void SetMasterPending(BOOL flag) override { m_channelEdits.SetMasterPending(flag); }
+  void SetModePending(BOOL flag) override { m_channelEdits.SetModePending(flag); }
   void FlushDeviceStatus() override;
   void SendMusicChannel(int channel) override { CLinkView::SendMusicChannel(channel); }
   void SendOutputChannel(int channel) override { CLinkView::SendOutputChannel(channel); }
-  void SendOutputRouting(int output, BOOL all) override;
+  void SendOutputRouting(int output, BOOL all) override { m_channelEdits.SendOutputRouting(output, all); }
   // The groups follow the roles; every page is loaded again from the model.
   void RebuildLinkGroups() override;
   void RefreshOutputChannel() override;
-  int ApplyLinkLR(int direction) override;
-  void CopyOutputChannel(int source, int target);
-  void PasteOutputChannel(int source, int target) override;
+  int ApplyLinkLR(int direction) override { return m_channelEdits.ApplyLinkLR(direction); }
+  void PasteOutputChannel(int source, int target) override { m_channelEdits.PasteOutputChannel(source, target); }
+  // The model is reset (CChannelEdits), then the pages that show it reload.
   void ResetOutputEQ() override;
-  void ResetOutputGroupEQ();
-  void ResetOutputChannelEQ(int output);
   void ResetMusicEQ(int channel) override;
   BOOL SaveOutputMapFile() override { return CLinkView::SaveOutputMapFile(); }
   BOOL LoadOutputMapFile() override { return CLinkView::LoadOutputMapFile(); }
@@ -235,9 +232,8 @@ public:
   // Another window changed the input source: the page shown shows it.
   void RefreshInputSource() override;
   void OnLongCommandDone(LPARAM result);
-  // The channels the last resets touched (kept, never read again).
-  CKTV_OutData* LastResetOutput() const { return m_pLastResetOutput; }
-  CMusic_InData* LastResetMusic() const { return m_pLastResetMusic; }
+  // The whole-channel edits behind the services above.
+  CChannelEdits& ChannelEdits() { return m_channelEdits; }
 
   // ---- Parts for tests and the frame.
   CDisplayDlg* GetDisplayDlg() const { return m_pDisplayDlg; }
@@ -380,6 +376,5 @@ private:
   bool m_bInitialised = false;
   std::atomic<bool> m_bLinkShutDown{false};
 
-  CKTV_OutData* m_pLastResetOutput = nullptr;
-  CMusic_InData* m_pLastResetMusic = nullptr;
+  CChannelEdits m_channelEdits{*this};
 };

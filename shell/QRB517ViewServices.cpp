@@ -1,24 +1,17 @@
-// The view's services to the pages (IViewServices): frames that must reach
-// the device at once or as whole blocks, queued under g_csSendQueue and only
-// while a device is connected, with bursts framed by master off and master
-// on; and the routing of what the link and the file commands ask of the
-// pages to the hooks of the pages' contract.
+// The view's services to the pages (IViewServices): the whole-channel edits
+// are CChannelEdits' (link/ChannelEdits.h), and the view tells the pages
+// what they changed; and the routing of what the link and the file commands
+// ask of the pages to the hooks of the pages' contract.
 #include "shell/QRB517View.h"
 
 #include "link/ConnectGlobals.h"
 #include "link/DeviceAddress.h"
-#include "model/FrameBuilders.h"
 #include "link/Net_Socket.h"
-#include "protocol/WireFrame.h"
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
-#include "model/KTVEQ.h"
 #include "model/KTV_Data.h"
-#include "model/KTV_OutData.h"
-#include "model/Music_InData.h"
 #include "model/ShellGlobals.h"
 #include "model/SpeakerGroupTable.h"
-#include "model/SpeakerRoles.h"
 #include "platform/Messages.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/Adv_Seting.h"
@@ -29,50 +22,6 @@
 #include "shell/ModalPage.h"
 
 #include <QMetaObject>
-
-namespace {
-
-constexpr int kTweeterLowestHighPass = 1000;
-constexpr int kWideLowPass = 20000;
-constexpr int kResetOutputBands = 31;
-constexpr int kResetMusicLowerBands = 15;
-
-// Whole-channel edits (EQ resets, paste, L/R link) change the preset the
-// device plays, whichever stored preset was loaded last: a block write to
-// that stored preset's number would leave the sound as it was and rewrite
-// the stored preset without a save. The name rule of the sync pass then
-// marks the working preset as the user's own.
-constexpr int kWorkingPreset = 0;
-
-}  // namespace
-
-void CQRB517View::SetMasterPending(BOOL flag) { g_bMasterPending = flag && IsConnected() ? 1 : 0; }
-
-void CQRB517View::SetModePending(BOOL flag) { g_bModePending = flag && IsConnected() ? 1 : 0; }
-
-void CQRB517View::SendOutputRouting(int output, BOOL all) {
-  if (!m_pKTVData) return;
-  CCriticalSectionGuard guard(g_csSendQueue);
-  const bool connected = IsConnected() != 0;
-  if (!all) {
-    CKTV_OutData* channel = m_pKTVData->GetOutData(output);
-    if (!channel) return;
-    channel->SetSpeakerType(SpkRoleOf(output));
-    if (!connected) return;
-    SendMasterOn(FALSE);
-    Command().AddSendData(BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
-    Command().AddSendData(channel->SendCrossover());
-    SendMasterOn(TRUE);
-    return;
-  }
-  if (!connected) return;
-  SendMasterOn(FALSE);
-  Command().AddSendData(BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
-  for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
-    if (CKTV_OutData* channel = m_pKTVData->GetOutData(i)) Command().AddSendData(channel->SendCrossover());
-  }
-  SendMasterOn(TRUE);
-}
 
 void CQRB517View::FlushDeviceStatus() { RemovePendingMessages(WM_DEVICE_STATUS); }
 
@@ -88,115 +37,19 @@ void CQRB517View::RebuildLinkGroups() {
 void CQRB517View::RefreshOutputChannel() {
   const int current = g_nCurOutCh;
   ForEachPage([current](IViewPage& page) { page.ClearLinkedHighlights(current); });
-  if (m_pKTVData) m_pKTVData->InitLinkTable();
-  g_bLinkLR = 0;
+  m_channelEdits.ResetLinks();
   ForEachPage([](IViewPage& page) { page.OnLinksReset(); });
 }
 
-int CQRB517View::ApplyLinkLR(int direction) {
-  int result = 0;
-  CCriticalSectionGuard guard(g_csSendQueue);
-  // Master framing only goes out with something between it: nothing is
-  // queued while no device is connected.
-  const bool connected = IsConnected() != 0;
-  if (connected) SendMasterOn(FALSE);
-  for (const SpkPair& pair : g_SpkLRPairs) {
-    if (!pair.used) continue;
-    const int source = direction == 0 ? pair.first : pair.second;
-    const int target = direction == 0 ? pair.second : pair.first;
-    if (target == g_nCurOutCh) result = 1;
-    if (target >= 0 && target < OUT_CHANNEL_COUNT) g_nOutLinkGroup[target] = source;
-    CopyOutputChannel(source, target);
-  }
-  if (connected) SendMasterOn(TRUE);
-  return result;
+// The model first, then the pages that show it.
+void CQRB517View::ResetOutputEQ() {
+  m_channelEdits.ResetOutputGroupEQ();
+  ForEachPage([](IViewPage& page) { page.OnModelChanged(ModelChange::OutputEq); });
 }
 
-void CQRB517View::CopyOutputChannel(int source, int target) {
-  if (!m_pKTVData) return;
-  CKTV_OutData* from = m_pKTVData->GetOutData(source);
-  CKTV_OutData* to = m_pKTVData->GetOutData(target);
-  if (!from || !to || from == to) return;
-  to->CopyLinkedSettings(*from);
-  if (!IsConnected()) return;
-  to->PackRecord();
-  Command().AddSendData(BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_OUTPUT, target, TRUE, TRUE));
-}
-
-// The whole rewrite of the target happens under the send-queue lock, so the
-// sync pass never packs a half-copied output.
-void CQRB517View::PasteOutputChannel(int source, int target) {
-  if (!m_pKTVData) return;
-  CKTV_OutData* from = m_pKTVData->GetOutData(source);
-  CKTV_OutData* to = m_pKTVData->GetOutData(target);
-  if (!from || !to || from == to) return;
-  CCriticalSectionGuard guard(g_csSendQueue);
-  to->CopyLinkedSettings(*from);
-  if (IsTweeterRole(SpkRoleOf(target))) {
-    CrossoverRecord xover = to->GetCrossover();
-    if (xover.wHighFreq < kTweeterLowestHighPass) {
-      xover.wHighFreq = kTweeterLowestHighPass;
-      if (xover.wLowFreq < xover.wHighFreq) xover.wLowFreq = kWideLowPass;
-    }
-    if (xover.byHighSlope == CUT_SLOPE_OFF) xover.byHighSlope = CUT_SLOPE_12DB;
-    to->LoadCrossover(xover);
-  }
-  if (!IsConnected()) return;
-  SendMasterOn(FALSE);
-  to->PackRecord();
-  Command().AddSendData(BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_OUTPUT, target, TRUE, TRUE));
-  SendMasterOn(TRUE);
-}
-
-void CQRB517View::ResetOutputEQ() { ResetOutputGroupEQ(); }
-
-void CQRB517View::ResetOutputGroupEQ() {
-  {
-    CCriticalSectionGuard guard(g_csSendQueue);
-    const bool connected = IsConnected() != 0;
-    if (connected) SendMasterOn(FALSE);
-    const int current = g_nCurOutCh;
-    ResetOutputChannelEQ(current);
-    for (int output = 0; output < OUT_CHANNEL_COUNT; ++output) {
-      if (output != current && g_nOutLinkGroup[output] == g_nOutLinkGroup[current]) ResetOutputChannelEQ(output);
-    }
-    if (connected) SendMasterOn(TRUE);
-  }
-  if (IViewPage* page = BuiltPage(PAGE_OUTPUT)) page->RefreshFromModel();
-}
-
-void CQRB517View::ResetOutputChannelEQ(int output) {
-  if (!m_pKTVData) return;
-  CKTV_OutData* channel = m_pKTVData->GetOutData(output);
-  if (!channel) return;
-  m_pLastResetOutput = channel;
-  for (int band = 0; band < kResetOutputBands; ++band) {
-    if (CFilter* filter = channel->GetEQBand(band)) filter->ResetBand(CKTVEQ::s_anTableB[band]);
-  }
-  if (!IsConnected()) return;
-  channel->PackRecord();
-  Command().AddSendData(BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_OUTPUT, output, TRUE, TRUE));
-}
-
-void CQRB517View::ResetMusicEQ(int channelIndex) {
-  if (!m_pKTVData) return;
-  {
-    CCriticalSectionGuard guard(g_csSendQueue);
-    CMusic_InData* channel = m_pKTVData->GetMusicData(channelIndex);
-    if (!channel) return;
-    m_pLastResetMusic = channel;
-    for (int band = 0; band < kResetOutputBands; ++band) {
-      const int hz = band < kResetMusicLowerBands ? CKTVEQ::s_anTableA[band] : CKTVEQ::s_anTableB[band];
-      if (CFilter* filter = channel->GetEQBand(band)) filter->ResetBand(hz);
-    }
-    if (IsConnected()) {
-      SendMasterOn(FALSE);
-      channel->PackRecord();
-      Command().AddSendData(BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_MUSIC, channelIndex, TRUE, TRUE));
-      SendMasterOn(TRUE);
-    }
-  }
-  if (IViewPage* page = BuiltPage(PAGE_INPUT)) page->RefreshFromModel();
+void CQRB517View::ResetMusicEQ(int channel) {
+  if (!m_channelEdits.ResetMusicEQ(channel)) return;
+  ForEachPage([](IViewPage& page) { page.OnModelChanged(ModelChange::MusicEq); });
 }
 
 void CQRB517View::RefreshInputSource() {
@@ -225,11 +78,10 @@ void CQRB517View::ClearOutputLamps() {
   ForEachPage([](IViewPage& page) { page.OnLinkClosed(); });
 }
 
-// Posted, input page first and then the level/delay page, as the device's
-// report reaches them after the status handler is done; a page closed
-// meanwhile hears nothing.
+// Posted, in the contract's order, as the device's report reaches them after
+// the status handler is done; a page closed meanwhile hears nothing.
 void CQRB517View::ShowDeviceInputChannel(int source, int channel) {
-  for (int index : {PAGE_INPUT, PAGE_LEVEL, PAGE_OUTPUT}) {
+  for (int index : kInputChannelNoticeOrder) {
     IViewPage* page = BuiltPage(index);
     if (!page) continue;
     QMetaObject::invokeMethod(

@@ -21,7 +21,12 @@
 //   CheckMapLock           every page built, after a preset or all-presets load
 //   ClearLinkedHighlights  every page built, before the link groups are reset
 //   OnLinksReset           every page built, after they were reset
+//   OnModelChanged         every page built, after a page's edit changed the model
+//                          outside a load (an EQ reset, the other-curves switch)
+//   OnMoveKey              the page shown, for Tab or Return that reached the view
 #pragma once
+
+#include <array>
 
 class COutputLevelReadings;
 class CWindow;
@@ -31,6 +36,16 @@ constexpr int PAGE_INPUT = 0;
 constexpr int PAGE_OUTPUT = 1;
 constexpr int PAGE_LEVEL = 2;
 constexpr int PAGE_COUNT = 3;
+// The order the pages hear OnDeviceInputChannel in: the page that chooses
+// the input first, then the pages that follow its choice.
+constexpr std::array<int, PAGE_COUNT> kInputChannelNoticeOrder = {PAGE_INPUT, PAGE_LEVEL, PAGE_OUTPUT};
+
+// What changed in the model outside a load; a page that shows it reloads.
+enum class ModelChange {
+  OutputEq,     // the current output's EQ and its link group's were reset
+  MusicEq,      // a music input's EQ was reset
+  OtherCurves,  // the EQ graph's switch that draws the other outputs' curves
+};
 
 class IViewPage {
 public:
@@ -66,4 +81,11 @@ public:
   virtual void ClearLinkedHighlights(int output) = 0;
   // Every output is in a group of its own now.
   virtual void OnLinksReset() = 0;
+
+  // ---- Edits and keys the view passes on -------------------------------------
+  // `change` happened in the model (ModelChange); a page showing it reloads.
+  virtual void OnModelChanged(ModelChange change) = 0;
+  // Tab or Return reached the view's key pre-translation while the page is
+  // shown: a page that walks fields of its own brings the focus to them.
+  virtual void OnMoveKey() = 0;
 };

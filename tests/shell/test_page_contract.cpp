@@ -8,6 +8,7 @@
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
+#include "platform/qt/InputMessage.h"
 #include "protocol/SystemLayout.h"
 #include "shell/QRB517View.h"
 #include "support/PlatformTempDir.h"
@@ -55,6 +56,17 @@ private:
 void BuildAll(CQRB517View& view, Log& log) {
   for (int page = 0; page < PAGE_COUNT; ++page) ASSERT_NE(view.GetViewPage(page), nullptr);
   log.clear();
+}
+
+// Tab or Return as the view's key pre-translation sees it, `page` current.
+void PressMoveKey(CQRB517View& view, int page, UINT key) {
+  const int shown = g_nCurPage;
+  g_nCurPage = page;
+  MSG msg;
+  msg.message = WM_KEYDOWN;
+  msg.wParam = key;
+  EXPECT_EQ(FALSE, view.PreTranslateMessage(&msg)) << "the key stays the page's";
+  g_nCurPage = shown;
 }
 
 class PageContract : public QtFixture {
@@ -108,8 +120,22 @@ TEST_F(PageContract, TheLanguageAndTheViewsReloadsReachThePagesTheyConcern) {
       {"link groups rebuilt",
        [](CQRB517View& v) { v.RebuildLinkGroups(); },
        {"input.RefreshFromModel", "output.RefreshFromModel", "level.RefreshFromModel"}},
-      {"output EQ reset", [](CQRB517View& v) { v.ResetOutputEQ(); }, {"output.RefreshFromModel"}},
-      {"music EQ reset", [](CQRB517View& v) { v.ResetMusicEQ(2); }, {"input.RefreshFromModel"}},
+      // The view names no page: each page hears what changed and knows
+      // whether it shows it.
+      {"output EQ reset",
+       [](CQRB517View& v) { v.ResetOutputEQ(); },
+       {"input.OnModelChanged 0", "output.OnModelChanged 0", "level.OnModelChanged 0"}},
+      {"music EQ reset",
+       [](CQRB517View& v) { v.ResetMusicEQ(2); },
+       {"input.OnModelChanged 1", "output.OnModelChanged 1", "level.OnModelChanged 1"}},
+      {"no such music input", [](CQRB517View& v) { v.ResetMusicEQ(MUSIC_CHANNEL_COUNT); }, {}},
+      {"other-curves switch stored",
+       [](CQRB517View& v) { v.SaveLineSetting(); },
+       {"input.OnModelChanged 2", "output.OnModelChanged 2", "level.OnModelChanged 2"}},
+      {"Tab on the level page", [](CQRB517View& v) { PressMoveKey(v, PAGE_LEVEL, VK_TAB); }, {"level.OnMoveKey"}},
+      {"Return on the output page",
+       [](CQRB517View& v) { PressMoveKey(v, PAGE_OUTPUT, VK_RETURN); },
+       {"output.OnMoveKey"}},
       {"links reset",
        [](CQRB517View& v) {
          g_nCurOutCh = 3;

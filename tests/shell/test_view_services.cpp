@@ -82,7 +82,7 @@ TEST_F(ViewServices, EachServiceQueuesExactlyItsFramesAndTheyReachTheDevice) {
          std::copy(groups, groups + 8, g_nOutLinkGroup);
          g_nCurOutCh = 2;
        },
-       [](CQRB517View& v) { v.ResetOutputGroupEQ(); },
+       [](CQRB517View& v) { v.ResetOutputEQ(); },
        {kMaster, Block(4, 2), Block(4, 0), Block(4, 5), kMaster}},
       {"music EQ reset", nullptr, [](CQRB517View& v) { v.ResetMusicEQ(1); }, {kMaster, Block(3, 1), kMaster}},
       {"paste", nullptr, [](CQRB517View& v) { v.PasteOutputChannel(0, 1); }, {kMaster, Block(4, 1), kMaster}},
@@ -131,7 +131,7 @@ protected:
 
 TEST_F(ViewServicesAfterStoredPresetLoad, WholeChannelEditsReachTheWorkingPresetNotTheStoredOne) {
   const std::vector<ServiceCase> cases = {
-      {"group EQ reset", [] { g_nCurOutCh = 2; }, [](CQRB517View& v) { v.ResetOutputGroupEQ(); }, {Block(4, 2)}},
+      {"group EQ reset", [] { g_nCurOutCh = 2; }, [](CQRB517View& v) { v.ResetOutputEQ(); }, {Block(4, 2)}},
       {"music EQ reset", nullptr, [](CQRB517View& v) { v.ResetMusicEQ(1); }, {Block(3, 1)}},
       {"paste", nullptr, [](CQRB517View& v) { v.PasteOutputChannel(0, 4); }, {Block(4, 4)}},
       {"L/R link",
@@ -243,7 +243,7 @@ TEST(ViewServicesOffline, NothingIsQueuedWhileDisconnectedButTheModelChanges) {
       [&] { view.SendPresetName(2); },
       [&] { view.SendOutputRouting(1, FALSE); },
       [&] { view.SendOutputRouting(0, TRUE); },
-      [&] { view.ResetOutputGroupEQ(); },
+      [&] { view.ResetOutputEQ(); },
       [&] { view.ResetMusicEQ(0); },
       [&] { view.PasteOutputChannel(0, 2); },
       [&] { view.ApplyLinkLR(1); },

@@ -38,6 +38,8 @@ public:
   void CheckMapLock() override { Note("CheckMapLock"); }
   void ClearLinkedHighlights(int output) override { Note("ClearLinkedHighlights " + std::to_string(output)); }
   void OnLinksReset() override { Note("OnLinksReset"); }
+  void OnModelChanged(ModelChange change) override { Note("OnModelChanged " + std::to_string(int(change))); }
+  void OnMoveKey() override { Note("OnMoveKey"); }
 
 private:
   void Note(const std::string& hook);
