@@ -423,6 +423,10 @@ function(ktv_suite_wanted file out)
   if(is_gui AND NOT KTV_GUI)
     set(wanted FALSE)
   endif()
+  # The suites on a real X server (tests/x11) run in the normal build only.
+  if(folder STREQUAL "x11" AND (KTV_SANITIZE OR KTV_TSAN OR NOT KTV_GUI))
+    set(wanted FALSE)
+  endif()
   set(${out} ${wanted} PARENT_SCOPE)
 endfunction()
 

@@ -13,6 +13,7 @@ packages=(
   iputils-ping
   poppler-utils unzip
   fonts-liberation2 fonts-noto-cjk
+  xvfb xauth xdotool openbox libxcb1-dev
 )
 
 missing=()

@@ -2,11 +2,14 @@
 
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
+#include "platform/qt/DialogWindow.h"
+#include "platform/qt/ModalPresenter.h"
 #include "shell/CaptionView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 CMainFrame::CMainFrame() : CWindow(nullptr) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -46,9 +49,23 @@ void CMainFrame::OnDisplayChange() {
   raise();
 }
 
+// Every modal window ends unanswered first. An open exit question then
+// returns inside this window's closeEvent, which goes on closing; any other
+// window's run returns to the code that opened it, and the close comes once
+// that code has finished (the link is not shut down under code that still
+// runs a dialog).
 void CMainFrame::CloseWithoutQuestion() {
   m_bCloseWithoutQuestion = true;
-  close();
+  EndModalWindowsForExit();
+  if (!m_bAsking) CloseOnceNoModalRuns();
+}
+
+void CMainFrame::CloseOnceNoModalRuns() {
+  if (CDialogWindow::RunningModals().empty() && !QApplication::activeModalWidget()) {
+    close();
+    return;
+  }
+  QTimer::singleShot(0, this, [this] { CloseOnceNoModalRuns(); });
 }
 
 // The application's quit closes every window before it ends the program:
@@ -64,7 +81,8 @@ bool CMainFrame::MayClose() {
   m_bAsking = true;
   const bool goOn = m_exitQuestion();
   m_bAsking = false;
-  return goOn;
+  // A termination signal during the question overrides its answer.
+  return goOn || m_bCloseWithoutQuestion;
 }
 
 bool CMainFrame::OnCommand(int id, UINT code) {
@@ -94,9 +112,7 @@ void CMainFrame::OnOpenStartPage() {
   setWindowTitle(QString::fromStdString(g_strDeviceName));
 }
 
-// A signal that closes the window while the question is open closes it
-// then and there; the question's answer changes nothing after that (the
-// handler runs once in effect: the link shuts down once).
+// The close handler shuts the link down (once, however often it runs).
 void CMainFrame::closeEvent(QCloseEvent* event) {
   if (!MayClose()) return event->ignore();
   if (m_closeHandler) m_closeHandler();

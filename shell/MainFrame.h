@@ -37,7 +37,8 @@ public:
   // The exit question: true to go on closing. A close started while it is
   // open is ignored (the open question decides).
   void SetExitQuestion(std::function<bool()> question) { m_exitQuestion = std::move(question); }
-  // Closes without the question (a termination signal).
+  // Closes without the question (a termination signal), whatever window is
+  // open: an open exit question closes unanswered and nothing is saved.
   void CloseWithoutQuestion();
   void SetDocumentHost(IDocumentHost* host) { m_pHost = host; }
   // The screen's resolution changed: (0, 0), 1254 x 706, on top.
@@ -64,6 +65,8 @@ private:
   // Whether a close may go ahead: asks the question unless the close does
   // not want it (a signal, the session's end).
   bool MayClose();
+  // Closes at once when no modal window runs, else once the last has returned.
+  void CloseOnceNoModalRuns();
   void OpenEditorInMode(int mode);
 
   std::function<void()> m_closeHandler;

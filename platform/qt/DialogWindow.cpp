@@ -30,6 +30,17 @@ std::function<bool()>& LanguageSource() {
   return source;
 }
 
+// The dialogs inside DoModal now, outermost first.
+std::vector<CDialogWindow*>& Running() {
+  static std::vector<CDialogWindow*> running;
+  return running;
+}
+
+void ForgetRunning(CDialogWindow* dialog) {
+  auto& running = Running();
+  running.erase(std::remove(running.begin(), running.end(), dialog), running.end());
+}
+
 bool CanTakeFocus(const CWindow* w) {
   return w->isVisibleTo(w->parentWidget()) && w->isEnabled() && (w->GetStyle() & WS_TABSTOP);
 }
@@ -43,7 +54,10 @@ CDialogWindow::CDialogWindow(int templateId, QWidget* parent) : CWindow(parent, 
 CDialogWindow::~CDialogWindow() {
   // A dialog destroyed inside its own modal run ends that run.
   if (m_loop) m_loop->exit();
+  ForgetRunning(this);
 }
+
+std::vector<CDialogWindow*> CDialogWindow::RunningModals() { return Running(); }
 
 void CDialogWindow::SetLanguageSource(std::function<bool()> isChinese) { LanguageSource() = std::move(isChinese); }
 
@@ -158,13 +172,20 @@ void CDialogWindow::MakeTopLevel() {
 }
 
 int CDialogWindow::DoModal() {
+  if (ModalWindowsRefused()) {
+    m_ended = true;
+    m_result = IDCANCEL;
+    return m_result;
+  }
   // The window takes its template's size and caption before it becomes a
   // fixed-size top-level window.
   if (m_templateId && !m_template) LoadTemplate(m_templateId);
   MakeTopLevel();
   m_modal = true;
   InitDialog();
+  Running().push_back(this);
   if (!m_ended) GetModalPresenter().Run(*this);
+  ForgetRunning(this);
   // A presenter that gave up without an answer closes the dialog as its
   // close box would.
   if (!m_ended) OnClose();

@@ -63,8 +63,11 @@ public:
   // ---- Running -------------------------------------------------------------
   // Runs the dialog modally and returns what EndDialog was given. The dialog
   // becomes a top-level window over its parent; OnInitDialog runs first (an
-  // EndDialog there ends it before it shows).
+  // EndDialog there ends it before it shows). While the program ends
+  // (EndModalWindowsForExit) it returns IDCANCEL without showing anything.
   int DoModal();
+  // The dialogs inside DoModal now, outermost first.
+  static std::vector<CDialogWindow*> RunningModals();
   // Creates the dialog as a modeless child of `parent` (hidden until shown).
   BOOL Create(int templateId, QWidget* parent);
   // Ends the dialog with `result`: a modal run returns it; a modeless dialog hides.

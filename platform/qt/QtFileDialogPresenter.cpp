@@ -1,7 +1,9 @@
 #include "QtFileDialogPresenter.h"
 
+#include "DialogPlacement.h"
 #include "DialogWindow.h"
 #include "MessageBoxPresenter.h"
+#include "ModalPresenter.h"
 #include "ProgramLook.h"
 
 #include <QDir>
@@ -222,6 +224,7 @@ void SetUp(QFileDialog& dialog, const FileDialogRequest& request, QFileDialog::F
   const std::string filter = ConvertFileFilter(request.filter);
   if (!filter.empty()) dialog.setNameFilter(QString::fromStdString(filter));
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
+  PlaceDialogOverOwner(dialog);
 }
 
 std::vector<std::string> ChosenPaths(const QFileDialog& dialog) {
@@ -242,7 +245,9 @@ bool ReplaceAgreed(const QFileDialog& dialog, const FileDialogRequest& request, 
 
 }  // namespace
 
-int CQtFileDialogPresenter::Run(QFileDialog& dialog) { return dialog.exec(); }
+int CQtFileDialogPresenter::Run(QFileDialog& dialog) {
+  return ModalWindowsRefused() ? QDialog::Rejected : dialog.exec();
+}
 
 // A NO to the replace question goes back to the dialog as it was left.
 std::optional<std::string> CQtFileDialogPresenter::Choose(const FileDialogRequest& request) {

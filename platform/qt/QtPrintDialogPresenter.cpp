@@ -1,6 +1,7 @@
 #include "QtPrintDialogPresenter.h"
 
 #include "DialogPlacement.h"
+#include "ModalPresenter.h"
 #include "PrintSetupDialog.h"
 
 #include <QPrinter>
@@ -23,14 +24,14 @@ std::vector<std::string> CQtPrintDialogPresenter::Printers() const {
 }
 
 int CQtPrintDialogPresenter::Exec(CPrintSetupDialog& dialog) {
-  dialog.adjustSize();
-  PlaceDialogOverOwner(dialog);
-  return dialog.exec();
+  return ModalWindowsRefused() ? QDialog::Rejected : dialog.exec();
 }
 
 PrintDialogAnswer CQtPrintDialogPresenter::Run(const PrintDialogRequest& request) {
   if (!request.printer) return PrintDialogAnswer();
   CPrintSetupDialog dialog(request, Printers(), request.owner ? request.owner->window() : nullptr);
+  dialog.adjustSize();
+  PlaceDialogOverOwner(dialog);
   if (Exec(dialog) != QDialog::Accepted) return PrintDialogAnswer();
   return dialog.Apply(*request.printer);
 }

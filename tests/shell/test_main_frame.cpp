@@ -14,6 +14,7 @@
 #include "shell/QRB517View.h"
 #include "shell/SaveData_Dlg.h"
 #include "shell/StartupTrace.h"
+#include "shell/TerminationSignals.h"
 #include "support/DevsimHarness.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/QtTestApp.h"
@@ -24,8 +25,10 @@
 #include <QEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 
@@ -52,6 +55,20 @@ QImage ShotWithTransferDialog(CMainFrame* frame, CDisplayDlg* dialog) {
   QPainter painter(&shot);
   painter.drawImage(dialog->pos() - frame->pos(), RenderWidget(dialog));
   return shot;
+}
+
+// The application's loop until the program ends it; 99 when it has not
+// ended after a bound that only catches a hang.
+int RunLoopWithBound() {
+  QTimer hang;
+  hang.setSingleShot(true);
+  QObject::connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  hang.start(120000);
+  const int exitCode = QCoreApplication::exec();
+  // What the quit left for the event loop (the window system's end of the
+  // application) is handled here, not in the next test.
+  PumpEvents();
+  return exitCode;
 }
 
 }  // namespace
@@ -209,6 +226,67 @@ TEST_F(MainFrame, ACloseWhileTheQuestionIsOpenAsksNothingMore) {
   signalled.App().GetMainFrame()->close();
   EXPECT_FALSE(signalled.App().GetMainFrame()->isVisible());
   EXPECT_TRUE(signalled.View().HasShutDownLink());
+}
+
+// SIGTERM, SIGINT and SIGHUP while the exit question is open: the question
+// closes unanswered (nothing is saved), the window closes and the link shuts
+// down once; the program's loop ends with exit code 0.
+TEST_F(MainFrame, ATerminationSignalWhileTheQuestionIsOpenClosesItUnansweredAndEnds) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    CShellTestRig rig;
+    ASSERT_TRUE(rig.Start());
+    CAnsweringFilePresenter noSave;
+    CTerminationSignals stopSignals([&rig](int) { rig.App().CloseMainWindow(); });
+    ASSERT_TRUE(stopSignals.IsInstalled());
+    bool endedBySignal = false;
+    CAnsweringModalPresenter question([&](CDialogWindow& dialog) {
+      ASSERT_NE(nullptr, dynamic_cast<CSaveData_Dlg*>(&dialog));
+      ::raise(signal);
+      endedBySignal = PumpUntil([&] { return dialog.IsEnded(); });
+      // Left open by the signal: a person answers "stay".
+      if (!dialog.IsEnded()) dialog.Send(WM_COMMAND, IDCANCEL, 0);
+    });
+    QTimer::singleShot(0, [&] { rig.View().Send(WM_COMMAND, IDC_EXIT, 0); });
+    const int exitCode = RunLoopWithBound();
+    EXPECT_TRUE(endedBySignal) << "signal " << signal;
+    EXPECT_EQ(0, exitCode) << "signal " << signal;
+    EXPECT_EQ(1, stopSignals.Count()) << "signal " << signal;
+    EXPECT_FALSE(rig.App().GetMainFrame()->isVisible()) << "signal " << signal;
+    EXPECT_TRUE(rig.View().HasShutDownLink()) << "signal " << signal;
+    EXPECT_TRUE(noSave.requests.empty()) << "signal " << signal << ": nothing saved";
+    EXPECT_EQ(question.dialogsRun, (std::vector<int>{IDD_SAVE_DATA})) << "signal " << signal;
+    rig.App().ExitInstance();
+    EXPECT_EQ(1, ShutdownsRecorded()) << "signal " << signal;
+  }
+}
+
+// A signal while another modal window runs (the about box) ends it
+// unanswered; the code that opened it finishes, then the window closes and
+// no modal window opens any more.
+TEST_F(MainFrame, ATerminationSignalEndsWhateverModalWindowIsOpen) {
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CTerminationSignals stopSignals([&rig](int) { rig.App().CloseMainWindow(); });
+  std::vector<bool> endedBySignal;
+  CAnsweringModalPresenter windows([&](CDialogWindow& dialog) {
+    ::raise(SIGTERM);
+    endedBySignal.push_back(PumpUntil([&] { return dialog.IsEnded(); }));
+    if (!dialog.IsEnded()) dialog.EndDialog(IDOK);
+  });
+  bool visibleAfterTheBox = false;
+  int afterwards = -1;
+  QTimer::singleShot(0, [&] {
+    rig.App().OnAppAbout();
+    visibleAfterTheBox = rig.App().GetMainFrame()->isVisible();
+    CSaveData_Dlg late(rig.App().GetMainFrame());
+    afterwards = late.DoModal();
+  });
+  EXPECT_EQ(0, RunLoopWithBound());
+  EXPECT_EQ(endedBySignal, (std::vector<bool>{true})) << "one window ran, and the signal ended it";
+  EXPECT_TRUE(visibleAfterTheBox) << "the window closes once the code that opened the box has finished";
+  EXPECT_EQ(IDCANCEL, afterwards) << "a window opened after the signal ends at once, unshown";
+  EXPECT_FALSE(rig.App().GetMainFrame()->isVisible());
+  EXPECT_TRUE(rig.View().HasShutDownLink());
 }
 
 TEST_F(MainFrame, ScreenshotsInBothLanguagesWhenAsked) {

@@ -17,6 +17,7 @@ public:
   CPlatformChildProcess& operator=(const CPlatformChildProcess&) = delete;
 
   bool Started() const { return m_started; }
+  pid_t Pid() const { return m_pid; }
   void Signal(int signal);
   // The exit status (128 + the signal's number when a signal ended it), or
   // -1 when it did not end within the bound.

@@ -2,6 +2,7 @@
 #if __has_include(<QApplication>)
 #include "support/ShellTestRig.h"
 
+#include "platform/qt/ModalPresenter.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
 #include "shell/StartupTrace.h"
@@ -67,6 +68,9 @@ CShellTestRig::~CShellTestRig() {
   m_app.reset();
   // Posts left for the windows that are gone.
   QCoreApplication::sendPostedEvents();
+  // A termination signal refuses modal windows for the rest of the process;
+  // the next rig is a program of its own.
+  AllowModalWindows();
 }
 
 bool CShellTestRig::Start() { return m_app->InitInstance() != FALSE; }

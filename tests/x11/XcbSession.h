@@ -1,0 +1,68 @@
+// A test's own connection to an X server: where windows stand on the screen
+// as the server has them (frames included), which windows a process shows,
+// the messages a window manager sends, real clicks, and screenshots.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct xcb_connection_t;
+
+class CXcbSession {
+public:
+  using Window = std::uint32_t;
+
+  CXcbSession() = default;
+  ~CXcbSession();
+  CXcbSession(const CXcbSession&) = delete;
+  CXcbSession& operator=(const CXcbSession&) = delete;
+
+  bool Open(const std::string& display);
+  Window Root() const { return m_root; }
+  QRect Screen() const;
+
+  // Until a window manager has taken the screen; false after `boundMs`.
+  bool WaitForWindowManager(int boundMs);
+
+  // The rectangle the window takes on the screen: its frame under a window
+  // manager (the root window's child that holds it), else the window itself.
+  QRect FrameOnScreen(Window window);
+  // The window's own area on the screen, without a frame.
+  QRect ClientOnScreen(Window window);
+  bool IsViewable(Window window);
+
+  // The viewable top-level windows of process `pid` (by _NET_WM_PID), in
+  // stacking order, bottom first.
+  std::vector<Window> WindowsOf(pid_t pid);
+  std::string TitleOf(Window window);
+  // Until `found` gives a window (polled against the server's state); 0
+  // after `boundMs`.
+  Window WaitForWindow(const std::function<Window()>& found, int boundMs);
+  // Until `done` holds; false after `boundMs`.
+  bool WaitUntil(const std::function<bool()>& done, int boundMs);
+
+  // WM_DELETE_WINDOW to the window, as a window manager sends it for its
+  // close button.
+  void SendDeleteWindow(Window window);
+  // A real press and release of the left button at `screenPos` (XTEST,
+  // through xdotool).
+  bool Click(QPoint screenPos);
+
+  // The screen as shown now.
+  QImage Grab();
+
+private:
+  std::uint32_t Atom(const char* name);
+  std::uint32_t CardinalProperty(Window window, std::uint32_t property, bool* found);
+
+  xcb_connection_t* m_connection = nullptr;
+  Window m_root = 0;
+  std::string m_display;
+};

@@ -1,0 +1,322 @@
+// Every modal window of the program opens centred over its owner and on the
+// screen, as a real X server has it: without a window manager, and under
+// one (openbox). The windows are shown the way the program shows them, then
+// looked at through the server and closed. Set KTV_SAVE_X11_PNG to a folder
+// to save a screenshot of each.
+#include "XcbSession.h"
+#include "X11TestApp.h"
+#include "XvfbDisplay.h"
+
+#include "model/ShellGlobals.h"
+#include "pages/All_Link_Dlg.h"
+#include "pages/CH_Link_Dlg.h"
+#include "pages/CurSYSDlg.h"
+#include "pages/Pages.h"
+#include "platform/qt/DialogWindow.h"
+#include "platform/qt/FileDialogPresenter.h"
+#include "platform/qt/ModalPresenter.h"
+#include "platform/qt/PrintDialogPresenter.h"
+#include "platform/qt/PrintSetupDialog.h"
+#include "platform/qt/QtFileDialogPresenter.h"
+#include "platform/qt/QtPrintDialogPresenter.h"
+#include "shell/AboutDlg.h"
+#include "shell/Adv_Seting.h"
+#include "shell/ConnectDlg.h"
+#include "shell/DataViewDlg.h"
+#include "shell/MainFrame.h"
+#include "shell/MessageBox.h"
+#include "shell/MessageBoxDialogPresenter.h"
+#include "shell/ProgramDlg.h"
+#include "shell/QRB517App.h"
+#include "shell/QRB517View.h"
+#include "shell/ReMap_Dlg.h"
+#include "shell/SaveData_Dlg.h"
+#include "shell/SaveDlg.h"
+#include "shell/VersionDlg.h"
+#include "shell/UpgradeDlg.h"
+#include "shell/WarnDlg.h"
+#include "support/QtTestApp.h"
+#include "support/ShellModalTour.h"
+#include "support/ShellTestRig.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrinter>
+#include <QWindow>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace {
+
+constexpr const char* kOtherBox = "message_box_raised_meanwhile";
+
+// Where one window stood, and over what.
+struct ShownWindow {
+  std::string name;
+  QRect frame;       // the window on the screen, its frame included
+  QRect client;      // the window's own area
+  QRect ownerFrame;  // its owner's, the same way
+};
+
+// Looks at a shown window through the X server once it is on the screen.
+class CWindowLook {
+public:
+  CWindowLook(CXcbSession& x, std::string label) : m_x(x), m_label(std::move(label)) {}
+
+  void Look(QWidget& window, const std::string& name) {
+    ShownWindow shown;
+    shown.name = name;
+    QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    const auto id = static_cast<CXcbSession::Window>(window.winId());
+    const bool mapped =
+        PumpUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed() && m_x.IsViewable(id); });
+    EXPECT_TRUE(mapped) << name << " never came on the screen";
+    shown.frame = m_x.FrameOnScreen(id);
+    shown.client = m_x.ClientOnScreen(id);
+    if (owner) shown.ownerFrame = m_x.FrameOnScreen(static_cast<CXcbSession::Window>(owner->winId()));
+    SaveScreenshot(name);
+    seen.push_back(shown);
+  }
+
+  // One of Qt's own dialogs (file, print), shown as its exec would show it,
+  // looked at and rejected.
+  int LookAndReject(QDialog& dialog, const std::string& name) {
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    Look(dialog, name);
+    dialog.reject();
+    return QDialog::Rejected;
+  }
+
+  std::vector<ShownWindow> seen;
+
+private:
+  void SaveScreenshot(const std::string& name) {
+    const char* folder = std::getenv("KTV_SAVE_X11_PNG");
+    if (!folder) return;
+    QDir().mkpath(folder);
+    EXPECT_TRUE(m_x.Grab().save(QDir(folder).filePath(QString::fromStdString(m_label + "_" + name + ".png"))));
+  }
+
+  CXcbSession& m_x;
+  std::string m_label;
+};
+
+// The program's dialogs: shown as its presenter shows them, looked at, then
+// answered by the handler of their type (which may open another one), or
+// closed with Cancel.
+class CLookingModalPresenter : public CModalPresenter {
+public:
+  using Handler = std::function<void(CDialogWindow&)>;
+  explicit CLookingModalPresenter(CWindowLook& look) : m_look(look) { SetModalPresenter(this); }
+  ~CLookingModalPresenter() override { SetModalPresenter(nullptr); }
+
+  void Run(CDialogWindow& dialog) override {
+    ShowModalWindow(dialog);
+    m_look.Look(dialog, NameOf(dialog));
+    if (auto handler = handlers.find(std::type_index(typeid(dialog))); handler != handlers.end()) {
+      handler->second(dialog);
+    }
+    if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+  }
+
+  std::map<std::type_index, Handler> handlers;
+  std::map<std::type_index, std::string> names;
+  // A name chosen by the moment, for types opened for several reasons.
+  std::function<std::string(CDialogWindow&)> nameOf;
+
+private:
+  std::string NameOf(CDialogWindow& dialog) {
+    if (nameOf) {
+      if (std::string name = nameOf(dialog); !name.empty()) return name;
+    }
+    const auto named = names.find(std::type_index(typeid(dialog)));
+    return named != names.end() ? named->second : "dialog_" + std::to_string(dialog.GetDlgCtrlID());
+  }
+
+  CWindowLook& m_look;
+};
+
+// Qt's file dialog, set up and placed by the program's presenter.
+class CLookingFilePresenter : public CQtFileDialogPresenter {
+public:
+  explicit CLookingFilePresenter(CWindowLook& look) : m_look(look) { SetFileDialogPresenter(this); }
+  ~CLookingFilePresenter() override { SetFileDialogPresenter(nullptr); }
+
+protected:
+  int Run(QFileDialog& dialog) override {
+    return m_look.LookAndReject(dialog, dialog.fileMode() == QFileDialog::Directory      ? "folder_dialog"
+                                        : dialog.acceptMode() == QFileDialog::AcceptSave ? "save_dialog"
+                                                                                         : "open_dialog");
+  }
+
+private:
+  CWindowLook& m_look;
+};
+
+class CLookingPrintPresenter : public CQtPrintDialogPresenter {
+public:
+  explicit CLookingPrintPresenter(CWindowLook& look) : m_look(look) { SetPrintDialogPresenter(this); }
+  ~CLookingPrintPresenter() override { SetPrintDialogPresenter(nullptr); }
+
+protected:
+  int Exec(CPrintSetupDialog& dialog) override { return m_look.LookAndReject(dialog, "print_dialog"); }
+
+private:
+  CWindowLook& m_look;
+};
+
+template <typename T>
+void Name(CLookingModalPresenter& presenter, const std::string& name) {
+  presenter.names[std::type_index(typeid(T))] = name;
+}
+
+template <typename T>
+void Answer(CLookingModalPresenter& presenter, std::function<void(T&)> handler) {
+  presenter.handlers[std::type_index(typeid(T))] = [handler](CDialogWindow& dialog) {
+    handler(dynamic_cast<T&>(dialog));
+  };
+}
+
+// The names every modal window of the program is looked at under, in the
+// order OpenEveryModalWindow opens them.
+const std::vector<std::string>& EveryModalWindow() {
+  static const std::vector<std::string> names = {
+      "exit_question",   "message_box", "help",         "about",        "version",
+      "preset_manager",  "preset_name", "advanced",     "limiter",      "message_box_over_limiter",
+      "firmware_update", "connect",     "data_view",    "print_dialog", "output_map",
+      "warning",         "lr_link",     "channel_link", "open_dialog",  "save_dialog",
+      "folder_dialog"};
+  return names;
+}
+
+// Opens every modal window of the program over its owner, the way the
+// program opens it where that is one call, and returns where each stood.
+std::vector<ShownWindow> OpenEveryModalWindow(CXcbSession& x, const std::string& label) {
+  CShellTestRig rig;
+  EXPECT_TRUE(rig.Start());
+  CMainFrame* frame = rig.App().GetMainFrame();
+  EXPECT_TRUE(PumpUntil([&] { return frame->windowHandle() && frame->windowHandle()->isExposed(); }));
+
+  CWindowLook look(x, label);
+  CLookingModalPresenter modal(look);
+  CLookingFilePresenter files(look);
+  CLookingPrintPresenter printing(look);
+
+  Name<CSaveData_Dlg>(modal, "exit_question");
+  Name<CAboutDlg>(modal, "about");
+  Name<CVersionDlg>(modal, "version");
+  Name<CProgramDlg>(modal, "preset_manager");
+  Name<CSaveDlg>(modal, "preset_name");
+  Name<CAdv_Seting>(modal, "advanced");
+  Name<CCurSYSDlg>(modal, "limiter");
+  Name<CUpgradeDlg>(modal, "firmware_update");
+  Name<CConnectDlg>(modal, "connect");
+  Name<CDataViewDlg>(modal, "data_view");
+  Name<CReMap_Dlg>(modal, "output_map");
+  Name<CAll_Link_Dlg>(modal, "lr_link");
+  Name<CCH_Link_Dlg>(modal, "channel_link");
+  Name<CWarnDlg>(modal, "warning");
+  // Message boxes by what they say; one the link raises meanwhile (its
+  // first connection failing) is looked at too, under a name of its own.
+  modal.nameOf = [](CDialogWindow& dialog) -> std::string {
+    auto* box = dynamic_cast<CMessageBox*>(&dialog);
+    if (!box) return {};
+    const std::map<std::string, std::string> names = {
+        {"A message", "message_box"},
+        {"Not find help file!", "help"},
+        {"A message over the limiter window", "message_box_over_limiter"}};
+    const auto named = names.find(box->GetText());
+    return named != names.end() ? named->second : kOtherBox;
+  };
+  // The name entry opens over the preset manager, and a message box over
+  // the limiter window: owners other than the main window.
+  Answer<CProgramDlg>(modal, [](CProgramDlg& manager) { OpenNameEntryFrom(manager); });
+  Answer<CCurSYSDlg>(modal, [&](CCurSYSDlg& limiter) {
+    CMessageBox box("A message over the limiter window", MB_OK, "MQ-T3", 0, &limiter);
+    box.DoModal();
+  });
+  Answer<CDataViewDlg>(modal, [](CDataViewDlg& table) {
+    QPrinter printer;
+    GetPrintDialogPresenter().Run(PrintDialogRequest{&printer, false, false, false, 1, 1, &table});
+  });
+
+  OpenEveryModalWindowOf(rig);
+  CAll_Link_Dlg lrLink(frame);
+  lrLink.DoModal();
+  CCH_Link_Dlg pairLink(frame);
+  pairLink.DoModal();
+  const std::string folder = QDir::tempPath().toStdString();
+  GetFileDialogPresenter().Choose(FileDialogRequest{true, "", folder, "", "", "", frame});
+  GetFileDialogPresenter().Choose(FileDialogRequest{false, "", folder, "", "", "", frame});
+  GetFileDialogPresenter().ChooseFolder(FileDialogRequest{true, "", folder, "", "", "", frame});
+  return look.seen;
+}
+
+// The names of the windows opened on purpose.
+std::vector<std::string> NamesOf(const std::vector<ShownWindow>& windows) {
+  std::vector<std::string> names;
+  for (const ShownWindow& window : windows)
+    if (window.name != kOtherBox) names.push_back(window.name);
+  return names;
+}
+
+// Centred: the window's middle within half its frame's extra size (a title
+// bar) and a pixel of its owner's middle; on the screen whole.
+void ExpectCentredOverTheOwnerOnTheScreen(const std::vector<ShownWindow>& windows, const QRect& screen,
+                                          const std::string& label) {
+  for (const ShownWindow& shown : windows) {
+    SCOPED_TRACE(label + ": " + shown.name);
+    ASSERT_FALSE(shown.ownerFrame.isEmpty()) << "every modal window has an owner";
+    EXPECT_TRUE(screen.contains(shown.frame)) << "frame " << shown.frame.x() << "," << shown.frame.y() << " "
+                                              << shown.frame.width() << "x" << shown.frame.height();
+    const QPoint off = shown.frame.center() - shown.ownerFrame.center();
+    const QSize decoration = shown.frame.size() - shown.client.size();
+    EXPECT_LE(std::abs(off.x()), decoration.width() / 2 + 1)
+        << "at " << shown.frame.x() << "," << shown.frame.y() << " over an owner at " << shown.ownerFrame.x() << ","
+        << shown.ownerFrame.y() << " " << shown.ownerFrame.width() << "x" << shown.ownerFrame.height();
+    EXPECT_LE(std::abs(off.y()), decoration.height() / 2 + 1)
+        << "at " << shown.frame.x() << "," << shown.frame.y() << " over an owner at " << shown.ownerFrame.x() << ","
+        << shown.ownerFrame.y() << " " << shown.ownerFrame.width() << "x" << shown.ownerFrame.height();
+  }
+}
+
+class X11Dialogs : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(EnsureX11Application(error)) << error;
+    m_display = SharedXvfbDisplay(error);
+    ASSERT_TRUE(m_x.Open(m_display->Name())) << m_display->Name();
+    static bool registered = false;
+    if (!registered) RegisterPages();
+    registered = true;
+  }
+
+  CXvfbDisplay* m_display = nullptr;
+  CXcbSession m_x;
+};
+
+TEST_F(X11Dialogs, EveryModalWindowOpensCentredOverItsOwnerWithoutAWindowManager) {
+  ASSERT_FALSE(m_display->HasWindowManager());
+  const std::vector<ShownWindow> shown = OpenEveryModalWindow(m_x, "no_wm");
+  EXPECT_EQ(NamesOf(shown), EveryModalWindow());
+  ExpectCentredOverTheOwnerOnTheScreen(shown, m_x.Screen(), "no window manager");
+}
+
+TEST_F(X11Dialogs, EveryModalWindowOpensCentredOverItsOwnerUnderAWindowManager) {
+  std::string error;
+  ASSERT_TRUE(m_display->StartWindowManager(error)) << error;
+  const std::vector<ShownWindow> shown = OpenEveryModalWindow(m_x, "openbox");
+  m_display->StopWindowManager();
+  EXPECT_EQ(NamesOf(shown), EveryModalWindow());
+  ExpectCentredOverTheOwnerOnTheScreen(shown, m_x.Screen(), "openbox");
+}
+
+}  // namespace

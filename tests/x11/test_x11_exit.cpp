@@ -1,0 +1,229 @@
+// The program's ways out on a real X server, the program running as itself
+// against the device simulator on loopback: its exit button clicked with
+// the real pointer, a window manager's close (WM_DELETE_WINDOW), and
+// SIGTERM, SIGINT and SIGHUP with and without the exit question open. Every
+// way ends with exit code 0 and the link shut down once, before the
+// program's exit; a signal leaves nothing saved.
+#include "XcbSession.h"
+#include "X11TestApp.h"
+#include "XvfbDisplay.h"
+
+#include "platform/qt/MessageBoxPresenter.h"
+#include "platform/qt/ResourceScript.h"
+#include "shell/QRB517View.h"
+#include "shell/SaveData_Dlg.h"
+#include "support/DevsimHarness.h"
+#include "support/PlatformChildProcess.h"
+#include "support/PlatformTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Only a hang takes this long: a start, a read or an exit on a busy machine.
+constexpr int kBoundMs = 60000;
+
+const char* const kMainTitle = "MQ-T3";
+
+std::string ProgramPath() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ktvedit").string();
+}
+
+// Where a control of a dialog template lies inside the dialog's window.
+QPoint ControlCentre(int dialogId, int controlId) {
+  const DialogTemplate* dialog = CResourceScript::Instance().FindDialog(dialogId);
+  const ControlTemplate* control = dialog ? dialog->FindControl(controlId) : nullptr;
+  return control ? control->rect.center() : QPoint(-1, -1);
+}
+
+// The program on the test's X server, connected to a simulated device,
+// its start-up trace (and what else it prints) in a file.
+class CProgramOnX11 {
+public:
+  CProgramOnX11(CXcbSession& x, const std::string& display) : m_x(x) {
+    const std::string home = m_folder.Path();
+    m_output = home + "/output.txt";
+    m_program = std::make_unique<CPlatformChildProcess>(
+        std::vector<std::string>{ProgramPath(), "--device", "127.0.0.1:" + std::to_string(m_sim.Port())},
+        std::vector<std::string>{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "KTV_LOOPBACK_ONLY=1",
+                                 "KTV_TRACE_TIMES=1", "KTV_SETTINGS_FILE=" + home + "/settings.ini",
+                                 "KTV_USB_CLAIM_DIR=" + home + "/claims", "HOME=" + home, "XDG_RUNTIME_DIR=" + home,
+                                 "PATH=/usr/bin:/bin"},
+        m_output);
+  }
+
+  bool Started() const { return m_program->Started(); }
+
+  // The main window on the screen, and the start-up read of the device over
+  // (the device polled as idle, the transfer window gone).
+  CXcbSession::Window WaitUntilIdle() {
+    const CXcbSession::Window main = WindowTitled(kMainTitle);
+    if (!main || !m_sim.WaitForRequest(DevsimMatch::IdlePoll(), 1, kBoundMs)) return 0;
+    return m_x.WaitUntil([&] { return !HasWindowTitled("Data transmission"); }, kBoundMs) ? main : 0;
+  }
+
+  CXcbSession::Window WindowTitled(const std::string& title) {
+    return m_x.WaitForWindow(
+        [&]() -> CXcbSession::Window {
+          for (CXcbSession::Window window : m_x.WindowsOf(m_program->Pid()))
+            if (m_x.TitleOf(window) == title) return window;
+          return 0;
+        },
+        kBoundMs);
+  }
+
+  // The exit question's window, opened by clicking the exit button once the
+  // start-up read is over; 0 when either did not happen.
+  CXcbSession::Window AskByTheExitButton() {
+    const CXcbSession::Window main = WaitUntilIdle();
+    if (!main) return 0;
+    const std::string question = QuestionTitle();
+    if (!ClickUntil(main, ControlCentre(IDD_QRB517_FORM, IDC_EXIT), [&] { return HasWindowTitled(question); }))
+      return 0;
+    return WindowTitled(question);
+  }
+
+  static std::string QuestionTitle() { return CResourceScript::Instance().FindDialog(IDD_SAVE_DATA)->caption; }
+
+  bool HasWindowTitled(const std::string& title) {
+    const auto windows = m_x.WindowsOf(m_program->Pid());
+    return std::any_of(windows.begin(), windows.end(), [&](auto window) { return m_x.TitleOf(window) == title; });
+  }
+
+  // Clicks `atInWindow` of `window` until `done` (a click on a control
+  // still disabled by the end of a transfer changes nothing).
+  bool ClickUntil(CXcbSession::Window window, QPoint atInWindow, const std::function<bool()>& done) {
+    return m_x.WaitUntil(
+        [&] {
+          if (done()) return true;
+          m_x.Click(m_x.ClientOnScreen(window).topLeft() + atInWindow);
+          return m_x.WaitUntil(done, 3000);
+        },
+        kBoundMs);
+  }
+
+  void Signal(int signal) { m_program->Signal(signal); }
+  int WaitExit() { return m_program->WaitExit(kBoundMs); }
+
+  // The steps the program traced, in order.
+  std::vector<std::string> Steps() const {
+    std::ifstream file(m_output);
+    std::vector<std::string> steps;
+    std::string line;
+    while (std::getline(file, line)) {
+      const auto ms = line.find(" ms  ");
+      if (ms != std::string::npos) steps.push_back(line.substr(ms + 5));
+    }
+    return steps;
+  }
+
+  std::string Output() const {
+    std::ifstream file(m_output);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  CDevsimHarness& Sim() { return m_sim; }
+  // Preset files the program wrote anywhere under its home folder.
+  std::vector<std::string> PresetFilesSaved() const {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.Path())) {
+      const std::string extension = entry.path().extension().string();
+      if (extension == ".qjas" || extension == ".qjaa" || extension == ".qjac") files.push_back(entry.path().string());
+    }
+    return files;
+  }
+
+private:
+  CXcbSession& m_x;
+  CDevsimHarness m_sim;
+  CPlatformTempDir m_folder;
+  std::string m_output;
+  std::unique_ptr<CPlatformChildProcess> m_program;
+};
+
+int Count(const std::vector<std::string>& steps, const std::string& step) {
+  return static_cast<int>(std::count(steps.begin(), steps.end(), step));
+}
+
+// The link went down once, in order: before the application's exit.
+void ExpectLinkShutDownInOrder(CProgramOnX11& program, const std::string& way) {
+  const std::vector<std::string> steps = program.Steps();
+  EXPECT_EQ(1, Count(steps, "link-shutdown")) << way << "\n" << program.Output();
+  const auto shutdown = std::find(steps.begin(), steps.end(), "link-shutdown");
+  const auto exit = std::find(steps.begin(), steps.end(), "exit-instance");
+  EXPECT_TRUE(shutdown < exit && exit != steps.end()) << way << "\n" << program.Output();
+  EXPECT_TRUE(program.Sim().Violations().empty()) << way << "\n" << program.Sim().DescribeViolations();
+}
+
+class X11Exit : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(EnsureX11Application(error)) << error;
+    m_display = SharedXvfbDisplay(error);
+    ASSERT_TRUE(m_x.Open(m_display->Name()));
+    ASSERT_TRUE(std::filesystem::exists(ProgramPath())) << ProgramPath();
+  }
+
+  CXvfbDisplay* m_display = nullptr;
+  CXcbSession m_x;
+};
+
+// The exit button, clicked: the question; its NO, clicked: the program ends.
+TEST_F(X11Exit, TheExitButtonAsksAndNoEnds) {
+  CProgramOnX11 program(m_x, m_display->Name());
+  ASSERT_TRUE(program.Started());
+  const CXcbSession::Window asked = program.AskByTheExitButton();
+  ASSERT_NE(0u, asked) << program.Output();
+  m_x.Click(m_x.ClientOnScreen(asked).topLeft() + ControlCentre(IDD_SAVE_DATA, IDC_SAVE_DATA_NO));
+  EXPECT_EQ(0, program.WaitExit());
+  ExpectLinkShutDownInOrder(program, "the exit button");
+}
+
+// A close from the window manager asks the question as the exit button
+// does; "Cancel" stays. SIGTERM then ends the program without asking.
+TEST_F(X11Exit, AWindowManagerCloseAsksAndCancelStaysThenSigtermEnds) {
+  CProgramOnX11 program(m_x, m_display->Name());
+  ASSERT_TRUE(program.Started());
+  const CXcbSession::Window main = program.WaitUntilIdle();
+  ASSERT_NE(0u, main) << program.Output();
+  const std::string question = CProgramOnX11::QuestionTitle();
+  m_x.SendDeleteWindow(main);
+  const CXcbSession::Window asked = program.WindowTitled(question);
+  ASSERT_NE(0u, asked) << "a close from the window manager asks the exit question";
+  m_x.Click(m_x.ClientOnScreen(asked).topLeft() + ControlCentre(IDD_SAVE_DATA, IDCANCEL));
+  ASSERT_TRUE(m_x.WaitUntil([&] { return !program.HasWindowTitled(question); }, kBoundMs));
+  EXPECT_TRUE(program.HasWindowTitled(kMainTitle)) << "Cancel stays";
+  program.Signal(SIGTERM);
+  EXPECT_EQ(0, program.WaitExit());
+  ExpectLinkShutDownInOrder(program, "SIGTERM");
+  EXPECT_TRUE(program.PresetFilesSaved().empty());
+}
+
+// SIGTERM, SIGINT or SIGHUP while the question is open: the question
+// closes unanswered, nothing is saved, the program ends with 0.
+TEST_F(X11Exit, ATerminationSignalWhileTheQuestionIsOpenEndsTheProgram) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    CProgramOnX11 program(m_x, m_display->Name());
+    ASSERT_TRUE(program.Started());
+    ASSERT_NE(0u, program.AskByTheExitButton()) << program.Output();
+    program.Signal(signal);
+    EXPECT_EQ(0, program.WaitExit()) << program.Output();
+    ExpectLinkShutDownInOrder(program, "a signal with the question open");
+    EXPECT_TRUE(program.PresetFilesSaved().empty());
+  }
+}
+
+}  // namespace
