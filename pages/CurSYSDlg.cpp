@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/InputMessage.h"
+#include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/SharedObjects.h"
 
@@ -110,6 +111,7 @@ void CCurSYSDlg::DoDataExchange() {
   BindControl(IDC_NOISE_GATE_EDIT, m_noiseGateEdit);
   BindControl(IDC_NOISE_GATE_SPIN, m_noiseGateSpin);
   BindControl(IDC_SOURCE, m_source);
+  BindControl(IDCANCEL, m_close);
 }
 
 CFontStatic* CCurSYSDlg::Label(int id) {
@@ -132,6 +134,7 @@ BOOL CCurSYSDlg::OnInitDialog() {
   InitNoiseGate();
   for (int i = 0; i < OUTPUTS; ++i) InitColumn(i);
   InitLists();
+  StyleLinkDialogButton(m_close);
   RefreshFromModel();
   return TRUE;
 }

@@ -15,9 +15,11 @@
 //
 // Releases are shown and typed as the model's release code + 50 ms, the one
 // encoding every window uses (CKTV_OutData::ReleaseCodeToMs). Return and
-// Escape never close the window; only its close box does.
+// Escape never close the window; its Close button and its close box do (a
+// window without a window manager's frame still has the button).
 #pragma once
 
+#include "controls/BitButton.h"
 #include "controls/COM_EXT_LIMStatic.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/FontStatic.h"
@@ -79,6 +81,7 @@ public:
   CComBoxBtn& SourceList() { return m_source; }
   CComBoxBtn& OutputSourceList(int output) { return m_outputSource[HiddenIndex(output)]; }
   CComBoxBtn& ReleaseList(int output) { return m_releaseList[HiddenIndex(output)]; }
+  CBitButton& CloseButton() { return m_close; }
   // The labels 5600-5605, 9136, 9137, 2061 and 2062.
   CFontStatic* Label(int id);
 
@@ -140,4 +143,5 @@ private:
   std::array<CFontStatic, 2> m_ratioLabel;
   CFontStatic m_sourceLabel;
   CFontStatic m_noiseGateLabel;
+  CBitButton m_close;
 };

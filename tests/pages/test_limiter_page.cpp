@@ -501,6 +501,29 @@ TEST_F(LimiterPage, ReturnAndEscapeNeverCloseTheWindowOnlyItsCloseBoxDoes) {
   EXPECT_EQ(result, IDCANCEL);
 }
 
+// Without a window manager's frame there is no close box: the window's own
+// Close button, in view in either language, ends it as the close box does.
+TEST_F(LimiterPage, ItsCloseButtonClosesTheWindowAsTheCloseBoxDoes) {
+  for (int chinese : {0, 1}) {
+    g_bChinese = chinese;
+    std::string caption;
+    QRect at;
+    const int result = Run([&](CCurSYSDlg& d) {
+      CBitButton& close = d.CloseButton();
+      ASSERT_TRUE(close.isVisible());
+      caption = close.GetWindowText();
+      at = close.geometry();
+      EXPECT_TRUE(d.rect().contains(at));
+      SendClick(&close, close.rect().center());
+      PumpEvents();
+      EXPECT_TRUE(d.IsEnded());
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(caption, chinese ? "关闭" : "Close");
+    EXPECT_FALSE(Stamped()) << "closing changes nothing";
+  }
+}
+
 // ---- The look ----------------------------------------------------------------------------
 
 // Pixels of the output's curve colour inside its curve's plot.
