@@ -126,9 +126,7 @@ void CComBoxBtn::SetCurSel(int index) {
   list->SetCurSel(index);
   // Closing the list without a choice comes back to this item.
   list->SetRemembered(index);
-  // Only a list disabled itself reads "NULL": one inside a window disabled
-  // for a while (a transfer) shows its item when the window comes back.
-  SetWindowText(isEnabledTo(parentWidget()) ? list->GetText(index) : kNullCaption);
+  SetWindowText(DisabledItself() ? kNullCaption : list->GetText(index));
   repaint();
 }
 
@@ -136,6 +134,10 @@ int CComBoxBtn::GetCurSel() const {
   const CDropListBox* list = GetListBox();
   return list ? list->GetCurSel() : -1;
 }
+
+// "NULL" says the list does not apply; a list disabled only with its
+// window (while the device is read) still shows its item.
+bool CComBoxBtn::DisabledItself() const { return testAttribute(Qt::WA_ForceDisabled); }
 
 void CComBoxBtn::ShowItemText() {
   const CDropListBox* list = GetListBox();
@@ -149,7 +151,7 @@ BOOL CComBoxBtn::EnableWindow(BOOL enable) {
 
 void CComBoxBtn::changeEvent(QEvent* event) {
   if (event->type() == QEvent::EnabledChange) {
-    if (isEnabled() && m_showNull) ShowItemText();
+    if (!DisabledItself() && m_showNull) ShowItemText();
     if (!isEnabled()) m_hover.SetHovered(false);
     update();
   }
@@ -258,7 +260,7 @@ CComBoxBtn::Face CComBoxBtn::CurrentFace() const {
     face.bitmap = m_disabledBitmap;
     face.font = m_firstFont;
     face.textColor = m_disabledTextColor;
-    if (m_showNull && !face.caption.empty()) face.caption = kNullCaption;
+    if (m_showNull && DisabledItself() && !face.caption.empty()) face.caption = kNullCaption;
   } else if (m_hover.IsHovered()) {
     face.bitmap = m_hoverBitmap;
     face.font = m_secondFont;
@@ -279,7 +281,13 @@ void CComBoxBtn::paintEvent(QPaintEvent*) {
     return;
   }
   const Face face = CurrentFace();
-  DrawBitmapById(painter, face.bitmap, size());
+  // A list given no disabled image greys its own face rather than showing
+  // a blank light one its grey text cannot be read on.
+  if (face.disabled && face.bitmap == 0 && m_normalBitmap != 0) {
+    DrawDisabledBitmapById(painter, m_normalBitmap, size());
+  } else {
+    DrawBitmapById(painter, face.bitmap, size());
+  }
   if (face.caption.empty()) return;
   painter.setFont(*face.font);
   painter.setPen(ColorFromRef(face.textColor));

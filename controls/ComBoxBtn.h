@@ -3,8 +3,10 @@
 // opens the popup list under it (above it near the bottom of the screen),
 // the wheel steps through the items, and each choice and wheel step is
 // posted to the parent as WM_DROPLIST_SELECT (notify id, index) after the
-// caption has changed. While disabled with the show-NULL flag it reads
-// "NULL". Space, F4 and Alt+Down open the list from the keyboard.
+// caption has changed. While disabled itself with the show-NULL flag it
+// reads "NULL" (a list disabled only with its window, while the device is
+// read, keeps showing its item). Space, F4 and Alt+Down open the list from
+// the keyboard.
 #pragma once
 
 #include "HoverTracker.h"
@@ -50,7 +52,7 @@ public:
   void AddItem(const std::string& text);
   void InsertItem(int index, const std::string& text);
   void ResetItems();
-  // Selects the item and shows it ("NULL" while the button itself is disabled); posts nothing.
+  // Selects the item and shows it ("NULL" while disabled itself); posts nothing.
   void SetCurSel(int index);
   int GetCurSel() const;
   // With the show-NULL flag, enabling shows the current item again.
@@ -93,6 +95,7 @@ private:
   void WheelStep(int delta);
   void PostSelection(int index);
   void ShowItemText();
+  bool DisabledItself() const;
 
   int m_kind = 0;
   int m_captionAlign = 1;

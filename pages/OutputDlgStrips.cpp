@@ -12,12 +12,13 @@
 namespace {
 
 constexpr UINT kStripBackground = 390;
-constexpr UINT kStripName = 2770;     // + strip
-constexpr UINT kStripNameAlt = 2780;  // + strip
-constexpr UINT kSelectNormal = 400;   // + strip
-constexpr UINT kSelectChecked = 410;  // + strip
-constexpr UINT kSelectHover = 420;    // + strip
-constexpr UINT kSelectDisabled = 633;
+constexpr UINT kStripName = 2770;             // + strip
+constexpr UINT kStripNameAlt = 2780;          // + strip
+constexpr UINT kSelectNormal = 400;           // + strip
+constexpr UINT kSelectChecked = 410;          // + strip
+constexpr UINT kSelectHover = 420;            // + strip
+constexpr UINT kSelectDisabled = 430;         // + strip: the channel's name, greyed
+constexpr UINT kSelectCheckedDisabled = 440;  // + strip
 constexpr int kFirstStripX = 3;
 constexpr int kFirstStripY = 423;
 constexpr int kStripY = 425;
@@ -35,7 +36,7 @@ void COutputDlg::InitStrips() {
     const UINT select = static_cast<UINT>(i);
     strip.SelectButton().SetBitmaps(kSelectNormal + select, kSelectHover + select, kSelectHover + select,
                                     kSelectChecked + select, kSelectChecked + select, kSelectChecked + select);
-    strip.SelectButton().SetDisabledBitmaps(kSelectDisabled, kSelectDisabled);
+    strip.SelectButton().SetDisabledBitmaps(kSelectDisabled + select, kSelectCheckedDisabled + select);
     const int w = strip.GetWidth();
     const int h = strip.GetHeight();
     strip.resize(w, h);

@@ -1,5 +1,6 @@
 #include "pages/VehicleDiagram.h"
 
+#include "controls/BitmapDraw.h"
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
@@ -8,6 +9,7 @@
 #include "model/Units.h"
 #include "platform/Messages.h"
 #include "platform/qt/DialogWindow.h"
+#include "platform/qt/ImageGenerator.h"
 #include "platform/qt/WindowStyles.h"
 #include "shell/SharedObjects.h"
 
@@ -170,6 +172,7 @@ void CVehicleDiagram::Init() {
     unit->SetTextColors(RGB(0xd8, 0xde, 0xe9), RGB(0xff, 0xff, 0xff), RGB(0xff, 0xff, 0xff), RGB(0xff, 0xff, 0xff),
                         RGB(0xff, 0xff, 0xff), RGB(0xff, 0xff, 0xff));
     unit->SetFonts(&g_fontArial14B, &g_fontArial14B, &g_fontArial14B);
+    unit->SetDisabledTextColor(RefFromColor(CImageGenerator::DisabledCaption()));
   }
   SetUnitImages();
   SelectDelayUnit(g_nDelayUnit);

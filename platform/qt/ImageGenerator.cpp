@@ -94,7 +94,9 @@ QColor DisabledFace(bool checked, const QColor& accent) {
 
 // A disabled caption is muted but still reads at 4.5:1 on its face, in
 // either language.
-QColor DisabledCaption(bool checked) { return checked ? QColor(0xc4, 0xc9, 0xd1) : QColor(0x9c, 0xa3, 0xae); }
+QColor DisabledCaptionOn(bool checked) {
+  return checked ? QColor(0xc4, 0xc9, 0xd1) : CImageGenerator::DisabledCaption();
+}
 
 QColor Mix(const QColor& a, const QColor& b, double t) {
   const auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
@@ -235,7 +237,7 @@ void CImageGenerator::DrawButton(QImage& image, const ImageRecipe& recipe, const
     top = DisabledFace(checked, accent);
     bottom = top;
     border = QColor(0x36, 0x3b, 0x44);
-    text = DisabledCaption(checked);
+    text = DisabledCaptionOn(checked);
   } else {
     // The controls draw their own light captions on captionless faces.
     DarkenGradientFor(top, bottom, text);
@@ -249,7 +251,7 @@ void CImageGenerator::DrawButton(QImage& image, const ImageRecipe& recipe, const
   p.setBrush(g);
   p.drawRoundedRect(r, radius, radius);
   if (!caption.isEmpty()) {
-    p.setFont(CaptionFont(caption, image.height()));
+    p.setFont(recipe.textSize > 0 ? TextFont(caption, recipe.textSize, 500) : CaptionFont(caption, image.height()));
     p.setPen(text);
     const QRect textRect = image.rect().translated(pressed ? 1 : 0, pressed ? 1 : 0);
     p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, caption);
@@ -363,7 +365,7 @@ void CImageGenerator::DrawRound(QImage& image, const ImageRecipe& recipe, const 
   if (disabled) {
     face = DisabledFace(checked, accent);
     ring = QColor(0x3a, 0x3f, 0x48);
-    text = DisabledCaption(checked);
+    text = DisabledCaptionOn(checked);
   } else if (!caption.isEmpty()) {
     // The caption stands on the gradient from the face lightened to the
     // face darkened.

@@ -35,6 +35,8 @@ public:
   static QColor Accent() { return QColor(0x2f, 0x9b, 0xff); }
   static QColor Text() { return QColor(0xd8, 0xde, 0xe9); }
   static QColor DisabledText() { return QColor(0x6b, 0x72, 0x80); }
+  // A greyed button's caption: muted, yet 4.5:1 on the greyed face.
+  static QColor DisabledCaption() { return QColor(0x9c, 0xa3, 0xae); }
 
 private:
   static void DrawButton(QImage& image, const ImageRecipe& recipe, const QString& caption);

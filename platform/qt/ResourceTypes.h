@@ -89,7 +89,7 @@ struct ImageRecipe {
   std::vector<ImageTextBox> groups;  // "page": titled group frames
   std::vector<ImageTextBox> labels;  // "page": texts
   std::string align = "center";      // "label": where the caption sits
-  int textSize = 0;                  // "label": caption size in pixels (0: from the height)
+  int textSize = 0;                  // "label", "button": caption size in pixels (0: from the height)
 
   bool operator==(const ImageRecipe&) const = default;
 };

@@ -1,3 +1,4 @@
+#include "support/QtContrast.h"
 #include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
 
@@ -248,6 +249,41 @@ TEST_F(DropList, AListSetWhileItsWindowIsDisabledShowsItsItemAfterwards) {
     EXPECT_EQ(button->GetWindowText(), item) << showNull;
     EXPECT_EQ(button->CurrentFace().caption, item) << showNull;
   }
+}
+
+// "NULL" says the list does not apply: a list disabled only with its window
+// (the whole form while the device is read) keeps showing its item, chosen
+// before or meanwhile.
+TEST_F(DropList, DisabledOnlyWithItsWindowAListKeepsShowingItsItem) {
+  button->SetSyncTextOnEnable(TRUE);
+  button->SetCurSel(1);
+  page.setEnabled(false);
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_EQ(button->CurrentFace().caption, kTypes[1]);
+  button->SetCurSel(2);
+  EXPECT_EQ(button->GetWindowText(), kTypes[2]);
+  EXPECT_EQ(button->CurrentFace().caption, kTypes[2]);
+  button->EnableWindow(FALSE);
+  EXPECT_EQ(button->CurrentFace().caption, "NULL") << "disabled itself as well";
+  button->EnableWindow(TRUE);
+  page.setEnabled(true);
+  EXPECT_EQ(button->CurrentFace().caption, kTypes[2]);
+}
+
+// A list disabled without a disabled image of its own shows its own face
+// greyed, dark as the program's other greyed lists, and its item still reads
+// on it at 3:1 or more: never grey text on a blank light face.
+TEST_F(DropList, DisabledWithoutADisabledImageGreysItsOwnFaceAndStillReads) {
+  constexpr UINT kListFace = 697, kListHover = 698;  // the program's list faces
+  CComBoxBtn list(&page, 1011);
+  list.SetBitmaps(kListFace, kListHover);
+  list.resize(124, 22);
+  list.SetWindowText("24 dB/Oct");
+  list.EnableWindow(FALSE);
+  const QImage shot = RenderWidget(&list);
+  const QRect text = shot.rect().adjusted(10, 3, -10, -3);
+  EXPECT_GE(QtTextContrast(shot, text), 3.0);
+  EXPECT_LT(QtGroundColour(shot, text).lightness(), 96) << "a dark face, as the program's other greyed lists";
 }
 
 TEST_F(DropList, ManyRowsScrollAndTheKeysFollow) {

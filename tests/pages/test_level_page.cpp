@@ -19,6 +19,7 @@
 #include "pages/InPutDlg.h"
 #include "pages/Level_Delay_Dlg.h"
 #include "platform/Messages.h"
+#include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/ResourceScript.h"
 #include "protocol/WireFrame.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -135,6 +137,44 @@ struct TextCase {
   int code;
   const char* text;
 };
+
+// The height of the caption's ink in the image `id` draws: the rows that
+// change when the caption is left out.
+int CaptionInkHeight(int id, bool chinese) {
+  const ImageRecipe* recipe = CResourceScript::Instance().FindImage(id);
+  if (!recipe) return 0;
+  ImageRecipe bare = *recipe;
+  bare.caption.clear();
+  bare.captionZh.clear();
+  const QImage with = CImageGenerator::Draw(*recipe, chinese), without = CImageGenerator::Draw(bare, chinese);
+  int top = with.height(), bottom = -1;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x)
+      if (with.pixel(x, y) != without.pixel(x, y)) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  return bottom < top ? 0 : bottom - top + 1;
+}
+
+// The role labels and the delay unit buttons carry their captions at a
+// size that reads, as the output page's unit buttons do: capitals of 8
+// pixels and more, a unit's small letters of 6 and more, never 7 and 5.
+TEST_F(LevelPage, RoleLabelsAndUnitButtonsCarryCaptionsLargeEnoughToRead) {
+  const struct {
+    int id;
+    bool chinese;
+    int least;
+  } cases[] = {
+      {4201, false, 8},  // FL-Tweeter
+      {4222, false, 8},  // L-Subwoofer
+      {4231, true, 9},   // 前置左高频
+      {4320, false, 6},  // ms
+      {4323, false, 6},  // cm
+      {4330, true, 9},   // 毫秒
+  };
+  for (const auto& c : cases) EXPECT_GE(CaptionInkHeight(c.id, c.chinese), c.least) << "image " << c.id;
+}
 
 TEST_F(LevelPage, LevelsShowOffAtZeroAndDecibelsAboveIt) {
   const TextCase levels[] = {{0, "OFF"}, {1, "-59.9dB"}, {300, "-30.0dB"}, {600, "0.0dB"}};
