@@ -313,11 +313,8 @@ TEST_F(MainFrame, DuringDataTransmissionEveryButtonShowsItsDisabledLook) {
   for (int chinese : {0, 1}) {
     CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
     CShellTestRig rig;
-    ASSERT_TRUE(rig.Start());
+    ASSERT_TRUE(rig.StartIntoDataTransmission(chinese));
     CQRB517View& view = rig.View();
-    if (chinese) view.SetLanguage(TRUE);
-    CDisplayDlg* transfer = view.GetDisplayDlg();
-    ASSERT_TRUE(PumpUntil([&] { return !view.isEnabled() && transfer->isVisible(); }));
     int buttons = 0;
     for (QWidget* button : rig.App().GetMainFrame()->findChildren<QWidget*>()) {
       if (!button->isVisible() || !(dynamic_cast<CBitButton*>(button) || dynamic_cast<CXPButton*>(button))) continue;
@@ -335,7 +332,7 @@ TEST_F(MainFrame, DuringDataTransmissionEveryButtonShowsItsDisabledLook) {
     EXPECT_GE(buttons, 15) << "pages, inputs, presets, menus, connect, minimise and close";
     if (folder) {
       QDir().mkpath(folder);
-      const QImage shot = ShotWithTransferDialog(rig.App().GetMainFrame(), transfer);
+      const QImage shot = ShotWithTransferDialog(rig.App().GetMainFrame(), view.GetDisplayDlg());
       EXPECT_TRUE(shot.save(QString(folder) + (chinese ? "/data_transmission_zh.png" : "/data_transmission_en.png")));
     }
     ASSERT_TRUE(PumpUntil([&] { return view.isEnabled() && !g_bBusy.load(); }));

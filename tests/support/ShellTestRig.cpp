@@ -3,6 +3,7 @@
 #include "support/ShellTestRig.h"
 
 #include "platform/qt/ModalPresenter.h"
+#include "shell/DisplayDlg.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
 #include "shell/StartupTrace.h"
@@ -76,5 +77,13 @@ CShellTestRig::~CShellTestRig() {
 bool CShellTestRig::Start() { return m_app->InitInstance() != FALSE; }
 
 CQRB517View& CShellTestRig::View() { return *m_app->GetView(); }
+
+bool CShellTestRig::StartIntoDataTransmission(bool chinese) {
+  if (!Start()) return false;
+  CQRB517View& view = View();
+  if (chinese) view.SetLanguage(TRUE);
+  CDisplayDlg* transfer = view.GetDisplayDlg();
+  return PumpUntil([&] { return !view.isEnabled() && transfer->isVisible(); });
+}
 
 #endif

@@ -59,6 +59,10 @@ public:
   ~CShellTestRig();
 
   bool Start();
+  // Starts with a device there (in the language asked) and waits until its
+  // first read is under way: the main window disabled under the transfer
+  // window that says "Data transmission".
+  bool StartIntoDataTransmission(bool chinese);
   CQRB517App& App() { return *m_app; }
   CQRB517View& View();
   const std::string& Folder() const { return m_folder.Path(); }

@@ -179,14 +179,18 @@ bool CXcbSession::Click(QPoint screenPos) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-QImage CXcbSession::Grab() {
-  const QRect screen = Screen();
+QImage CXcbSession::Grab() { return Grab(Screen()); }
+
+QImage CXcbSession::Grab(const QRect& area) {
+  const QRect inside = area & Screen();
+  if (inside.isEmpty()) return {};
   auto image = Take(xcb_get_image_reply(
       m_connection,
-      xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, 0, 0, static_cast<std::uint16_t>(screen.width()),
-                    static_cast<std::uint16_t>(screen.height()), ~0u),
+      xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<std::int16_t>(inside.x()),
+                    static_cast<std::int16_t>(inside.y()), static_cast<std::uint16_t>(inside.width()),
+                    static_cast<std::uint16_t>(inside.height()), ~0u),
       nullptr));
   if (!image || image->depth != 24) return {};
-  const QImage shown(xcb_get_image_data(image.get()), screen.width(), screen.height(), QImage::Format_RGB32);
+  const QImage shown(xcb_get_image_data(image.get()), inside.width(), inside.height(), QImage::Format_RGB32);
   return shown.copy();
 }

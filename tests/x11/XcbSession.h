@@ -55,8 +55,9 @@ public:
   // through xdotool).
   bool Click(QPoint screenPos);
 
-  // The screen as shown now.
+  // The screen as shown now (or a part of it).
   QImage Grab();
+  QImage Grab(const QRect& area);
 
 private:
   std::uint32_t Atom(const char* name);

@@ -23,6 +23,7 @@
 #include "shell/Adv_Seting.h"
 #include "shell/ConnectDlg.h"
 #include "shell/DataViewDlg.h"
+#include "shell/DisplayDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBox.h"
 #include "shell/MessageBoxDialogPresenter.h"
@@ -35,6 +36,7 @@
 #include "shell/VersionDlg.h"
 #include "shell/UpgradeDlg.h"
 #include "shell/WarnDlg.h"
+#include "support/DevsimHarness.h"
 #include "support/QtTestApp.h"
 #include "support/ShellModalTour.h"
 #include "support/ShellTestRig.h"
@@ -64,6 +66,13 @@ struct ShownWindow {
   QRect ownerFrame;  // its owner's, the same way
 };
 
+bool HasSeveralColours(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != image.pixel(0, 0)) return true;
+  return false;
+}
+
 // Looks at a shown window through the X server once it is on the screen.
 class CWindowLook {
 public:
@@ -79,6 +88,9 @@ public:
     EXPECT_TRUE(mapped) << name << " never came on the screen";
     shown.frame = m_x.FrameOnScreen(id);
     shown.client = m_x.ClientOnScreen(id);
+    // Drawn on the screen: more than one colour where the window stands.
+    window.repaint();
+    EXPECT_TRUE(PumpUntil([&] { return HasSeveralColours(m_x.Grab(shown.client)); })) << name << " never drawn";
     if (owner) shown.ownerFrame = m_x.FrameOnScreen(static_cast<CXcbSession::Window>(owner->winId()));
     SaveScreenshot(name);
     seen.push_back(shown);
@@ -317,6 +329,32 @@ TEST_F(X11Dialogs, EveryModalWindowOpensCentredOverItsOwnerUnderAWindowManager) 
   m_display->StopWindowManager();
   EXPECT_EQ(NamesOf(shown), EveryModalWindow());
   ExpectCentredOverTheOwnerOnTheScreen(shown, m_x.Screen(), "openbox");
+}
+
+// While the device is read ("Data transmission") the transfer window, which
+// places itself, stands centred over the main window, in either language.
+// With KTV_SAVE_X11_PNG, the screen is saved as a person sees it then.
+TEST_F(X11Dialogs, TheTransferWindowStandsCentredOverTheMainWindowDuringARead) {
+  for (int chinese : {0, 1}) {
+    SCOPED_TRACE(chinese ? "Chinese" : "English");
+    CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
+    // The output blocks come a little late, within the link's patience: the
+    // read lasts while the screen is looked at.
+    sim.Device().AddFault({DevsimMatch::BlockRead(kDevsimTypeOutput), DevsimFault::Delay, 1, 0, 150});
+    CShellTestRig rig;
+    ASSERT_TRUE(rig.StartIntoDataTransmission(chinese));
+    CQRB517View& view = rig.View();
+    CDisplayDlg* transfer = view.GetDisplayDlg();
+    CWindowLook look(m_x, chinese ? "data_transmission_zh" : "data_transmission_en");
+    look.Look(*transfer, "transfer");
+    ASSERT_EQ(1u, look.seen.size());
+    const ShownWindow& shown = look.seen.front();
+    const QRect main = m_x.FrameOnScreen(static_cast<CXcbSession::Window>(rig.App().GetMainFrame()->winId()));
+    EXPECT_LE((shown.frame.center() - main.center()).manhattanLength(), 2)
+        << "at " << shown.frame.x() << "," << shown.frame.y();
+    ASSERT_TRUE(PumpUntil([&] { return view.isEnabled() && !g_bBusy.load(); }));
+    g_bChinese = 0;
+  }
 }
 
 }  // namespace
