@@ -445,6 +445,7 @@ function(ktv_suite_program folder files)
   list(FILTER helpers EXCLUDE REGEX "/test_[^/]*\\.cpp$")
   add_executable(${program} ${files} ${helpers})
   target_link_libraries(${program} PRIVATE ${libs})
+  ktv_unity_suites(${program})
   # A folder of one suite with a main of its own (the soak) keeps it.
   list(LENGTH files count)
   set(own_main FALSE)

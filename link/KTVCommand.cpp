@@ -44,7 +44,6 @@ const char* const kTextProgrammingEn = "Programming Do not interrupt";
 const char* const kTextDoneCn = "更新完成";
 const char* const kTextDoneEn = "Update successfully";
 
-bool IsStoredPreset(int preset) { return preset >= 1 && preset <= STORED_PRESET_COUNT; }
 
 BYTE NameChar(BYTE c) { return (c < 0x20 || c > 0x7F) ? 0 : c; }
 

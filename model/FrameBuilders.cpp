@@ -8,7 +8,6 @@
 namespace {
 
 bool FitsByte(int v) { return v >= 0 && v <= 0xFF; }
-bool IsStoredPreset(int preset) { return preset >= 1 && preset <= STORED_PRESET_COUNT; }
 bool IsPresetNumber(int preset) { return preset >= 0 && preset <= STORED_PRESET_COUNT; }
 
 // Bytes a block write carries: the effect sends only the first 96 of its 152.

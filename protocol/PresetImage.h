@@ -51,6 +51,9 @@ constexpr int RECORD_TYPE_MUSIC = 3;
 constexpr int RECORD_TYPE_OUTPUT = 4;
 
 constexpr int STORED_PRESET_COUNT = 6;
+
+// Whether `preset` names one of the device's stored presets (1 to 6).
+constexpr bool IsStoredPreset(int preset) { return preset >= 1 && preset <= STORED_PRESET_COUNT; }
 constexpr int CHANNEL_NAME_SIZE = 8;
 
 // Byte offset of item k of a channel record inside a preset image.

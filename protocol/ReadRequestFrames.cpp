@@ -6,7 +6,6 @@
 namespace {
 
 bool FitsByte(int v) { return v >= 0 && v <= 0xFF; }
-bool IsStoredPreset(int preset) { return preset >= 1 && preset <= STORED_PRESET_COUNT; }
 bool IsPresetNumber(int preset) { return preset >= 0 && preset <= STORED_PRESET_COUNT; }
 
 std::unique_ptr<CSendData> ReadRequest(const FrameHeader& header) {

@@ -41,17 +41,18 @@ struct PrintTexts {
   const char* saveTitle;
 };
 
-const PrintTexts kEnglish = {"Print",        "Printer:",  "PDF file",
-                             "File name:",   "Browse...", "No printer is installed: the pages are saved as a PDF file.",
-                             "Pages:",       "All",       "Pages from",
-                             "to",           "Print",     "Cancel",
-                             "Print to File"};
+const PrintTexts kEnglishPrintTexts = {
+    "Print",        "Printer:",  "PDF file",
+    "File name:",   "Browse...", "No printer is installed: the pages are saved as a PDF file.",
+    "Pages:",       "All",       "Pages from",
+    "to",           "Print",     "Cancel",
+    "Print to File"};
 
-const PrintTexts kChinese = {
+const PrintTexts kChinesePrintTexts = {
     "打印",   "打印机:", "PDF 文件", "文件名:", "浏览...",   "未安装打印机：页面将保存为 PDF 文件。", "页面:", "全部",
     "页码从", "到",      "打印",     "取消",    "打印到文件"};
 
-const PrintTexts& Texts() { return CDialogWindow::LanguageIsChinese() ? kChinese : kEnglish; }
+const PrintTexts& Texts() { return CDialogWindow::LanguageIsChinese() ? kChinesePrintTexts : kEnglishPrintTexts; }
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // One solid colour per bitmap id, so "which bitmap is drawn" is a colour check.
@@ -392,3 +394,5 @@ TEST_F(BitButton, GalleryOfEveryStateWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -20,6 +20,8 @@
 
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class CRecordingParent : public CWindow {
@@ -331,3 +333,5 @@ TEST_F(ControlCommon, ServicesFollowTheProgramsLanguageAndMakeButtons) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 TEST(DropBtnLayout, ArrowNearTheRightEdgeCaptionUpToIt) {
@@ -194,3 +196,5 @@ TEST_F(DropBtn, GalleryWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 struct Notice {
@@ -324,3 +326,5 @@ TEST_F(DropList, FillingKeepsTheRememberedChoice) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

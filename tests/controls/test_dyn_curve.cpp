@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 CDynCurveLayout MakeLayout(int width = 200, int height = 150) {
@@ -229,3 +231,5 @@ TEST_F(DynCurve, GalleryWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

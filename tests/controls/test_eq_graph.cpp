@@ -26,6 +26,8 @@
 #include <cstdlib>
 #include <optional>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr int kWidth = 640;
@@ -630,3 +632,5 @@ TEST_F(EqGraph, GalleryWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

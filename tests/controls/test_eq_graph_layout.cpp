@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 const CEqGraphLayout kLayout(CRect(0, 0, 640, 260));
@@ -132,3 +134,5 @@ TEST(EqGraphLayout, ANumberStaysWholeInsideThePlot) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -28,6 +28,8 @@
 #include <cstdlib>
 #include <optional>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr int kWidth = 640;
@@ -293,3 +295,5 @@ TEST_F(EqGraphModes, GalleryWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

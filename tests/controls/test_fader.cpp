@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr int kId = 3851;
@@ -591,3 +593,5 @@ TEST_F(Fader, GalleryOfFadersWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

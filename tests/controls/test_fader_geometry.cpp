@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // Channel 160 high, thumb 20, one-pixel margins, range 0..240: a track of 138 rows.
@@ -132,3 +134,5 @@ TEST(FaderGeometry, FrequencyKindsReadBackTheGridFrequency) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class FileDialog : public QtFixture {
@@ -133,3 +135,5 @@ TEST_F(FileDialog, FolderBrowserStartsWhereAskedAndReportsTheChoice) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr QRgb kLabelGround = 0xff302010;  // RGB(0x30, 0x20, 0x10)
@@ -92,3 +94,5 @@ TEST_F(FontStaticFlag, SetAlignLeftStoresTheSameFlagWithoutARepaint) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

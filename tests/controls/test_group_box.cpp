@@ -8,6 +8,8 @@
 
 #include <QFontMetrics>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class GroupBox : public QtFixture {
@@ -154,3 +156,5 @@ TEST_F(GroupBox, CaptionFontIsTenPointBoldArial) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class CRecordingOpener : public CUrlOpener {
@@ -176,3 +178,5 @@ TEST_F(TransparentLabel, CentredImageStyleDrawsOneCentredLineAndPlainStyleWraps)
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

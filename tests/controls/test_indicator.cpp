@@ -18,6 +18,8 @@
 
 #include <cstdlib>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr QRgb kBack = 0xff302010;  // RGB(0x30, 0x20, 0x10)
@@ -346,3 +348,5 @@ TEST_F(Indicator, GalleryOfEveryIndicatorStateWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

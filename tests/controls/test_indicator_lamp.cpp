@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 std::vector<int> LitSegments(const CLampSegments& s) {
@@ -94,3 +96,5 @@ TEST_F(Lamp, RedrawsOnlyForAChangeAndAfterAClear) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

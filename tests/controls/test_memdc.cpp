@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPicture>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class MemDC : public QtFixture {};
@@ -122,3 +124,5 @@ TEST_F(MemDC, SimpleContextCopiesTheWholeClipAreaAtTheEnd) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

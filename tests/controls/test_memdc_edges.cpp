@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class MemDCEdges : public QtFixture {};
@@ -31,3 +33,5 @@ TEST_F(MemDCEdges, AnEmptyAreaLeavesTheTargetUntouched) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

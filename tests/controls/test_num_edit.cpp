@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace KTV_SUITE_ID {
+
 using namespace numkit;
 
 namespace {
@@ -528,3 +530,5 @@ TEST(NumEditGallery, EveryColourStateWithItsArrowButtonWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

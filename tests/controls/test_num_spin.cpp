@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+namespace KTV_SUITE_ID {
+
 using namespace numkit;
 
 namespace {
@@ -412,3 +414,5 @@ TEST_F(SpinButton, UpOrRightKeyGivesTheFocusBackToTheField) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

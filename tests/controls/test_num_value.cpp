@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 struct Config {
@@ -516,3 +518,5 @@ TEST(NumValue, CommaDecimalLocaleChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr int kStrokes = 7;
@@ -110,3 +112,5 @@ TEST(OutlineGlow, TheImageStartsWhereItsOriginSays) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

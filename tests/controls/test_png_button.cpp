@@ -29,6 +29,8 @@
 
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // One solid colour per PNG id, so "which picture is shown" is a colour check.
@@ -631,3 +633,5 @@ TEST_F(ButtonFamily, GalleryOfEveryKindWhenAsked) {
     EXPECT_TRUE(sheet.save(path)) << path.toStdString();
   }
 }
+
+}  // namespace KTV_SUITE_ID

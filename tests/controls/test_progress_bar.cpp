@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr QRgb kBackground = 0xff808080;
@@ -159,3 +161,5 @@ TEST_F(ProgressBar, GalleryAtNoneHalfAndFullWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

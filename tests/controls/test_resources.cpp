@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr int kSamples = 190;
@@ -388,3 +390,5 @@ TEST_F(Resources, TemplateStaticsGroupBoxesAndEditsShowTheirCaptions) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 enum : UINT { kNormal = 66001, kPressed, kHover, kDisabled, kFocus, kMask };
@@ -234,3 +236,5 @@ TEST_F(SkinButton, PreviousColourAndHandCursor) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace KTV_SUITE_ID {
+
 using namespace numkit;
 
 namespace {
@@ -157,3 +159,5 @@ TEST_F(SmallEdit, ComboBoxClickNotifiesAndNeverDropsDown) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -261,3 +263,5 @@ TEST_F(TabCtrl, GalleryOfThreeTabsWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // A top-level window that records the notices of its children in order.
@@ -443,3 +445,5 @@ TEST_F(WindowLayer, WidgetsOutsideOurWindowsAreLeftAlone) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr int kAsk = 9701;    // OK and Cancel, a field, a button of its own
@@ -308,3 +310,5 @@ TEST_F(WindowLayerDialogs, TheFirstControlOfATemplateLiesOnTop) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 enum : UINT {
@@ -229,3 +231,5 @@ TEST_F(XPButton, HandCursorCanBeTurnedOff) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

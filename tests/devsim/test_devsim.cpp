@@ -8,6 +8,8 @@
 #include <numeric>
 #include <tuple>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 DevsimFrame Frame(const std::vector<BYTE>& bytes) {
@@ -908,3 +910,5 @@ TEST(DevsimState, RefusesBadFilesAndChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 TEST(DevsimConcurrency, ClientsFaultsAndRecorderFromManyThreads) {
@@ -81,3 +83,5 @@ TEST(DevsimConcurrency, HidWritersWhileTheDeviceRestarts) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

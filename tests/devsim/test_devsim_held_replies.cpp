@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 const char* kVersionReply = "6B 6B 6B EE 53 01 00 09 04 00 00 00 0B 00 44 41 5A 55 2D 5A 45 32 2E 30 30 70 AA";
@@ -64,3 +66,5 @@ TEST(DevsimHeldReplies, AHeldReplyDiesWithAnUnpluggedDevice) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <mutex>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 const char* kVersionReply = "6B 6B 6B EE 53 01 00 09 04 00 00 00 0B 00 44 41 5A 55 2D 5A 45 32 2E 30 30 70 AA";
@@ -228,3 +230,5 @@ TEST(DevsimHid, HarnessInstallsItsBackendForTheProcessAndRestoresTheOld) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

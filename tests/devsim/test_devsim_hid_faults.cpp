@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 const char* kVersionReply = "6B 6B 6B EE 53 01 00 09 04 00 00 00 0B 00 44 41 5A 55 2D 5A 45 32 2E 30 30 70 AA";
@@ -274,3 +276,5 @@ TEST(DevsimHidFaults, EndStepWithAWrongChecksumIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

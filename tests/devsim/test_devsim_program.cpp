@@ -16,7 +16,8 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
+namespace KTV_SUITE_ID {
+
 
 namespace {
 
@@ -232,3 +233,5 @@ TEST(DevsimProgram, RefusesBadArgumentsAndNonLoopbackAddresses) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

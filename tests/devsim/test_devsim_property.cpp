@@ -8,6 +8,8 @@
 
 #include <random>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 std::vector<BYTE> RandomRequest(std::mt19937& rng) {
@@ -90,3 +92,5 @@ TEST(DevsimProperty, DeviceAnswersAnyWellFormedFrameWithWellFormedReplies) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

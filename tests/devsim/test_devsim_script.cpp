@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,3 +45,5 @@ TEST(DevsimScript, ProbeGetsTheConnectTestVersionAndStatusReplies) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

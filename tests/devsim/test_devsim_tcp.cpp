@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 const char* kVersionReply = "6B 6B 6B EE 53 01 00 09 04 00 00 00 0B 00 44 41 5A 55 2D 5A 45 32 2E 30 30 70 AA";
@@ -327,3 +329,5 @@ TEST(DevsimTcp, RefusesToListenOffLoopback) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr COLORREF kGrey = RGB(0x80, 0x80, 0x80);
@@ -381,3 +383,5 @@ TEST_F(ColorListTest, CustomDrawColoursTheirCellsAndFollowTheirRowsOnDelete) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

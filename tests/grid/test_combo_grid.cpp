@@ -10,6 +10,8 @@
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 
+namespace KTV_SUITE_ID {
+
 using namespace gridtest;
 
 namespace {
@@ -332,3 +334,5 @@ TEST_F(ComboGrid, ARightClickInTheEditShowsNoMenu) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

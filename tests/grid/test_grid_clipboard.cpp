@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+namespace KTV_SUITE_ID {
+
 using namespace gridtest;
 
 namespace {
@@ -314,3 +316,5 @@ TEST(GridClipboardText, LinesAndFieldsOfPastedText) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -19,6 +19,8 @@
 
 #include <cstdlib>
 
+namespace KTV_SUITE_ID {
+
 using namespace gridtest;
 
 namespace {
@@ -739,3 +741,5 @@ TEST_F(GridDraw, GalleryWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -7,6 +7,8 @@
 
 #include <climits>
 
+namespace KTV_SUITE_ID {
+
 using namespace gridtest;
 
 namespace {
@@ -370,3 +372,5 @@ TEST_F(GridModel, DialogItemsBecomeGridsAttachedByDataExchangeOrMadeByClass) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -8,6 +8,8 @@
 
 #include <random>
 
+namespace KTV_SUITE_ID {
+
 using namespace gridtest;
 
 namespace {
@@ -104,3 +106,5 @@ TEST_F(GridInvariants, HoldAfterEveryRandomOperation) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -5,6 +5,8 @@
 
 #include "grid/InPlaceEdit.h"
 
+namespace KTV_SUITE_ID {
+
 using namespace gridtest;
 
 namespace {
@@ -356,3 +358,5 @@ TEST_F(GridMouse, WithDragAndDropAPressInTheFocusedGridLeavesNothingSelected) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

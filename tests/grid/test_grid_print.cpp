@@ -27,6 +27,8 @@
 #include <functional>
 #include <regex>
 
+namespace KTV_SUITE_ID {
+
 using namespace gridtest;
 
 namespace {
@@ -304,3 +306,5 @@ TEST_F(GridPrintDialog, APrinterComesFirstAndThePdfFileStaysOnOffer) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

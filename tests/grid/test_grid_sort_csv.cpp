@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace KTV_SUITE_ID {
+
 using namespace gridtest;
 
 namespace {
@@ -252,3 +254,5 @@ TEST(GridCsvText, QuotingAndParsing) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -21,6 +21,8 @@
 
 #include <filesystem>
 
+namespace KTV_SUITE_ID {
+
 using namespace gridtest;
 
 namespace {
@@ -348,3 +350,5 @@ TEST_F(ListPrint, HeaderAndFooterTextsTakeTheirRoomFromTheRows) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class ResourcesTemplates : public QtFixture {};
@@ -34,3 +36,5 @@ TEST_F(ResourcesTemplates, EveryEmbeddedTemplateCreatesAllItsControls) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

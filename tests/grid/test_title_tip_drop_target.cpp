@@ -12,6 +12,8 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 
+namespace KTV_SUITE_ID {
+
 using namespace gridtest;
 
 namespace {
@@ -303,3 +305,5 @@ TEST_F(DropTargetTest, TheDragImageIsAPictureOfTheFocusCell) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

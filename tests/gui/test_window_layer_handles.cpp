@@ -19,6 +19,8 @@
 #include <memory>
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class CQuietDevice : public CVirtualHidDevice {
@@ -108,3 +110,5 @@ TEST_F(WindowLayerHandles, ASendFromAWorkerThreadStopsTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

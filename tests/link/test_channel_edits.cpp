@@ -23,6 +23,8 @@
 #include "support/ConnectRig.h"
 #include "support/PlatformTempDir.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr size_t kBlockLength = 288;
@@ -171,3 +173,5 @@ TEST_F(ChannelEditsOnDevice, WithoutALinkTheModelChangesAndNothingIsQueued) {
   EXPECT_EQ(87, model.GetMusicData(0)->GetEQBand(3)->GetFreq()) << "the reset still reaches the model";
   EXPECT_FALSE(offlineEdits.ResetMusicEQ(MUSIC_CHANNEL_COUNT)) << "no such input";
 }
+
+}  // namespace KTV_SUITE_ID

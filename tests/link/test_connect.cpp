@@ -22,6 +22,8 @@
 #include "support/ConnectDevicesRig.h"
 #include "tools/devsim/DevsimHidDevice.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class ConnectTest : public ::testing::Test {
@@ -420,3 +422,5 @@ TEST_F(ConnectTest, ClosingDirectlyStopsTheThreadFirst) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

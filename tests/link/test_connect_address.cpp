@@ -6,6 +6,8 @@
 
 #include "link/DeviceAddress.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 TEST(ConnectAddressTest, HostAndOptionalPort) {
@@ -63,3 +65,5 @@ TEST(ConnectAddressTest, DefaultPortCanBeGiven) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -22,6 +22,8 @@
 #include "support/ConnectRig.h"
 #include "support/PlatformTempDir.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class CQuietDevice : public CVirtualHidDevice {
@@ -166,3 +168,5 @@ TEST(ConnectConcurrencyTest, PlugCyclesFromAnotherThreadEndClosedAndUnclaimed) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -18,6 +18,8 @@
 #include "support/ConnectRig.h"
 #include "support/LinkPtyPair.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 struct AddressCase {
@@ -164,3 +166,5 @@ TEST_F(ConnectChoiceTest, StaleModeWithoutALinkDoesNotBlockTheChoice) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

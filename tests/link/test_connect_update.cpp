@@ -17,6 +17,8 @@
 #include "support/ConnectRig.h"
 #include "support/PlatformTempDir.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class RecordingStatus : public IStatusTextSink {
@@ -177,3 +179,5 @@ TEST_F(ConnectUpdateTest, BrowsingTakesAnyFileButRemembersOnlyABinFile) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

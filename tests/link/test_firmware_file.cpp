@@ -14,6 +14,8 @@
 #include "support/LinkTestUtil.h"
 #include "support/PlatformTempDir.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -347,3 +349,5 @@ TEST(FirmwareSteps, RestartAndClear) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

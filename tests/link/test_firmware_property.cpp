@@ -13,6 +13,8 @@
 #include "protocol/FrameHeader.h"
 #include "protocol/WireFrame.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -153,3 +155,5 @@ TEST(FirmwareProperty, ArbitraryBytesAreRefusedOrConsistent) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -32,6 +32,8 @@
 #include "support/LinkTestUtil.h"
 #include "support/PlatformTempDir.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Bytes = FirmwareBytes;
@@ -496,3 +498,5 @@ TEST(FirmwareSettings, NameAndFolderAreRemembered) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

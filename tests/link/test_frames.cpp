@@ -9,6 +9,8 @@
 #include "link/LinkGlobals.h"
 #include "support/LinkTestUtil.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class Frames : public ::testing::Test {
@@ -317,3 +319,5 @@ TEST_F(Frames, WellFormedNeedsSyncLengthCheckAndTrailer) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

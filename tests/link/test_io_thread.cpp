@@ -33,6 +33,8 @@
 #include "support/LinkGlobalsScope.h"
 #include "support/LinkTestUtil.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -834,3 +836,5 @@ TEST_F(IoThreadTest, FirmwareEventWithNoTransportDoesNotSpin) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

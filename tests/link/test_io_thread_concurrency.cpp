@@ -23,6 +23,8 @@
 #include "support/LinkGlobalsScope.h"
 #include "support/LinkTestUtil.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -204,3 +206,5 @@ TEST_F(IoThreadConcurrency, SourceModeCommandsWhileTheSyncPassSendsTheSystemBloc
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

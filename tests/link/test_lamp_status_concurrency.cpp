@@ -13,6 +13,8 @@
 
 #include <string>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr size_t kNotices = 150;
@@ -55,3 +57,5 @@ INSTANTIATE_TEST_SUITE_P(Transports, LampStatusConcurrency,
                          });
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

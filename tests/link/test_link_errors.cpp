@@ -13,6 +13,8 @@
 #include "platform/Network.h"
 #include "support/ConnectRig.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // An adapter on another network than the device's 127.0.0.1.
@@ -113,3 +115,5 @@ TEST_F(LinkErrorTest, FailedConnectsSayWhy) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -16,6 +16,8 @@
 #include "link/SerialPort.h"
 #include "link/StatusTextSink.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class NullText : public IStatusTextSink {
@@ -96,3 +98,5 @@ TEST(LinkGlobals, NetworkCloseClearsOnlyTheNetworkFlag) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -13,6 +13,8 @@
 #include "support/LinkGlobalsScope.h"
 #include "support/PlatformLoopbackServer.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -238,3 +240,5 @@ TEST(LinkTimingsDefaults, AreTheDeviceTiming) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -19,6 +19,8 @@
 #include "link/StatusTextSink.h"
 #include "support/LinkTestUtil.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 struct TextRecorder : IStatusTextSink {
@@ -1034,3 +1036,5 @@ TEST_F(Parser, FinishUpdateReportsDoneAndRemovesTheHead) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -18,6 +18,8 @@
 #include "support/LinkTestUtil.h"
 #include "support/PlatformFuzzSeeds.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // Counts notices without keeping them (a million chunks would pile up).
@@ -402,3 +404,5 @@ TEST(ParserFuzzSeeds, WrittenWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

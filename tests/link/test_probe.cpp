@@ -18,6 +18,8 @@
 #include "support/LinkTestUtil.h"
 #include "support/PlatformTicker.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -168,3 +170,5 @@ TEST_F(ProbeTest, TheDeviceIsReachableWhenTheAnnouncementArrives) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

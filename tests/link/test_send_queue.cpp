@@ -12,6 +12,8 @@
 #include "link/LinkGlobals.h"
 #include "support/LinkTestUtil.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 LinkBytes Pattern(size_t n) {
@@ -252,3 +254,5 @@ TEST(SendQueueLifetime, CommandObjectFreesWhatIsLeft) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -15,6 +15,8 @@
 #include "link/LinkGlobals.h"
 #include "support/LinkTestUtil.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 TEST(SendQueueConcurrency, EveryQueuedFrameIsWrittenAndReleasedOnce) {
@@ -70,3 +72,5 @@ TEST(SendQueueConcurrency, EveryQueuedFrameIsWrittenAndReleasedOnce) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

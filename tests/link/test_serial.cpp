@@ -27,6 +27,8 @@
 #include "support/LinkPtyPair.h"
 #include "support/LinkTestUtil.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -337,3 +339,5 @@ TEST(SerialLink, StatusReadRoundTripThroughTheCommandObject) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -7,6 +7,8 @@
 
 #include "link/SerialPortEnum.h"
 
+namespace KTV_SUITE_ID {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -137,3 +139,5 @@ TEST(PortChoices, SystemListNeverRaises) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -19,6 +19,8 @@
 #include "platform/Messages.h"
 #include "support/ConnectRig.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 const ConnectTransport kTransports[] = {ConnectTransport::Usb, ConnectTransport::Net};
@@ -429,3 +431,5 @@ TEST_F(StartupTest, DeviceThatNeedsFirmwareClosesWithTheMessage) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -17,6 +17,8 @@
 #include "support/ConnectRig.h"
 #include "tools/devsim/DevsimState.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 struct Queued {
@@ -342,3 +344,5 @@ TEST_F(StartupHandlersTest, CurrentPresetArrivedLoadsTheModelAndOpensEditing) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -14,6 +14,8 @@
 #include "platform/Messages.h"
 #include "support/ConnectRig.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 std::string MutatedVersion(std::mt19937& random) {
@@ -72,3 +74,5 @@ TEST(StartupPropertyTest, VersionClassesFollowTheFirstSixAndEightCharacters) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -21,6 +21,8 @@
 #include "support/LinkTestUtil.h"
 #include "support/ModelRootFrames.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class ModelLinkView : public CBareLinkView {
@@ -97,3 +99,5 @@ TEST_F(SyncPassIo, StaleEditsNeverReachAFreshDeviceAndNewEditsGlideIn) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -25,6 +25,8 @@
 #include "support/PlatformTempDir.h"
 #include "support/PresetFileFixtures.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class TransferView : public CHeadlessLinkView {
@@ -660,3 +662,5 @@ TEST_F(TransferTest, PresetNameFromATitle) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -24,6 +24,8 @@
 #include "support/LinkTestUtil.h"
 #include "support/PlatformLoopbackServer.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -252,3 +254,5 @@ TEST(LinkErrors, EveryReasonHasItsOwnTextInBothLanguages) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

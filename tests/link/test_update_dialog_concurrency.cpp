@@ -26,6 +26,8 @@
 #include "support/ConnectDevicesRig.h"
 #include "support/PlatformTempDir.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr int kHang = 20000;  // one generous bound for anything that could hang
@@ -140,3 +142,5 @@ TEST(UpdateQuitRace, QuitWhileTheDeviceComesBackLeavesNothingHalfOpen) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

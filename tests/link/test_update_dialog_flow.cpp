@@ -25,6 +25,8 @@
 #include "support/ConnectDevicesRig.h"
 #include "support/PlatformTempDir.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 const char* const kDone = "Update successfully";
@@ -421,3 +423,5 @@ TEST_F(UpdateFlowTest, UpdateWhilePollingOrUpdatingDoesNothing) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -28,6 +28,8 @@
 #include "support/PlatformTempDir.h"
 #include "tools/devsim/DevsimHidDevice.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 HidDeviceInfo Identity(std::uint16_t vendor, std::uint16_t product, std::uint16_t version, std::string path = {}) {
@@ -465,3 +467,5 @@ TEST_F(UsbLinkTest, ReopeningTheDeviceDropsAPartialReply) {
   EXPECT_EQ(0, view.Command().GetCollected());
   view.CloseUsb();
 }
+
+}  // namespace KTV_SUITE_ID

@@ -8,6 +8,8 @@
 #include "model/Units.h"
 #include "support/ChannelsFixtures.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 struct CurveColumns {
@@ -72,3 +74,5 @@ TEST_F(ChannelCurves, EveryKindPutsEachGridFrequencyAtItsColumn) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -11,6 +11,8 @@
 #include "model/Units.h"
 #include "support/ModelEditGlobalsTest.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Bytes = std::array<BYTE, 8>;
@@ -334,3 +336,5 @@ TEST_F(ChannelEqTest, ClearStampsForgetsPendingSends) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

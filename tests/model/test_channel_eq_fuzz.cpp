@@ -10,6 +10,8 @@
 #include "model/KTVEQ.h"
 #include "model/Units.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 struct EqKind {
@@ -151,3 +153,5 @@ TEST(ChannelEqFuzz, RandomRecordsAndEdits) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 #include "model/Filter.h"
 #include "support/ModelEditGlobalsTest.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class CutPairRecordTest : public ModelEditGlobalsTest {
@@ -100,3 +102,5 @@ TEST_F(CutPairRecordTest, MissingFilterLeavesItemAndPartnerAlone) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -10,6 +10,8 @@
 #include "model/ShellGlobals.h"
 #include "platform/RecordingTarget.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 const std::array<BYTE, 8> kDefaultBand = {0xE8, 0x03, 0x58, 0x02, 0x00, 0x00, 0x00, 0x00};
@@ -359,3 +361,5 @@ TEST_F(TweeterFixTest, OnlyTheCrossoverItemOfTheTweeterOutputChanges) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 #include "model/Filter.h"
 #include "support/ChannelsFixtures.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 std::vector<BYTE> EffectBytes(int from, int count) {
@@ -166,3 +168,5 @@ TEST_F(EffectBlockTest, Texts) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 #include "model/Filter.h"
 #include "support/ChannelsFixtures.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class EffectBlockProperty : public ::testing::Test {
@@ -52,3 +54,5 @@ TEST_F(EffectBlockProperty, HostileRecordsStayInsideTheRecord) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

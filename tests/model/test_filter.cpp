@@ -13,6 +13,8 @@
 #include "support/ModelEditGlobalsTest.h"
 #include "support/ModelFakeFader.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class FilterTest : public ModelEditGlobalsTest {
@@ -511,3 +513,5 @@ TEST_F(FilterTest, PolylineFollowsTheResponseAfterEverySetter) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 #include "model/FilterGeometry.h"
 #include "model/Units.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr int W = 600;
@@ -196,3 +198,5 @@ TEST(FilterGeometry, ACopyKeepsItsOwnPolyline) {
   for (int i = 0; i < CFilterGeometry::POLYLINE_SIZE; ++i)
     ASSERT_EQ(assigned.GetPolyline()[i], copy.GetPolyline()[i]) << i;
 }
+
+}  // namespace KTV_SUITE_ID

@@ -12,6 +12,8 @@
 #include "model/Units.h"
 #include "support/ModelEditGlobalsTest.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class FilterProperty : public ModelEditGlobalsTest {};
@@ -133,3 +135,5 @@ TEST_F(FilterProperty, RecordsOfEditedBandsRoundTrip) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

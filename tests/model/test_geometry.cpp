@@ -13,6 +13,8 @@
 #include "support/ModelEditGlobalsTest.h"
 #include "support/ModelFakeFader.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr int W = 600;
@@ -409,3 +411,5 @@ TEST_F(GeometryTest, CutDragOnABandDoesNothing) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

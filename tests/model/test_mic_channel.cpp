@@ -9,6 +9,8 @@
 #include "model/Filter.h"
 #include "support/ChannelsFixtures.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 std::vector<BYTE> MicBytes(int from, int count) {
@@ -141,3 +143,5 @@ TEST_F(MicChannelTest, Texts) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

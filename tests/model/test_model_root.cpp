@@ -16,6 +16,8 @@
 #include "support/ChannelsFixtures.h"
 #include "support/ModelRootFrames.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class ModelRoot : public ::testing::Test {
@@ -276,3 +278,5 @@ TEST(ModelRootDocument, OwnsTheModelRootAndStartsUntitled) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

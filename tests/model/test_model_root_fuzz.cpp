@@ -15,6 +15,8 @@
 #include "support/ModelRootFrames.h"
 #include "support/PlatformFuzzSeeds.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // Every band of every sent channel gliding the whole range, plus the fixed
@@ -103,3 +105,5 @@ TEST(ModelRootFuzzSeeds, WrittenWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

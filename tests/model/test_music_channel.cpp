@@ -11,6 +11,8 @@
 #include "model/Units.h"
 #include "support/ChannelsFixtures.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 std::vector<BYTE> FrameOf(const std::unique_ptr<CSendData>& sd) {
@@ -284,3 +286,5 @@ TEST_F(MusicChannelTest, DelayTextsFollowTheMusicDelaySteps) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 #include "model/Filter.h"
 #include "support/ChannelsFixtures.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class MusicChannelProperty : public ::testing::Test {
@@ -93,3 +95,5 @@ TEST_F(MusicChannelProperty, HostileMicRecordsStayInsideTheirRecord) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -15,6 +15,8 @@
 #include "support/ModelCommaLocale.h"
 #include "support/ModelShellRecorder.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 std::vector<BYTE> FrameOf(const std::unique_ptr<CSendData>& sd) {
@@ -653,3 +655,5 @@ TEST(OutputChannelRelease, PageEncodingIsCodePlusFifty) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

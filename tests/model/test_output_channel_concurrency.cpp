@@ -10,6 +10,8 @@
 #include "model/Filter.h"
 #include "support/ChannelsFixtures.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // One pass of the I/O side: every stamped item of every output is cleared,
@@ -94,3 +96,5 @@ TEST(OutputChannelConcurrency, EditsAndPacksNeverRaceAndTheLastEditIsPacked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -10,6 +10,8 @@
 #include "model/Filter.h"
 #include "support/ChannelsFixtures.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class OutputChannelProperty : public ::testing::Test {
@@ -116,3 +118,5 @@ TEST_F(OutputChannelProperty, RandomEditsKeepLinkGroupsInAgreement) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

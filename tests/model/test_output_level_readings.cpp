@@ -4,6 +4,8 @@
 
 #include "model/OutputLevelReadings.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 TEST(OutputLevelReadings, TakeBytesSixToThirteenOfTheStatusBlock) {
@@ -35,3 +37,5 @@ TEST(OutputLevelReadings, NoOutputOutsideOneToEightReadsAnything) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -18,6 +18,8 @@
 #include "platform/SettingsStore.h"
 #include "support/PresetFileFixtures.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 std::vector<BYTE> Slice(const std::vector<BYTE>& bytes, std::size_t from, std::size_t n) {
@@ -990,3 +992,5 @@ TEST(PresetFileLoad, LoadLeavesTheEffectBlockAsItWas) {
   EXPECT_EQ(effect->GetDelayA(), delay);
   EXPECT_EQ(effect->GetLevelB1(), level);
 }
+
+}  // namespace KTV_SUITE_ID

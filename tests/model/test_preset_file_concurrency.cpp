@@ -10,6 +10,8 @@
 #include "model/PresetFileCommands.h"
 #include "support/PresetFileFixtures.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // An image whose first music band and last output band both sit at `hz`.
@@ -64,3 +66,5 @@ TEST(PresetFileConcurrency, TheIoSideNeverSeesAHalfLoadedPreset) {
   EXPECT_GT(passes.load(), 0);
   EXPECT_TRUE(world.View().boxes.empty());
 }
+
+}  // namespace KTV_SUITE_ID

@@ -10,6 +10,8 @@
 #include "support/PlatformFuzzSeeds.h"
 #include "support/PresetFileFixtures.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr unsigned kSeed = 20240917;
@@ -214,3 +216,5 @@ TEST(PresetFileFuzzSeeds, WrittenWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 #include "model/FilterResponse.h"
 #include "model/Units.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr double kTol = 0.001;
@@ -211,3 +213,5 @@ TEST(Response, FilterLog10IsBaseTen) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

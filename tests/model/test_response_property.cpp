@@ -18,6 +18,8 @@
 #include "model/ResponseKernel.h"
 #include "model/Units.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr double kLimitDb = 300.0;     // no element lifts anything this much
@@ -176,3 +178,5 @@ TEST(ResponseProperty, TheKernelGivesTheGuardedValueOfEveryRatio) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -16,6 +16,8 @@
 #include "model/KTVEQ.h"
 #include "model/Units.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr double kAgreeDb = 1e-6;
@@ -351,3 +353,5 @@ TEST(ResponseReference, ChannelSumsOfEveryLengthAddInOrder) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

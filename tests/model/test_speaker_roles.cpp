@@ -8,6 +8,8 @@
 #include "model/DataDefine.h"
 #include "support/ChannelsFixtures.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using States = std::vector<int>;
@@ -458,3 +460,5 @@ TEST(OutCopySource, OneMarkedSourceAtATime) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

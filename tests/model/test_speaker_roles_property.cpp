@@ -10,6 +10,8 @@
 
 #include "model/DataDefine.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 std::string Roles() {
@@ -171,3 +173,5 @@ TEST(SpeakerRolesProperty, RawRuleCallsStayInRange) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

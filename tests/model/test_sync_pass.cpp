@@ -15,6 +15,8 @@
 #include "platform/Messages.h"
 #include "support/ModelRootFrames.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr int SYS = FRAME_TYPE_SYSTEM;
@@ -472,3 +474,5 @@ TEST(SyncPassLink, OfflineEditsAreNeverSent) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

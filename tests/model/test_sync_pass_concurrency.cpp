@@ -14,6 +14,8 @@
 #include "model/KTV_Data.h"
 #include "support/ModelRootFrames.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // The device side: applies every item write of the current image.
@@ -159,3 +161,5 @@ TEST(SyncPassConcurrency, ConnectsLoadsAndSavesWhileThePassRuns) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 #include "model/Units.h"
 #include "support/ModelCommaLocale.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -299,3 +301,5 @@ TEST(NumberText, CommaDecimalLocaleChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -15,6 +15,8 @@
 #include "model/FixedText.h"
 #include "model/Units.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class HostileDoubles {
@@ -113,3 +115,5 @@ TEST(UnitsProperty, RandomTextsAndFieldsNeverCrash) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

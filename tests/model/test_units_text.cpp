@@ -12,6 +12,8 @@
 #include "model/ShellGlobals.h"
 #include "support/ModelShellRecorder.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 std::vector<BYTE> Field(const BYTE* p, int n) { return std::vector<BYTE>(p, p + n); }
@@ -160,3 +162,5 @@ TEST(PresetNames, BlankAndUsedNames) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

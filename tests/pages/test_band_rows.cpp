@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using pagekit::DragFaderTo;
@@ -364,3 +366,5 @@ TEST_F(BandRows, EscapeGivesThePageTheFocus) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

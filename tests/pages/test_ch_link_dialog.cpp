@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class ChLinkDialog : public QtFixture {
@@ -190,3 +192,5 @@ TEST_F(OutputToggle, FlipsTheNamedOutputOnly) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -51,6 +51,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr double kEnabledText = 4.5;
@@ -385,3 +387,5 @@ TEST_F(ContrastWalk, EveryTextReadsIdleAndDuringADeviceRead) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -7,6 +7,8 @@
 #include <set>
 #include <stdexcept>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // The level page's ring in small: master 1, inputs 10-12, delays 20-22, outputs 30-32.
@@ -68,3 +70,5 @@ TEST(FocusRing, WalkedRoundNoHiddenFieldIsAStopAtEitherEnd) {
 TEST(FocusRing, ARingNeedsAField) { EXPECT_THROW(CFocusRing({}), std::invalid_argument); }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

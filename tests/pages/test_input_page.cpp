@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -861,3 +863,5 @@ TEST_F(InputPage, TheLanguageSwitchesEveryImageTheTablesName) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

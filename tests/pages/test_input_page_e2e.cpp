@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using pagekit::BandBytes;
@@ -482,3 +484,5 @@ TEST_F(InputPageDemo, ScreenshotsOfEveryLookInBothLanguagesWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using pagekit::DragFaderTo;
@@ -749,3 +751,5 @@ TEST_F(LevelPage, GalleryWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using pagekit::DragFaderTo;
@@ -395,3 +397,5 @@ TEST_F(LevelPageEndToEnd, ScreenshotsOfTheProgramWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using pagekit::ChooseInList;
@@ -580,3 +582,5 @@ TEST_F(LimiterPage, GalleryWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

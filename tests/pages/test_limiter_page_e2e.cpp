@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using pagekit::ClickSpinArrow;
@@ -320,3 +322,5 @@ TEST_F(LimiterPageDemo, ScreenshotsInBothLanguagesWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

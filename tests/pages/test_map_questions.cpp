@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <functional>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class MapQuestions : public QtFixture {
@@ -144,3 +146,5 @@ TEST_F(MapQuestions, GalleryWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

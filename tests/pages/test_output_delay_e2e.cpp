@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using namespace outputkit;
@@ -231,3 +233,5 @@ TEST_F(OutputDelayRing, TabOrReturnOnTheViewBringsTheFocusToTheFirstDelayField) 
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

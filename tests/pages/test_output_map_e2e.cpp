@@ -17,6 +17,8 @@
 #include <fstream>
 #include <functional>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using namespace outputkit;
@@ -353,3 +355,5 @@ TEST_F(OutputMapEndToEnd, AFileLoadChecksTheLock) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

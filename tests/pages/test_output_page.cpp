@@ -31,6 +31,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using pagekit::DragFaderTo;
@@ -608,3 +610,5 @@ TEST_F(OutputPage, GalleryWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using pagekit::BandBytes;
@@ -555,3 +557,5 @@ TEST_F(OutputPageDemo, DuringDataTransmissionEveryButtonShowsItsDisabledLook) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

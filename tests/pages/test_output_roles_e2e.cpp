@@ -18,6 +18,8 @@
 
 #include <cstdlib>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using namespace outputkit;
@@ -225,3 +227,5 @@ TEST_F(OutputRolesShots, ScreenshotsOfRolesLinksTheLockedMapAndTheRoleMenuWhenAs
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 
 #include <random>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using namespace outputkit;
@@ -65,3 +67,5 @@ TEST_F(OutputRolesProperty, RandomRoleChoicesNeverLeaveTwoOutputsOnOneRole) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

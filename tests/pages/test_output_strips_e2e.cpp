@@ -16,6 +16,8 @@
 #include <cstring>
 #include <functional>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using namespace outputkit;
@@ -283,3 +285,5 @@ TEST_F(OutputStripsEndToEnd, AReadFromTheDeviceReloadsTheStripsAndAClickThenSend
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -19,6 +19,8 @@
 #include <atomic>
 #include <utility>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class PageSystemBytesConcurrency : public ShellOnDevice {
@@ -64,3 +66,5 @@ TEST_F(PageSystemBytesConcurrency, InputAndVolumeChoicesWhileTheSyncPassPacksThe
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using namespace outputkit;
@@ -288,3 +290,5 @@ TEST_F(PagesInStep, AReleaseTypedInTheAdvancedSettingsReadsAlikeInTheLimiterWind
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -20,6 +20,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class VehicleDiagram : public QtFixture {
@@ -236,3 +238,5 @@ TEST_F(VehicleDiagram, TheUnitButtonsSpeakTheLanguageInForce) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class ViewLanguage : public ShellOnDevice {
@@ -107,3 +109,5 @@ TEST_F(ViewLanguage, TheWholeProgramSwitchesToChineseAndBack) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

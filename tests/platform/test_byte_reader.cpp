@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KTV_SUITE_ID {
+
 TEST(ByteReader, WhatTheWriterWritesReadsBackLeastSignificantByteFirst) {
   CByteWriter out;
   out.U8(7);
@@ -63,3 +65,5 @@ TEST(ByteReader, AReadPastTheEndFailsAndEveryReadAfterItToo) {
   EXPECT_FALSE(empty.U32(&n));
   EXPECT_EQ(empty.Error(), "cut short (at byte 0)");
 }
+
+}  // namespace KTV_SUITE_ID

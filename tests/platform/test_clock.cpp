@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Steady = std::chrono::steady_clock;
@@ -68,3 +70,5 @@ TEST(Clock, InstalledClockServesEveryCallerUntilRemoved) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

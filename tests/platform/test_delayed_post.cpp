@@ -9,6 +9,8 @@
 #include "platform/Messages.h"
 #include "platform/RecordingTarget.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -58,3 +60,5 @@ TEST(DelayedPost, ANewStartReplacesTheWaitingPause) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -98,3 +100,5 @@ TEST(Event, BadListFails) {
   EXPECT_EQ(WaitForMultipleEvents({}, 0), WAIT_FAILED);
   EXPECT_EQ(WaitForMultipleEvents({&a, nullptr}, 0), WAIT_FAILED);
 }
+
+}  // namespace KTV_SUITE_ID

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 // Every Set of an auto-reset event either wakes exactly one waiter or is
 // still pending at the end: no wake is lost and none is handed out twice.
 TEST(EventConcurrency, AutoResetHandsEachSetToOneWaiter) {
@@ -115,3 +117,5 @@ TEST(EventConcurrency, SendFromAnotherThreadWaitsForTheHandler) {
   worker.Stop();
   EXPECT_EQ(handled.load(), 15);
 }
+
+}  // namespace KTV_SUITE_ID

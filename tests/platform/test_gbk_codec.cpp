@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
 }  // namespace
@@ -74,3 +76,5 @@ TEST(GbkCodec, EmbeddedNulsAndLongTextSurvive) {
   EXPECT_EQ(gbk.text.size(), 10000u);
   EXPECT_EQ(GbkToUtf8(gbk.text).text, longText);
 }
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 using Report = std::array<std::uint8_t, kHidReportSize>;
 
@@ -213,3 +215,5 @@ TEST(HidInProcess, LoopbackOnlyRunsNeverDefaultToRealHardware) {
   EXPECT_NE(dynamic_cast<CInProcessHidBackend*>(&GetHidBackend()), nullptr);
   EXPECT_TRUE(GetHidBackend().Enumerate().empty());
 }
+
+}  // namespace KTV_SUITE_ID

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 // Answers every report, and notes a report that arrives after it was detached.
 class CStrictDevice : public CVirtualHidDevice {
@@ -103,3 +105,5 @@ TEST(HidInProcessConcurrency, ListenersAddedAndRemovedWhileDevicesComeAndGo) {
   churn.join();
   EXPECT_TRUE(backend.Enumerate().empty());
 }
+
+}  // namespace KTV_SUITE_ID

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 // The real backend's arrival and removal detection, fed a scripted device
 // list instead of the system's.
@@ -115,3 +117,5 @@ TEST(HidPolling, AnnouncesArrivalsAndRemovalsOnlyWhileListened) {
   EXPECT_EQ(again.Get()[0].event, HidEvent::Removal);
   EXPECT_EQ(heard.Get().size(), 2u);  // the removed listener hears nothing more
 }
+
+}  // namespace KTV_SUITE_ID

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <optional>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 PackedImage MakeImage(int id, bool chinese, std::uint32_t width, std::uint32_t height, std::uint32_t bytesPerLine,
@@ -243,3 +245,5 @@ TEST(ImagePack, FuzzSeedsAreWrittenWhenAsked) {
     }
   }
 }
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace KTV_SUITE_ID {
+
 TEST(KnownFolders, ProgramFolderIsTheExecutablesFolderNotTheCurrentOne) {
   CPlatformTempDir dir;
   char cwd[4096];
@@ -119,3 +121,5 @@ TEST(FileLock, SecondHolderIsRefusedUntilReleasedAndADeadHolderFreesIt) {
   ::close(ready[0]);
   ::close(ready[1]);
 }
+
+}  // namespace KTV_SUITE_ID

@@ -6,6 +6,8 @@
 
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 TEST(MessageTarget, NullTargetDropsNotices) {
   EXPECT_EQ(PostMessage(nullptr, WM_DATA_CURRENT), FALSE);
   EXPECT_EQ(SendMessage(nullptr, WM_DATA_CURRENT), 0);
@@ -38,3 +40,5 @@ TEST(CriticalSection, SameThreadMayTakeItAgain) {
   other.join();
   EXPECT_FALSE(otherGotIt);
 }
+
+}  // namespace KTV_SUITE_ID

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KTV_SUITE_ID {
+
 TEST(Network, StrictDottedIpv4Parsing) {
   struct Case {
     const char* text;
@@ -77,3 +79,5 @@ TEST(LoopbackGuard, OffUnlessAskedFor) {
   CPlatformScopedEnv unset("KTV_LOOPBACK_ONLY", nullptr);
   EXPECT_FALSE(LoopbackGuard::Enabled());
 }
+
+}  // namespace KTV_SUITE_ID

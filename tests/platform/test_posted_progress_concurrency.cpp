@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 TEST(PostedProgress, EveryChangeIsPostedToTheWindow) {
@@ -75,3 +77,5 @@ TEST(PostedProgress, ThreadsMoveThePositionWhileTheWindowReadsIt) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 int OpenDescriptors() {
   int count = 0;
@@ -124,3 +126,5 @@ TEST(ProcessRunner, PingTakesOnlyStrictDottedAddresses) {
     EXPECT_NE(ping.error.find("not a dotted IPv4 address"), std::string::npos) << bad;
   }
 }
+
+}  // namespace KTV_SUITE_ID

@@ -12,6 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 const std::string kPcFileKey = "Software\\MQ-T3_1.exe\\PC_File";
 const std::string kUsbKey = "Software\\MQ-T3.exe\\USB";
@@ -268,3 +270,5 @@ TEST(SettingsStore, WriterKilledMidWriteLeavesAWholeFile) {
     EXPECT_TRUE(name == "settings.ini" || name == "settings.ini.lock") << name;
   }
 }
+
+}  // namespace KTV_SUITE_ID

@@ -11,6 +11,8 @@
 #include <optional>
 #include <random>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 // Random bytes biased toward the ones the file format treats specially.
 std::string RandomText(std::mt19937& rng, size_t maxLength) {
@@ -139,3 +141,5 @@ TEST(SettingsStoreProperty, FuzzSeedsAreWrittenWhenAsked) {
       },
       "escaped.ini");
 }
+
+}  // namespace KTV_SUITE_ID

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -163,3 +165,5 @@ TEST(TcpClient, ErrorTextsAreDistinct) {
   EXPECT_STRNE(TcpErrorText(TcpError::Timeout), TcpErrorText(TcpError::ConnectTimeout));
   EXPECT_STRNE(TcpErrorText(TcpError::Closed), TcpErrorText(TcpError::ReceiveFailed));
 }
+
+}  // namespace KTV_SUITE_ID

@@ -6,6 +6,8 @@
 
 #include "platform/Trace.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 struct Line {
@@ -70,3 +72,5 @@ TEST(TraceLevels, EnvironmentValuesParseAndAnythingElseKeepsTheFallback) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 struct Seen {
   UINT msg;
@@ -203,3 +205,5 @@ TEST(WorkerThread, RunsUnderTheNameItWasGiven) {
     worker.Stop();
   }
 }
+
+}  // namespace KTV_SUITE_ID

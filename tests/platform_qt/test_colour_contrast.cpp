@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 TEST(ColourContrast, RatiosOfKnownPairs) {
@@ -43,3 +45,5 @@ TEST(ColourContrast, ADarkColourIsLightenedInItsHueUntilItStandsOut) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

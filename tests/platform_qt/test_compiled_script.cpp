@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -234,3 +236,5 @@ TEST_F(CompiledScript, FuzzSeedsAreWrittenWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 TEST(DialogPlacement, CentredOverTheOwnerAndKeptOnTheScreen) {
@@ -34,3 +36,5 @@ TEST(DialogPlacement, ADialogLargerThanTheScreenShowsItsTopLeftCorner) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

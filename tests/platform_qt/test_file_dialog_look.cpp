@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // Shows each dialog as the program would and lets `person` act in it: the
@@ -287,3 +289,5 @@ TEST_F(FileDialogLook, ASaveOntoAFileThatExistsAsksFirst) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

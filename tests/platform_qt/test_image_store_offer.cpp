@@ -10,6 +10,8 @@
 
 #include <map>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // Ids no resource uses.
@@ -192,3 +194,5 @@ TEST(FontGate, TheWaitRunsOnceAndANewWaitReplacesOneNotRun) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // Records what reaches it and on which thread.
@@ -387,3 +389,5 @@ TEST(KeyMapping, MouseFlagsCombine) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

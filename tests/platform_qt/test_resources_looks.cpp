@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr int kBackground = 9801, kLabel = 9802, kVehicle = 9803;
@@ -235,3 +237,5 @@ TEST_F(ResourcesLooks, AConnectorHasASocketPairPerWidthAndItsNameOnAClearGround)
   const QImage checked = CImageGenerator::Draw(recipe, false);
   EXPECT_NE(normal.pixel(8, 60), checked.pixel(8, 60)) << "a lit connector's plate differs";
 }
+
+}  // namespace KTV_SUITE_ID

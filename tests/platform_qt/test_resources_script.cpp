@@ -16,6 +16,8 @@
 
 #include <string>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class ResourcesScript : public QtFixture {};
@@ -246,3 +248,5 @@ TEST_F(ResourcesScript, TheCompiledScriptIsTheSourceFilesMergedOneAfterAnother) 
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 QByteArray DialogWithStyle(const std::string& style) {
@@ -51,3 +53,5 @@ TEST(ResourceStyles, NumbersThatAreNoStyleRefuseTheFile) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class WindowLayerDpi : public QtFixture {};
@@ -69,3 +71,5 @@ TEST(FontCells, WeightsReachTheHeaviest) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr int kMenu = 9750;
@@ -202,3 +204,5 @@ TEST_F(WindowLayerMenus, MenusShowInTheProgramsLookInBothLanguages) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class WindowLayerMessages : public QtFixture {};
@@ -58,3 +60,5 @@ TEST_F(WindowLayerMessages, SentMessagesAreNeverRemoved) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

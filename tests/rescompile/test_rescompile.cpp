@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
@@ -103,3 +105,5 @@ TEST(ResourceCompiler, NoSourcesOrNoOutputIsAnError) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <functional>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class AboutBox : public QtFixture {
@@ -99,3 +101,5 @@ TEST_F(AboutBox, GalleryWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -27,6 +27,8 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // System bytes the device starts with (5, 6, 7, 10, 11, 12, 15).
@@ -541,3 +543,5 @@ TEST_F(AdvancedDialogTest, ScreenshotsWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

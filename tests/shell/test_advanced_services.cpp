@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class AdvancedServices : public QtFixture {
@@ -105,3 +107,5 @@ TEST_F(AdvancedServices, EachEditAsksTheViewsServicesForItsWork) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

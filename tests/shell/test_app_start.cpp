@@ -39,6 +39,8 @@
 #include <type_traits>
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 std::vector<std::string> StepsUntil(const std::string& last) {
@@ -408,3 +410,5 @@ TEST_F(AppStart, SigtermEndsARunningProgramConnectedOverTcp) {
   EXPECT_FALSE(sim.Tcp().HasConnection());
   EXPECT_TRUE(sim.Violations().empty()) << sim.DescribeViolations();
 }
+
+}  // namespace KTV_SUITE_ID

@@ -21,6 +21,8 @@
 #include <regex>
 #include <string>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class CommMonitor : public QtFixture {
@@ -159,3 +161,5 @@ TEST_F(CommMonitor, ScreenshotsWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

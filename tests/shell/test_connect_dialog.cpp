@@ -29,6 +29,8 @@
 #include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class ConnectDialogTest : public QtFixture {
@@ -253,3 +255,5 @@ TEST_F(ConnectDialogTest, ScreenshotsWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

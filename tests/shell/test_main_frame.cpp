@@ -32,6 +32,8 @@
 #include <cstdlib>
 #include <functional>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 int ShutdownsRecorded() {
@@ -340,3 +342,5 @@ TEST_F(MainFrame, DuringDataTransmissionEveryButtonShowsItsDisabledLook) {
     g_bChinese = 0;
   }
 }
+
+}  // namespace KTV_SUITE_ID

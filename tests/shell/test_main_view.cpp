@@ -38,6 +38,8 @@
 
 #include <cstdlib>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 bool Online() { return g_bOnlineEdit.load() != 0; }
@@ -398,3 +400,5 @@ TEST_F(MainView, ConnectedScreenshotsInBothLanguagesWhenAsked) {
     g_bChinese = 0;
   }
 }
+
+}  // namespace KTV_SUITE_ID

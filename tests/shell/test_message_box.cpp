@@ -29,6 +29,8 @@
 #include <functional>
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class MessageBoxTest : public QtFixture {
@@ -430,3 +432,5 @@ TEST_F(MessageBoxTest, ALinkNoticeWaitsBehindTheExitQuestionAndReturnAnswersTheQ
   EXPECT_EQ(1u, cancelledSave.requests.size()) << "the question's Return went elsewhere";
   EXPECT_TRUE(rig.App().GetMainFrame()->isVisible()) << "the save did not happen: the program stays";
 }
+
+}  // namespace KTV_SUITE_ID

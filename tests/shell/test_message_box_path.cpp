@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class MessageBoxPath : public QtFixture {
@@ -141,3 +143,5 @@ TEST_F(MessageBoxPath, TheFileDialogsReplaceQuestionHoldsTheQueueWhileOpen) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

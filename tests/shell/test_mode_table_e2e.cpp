@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -158,3 +160,5 @@ INSTANTIATE_TEST_SUITE_P(Transports, ModeTable, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tcp" : "Usb"; });
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class MsgBoxAuto : public QtFixture {
@@ -121,3 +123,5 @@ TEST_F(MsgBoxAuto, ClosesItselfWithRealTimers) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Log = CShellRecordingPage::Log;
@@ -254,3 +256,5 @@ TEST_F(PageContractOnDevice, TheLevelPageButtonOfAPageShowsTheLevelPageOnceTheNo
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -29,6 +29,8 @@
 #include <set>
 #include <sstream>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Table = std::vector<std::vector<std::string>>;
@@ -418,3 +420,5 @@ TEST_F(ParamTable, MakeDirsCreatesTheFoldersOfAPath) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

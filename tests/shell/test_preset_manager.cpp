@@ -19,6 +19,8 @@
 
 #include <cstring>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // Slot names the device starts with (the program reads 13 characters of each).
@@ -542,3 +544,5 @@ TEST_F(PresetManagerTest, ScreenshotsWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -19,6 +19,8 @@
 
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class ProgressDialog : public QtFixture {
@@ -241,3 +243,5 @@ TEST_F(ProgressDialog, OtherThreadsMoveTheBarSafely) {
   bar->SetPos(5000);
   EXPECT_EQ(1000, bar->GetPos()) << "clamped to the upper bound";
 }
+
+}  // namespace KTV_SUITE_ID

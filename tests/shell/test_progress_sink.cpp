@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 struct SinkCase {
@@ -54,3 +56,5 @@ TEST(ProgressSink, RangeGoesToTheBarAndIsAnnounced) {
   EXPECT_EQ(5, sink.GetPos()) << "a new range starts at its lower bound";
   EXPECT_EQ(1u, window->Count(PBM_SETRANGE));
 }
+
+}  // namespace KTV_SUITE_ID

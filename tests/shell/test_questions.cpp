@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class SaveDataQuestion : public QtFixture {
@@ -133,3 +135,5 @@ TEST_F(SaveDataQuestion, TheQuestionReadsInBothLanguages) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+namespace KTV_SUITE_ID {
+
 using SharedObjects = QtFixture;
 
 TEST_F(SharedObjects, FontsAreMadeByPixelSizeFromTheirCellHeights) {
@@ -106,3 +108,5 @@ TEST_F(SharedObjects, AMissingImageResourceLeavesTheOutputAlone) {
   EXPECT_EQ(QSize(3, 3), image.size());
   EXPECT_EQ(QColor(Qt::red).rgb(), image.pixel(1, 1));
 }
+
+}  // namespace KTV_SUITE_ID

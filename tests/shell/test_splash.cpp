@@ -19,6 +19,8 @@
 #include <fstream>
 #include <mutex>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // A window that counts the input that reaches it.
@@ -196,3 +198,5 @@ TEST(SplashAtStartUp, TheSwitchIsOnAndNoSplashShows) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

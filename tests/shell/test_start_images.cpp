@@ -11,6 +11,8 @@
 #include <iterator>
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 QImage Gradient(int width, int height, QImage::Format format) {
@@ -173,3 +175,5 @@ TEST_F(StartImagesQt, TheReadSaysOnceWhetherAnyImageWasKept) {
     EXPECT_EQ(said, std::vector<bool>{c.kept}) << c.stamp << " " << c.path;
   }
 }
+
+}  // namespace KTV_SUITE_ID

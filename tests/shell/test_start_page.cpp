@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class StartPage : public QtFixture {
@@ -149,3 +151,5 @@ TEST_F(StartPage, GalleryWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+namespace KTV_SUITE_ID {
+
 // Made on the test's own thread (the window library's main thread is the
 // first to ask); a helper waiting for the application forever would hang here.
 TEST(StartupPrefetch, HelpersEndWhenTheApplicationObjectNeverCame) {
@@ -84,3 +86,5 @@ TEST(StartupPrefetch, FontsAskedForFromAnotherThreadWhileTheUiThreadWaits) {
   prefetch.Join();
   EXPECT_EQ(reads, 1);
 }
+
+}  // namespace KTV_SUITE_ID

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class CStepClock : public CClock {
@@ -109,3 +111,5 @@ TEST_F(StatusNoticeFilter, EveryOtherNoticePassesEachTime) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -52,6 +52,8 @@
 #include "support/QtTestApp.h"
 #include "support/ShellTestRig.h"
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr int kHang = 30000;  // one generous bound for anything that could hang
@@ -729,3 +731,5 @@ TEST_F(QtFixture, TheProgramStartsTheUpdateOverOnADeviceRestartedMidUpdate) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -24,6 +24,8 @@
 #include <functional>
 #include <string>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 void SetDeviceVersion(const std::string& bytes) {
@@ -191,3 +193,5 @@ TEST_F(VersionBox, ScreenshotsWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

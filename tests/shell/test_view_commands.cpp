@@ -55,6 +55,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -772,3 +774,5 @@ TEST(ViewExit, TheExitQuestionsAnswersTable) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

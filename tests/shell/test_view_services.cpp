@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // "A1 9/5 n8": command, type/sub-type or channel, item for item writes, data length.
@@ -260,3 +262,5 @@ TEST(ViewServicesOffline, NothingIsQueuedWhileDisconnectedButTheModelChanges) {
   EXPECT_EQ(87, model->GetMusicData(0)->GetEQBand(3)->GetFreq()) << "the reset still reaches the model";
   EXPECT_EQ(1, g_SysData[SYS_MASTER_ON]);
 }
+
+}  // namespace KTV_SUITE_ID

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <functional>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 class WarnDialog : public QtFixture {
@@ -94,3 +96,5 @@ TEST_F(WarnDialog, GalleryWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

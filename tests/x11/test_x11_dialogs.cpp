@@ -54,6 +54,8 @@
 #include <typeindex>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 constexpr const char* kOtherBox = "message_box_raised_meanwhile";
@@ -358,3 +360,5 @@ TEST_F(X11Dialogs, TheTransferWindowStandsCentredOverTheMainWindowDuringARead) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace KTV_SUITE_ID {
+
 namespace {
 
 // Only a hang takes this long: a start, a read or an exit on a busy machine.
@@ -227,3 +229,5 @@ TEST_F(X11Exit, ATerminationSignalWhileTheQuestionIsOpenEndsTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace KTV_SUITE_ID
