@@ -373,7 +373,11 @@ function(ktv_tests)
   foreach(folder ${folders})
     ktv_suite_program(${folder} "${files_${folder}}")
   endforeach()
-  if(NOT KTV_SANITIZE AND NOT KTV_TSAN AND NOT FUZZ)
+  # The most costly suite starts first, so a parallel run does not end on it alone.
+  if(TEST soak)
+    set_tests_properties(soak PROPERTIES COST 1000)
+  endif()
+  if((NOT KTV_SANITIZE OR KTV_SANITIZE_ALL) AND NOT KTV_TSAN AND NOT FUZZ)
     ktv_layering_test()
     ktv_resource_list_tests()
     ktv_script_tests()
@@ -412,7 +416,7 @@ function(ktv_suite_wanted file out)
   # Under ASan+UBSan: the fuzz, property and concurrency suites, and every
   # suite of the window folders (driven by real events, they reach the
   # window layer's memory handling as nothing else does).
-  if(KTV_SANITIZE AND NOT name MATCHES "_(fuzz|property|concurrency)$" AND NOT is_gui)
+  if(KTV_SANITIZE AND NOT KTV_SANITIZE_ALL AND NOT name MATCHES "_(fuzz|property|concurrency)$" AND NOT is_gui)
     set(wanted FALSE)
   endif()
   # The soak drives the whole program, its I/O thread included: a build
@@ -423,8 +427,9 @@ function(ktv_suite_wanted file out)
   if(is_gui AND NOT KTV_GUI)
     set(wanted FALSE)
   endif()
-  # The suites on a real X server (tests/x11) run in the normal build only.
-  if(folder STREQUAL "x11" AND (KTV_SANITIZE OR KTV_TSAN OR NOT KTV_GUI))
+  # The suites on a real X server (tests/x11) run in the normal build and
+  # in a sanitized build of every suite.
+  if(folder STREQUAL "x11" AND ((KTV_SANITIZE AND NOT KTV_SANITIZE_ALL) OR KTV_TSAN OR NOT KTV_GUI))
     set(wanted FALSE)
   endif()
   set(${out} ${wanted} PARENT_SCOPE)
@@ -471,7 +476,7 @@ function(ktv_suite_program folder files)
     endif()
   endif()
   set(environment "KTV_LOOPBACK_ONLY=1;QT_QPA_PLATFORM=offscreen")
-  if(KTV_SANITIZE AND is_gui)
+  if(KTV_SANITIZE AND (is_gui OR KTV_SANITIZE_ALL))
     # The font library keeps caches for the life of the process.
     list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-qt.supp")
   endif()

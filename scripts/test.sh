@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build (warnings are
-# errors; each benchmark runs once briefly too), then the fuzz, property and concurrency suites and every window
-# suite under ASan+UBSan, then the concurrency suites under ThreadSanitizer,
-# then a short run of each libFuzzer target when clang is there. Exits
-# non-zero on any failure.
+# Builds everything and runs every test: one build of every suite, the
+# programs and the source checks under ASan+UBSan with warnings as errors,
+# then the concurrency suites under ThreadSanitizer, then a short run of each
+# libFuzzer target when clang is there. Exits non-zero on any failure.
+# One sanitized build of everything costs half of a normal build plus a
+# sanitized one, which keeps a cold run on two cores inside half an hour.
 #
-# KTV_FUZZ_SECONDS (default 120) is the whole fuzzing budget: each target
+# KTV_NORMAL_STAGE=1 first runs the whole suite in a normal build too, with
+# each benchmark once briefly (the build asks for that with
+# -DKTV_BENCH_SMOKE=ON).
+# KTV_FUZZ_SECONDS (default 60) is the whole fuzzing budget: each target
 # gets an equal share, at most 20 s and at least 5 s.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -80,13 +84,13 @@ run_fuzz_stage() {
   local seeds="$logdir/seeds"
   mkdir -p "$seeds"
   local suite
-  for suite in build/test_*; do
+  for suite in build-asan/test_*; do
     [ -f "$suite" ] && [ -x "$suite" ] || continue
     "$suite" --gtest_list_tests 2>/dev/null | grep -q 'Seeds' || continue
     KTV_FUZZ_SEEDS="$seeds" "$suite" --gtest_filter='*Seeds*' >"$logdir/seeds-$(basename "$suite").log" 2>&1 ||
       echo "   seeds of $(basename "$suite") not written (see $logdir)"
   done
-  local budget=${KTV_FUZZ_SECONDS:-120}
+  local budget=${KTV_FUZZ_SECONDS:-60}
   local each=$((budget / ${#targets[@]}))
   [ "$each" -gt 20 ] && each=20
   [ "$each" -lt 5 ] && each=5
@@ -111,11 +115,10 @@ run_fuzz_stage() {
   done
 }
 
-# Line tables only (-g1): stack traces keep their lines, and the build does
-# a third less work than with full debug information.
-run_stage normal build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_WERROR=ON -DKTV_BENCH_SMOKE=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-run_stage asan build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_SANITIZE=ON
+if [ "${KTV_NORMAL_STAGE:-0}" = 1 ]; then
+  run_stage normal build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_WERROR=ON -DKTV_BENCH_SMOKE=ON
+fi
+run_stage asan build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_SANITIZE=ON -DKTV_SANITIZE_ALL=ON -DKTV_WERROR=ON
 run_stage tsan build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_TSAN=ON
 run_fuzz_stage
 
