@@ -258,7 +258,10 @@ std::vector<ShownWindow> OpenEveryModalWindow(CXcbSession& x, const std::string&
   });
   Answer<CDataViewDlg>(modal, [](CDataViewDlg& table) {
     QPrinter printer;
-    GetPrintDialogPresenter().Run(PrintDialogRequest{&printer, false, false, false, 1, 1, &table});
+    PrintDialogRequest request;
+    request.printer = &printer;
+    request.owner = &table;
+    GetPrintDialogPresenter().Run(request);
   });
 
   OpenEveryModalWindowOf(rig);
