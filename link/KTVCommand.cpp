@@ -44,7 +44,6 @@ const char* const kTextProgrammingEn = "Programming Do not interrupt";
 const char* const kTextDoneCn = "更新完成";
 const char* const kTextDoneEn = "Update successfully";
 
-
 BYTE NameChar(BYTE c) { return (c < 0x20 || c > 0x7F) ? 0 : c; }
 
 bool IsChannelRecordType(int type) { return type >= FRAME_TYPE_MIC && type <= FRAME_TYPE_OUTPUT; }

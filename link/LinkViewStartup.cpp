@@ -29,7 +29,6 @@ constexpr int kMajorDigitIndex = 7;
 constexpr int kReadAllSubTypes[] = {SYS_SUB_PRESET_NAME, SYS_SUB_CUR_PRESET, SYS_SUB_BLOCK_A,
                                     SYS_SUB_BLOCK_B,     SYS_SUB_ROLES,      SYS_SUB_MODE_TABLE};
 
-
 bool VersionMatches(int chars) {
   return std::memcmp(g_DevVersion, SUPPORTED_DEVICE_VERSION, static_cast<size_t>(chars)) == 0;
 }

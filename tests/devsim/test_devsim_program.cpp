@@ -18,7 +18,6 @@
 
 namespace KTV_SUITE_ID {
 
-
 namespace {
 
 std::string DevsimPath() { return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "devsim").string(); }

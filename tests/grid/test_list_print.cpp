@@ -87,7 +87,7 @@ void FillList(CListCtrl& list, int rows) {
   list.InsertColumn(1, "Value", LVCFMT_CENTER, 100);
   list.InsertColumn(2, "Note", LVCFMT_RIGHT, 200);
   for (int row = 0; row < rows; ++row) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "Item %04d", row + 1);
     list.InsertItem(row, name);
     list.SetItemText(row, 1, std::to_string((row + 1) * 10));
@@ -141,7 +141,7 @@ TEST_F(ListPrint, ALongListPrintsEveryRowOnceUnderItsHeaderOnEveryPage) {
     all += text;
   }
   for (int row = 1; row <= 200; ++row) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "Item %04d", row);
     EXPECT_EQ(Occurrences(all, name), 1) << name;
   }

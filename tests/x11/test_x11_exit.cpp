@@ -122,8 +122,10 @@ public:
     std::vector<std::string> steps;
     std::string line;
     while (std::getline(file, line)) {
-      const auto ms = line.find(" ms  ");
-      if (ms != std::string::npos) steps.push_back(line.substr(ms + 5));
+      // "<ms> ms <faults> faults  <step>"
+      const auto faults = line.find(" faults  ");
+      if (line.find(" ms ") != std::string::npos && faults != std::string::npos)
+        steps.push_back(line.substr(faults + 9));
     }
     return steps;
   }
