@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "protocol/SendData.h"
 #include "model/ChannelCurveState.h"
@@ -142,6 +143,17 @@ public:
   void ApplyLinkedBasic(const CKTV_OutData& source);
   void ApplyLinkedCompressor(const CKTV_OutData& source);
   void ApplyLinkedLimiter(const CKTV_OutData& source);
+
+  // Copies of an EQ edit to the other outputs of the link group
+  // (KTV_OutDataLinkCopies.cpp): each takes the part as this output holds it
+  // now, through its own setter, so the sync pass sends it.
+  enum class BandPart { Freq, Q, Gain, Bypass, Whole, Shape, Slope };
+  enum class CutPart { Freq, Type, Slope };
+  void CopyBandToLinked(int band, BandPart part);
+  void CopyCutFilterToLinked(bool highPass, CutPart part);
+  // ALL BYPASS set on the linked outputs; the group's outputs, this one
+  // included, in output order.
+  std::vector<int> CopyAllBypassToLinked(BOOL on);
 
   // Curve.
   void SetCurveRect(const CRect& rect);

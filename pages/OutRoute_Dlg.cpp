@@ -8,7 +8,6 @@
 #include "model/KTV_OutData.h"
 #include "model/OutCopySource.h"
 #include "model/ShellGlobals.h"
-#include "pages/OutputDlg.h"
 #include "platform/Messages.h"
 #include "platform/qt/Edit.h"
 #include "platform/qt/InputMessage.h"
@@ -43,10 +42,14 @@ bool Chinese() { return g_bChinese != 0; }
 COutRoute_Dlg::COutRoute_Dlg() = default;
 COutRoute_Dlg::~COutRoute_Dlg() = default;
 
-BOOL COutRoute_Dlg::Create(COutputDlg* owner, int output) {
-  m_pOwner = owner;
+BOOL COutRoute_Dlg::Create(IOutputStripHost* host, int output) {
+  m_pHost = host;
   m_nIndex = output;
-  return CDialogWindow::Create(IDD, owner);
+  return CDialogWindow::Create(IDD, host ? &host->StripParent() : nullptr);
+}
+
+void COutRoute_Dlg::PostToHost(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (m_pHost) m_pHost->StripParent().Post(msg, wParam, lParam);
 }
 
 std::string COutRoute_Dlg::RoleName(int role) {
@@ -223,7 +226,7 @@ void COutRoute_Dlg::OnSelect() {
     m_select.SetCheck(TRUE);  // a click on the current strip keeps its mark
     return;
   }
-  if (m_pOwner) m_pOwner->Post(WM_STRIP_SELECT, static_cast<WPARAM>(m_nIndex), 0);
+  PostToHost(WM_STRIP_SELECT, static_cast<WPARAM>(m_nIndex), 0);
 }
 
 void COutRoute_Dlg::OnOnOff() {
@@ -239,8 +242,8 @@ void COutRoute_Dlg::OnPhase() {
   CKTV_OutData* out = Output();
   if (!out) return;
   out->SetPhase(out->GetPhase() ? 0 : 1);
-  if (m_pOwner) {
-    m_pOwner->ShowOutputPhase(m_nIndex);
+  if (m_pHost) {
+    m_pHost->ShowOutputPhase(m_nIndex);
   } else {
     RefreshPhase();
   }
@@ -266,7 +269,7 @@ void COutRoute_Dlg::ApplyLevel(int level) {
     m_on.SetCheck(TRUE);
   }
   m_fader.SetValue(level);
-  if (m_pOwner) m_pOwner->RefreshLinkedStripLevels(m_nIndex);
+  if (m_pHost) m_pHost->RefreshLinkedStripLevels(m_nIndex);
 }
 
 // ---- The role menu --------------------------------------------------------------------------------
@@ -321,7 +324,7 @@ void COutRoute_Dlg::OnRoleButton() {
 
 void COutRoute_Dlg::OnRoleItem(int role) {
   if (SpkRoleOf(m_nIndex) == role) return;
-  if (m_pOwner) m_pOwner->Post(WM_STRIP_ROLE, static_cast<WPARAM>(m_nIndex), static_cast<LPARAM>(role));
+  PostToHost(WM_STRIP_ROLE, static_cast<WPARAM>(m_nIndex), static_cast<LPARAM>(role));
 }
 
 // ---- Copy and paste ---------------------------------------------------------------------------------
@@ -348,10 +351,10 @@ void COutRoute_Dlg::OnPaste(bool selectStep) {
   const int source = g_OutCopySource.GetSource();
   if (source < 0 || source >= OUT_CHANNEL_COUNT || source == m_nIndex) return;
   if (!AskCopy(source)) return;
-  if (!m_pOwner) return;
-  m_pOwner->Post(WM_STRIP_PASTE, static_cast<WPARAM>(source), static_cast<LPARAM>(m_nIndex));
+  if (!m_pHost) return;
+  PostToHost(WM_STRIP_PASTE, static_cast<WPARAM>(source), static_cast<LPARAM>(m_nIndex));
   if (selectStep && !(m_bSelected && m_nIndex == g_nCurOutCh)) {
-    m_pOwner->Post(WM_STRIP_SELECT, static_cast<WPARAM>(m_nIndex), 0);
+    PostToHost(WM_STRIP_SELECT, static_cast<WPARAM>(m_nIndex), 0);
   }
 }
 
@@ -372,9 +375,7 @@ LRESULT COutRoute_Dlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_STRIP_COPY: OnCopy(); return 0;
     case WM_STRIP_PASTE: OnPaste(false); return 0;
-    case WM_EDIT_MOVE:
-      if (m_pOwner) m_pOwner->Post(msg, wParam, lParam);
-      return 0;
+    case WM_EDIT_MOVE: PostToHost(msg, wParam, lParam); return 0;
     default: return CDialogWindow::OnMessage(msg, wParam, lParam);
   }
 }
@@ -415,10 +416,10 @@ BOOL COutRoute_Dlg::PreTranslateMessage(MSG* pMsg) {
   for (QWidget* w = CWindow::GetFocus(); w && w != this && !edit; w = w->parentWidget()) edit = dynamic_cast<CEdit*>(w);
   switch (pMsg->wParam) {
     case VK_RETURN:
-      if (edit && m_pOwner) m_pOwner->Post(WM_EDIT_ENTER, static_cast<WPARAM>(edit->GetDlgCtrlID()), 0);
+      if (edit) PostToHost(WM_EDIT_ENTER, static_cast<WPARAM>(edit->GetDlgCtrlID()), 0);
       return TRUE;
     case VK_TAB:
-      if (edit && m_pOwner) m_pOwner->Post(WM_EDIT_MOVE, static_cast<WPARAM>(edit->GetDlgCtrlID()), VK_RIGHT);
+      if (edit) PostToHost(WM_EDIT_MOVE, static_cast<WPARAM>(edit->GetDlgCtrlID()), VK_RIGHT);
       return TRUE;
     case VK_ESCAPE: SetFocus(); return TRUE;
     default: return CDialogWindow::PreTranslateMessage(pMsg);

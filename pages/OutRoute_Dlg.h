@@ -17,6 +17,7 @@
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "model/SpeakerRoles.h"
+#include "pages/IOutputStripHost.h"
 #include "platform/qt/DialogWindow.h"
 
 #include <memory>
@@ -24,7 +25,6 @@
 
 class CKTV_Data;
 class CKTV_OutData;
-class COutputDlg;
 class QMenu;
 
 class COutRoute_Dlg : public CDialogWindow {
@@ -49,7 +49,7 @@ public:
   ~COutRoute_Dlg() override;
 
   // Created from the template as a child of the page; hidden until shown.
-  BOOL Create(COutputDlg* owner, int output);
+  BOOL Create(IOutputStripHost* host, int output);
   void SetKTVData(CKTV_Data* data) { m_pData = data; }
   int GetIndex() const { return m_nIndex; }
 
@@ -98,6 +98,7 @@ protected:
 
 private:
   CKTV_OutData* Output() const;
+  void PostToHost(UINT msg, WPARAM wParam, LPARAM lParam);
   void OnSelect();
   void OnOnOff();
   void OnPhase();
@@ -114,7 +115,7 @@ private:
   bool AskCopy(int source);
   void SetPhaseImages();
 
-  COutputDlg* m_pOwner = nullptr;
+  IOutputStripHost* m_pHost = nullptr;
   CKTV_Data* m_pData = nullptr;
   int m_nIndex = 0;
   bool m_bSelected = false;

@@ -19,6 +19,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+using namespace OutputDlgIds;
+
 namespace {
 
 constexpr int kInputCount = 6;

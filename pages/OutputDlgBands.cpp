@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace OutputDlgIds;
+
 BandRowsConfig COutputDlg::BandConfig() {
   BandRowsConfig config;
   config.ids = {IDC_LABEL,     IDC_FREQ_EDIT, IDC_FREQ_SPIN, IDC_Q_EDIT, IDC_Q_SPIN,
@@ -52,56 +54,24 @@ CFilter* COutputDlg::Band(int nBand) const {
 
 // ---- Frequency, Q, gain, bypass ----------------------------------------------------------
 
+// The linked outputs take what the edit changed; ALL BYPASS follows the gains.
 void COutputDlg::AfterBandEdit(int nBand, CBandRows::Edit what) {
-  CFilter* band = Band(nBand);
-  if (!band) return;
+  if (!Band(nBand)) return;
   switch (what) {
-    case CBandRows::Edit::Freq: {
-      const int f = band->GetFreq();
-      m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetFreq(f, TRUE); });
-      break;
-    }
-    case CBandRows::Edit::Q: {
-      const int code = band->GetBwCode();
-      m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetBwCode(code); });
-      break;
-    }
-    case CBandRows::Edit::Gain: {
-      const int code = band->GetGainCode();
-      m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetGainCode(code); });
-      UpdateAllBypassButton();
-      break;
-    }
-    case CBandRows::Edit::Bypass: {
-      const BOOL off = band->IsOff();
-      m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetFlat(off); });
-      UpdateAllBypassButton();
-      break;
-    }
+    case CBandRows::Edit::Freq: m_pOutData->CopyBandToLinked(nBand, CKTV_OutData::BandPart::Freq); return;
+    case CBandRows::Edit::Q: m_pOutData->CopyBandToLinked(nBand, CKTV_OutData::BandPart::Q); return;
+    case CBandRows::Edit::Gain: m_pOutData->CopyBandToLinked(nBand, CKTV_OutData::BandPart::Gain); break;
+    case CBandRows::Edit::Bypass: m_pOutData->CopyBandToLinked(nBand, CKTV_OutData::BandPart::Bypass); break;
+    // The graph's drag changed every value of the band.
     case CBandRows::Edit::Whole:
-      LinkBandAll(nBand);
-      UpdateAllBypassButton();
+      m_pOutData->CopyBandToLinked(nBand, CKTV_OutData::BandPart::Whole);
+      m_graph.Redraw(nBand);
       break;
   }
+  UpdateAllBypassButton();
 }
 
 void COutputDlg::UpdateAllBypassButton() { m_allBypass.SetCheck(m_pOutData ? m_pOutData->UpdateAllBypass() : FALSE); }
-
-// The graph's drag changed every value of the band: the linked outputs take all three.
-void COutputDlg::LinkBandAll(int nBand) {
-  CFilter* band = Band(nBand);
-  if (!band) return;
-  const int freq = band->GetFreq();
-  const int bw = band->GetBwCode();
-  const int gain = band->IsOff() ? 200 : band->GetGainCode();
-  m_pOutData->ForEachLinked([&](CKTV_OutData& other) {
-    CFilter* same = other.GetEQBand(nBand);
-    same->SetFreq(freq, TRUE);
-    same->SetBwCode(bw);
-    same->SetGainCode(gain);
-  });
-  m_graph.Redraw(nBand);
-}
 
 // ---- ALL BYPASS, EQ mode, reset ----------------------------------------------------------
 
@@ -124,12 +94,7 @@ void COutputDlg::OnAllBypass() {
 // Every output of the group, the current one included, in output order, is
 // sent whole.
 void COutputDlg::LinkAllBypass(BOOL state) {
-  std::vector<int> group{m_pOutData->GetChannelIndex()};
-  m_pOutData->ForEachLinked([&](CKTV_OutData& other) {
-    other.SetAllBypass(state);
-    group.push_back(other.GetChannelIndex());
-  });
-  std::sort(group.begin(), group.end());
+  const std::vector<int> group = m_pOutData->CopyAllBypassToLinked(state);
   if (m_pServices) {
     for (int i : group) m_pServices->SendOutputChannel(i);
   }

@@ -16,6 +16,8 @@
 #include "model/SpeakerRoles.h"
 #include "platform/Messages.h"
 
+using namespace OutputDlgIds;
+
 namespace {
 
 constexpr int kTweeterLowestHighPass = 1000;
@@ -57,8 +59,7 @@ void COutputDlg::OnCutType(CComBoxBtn& list, bool highPass) {
   CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
   if (type >= 0 && filter && type != filter->GetCutType()) {
     filter->SetCutType(type, TRUE);
-    m_pOutData->ForEachLinked(
-        [&](CKTV_OutData& other) { (highPass ? other.GetHighPass() : other.GetLowPass())->SetCutType(type, TRUE); });
+    m_pOutData->CopyCutFilterToLinked(highPass, CKTV_OutData::CutPart::Type);
   }
   m_graph.Redraw(CutElement(highPass));
 }
@@ -72,8 +73,7 @@ void COutputDlg::OnCutSlope(CComBoxBtn& slopeList, CComBoxBtn& typeList, bool hi
     filter->SetSlope(slope, TRUE);
     EnableCutTypeList(slope, typeList);
     typeList.SetCurSel(filter->GetCutType());
-    m_pOutData->ForEachLinked(
-        [&](CKTV_OutData& other) { (highPass ? other.GetHighPass() : other.GetLowPass())->SetSlope(slope, TRUE); });
+    m_pOutData->CopyCutFilterToLinked(highPass, CKTV_OutData::CutPart::Slope);
   }
   m_graph.Redraw(CutElement(highPass));
 }
@@ -105,11 +105,8 @@ void COutputDlg::OnCutFreq(bool highPass) {
   m_bands.HighlightLabel(-1, FALSE);
 }
 
-// The linked outputs take the frequency as it is: their own limits are not applied.
 void COutputDlg::LinkCutFreq(bool highPass) {
-  const int f = (highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass())->GetFreq();
-  m_pOutData->ForEachLinked(
-      [f, highPass](CKTV_OutData& other) { (highPass ? other.GetHighPass() : other.GetLowPass())->SetFreq(f, TRUE); });
+  m_pOutData->CopyCutFilterToLinked(highPass, CKTV_OutData::CutPart::Freq);
 }
 
 void COutputDlg::FillCutSlopeList(CComBoxBtn& list) {

@@ -7,6 +7,8 @@
 #include "model/ShellGlobals.h"
 #include "model/SpeakerRoles.h"
 
+using namespace OutputDlgIds;
+
 VehicleDiagramConfig COutputDlg::DiagramConfig() {
   VehicleDiagramConfig config;
   config.positionButtons = {0,    4605, 4604, 4603, 4606, 4607, 4608, 4611, 4610, 4609, 4612, 4613, 4614,

@@ -9,6 +9,8 @@
 #include "model/Filter.h"
 #include "model/KTV_OutData.h"
 
+using namespace OutputDlgIds;
+
 namespace {
 
 constexpr int kShelfSplit = CFilter::SHELF_SPLIT_HZ;
@@ -28,16 +30,16 @@ void COutputDlg::ApplyEdgeBandShape(int nBand, int type) {
   const bool first = nBand == 0;
   LoadEdgeBand(nBand, *band);
   if (type == CFilter::TYPE_PEAK) {
-    QSpin(nBand).SetPos(band->GetBwCode());
+    m_bands.Row(nBand).qSpin.SetPos(band->GetBwCode());
   } else {
     // The shape moved the band to its side of the split; the field follows.
     const bool moved = first ? oldFreq > kShelfSplit : oldFreq < kShelfSplit;
-    if (moved) FreqSpin(nBand).SetPos(kShelfSplit);
+    if (moved) m_bands.Row(nBand).freqSpin.SetPos(kShelfSplit);
   }
   LayoutBandRows();
   CComBoxBtn& slopes = ShelfSlopeList(nBand);
   if (first && type != CFilter::TYPE_PEAK && slopes.isVisible()) slopes.SetFocus();
-  m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetPeqShelfType(type); });
+  m_pOutData->CopyBandToLinked(nBand, CKTV_OutData::BandPart::Shape);
   FinishShapeEdit(nBand);
 }
 
@@ -47,7 +49,7 @@ void COutputDlg::OnShelfSlope(int nBand, CComBoxBtn& list) {
   const int s = list.GetCurSel();
   if (band && s >= 0 && s < count && s != band->GetSlope()) {
     band->SetSlope(s, TRUE);
-    m_pOutData->ForEachLinked([&](CKTV_OutData& other) { other.GetEQBand(nBand)->SetSlope(s, TRUE); });
+    m_pOutData->CopyBandToLinked(nBand, CKTV_OutData::BandPart::Slope);
   }
   FinishShapeEdit(nBand);
 }

@@ -9,6 +9,8 @@
 #include "platform/Messages.h"
 #include "platform/qt/Edit.h"
 
+using namespace OutputDlgIds;
+
 namespace {
 
 // The strips' level fields share one id: the ring names them by strip.

@@ -13,6 +13,8 @@
 #include "model/SpeakerRoles.h"
 #include "platform/qt/WindowStyles.h"
 
+using namespace OutputDlgIds;
+
 namespace {
 
 constexpr int kLastButtonX[2] = {778, 863};  // 8 bands, 10 bands

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 
+using namespace OutputDlgIds;
+
 namespace {
 
 bool Chinese() { return g_bChinese != 0; }
@@ -276,15 +278,5 @@ void COutputDlg::SetMapImages(bool chinese) {
     m_mapReset.SetBitmaps(4407, 4406, 4406);
     m_mapLoad.SetBitmaps(4940, 4941, 4942);
     m_mapSave.SetBitmaps(4943, 4944, 4945);
-  }
-}
-
-CBitButton& COutputDlg::MapButton(int id) {
-  switch (id) {
-    case IDC_MAP_LOCK: return m_mapLock;
-    case IDC_LINK_LR: return m_linkLR;
-    case IDC_MAP_RESET: return m_mapReset;
-    case IDC_MAP_LOAD: return m_mapLoad;
-    default: return m_mapSave;
   }
 }

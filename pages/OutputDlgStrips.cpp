@@ -9,6 +9,8 @@
 #include "model/SpeakerRoles.h"
 #include "platform/qt/WindowStyles.h"
 
+using namespace OutputDlgIds;
+
 namespace {
 
 constexpr UINT kStripBackground = 390;

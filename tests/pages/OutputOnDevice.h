@@ -63,11 +63,13 @@ protected:
     ShellOnDevice::TearDown();
   }
   // KTV_SAVE_OUTPUT_FRAMES names a file that takes every frame the device
-  // received in each test (idle polls left out), so a change to the page can
-  // be diffed against the frames it sent before.
-  void SaveFramesWhenAsked() const {
+  // received in each test (idle polls left out), once the sync pass has sent
+  // what the test left, so a change to the page can be diffed against the
+  // frames it sent before.
+  void SaveFramesWhenAsked() {
     const char* path = std::getenv("KTV_SAVE_OUTPUT_FRAMES");
     if (!path || !sim) return;
+    WaitUntilQuiet();
     std::ofstream file(path, std::ios::app);
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     file << "## " << test->test_suite_name() << "." << test->name() << "\n";

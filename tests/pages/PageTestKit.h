@@ -18,10 +18,20 @@
 
 #include <QApplication>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace pagekit {
+
+// The control of `page` with id `id`, as the class the template makes it (a
+// missing control, or one of another class, ends the test).
+template <class T>
+T& Control(CWindow& page, int id) {
+  auto* control = dynamic_cast<T*>(page.GetDlgItem(id));
+  if (!control) throw std::logic_error("the page has no such control " + std::to_string(id));
+  return *control;
+}
 
 // Clicks the field, types the text over its selection and ends with `end`
 // (Return or Tab), as a person does; the field commits when the page moves

@@ -15,6 +15,8 @@ namespace KTV_SUITE_ID {
 
 namespace {
 
+namespace ids = OutputDlgIds;
+
 using namespace outputkit;
 
 // Output 1 the front-left tweeter at code 10, output 2 the front-left woofer
@@ -163,10 +165,10 @@ protected:
 // field focused starts at the first visible delay field.
 TEST_F(OutputDelayRing, TheKeysWalkTheVisibleDelayFieldsAfterTheMasterLevel) {
   // Roles 1, 3, 12 and 24: fields 6000, 6002, 6004 and 6014.
-  const std::vector<int> ring{6000, 6002, 6004, 6014, COutputDlg::IDC_FREQ_EDIT};
+  const std::vector<int> ring{6000, 6002, 6004, 6014, ids::IDC_FREQ_EDIT};
   for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
     SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Return");
-    ASSERT_TRUE(GiveFocus(page->MasterEdit().LineEdit()));
+    ASSERT_TRUE(GiveFocus(pagekit::Control<CNumEdit>(*page, ids::IDC_MASTER_EDIT).LineEdit()));
     std::vector<int> walked;
     for (size_t i = 0; i < ring.size(); ++i) {
       SendKeyStroke(QApplication::focusWidget(), key);
@@ -190,9 +192,9 @@ TEST_F(OutputDelayRing, InTheGeqLayoutTheRingRunsFromTheDelayFieldsToTheGainsAnd
   page->RefreshFromModel();
   PumpEvents();
   ASSERT_TRUE(page->IsGeqLayout());
-  EXPECT_EQ(pagekit::FieldAfterKey(*page, 6014, Qt::Key_Tab), COutputDlg::IDC_GAIN_EDIT);
-  EXPECT_EQ(pagekit::FieldAfterKey(*page, COutputDlg::IDC_GAIN_EDIT, Qt::Key_Left), 6014);
-  EXPECT_EQ(pagekit::FieldAfterKey(*page, COutputDlg::IDC_MASTER_EDIT, Qt::Key_Tab), 6000);
+  EXPECT_EQ(pagekit::FieldAfterKey(*page, 6014, Qt::Key_Tab), ids::IDC_GAIN_EDIT);
+  EXPECT_EQ(pagekit::FieldAfterKey(*page, ids::IDC_GAIN_EDIT, Qt::Key_Left), 6014);
+  EXPECT_EQ(pagekit::FieldAfterKey(*page, ids::IDC_MASTER_EDIT, Qt::Key_Tab), 6000);
 }
 
 // Tab and Return that reach the main view's own controls while the output
@@ -216,10 +218,10 @@ TEST_F(OutputDelayRing, TabOrReturnOnTheViewBringsTheFocusToTheFirstDelayField) 
       EXPECT_EQ(g_nCurPage, PAGE_OUTPUT) << "the focused page button is not pressed";
     }
   }
-  ASSERT_TRUE(GiveFocus(page->GainEdit(0).LineEdit()));
+  ASSERT_TRUE(GiveFocus(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT).LineEdit()));
   SendKeyStroke(QApplication::focusWidget(), Qt::Key_Tab);
   PumpEvents();
-  EXPECT_EQ(FocusedField(), COutputDlg::IDC_GAIN_EDIT + 1) << "the gain field's own next field";
+  EXPECT_EQ(FocusedField(), ids::IDC_GAIN_EDIT + 1) << "the gain field's own next field";
 
   ShowHostedPage(PAGE_INPUT);
   View().SetFocus();

@@ -21,6 +21,8 @@ namespace KTV_SUITE_ID {
 
 namespace {
 
+namespace ids = OutputDlgIds;
+
 using namespace outputkit;
 
 std::vector<BYTE> ReadFile(const std::string& path) {
@@ -41,7 +43,7 @@ protected:
     const int roles[OUT_CHANNEL_COUNT] = {1, 3, 7, 9, 0, 0, 0, 0};
     for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) s.sys[SYS_OUT_ROLES + o] = static_cast<BYTE>(roles[o]);
   }
-  void Press(int id) { Click(page->MapButton(id)); }
+  void Press(int id) { Click(pagekit::Control<CBitButton>(*page, id)); }
   // The whole map as the view sends it: the master off, the roles, each
   // output's crossover, the master on.
   static std::vector<std::string> WholeMap() {
@@ -88,21 +90,21 @@ TEST_F(OutputMapEndToEnd, ResetSaveAndLoadSendTheWholeMapAndLeaveItUnlocked) {
   const auto reset = [this](int button) {
     return [this, button] {
       CAnsweringModalPresenter dialogs(ResetAnswer(button));
-      Press(COutputDlg::IDC_MAP_RESET);
+      Press(ids::IDC_MAP_RESET);
       ASSERT_EQ(dialogs.dialogsRun, std::vector<int>{IDD_REMAP});
     };
   };
   const auto lock = [this] {
     rig->presenter.Answer(IDYES);
-    Press(COutputDlg::IDC_MAP_LOCK);
+    Press(ids::IDC_MAP_LOCK);
   };
   const auto save = [this, path] {
     CAnsweringFilePresenter files({path});
-    Press(COutputDlg::IDC_MAP_SAVE);
+    Press(ids::IDC_MAP_SAVE);
   };
   const auto load = [this, path] {
     CAnsweringFilePresenter files({path});
-    Press(COutputDlg::IDC_MAP_LOAD);
+    Press(ids::IDC_MAP_LOAD);
   };
   const auto roleOfOutput1 = [this](int role) {
     return [this, role] {
@@ -140,7 +142,7 @@ TEST_F(OutputMapEndToEnd, ResetSaveAndLoadSendTheWholeMapAndLeaveItUnlocked) {
     EXPECT_EQ(Transfers(mark), c.frames);
     EXPECT_EQ(DeviceRoles(), c.roles);
     EXPECT_EQ(g_bMapLock, c.locked);
-    EXPECT_EQ(page->MapLockButton().GetCheck(), c.locked ? TRUE : FALSE);
+    EXPECT_EQ(pagekit::Control<CBitButton>(*page, ids::IDC_MAP_LOCK).GetCheck(), c.locked ? TRUE : FALSE);
     for (int o = 0; o < COutputDlg::SHOWN_STRIPS; ++o) {
       EXPECT_EQ(page->Strip(o).RoleButton().GetWindowText(), COutRoute_Dlg::RoleName(c.roles[o])) << o;
     }
@@ -157,19 +159,19 @@ TEST_F(OutputMapEndToEnd, ResetSaveAndLoadSendTheWholeMapAndLeaveItUnlocked) {
 TEST_F(OutputMapEndToEnd, TheLockAsksItsQuestionsAndRefusesAnEmptyMap) {
   // Locked: every strip's role button is closed.
   rig->presenter.Answer(IDYES);
-  Press(COutputDlg::IDC_MAP_LOCK);
+  Press(ids::IDC_MAP_LOCK);
   EXPECT_EQ(rig->presenter.Texts(), std::vector<std::string>{"Whether locking output map?"});
   ASSERT_EQ(g_bMapLock, 1);
   EXPECT_FALSE(page->Strip(0).RoleButton().isEnabled());
   // Unlock answered No: still locked.
   rig->presenter.Clear();
   rig->presenter.Answer(IDNO);
-  Press(COutputDlg::IDC_MAP_LOCK);
+  Press(ids::IDC_MAP_LOCK);
   EXPECT_EQ(rig->presenter.Texts(), std::vector<std::string>{"Whether unlocked output map?"});
   EXPECT_EQ(g_bMapLock, 1);
-  EXPECT_TRUE(page->MapLockButton().GetCheck());
+  EXPECT_TRUE(pagekit::Control<CBitButton>(*page, ids::IDC_MAP_LOCK).GetCheck());
   rig->presenter.Answer(IDYES);
-  Press(COutputDlg::IDC_MAP_LOCK);
+  Press(ids::IDC_MAP_LOCK);
   ASSERT_EQ(g_bMapLock, 0);
   // No role anywhere: locking is refused.
   for (int o = 0; o < 4; ++o) {
@@ -178,11 +180,11 @@ TEST_F(OutputMapEndToEnd, TheLockAsksItsQuestionsAndRefusesAnEmptyMap) {
   }
   ASSERT_TRUE(PumpUntil([&] { return !SpkRoleAnyAssigned(); }));
   rig->presenter.Clear();
-  Press(COutputDlg::IDC_MAP_LOCK);
+  Press(ids::IDC_MAP_LOCK);
   EXPECT_EQ(rig->presenter.Texts(),
             std::vector<std::string>{"All output map is empty, the output map could not be locked."});
   EXPECT_EQ(g_bMapLock, 0);
-  EXPECT_FALSE(page->MapLockButton().GetCheck());
+  EXPECT_FALSE(pagekit::Control<CBitButton>(*page, ids::IDC_MAP_LOCK).GetCheck());
 }
 
 // The L/R link: the chosen side's outputs are copied onto their mirrors
@@ -206,10 +208,10 @@ TEST_F(OutputMapEndToEnd, TheLrLinkCopiesEachPairOneWayAndUnlockingTheMapUnlinks
       Click(d.radio ? q->SecondRadio() : q->FirstRadio());
       Click(q->OkButton());
     });
-    Press(COutputDlg::IDC_LINK_LR);
+    Press(ids::IDC_LINK_LR);
     ASSERT_EQ(dialogs.dialogsRun, std::vector<int>{IDD_ALL_LINK});
     EXPECT_EQ(g_bLinkLR, 1);
-    EXPECT_TRUE(page->LinkLRButton().GetCheck());
+    EXPECT_TRUE(pagekit::Control<CBitButton>(*page, ids::IDC_LINK_LR).GetCheck());
     EXPECT_EQ(g_bMapLock, 1);
     for (int i = 0; i < 2; ++i) {
       EXPECT_EQ(g_nOutLinkGroup[d.target[i]], d.source[i]);
@@ -222,15 +224,15 @@ TEST_F(OutputMapEndToEnd, TheLrLinkCopiesEachPairOneWayAndUnlockingTheMapUnlinks
     EXPECT_EQ(Transfers(mark), whole);
     // The current output's linked strips are highlighted with it.
     const bool currentLinked = IsOutputLinked(g_nCurOutCh) != FALSE;
-    EXPECT_EQ(page->LinkMark(0).isVisibleTo(page), currentLinked);
+    EXPECT_EQ(pagekit::Control<CBitButton>(*page, ids::IDC_LINK_MARK).isVisibleTo(page), currentLinked);
     // Unlocking the map unlinks every output.
     rig->presenter.Answer(IDYES);
-    Press(COutputDlg::IDC_MAP_LOCK);
+    Press(ids::IDC_MAP_LOCK);
     ASSERT_EQ(g_bMapLock, 0);
     EXPECT_EQ(g_bLinkLR, 0);
-    EXPECT_FALSE(page->LinkLRButton().GetCheck());
+    EXPECT_FALSE(pagekit::Control<CBitButton>(*page, ids::IDC_LINK_LR).GetCheck());
     for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) EXPECT_FALSE(IsOutputLinked(o)) << o;
-    EXPECT_FALSE(page->LinkMark(0).isVisibleTo(page));
+    EXPECT_FALSE(pagekit::Control<CBitButton>(*page, ids::IDC_LINK_MARK).isVisibleTo(page));
   }
   // Without a left/right pair there is nothing to link.
   for (int o : {2, 3}) {
@@ -240,7 +242,7 @@ TEST_F(OutputMapEndToEnd, TheLrLinkCopiesEachPairOneWayAndUnlockingTheMapUnlinks
   ASSERT_TRUE(PumpUntil([] { return SpkRoleOf(3) == 0; }));
   rig->presenter.Clear();
   CAnsweringModalPresenter dialogs;
-  Press(COutputDlg::IDC_LINK_LR);
+  Press(ids::IDC_LINK_LR);
   EXPECT_EQ(rig->presenter.Texts(), std::vector<std::string>{"No link L&R output !"});
   EXPECT_TRUE(dialogs.dialogsRun.empty());
   EXPECT_EQ(g_bLinkLR, 0);
@@ -252,7 +254,7 @@ TEST_F(OutputMapEndToEnd, EveryMalformedMapFileIsRefusedWithNothingChangedAndNot
   const std::string good = folder.Path() + "/good.qjac";
   {
     CAnsweringFilePresenter files({good});
-    Press(COutputDlg::IDC_MAP_SAVE);
+    Press(ids::IDC_MAP_SAVE);
   }
   const std::vector<BYTE> valid = ReadFile(good);
   ASSERT_EQ(valid.size(), OUTPUT_MAP_FILE_SIZE);
@@ -300,7 +302,7 @@ TEST_F(OutputMapEndToEnd, EveryMalformedMapFileIsRefusedWithNothingChangedAndNot
     WriteFile(path, bytes);
     rig->presenter.Clear();
     CAnsweringFilePresenter files({path});
-    Press(COutputDlg::IDC_MAP_LOAD);
+    Press(ids::IDC_MAP_LOAD);
     EXPECT_EQ(rig->presenter.Texts(), std::vector<std::string>{"Read output map error!"});
     EXPECT_EQ(ModelRoles(), roles);
     for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) {
@@ -324,7 +326,7 @@ TEST_F(OutputMapEndToEnd, ARoleTheFileRepeatsStaysWithTheFirstOutput) {
   const std::string path = folder.Path() + "/twice.qjac";
   WriteFile(path, EncodeOutputMapFile(content));
   CAnsweringFilePresenter files({path});
-  Press(COutputDlg::IDC_MAP_LOAD);
+  Press(ids::IDC_MAP_LOAD);
   const std::vector<int> expected{2, 8, 0, 22, 0, 0, 0, 0};
   ASSERT_EQ(ModelRoles(), expected);
   ASSERT_TRUE(WaitUntilQuiet());
@@ -338,7 +340,7 @@ TEST_F(OutputMapEndToEnd, AFileLoadChecksTheLock) {
   const std::string path = folder.Path() + "/preset.qjas";
   ASSERT_TRUE(View().SavePresetFileTo(path, "preset"));
   rig->presenter.Answer(IDYES);
-  Press(COutputDlg::IDC_MAP_LOCK);
+  Press(ids::IDC_MAP_LOCK);
   ASSERT_EQ(g_bMapLock, 1);
   // Output 1 has lost its role meanwhile; output 2 keeps the front-left woofer.
   SpkRoleSetOutput(0, SPK_ROLE_NONE);
@@ -350,7 +352,7 @@ TEST_F(OutputMapEndToEnd, AFileLoadChecksTheLock) {
   for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) SpkRoleSetOutput(o, SPK_ROLE_NONE);
   ASSERT_TRUE(View().LoadPresetFileFrom(path, "preset"));
   EXPECT_EQ(g_bMapLock, 0);
-  EXPECT_FALSE(page->MapLockButton().GetCheck());
+  EXPECT_FALSE(pagekit::Control<CBitButton>(*page, ids::IDC_MAP_LOCK).GetCheck());
   for (int o = 0; o < COutputDlg::SHOWN_STRIPS; ++o) EXPECT_TRUE(page->Strip(o).RoleButton().isEnabled()) << o;
 }
 

@@ -35,6 +35,8 @@ namespace KTV_SUITE_ID {
 
 namespace {
 
+namespace ids = OutputDlgIds;
+
 using pagekit::DragFaderTo;
 using pagekit::TypeInto;
 
@@ -119,21 +121,24 @@ TEST_F(OutputPage, BandCountFollowsTheOutput) {
     const bool eight = out == 4 || out == 5;
     EXPECT_EQ(page->BandCount(), eight ? 8 : 10);
     for (int row : {8, 9}) {
-      for (QWidget* w : std::initializer_list<QWidget*>{&page->FreqEdit(row), &page->GainEdit(row), &page->Fader(row),
-                                                        &page->Label(row), &page->BypassButton(row)}) {
+      for (QWidget* w : std::initializer_list<QWidget*>{&pagekit::Control<CNumEdit>(*page, ids::IDC_FREQ_EDIT + row),
+                                                        &pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + row),
+                                                        &pagekit::Control<CBitmapSlider>(*page, ids::IDC_FADER + row),
+                                                        &pagekit::Control<CFontStatic>(*page, ids::IDC_LABEL + row),
+                                                        &pagekit::Control<CXPButton>(*page, ids::IDC_BYPASS + row)}) {
         EXPECT_EQ(Shown(*w), !eight) << "row " << row;
       }
     }
-    EXPECT_EQ(page->LastPeakButton().pos(), QPoint(eight ? 778 : 863, 307));
-    EXPECT_EQ(page->LastShelfButton().pos(), QPoint(eight ? 778 : 863, 343));
+    EXPECT_EQ(pagekit::Control<CBitButton>(*page, ids::IDC_LAST_PEAK).pos(), QPoint(eight ? 778 : 863, 307));
+    EXPECT_EQ(pagekit::Control<CBitButton>(*page, ids::IDC_LAST_SHELF).pos(), QPoint(eight ? 778 : 863, 343));
     EXPECT_EQ(page->BackgroundId(), eight ? 759 : 286);
     // The last band is a high shelf: its slope list shows in its Q field's place.
-    EXPECT_EQ(Shown(page->Shelf8Slope()), eight);
-    EXPECT_EQ(Shown(page->LastShelfSlope()), !eight);
-    EXPECT_FALSE(Shown(page->QEdit(eight ? 7 : 9)));
-    EXPECT_EQ(Shown(page->QEdit(7)), !eight);
-    EXPECT_EQ(Shown(page->QEdit(8)), !eight);
-    EXPECT_EQ(page->HighPassSlope().GetListBox()->GetCount(), eight ? 4 : 2);
+    EXPECT_EQ(Shown(pagekit::Control<CComBoxBtn>(*page, ids::IDC_SLOPE8)), eight);
+    EXPECT_EQ(Shown(pagekit::Control<CComBoxBtn>(*page, ids::IDC_LAST_SLOPE)), !eight);
+    EXPECT_FALSE(Shown(pagekit::Control<CNumEdit>(*page, ids::IDC_Q_EDIT + (eight ? 7 : 9))));
+    EXPECT_EQ(Shown(pagekit::Control<CNumEdit>(*page, ids::IDC_Q_EDIT + 7)), !eight);
+    EXPECT_EQ(Shown(pagekit::Control<CNumEdit>(*page, ids::IDC_Q_EDIT + 8)), !eight);
+    EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_SLOPE).GetListBox()->GetCount(), eight ? 4 : 2);
   }
   g_bChinese = 1;
   Select(4);
@@ -158,42 +163,43 @@ TEST_F(OutputPage, RefreshLoadsEveryFieldAndAClickOnAFreshFieldChangesNothing) {
   out.SetPhase(1);
   Data().ResetChangeStamps(0);
   Select(2);
-  EXPECT_EQ(page->FreqEdit(3).GetWindowText(), "640");
-  EXPECT_EQ(page->QSpin(3).GetPos(), 95);
-  EXPECT_EQ(page->GainEdit(3).GetWindowText(), "6.0");
-  EXPECT_EQ(page->Fader(3).GetValue(), 260);
-  EXPECT_FALSE(page->BypassButton(3).GetCheck());
-  EXPECT_TRUE(page->BypassButton(4).GetCheck());
-  EXPECT_EQ(page->GainEdit(4).GetWindowText(), "0.0");
-  EXPECT_EQ(page->HighPassSpin().GetPos(), 120);
-  EXPECT_EQ(page->HighPassType().GetWindowText(), "Bessel");
-  EXPECT_EQ(page->HighPassSlope().GetCurSel(), 1);
-  EXPECT_TRUE(page->HighPassType().isEnabled());
-  EXPECT_EQ(page->LowPassSpin().GetPos(), 9000);
-  EXPECT_FALSE(page->LowPassType().isEnabled());  // 6 dB/Oct has no type
-  EXPECT_EQ(page->LowPassType().GetWindowText(), "NULL");
-  EXPECT_TRUE(page->PhaseButton().GetCheck());
-  EXPECT_TRUE(Shown(page->PhaseMark(true)));
-  EXPECT_FALSE(Shown(page->PhaseMark(false)));
+  EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_FREQ_EDIT + 3).GetWindowText(), "640");
+  EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_Q_SPIN + 3).GetPos(), 95);
+  EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 3).GetWindowText(), "6.0");
+  EXPECT_EQ(pagekit::Control<CBitmapSlider>(*page, ids::IDC_FADER + 3).GetValue(), 260);
+  EXPECT_FALSE(pagekit::Control<CXPButton>(*page, ids::IDC_BYPASS + 3).GetCheck());
+  EXPECT_TRUE(pagekit::Control<CXPButton>(*page, ids::IDC_BYPASS + 4).GetCheck());
+  EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 4).GetWindowText(), "0.0");
+  EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_HP_SPIN).GetPos(), 120);
+  EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_TYPE).GetWindowText(), "Bessel");
+  EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_SLOPE).GetCurSel(), 1);
+  EXPECT_TRUE(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_TYPE).isEnabled());
+  EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_LP_SPIN).GetPos(), 9000);
+  EXPECT_FALSE(pagekit::Control<CComBoxBtn>(*page, ids::IDC_LP_TYPE).isEnabled());  // 6 dB/Oct has no type
+  EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_LP_TYPE).GetWindowText(), "NULL");
+  EXPECT_TRUE(pagekit::Control<CBitButton>(*page, ids::IDC_PHASE).GetCheck());
+  EXPECT_TRUE(Shown(pagekit::Control<CBitButton>(*page, (true) ? ids::IDC_PHASE_MARK_INVERTED : ids::IDC_PHASE_MARK)));
+  EXPECT_FALSE(
+      Shown(pagekit::Control<CBitButton>(*page, (false) ? ids::IDC_PHASE_MARK_INVERTED : ids::IDC_PHASE_MARK)));
   EXPECT_EQ(page->HighlightedLabel(), nullptr);
   EXPECT_EQ(page->ActiveEdit(), nullptr);
 
   // Each field the user can click reports itself; none of them changes a value.
   for (int row = 0; row < 10; ++row) {
-    for (int id : {COutputDlg::IDC_FREQ_EDIT, COutputDlg::IDC_Q_EDIT, COutputDlg::IDC_GAIN_EDIT}) {
+    for (int id : {ids::IDC_FREQ_EDIT, ids::IDC_Q_EDIT, ids::IDC_GAIN_EDIT}) {
       page->OnCommand(id + row, 0);
     }
   }
-  page->OnCommand(COutputDlg::IDC_HP_FREQ, 0);
-  page->OnCommand(COutputDlg::IDC_LP_FREQ, 0);
+  page->OnCommand(ids::IDC_HP_FREQ, 0);
+  page->OnCommand(ids::IDC_LP_FREQ, 0);
   for (int e = 0; e <= 32; ++e) EXPECT_EQ(OutBand(2, e).GetStamp(), 0) << "element " << e;
 
   // The model changes underneath: the view's reload shows it at once.
   OutBand(2, 3).SetGainCode(140);
   out.GetLowPass()->SetFreq(7000, FALSE);
   page->OnShownByView();
-  EXPECT_EQ(page->GainEdit(3).GetWindowText(), "-6.0");
-  EXPECT_EQ(page->LowPassSpin().GetPos(), 7000);
+  EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 3).GetWindowText(), "-6.0");
+  EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_LP_SPIN).GetPos(), 7000);
 }
 
 TEST_F(OutputPage, EveryChannelChangeShowsThatOutputsEqLayout) {
@@ -208,18 +214,20 @@ TEST_F(OutputPage, EveryChannelChangeShowsThatOutputsEqLayout) {
     SCOPED_TRACE(s.output);
     Select(s.output);
     EXPECT_EQ(page->IsGeqLayout(), s.geq);
-    EXPECT_EQ(page->EqModeButton().GetCheck(), s.geq ? TRUE : FALSE);
-    EXPECT_EQ(Shown(page->GeqLabels()), s.geq);
+    EXPECT_EQ(pagekit::Control<CXPButton>(*page, ids::IDC_EQ_MODE).GetCheck(), s.geq ? TRUE : FALSE);
+    EXPECT_EQ(Shown(pagekit::Control<CBitButton>(*page, ids::IDC_GEQ_LABELS)), s.geq);
     for (int row = 0; row < page->BandCount(); ++row) {
-      EXPECT_EQ(Shown(page->FreqEdit(row)), !s.geq) << row;
-      EXPECT_EQ(Shown(page->QEdit(row)), !s.geq) << row;
-      EXPECT_TRUE(Shown(page->GainEdit(row))) << row;
+      EXPECT_EQ(Shown(pagekit::Control<CNumEdit>(*page, ids::IDC_FREQ_EDIT + row)), !s.geq) << row;
+      EXPECT_EQ(Shown(pagekit::Control<CNumEdit>(*page, ids::IDC_Q_EDIT + row)), !s.geq) << row;
+      EXPECT_TRUE(Shown(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + row))) << row;
       // The GEQ gain takes the frequency's row.
-      EXPECT_EQ(page->GainEdit(row).y(), s.geq ? page->FreqEdit(row).y() : 208) << row;
+      EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + row).y(),
+                s.geq ? pagekit::Control<CNumEdit>(*page, ids::IDC_FREQ_EDIT + row).y() : 208)
+          << row;
     }
     for (int row = page->BandCount(); row < 10; ++row) {
-      EXPECT_FALSE(Shown(page->FreqEdit(row)));
-      EXPECT_FALSE(Shown(page->GainEdit(row)));
+      EXPECT_FALSE(Shown(pagekit::Control<CNumEdit>(*page, ids::IDC_FREQ_EDIT + row)));
+      EXPECT_FALSE(Shown(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + row)));
     }
   }
 }
@@ -241,19 +249,19 @@ TEST_F(OutputPage, HighPassOfATweeterStaysAtOneKilohertzAndNeverPassesTheLowPass
     Out(0).GetHighPass()->SetFreq(100, FALSE);
     Out(0).GetLowPass()->SetFreq(c.lowPass, FALSE);
     page->RefreshPage();
-    page->HighPassSpin().SetPos(c.typed);
-    page->OnCommand(COutputDlg::IDC_HP_SPIN, 0);
+    pagekit::Control<CNumSpin>(*page, ids::IDC_HP_SPIN).SetPos(c.typed);
+    page->OnCommand(ids::IDC_HP_SPIN, 0);
     EXPECT_EQ(Out(0).GetHighPass()->GetFreq(), c.expected);
-    EXPECT_EQ(page->HighPassSpin().GetPos(), c.expected);
+    EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_HP_SPIN).GetPos(), c.expected);
   }
   // The low-pass is pulled up to the high-pass.
   SpkRoleSetOutput(0, 0);
   Out(0).GetHighPass()->SetFreq(2000, FALSE);
   page->RefreshPage();
-  page->LowPassSpin().SetPos(1000);
-  page->OnCommand(COutputDlg::IDC_LP_SPIN, 0);
+  pagekit::Control<CNumSpin>(*page, ids::IDC_LP_SPIN).SetPos(1000);
+  page->OnCommand(ids::IDC_LP_SPIN, 0);
   EXPECT_EQ(Out(0).GetLowPass()->GetFreq(), 2000);
-  EXPECT_EQ(page->LowPassSpin().GetPos(), 2000);
+  EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_LP_SPIN).GetPos(), 2000);
 }
 
 TEST_F(OutputPage, SixDecibelSlopeHasNoTypeAndBesselBecomesButterworth) {
@@ -261,16 +269,16 @@ TEST_F(OutputPage, SixDecibelSlopeHasNoTypeAndBesselBecomesButterworth) {
   Out(0).GetHighPass()->SetSlope(1, FALSE);
   LinkOutputs(0, 1);
   page->RefreshPage();
-  Choose(page->HighPassSlope(), 0);
+  Choose(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_SLOPE), 0);
   EXPECT_EQ(Out(0).GetHighPass()->GetSlope(), 0);
   EXPECT_EQ(Out(0).GetHighPass()->GetCutType(), CFilter::CUT_BUTTERWORTH);
-  EXPECT_FALSE(page->HighPassType().isEnabled());
-  EXPECT_EQ(page->HighPassType().GetWindowText(), "NULL");
+  EXPECT_FALSE(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_TYPE).isEnabled());
+  EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_TYPE).GetWindowText(), "NULL");
   EXPECT_EQ(Out(1).GetHighPass()->GetSlope(), 0);  // the linked output too
-  Choose(page->HighPassSlope(), 1);
-  EXPECT_TRUE(page->HighPassType().isEnabled());
-  EXPECT_EQ(page->HighPassType().GetWindowText(), "Butter_W");
-  Choose(page->LowPassType(), CFilter::CUT_BESSEL);
+  Choose(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_SLOPE), 1);
+  EXPECT_TRUE(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_TYPE).isEnabled());
+  EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_TYPE).GetWindowText(), "Butter_W");
+  Choose(pagekit::Control<CComBoxBtn>(*page, ids::IDC_LP_TYPE), CFilter::CUT_BESSEL);
   EXPECT_EQ(Out(0).GetLowPass()->GetCutType(), CFilter::CUT_BESSEL);
   EXPECT_EQ(Out(1).GetLowPass()->GetCutType(), CFilter::CUT_BESSEL);
   EXPECT_EQ(Out(2).GetLowPass()->GetCutType(), CFilter::CUT_LINKWITZ_RILEY);
@@ -280,13 +288,14 @@ TEST_F(OutputPage, ASlopeTheListDoesNotOfferIsNeverApplied) {
   Out(0).GetHighPass()->SetSlope(3, FALSE);  // 24 dB/Oct, offered on outputs 5 and 6 only
   Data().ResetChangeStamps(0);
   page->RefreshPage();
-  EXPECT_EQ(page->HighPassSlope().GetCurSel(), -1);
-  EXPECT_EQ(page->HighPassSlope().GetWindowText(), Out(0).GetHighPass()->GetCutSlopeText());
+  EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_SLOPE).GetCurSel(), -1);
+  EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_SLOPE).GetWindowText(),
+            Out(0).GetHighPass()->GetCutSlopeText());
   // The popup opened and confirmed with nothing lit, then closed, chooses nothing.
-  SendClick(&page->HighPassSlope(), QPoint(5, 5));
-  ASSERT_TRUE(page->HighPassSlope().IsDropListShown());
-  SendKeyStroke(page->HighPassSlope().GetListBox(), Qt::Key_Return);
-  page->HighPassSlope().GetDropList()->Dismiss();
+  SendClick(&pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_SLOPE), QPoint(5, 5));
+  ASSERT_TRUE(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_SLOPE).IsDropListShown());
+  SendKeyStroke(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_SLOPE).GetListBox(), Qt::Key_Return);
+  pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_SLOPE).GetDropList()->Dismiss();
   PumpEvents();
   EXPECT_EQ(Out(0).GetHighPass()->GetSlope(), 3);
   EXPECT_EQ(Out(0).GetHighPass()->GetStamp(), 0);
@@ -298,22 +307,22 @@ TEST_F(OutputPage, AShelfSlopeTheListDoesNotOfferShowsNoStaleChoice) {
   OutBand(1, 0).SetSlope(1, FALSE);
   OutBand(0, 0).SetSlope(3, FALSE);
   Select(1);
-  ASSERT_EQ(page->FirstShelfSlope().GetWindowText(), "12dB");
+  ASSERT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_FIRST_SLOPE).GetWindowText(), "12dB");
   Select(0);
-  EXPECT_EQ(page->FirstShelfSlope().GetCurSel(), -1);
-  EXPECT_NE(page->FirstShelfSlope().GetWindowText(), "12dB");
+  EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_FIRST_SLOPE).GetCurSel(), -1);
+  EXPECT_NE(pagekit::Control<CComBoxBtn>(*page, ids::IDC_FIRST_SLOPE).GetWindowText(), "12dB");
   // Its popup closed without a choice comes back to none, not to output 2's.
-  page->FirstShelfSlope().OpenDropList();
-  page->FirstShelfSlope().GetDropList()->Dismiss();
-  EXPECT_EQ(page->FirstShelfSlope().GetCurSel(), -1);
+  pagekit::Control<CComBoxBtn>(*page, ids::IDC_FIRST_SLOPE).OpenDropList();
+  pagekit::Control<CComBoxBtn>(*page, ids::IDC_FIRST_SLOPE).GetDropList()->Dismiss();
+  EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_FIRST_SLOPE).GetCurSel(), -1);
   EXPECT_EQ(OutBand(0, 0).GetSlope(), 3);
 }
 
 TEST_F(OutputPage, LinkedOutputsTakeTheCutFrequencyWithoutTheirOwnLimits) {
   SpkRoleSetOutput(1, 1);  // output 2 is a tweeter, output 1 is not
   LinkOutputs(0, 1);
-  page->HighPassSpin().SetPos(300);
-  page->OnCommand(COutputDlg::IDC_HP_SPIN, 0);
+  pagekit::Control<CNumSpin>(*page, ids::IDC_HP_SPIN).SetPos(300);
+  page->OnCommand(ids::IDC_HP_SPIN, 0);
   EXPECT_EQ(Out(0).GetHighPass()->GetFreq(), 300);
   EXPECT_EQ(Out(1).GetHighPass()->GetFreq(), 300);
   EXPECT_EQ(Out(1).GetHighPass()->GetStamp(), 1);
@@ -342,30 +351,30 @@ TEST_F(OutputPage, FirstBandBecomesALowShelfAtTwoKilohertzAndBack) {
   OutBand(0, 0).SetBwCode(80);
   LinkOutputs(0, 1);
   page->RefreshPage();
-  Click(page->FirstShelfButton());
+  Click(pagekit::Control<CBitButton>(*page, ids::IDC_FIRST_SHELF));
   EXPECT_EQ(OutBand(0, 0).GetType(), CFilter::TYPE_LOW_SHELF);
   EXPECT_EQ(OutBand(0, 0).GetFreq(), 2000);
-  EXPECT_EQ(page->FreqSpin(0).GetPos(), 2000);
-  EXPECT_TRUE(Shown(page->FirstShelfSlope()));
-  EXPECT_FALSE(Shown(page->QEdit(0)));
-  EXPECT_TRUE(page->FirstShelfSlope().hasFocus());
-  EXPECT_TRUE(page->FirstShelfButton().GetCheck());
-  EXPECT_FALSE(page->FirstPeakButton().GetCheck());
+  EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_FREQ_SPIN).GetPos(), 2000);
+  EXPECT_TRUE(Shown(pagekit::Control<CComBoxBtn>(*page, ids::IDC_FIRST_SLOPE)));
+  EXPECT_FALSE(Shown(pagekit::Control<CNumEdit>(*page, ids::IDC_Q_EDIT)));
+  EXPECT_TRUE(pagekit::Control<CComBoxBtn>(*page, ids::IDC_FIRST_SLOPE).hasFocus());
+  EXPECT_TRUE(pagekit::Control<CBitButton>(*page, ids::IDC_FIRST_SHELF).GetCheck());
+  EXPECT_FALSE(pagekit::Control<CBitButton>(*page, ids::IDC_FIRST_PEAK).GetCheck());
   EXPECT_EQ(OutBand(1, 0).GetType(), CFilter::TYPE_LOW_SHELF);  // linked
-  Choose(page->FirstShelfSlope(), 1);
+  Choose(pagekit::Control<CComBoxBtn>(*page, ids::IDC_FIRST_SLOPE), 1);
   EXPECT_EQ(OutBand(0, 0).GetSlope(), 1);
   EXPECT_EQ(OutBand(1, 0).GetSlope(), 1);
 
-  Click(page->FirstPeakButton());
+  Click(pagekit::Control<CBitButton>(*page, ids::IDC_FIRST_PEAK));
   EXPECT_EQ(OutBand(0, 0).GetType(), CFilter::TYPE_PEAK);
-  EXPECT_TRUE(Shown(page->QEdit(0)));
-  EXPECT_FALSE(Shown(page->FirstShelfSlope()));
-  EXPECT_EQ(page->QSpin(0).GetPos(), 80);
+  EXPECT_TRUE(Shown(pagekit::Control<CNumEdit>(*page, ids::IDC_Q_EDIT)));
+  EXPECT_FALSE(Shown(pagekit::Control<CComBoxBtn>(*page, ids::IDC_FIRST_SLOPE)));
+  EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_Q_SPIN).GetPos(), 80);
   EXPECT_EQ(OutBand(0, 0).GetFreq(), 2000);
 
   // The shape it already has changes nothing and stamps nothing.
   Data().ResetChangeStamps(0);
-  Click(page->FirstPeakButton());
+  Click(pagekit::Control<CBitButton>(*page, ids::IDC_FIRST_PEAK));
   EXPECT_EQ(OutBand(0, 0).GetStamp(), 0);
 }
 
@@ -378,18 +387,18 @@ TEST_F(OutputPage, LastBandShelfUsesTheListOfItsBandCount) {
     SCOPED_TRACE(c.output);
     OutBand(c.output, c.band).SetFreq(800, FALSE);
     Select(c.output);
-    page->OnCommand(COutputDlg::IDC_LAST_SHELF, 0);
+    page->OnCommand(ids::IDC_LAST_SHELF, 0);
     EXPECT_EQ(OutBand(c.output, c.band).GetType(), CFilter::TYPE_HIGH_SHELF);
     EXPECT_EQ(OutBand(c.output, c.band).GetFreq(), 2000);
-    EXPECT_EQ(page->FreqSpin(c.band).GetPos(), 2000);
-    EXPECT_EQ(Shown(page->Shelf8Slope()), c.band == 7);
-    EXPECT_EQ(Shown(page->LastShelfSlope()), c.band == 9);
-    EXPECT_FALSE(Shown(page->QEdit(c.band)));
-    EXPECT_EQ(page->HighlightedLabel(), &page->Label(c.band));
+    EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_FREQ_SPIN + c.band).GetPos(), 2000);
+    EXPECT_EQ(Shown(pagekit::Control<CComBoxBtn>(*page, ids::IDC_SLOPE8)), c.band == 7);
+    EXPECT_EQ(Shown(pagekit::Control<CComBoxBtn>(*page, ids::IDC_LAST_SLOPE)), c.band == 9);
+    EXPECT_FALSE(Shown(pagekit::Control<CNumEdit>(*page, ids::IDC_Q_EDIT + c.band)));
+    EXPECT_EQ(page->HighlightedLabel(), &pagekit::Control<CFontStatic>(*page, ids::IDC_LABEL + c.band));
     EXPECT_EQ(page->ActiveEdit(), nullptr);
     // A frequency typed afterwards is taken as it is.
-    page->FreqSpin(c.band).SetPos(1000);
-    page->OnCommand(COutputDlg::IDC_FREQ_SPIN + c.band, 0);
+    pagekit::Control<CNumSpin>(*page, ids::IDC_FREQ_SPIN + c.band).SetPos(1000);
+    page->OnCommand(ids::IDC_FREQ_SPIN + c.band, 0);
     EXPECT_EQ(OutBand(c.output, c.band).GetFreq(), 1000);
   }
 }
@@ -400,31 +409,31 @@ TEST_F(OutputPage, BandEditsReachTheLinkedOutputAndAnUnchangedValueCopiesNothing
   ShowPage();
   LinkOutputs(0, 1);
   Data().ResetChangeStamps(0);
-  TypeInto(page->GainEdit(2), "6");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 2), "6");
   EXPECT_EQ(OutBand(0, 2).GetGainCode(), 260);
   EXPECT_EQ(OutBand(1, 2).GetGainCode(), 260);
   EXPECT_EQ(OutBand(2, 2).GetGainCode(), 200);
-  EXPECT_EQ(page->Fader(2).GetValue(), 260);
+  EXPECT_EQ(pagekit::Control<CBitmapSlider>(*page, ids::IDC_FADER + 2).GetValue(), 260);
   // Return went on to the next band's frequency, which is marked.
-  EXPECT_EQ(page->HighlightedLabel(), &page->Label(3));
-  TypeInto(page->QEdit(4), "2.5");
+  EXPECT_EQ(page->HighlightedLabel(), &pagekit::Control<CFontStatic>(*page, ids::IDC_LABEL + 3));
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_Q_EDIT + 4), "2.5");
   const int bw = OutBand(0, 4).GetBwCode();
   EXPECT_NE(bw, 112);
   EXPECT_EQ(OutBand(1, 4).GetBwCode(), bw);
 
   // The same value again: nothing is stamped on either output, the marks still move.
   Data().ResetChangeStamps(0);
-  page->OnCommand(COutputDlg::IDC_GAIN_SPIN + 2, 0);
+  page->OnCommand(ids::IDC_GAIN_SPIN + 2, 0);
   EXPECT_EQ(OutBand(0, 2).GetStamp(), 0);
   EXPECT_EQ(OutBand(1, 2).GetStamp(), 0);
-  EXPECT_EQ(page->ActiveEdit(), &page->GainEdit(2));
+  EXPECT_EQ(page->ActiveEdit(), &pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 2));
 
   // The fader drags the gain; field, spin and fader agree.
-  DragFaderTo(page->Fader(5), 140);
+  DragFaderTo(pagekit::Control<CBitmapSlider>(*page, ids::IDC_FADER + 5), 140);
   EXPECT_EQ(OutBand(0, 5).GetGainCode(), 140);
   EXPECT_EQ(OutBand(1, 5).GetGainCode(), 140);
-  EXPECT_EQ(page->GainSpin(5).GetPos(), 140);
-  EXPECT_EQ(page->GainEdit(5).GetWindowText(), "-6.0");
+  EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_GAIN_SPIN + 5).GetPos(), 140);
+  EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 5).GetWindowText(), "-6.0");
 }
 
 TEST_F(OutputPage, BypassOfAFlatBandKeepsItOffAndTheLinkedOutputFollows) {
@@ -432,62 +441,62 @@ TEST_F(OutputPage, BypassOfAFlatBandKeepsItOffAndTheLinkedOutputFollows) {
   OutBand(0, 1).SetGainCode(260);
   OutBand(1, 1).SetGainCode(260);
   page->RefreshPage();
-  page->OnCommand(COutputDlg::IDC_BYPASS + 1, 0);
+  page->OnCommand(ids::IDC_BYPASS + 1, 0);
   EXPECT_TRUE(OutBand(0, 1).IsOff());
   EXPECT_TRUE(OutBand(1, 1).IsOff());
-  EXPECT_TRUE(page->BypassButton(1).GetCheck());
-  EXPECT_EQ(page->GainEdit(1).GetWindowText(), "0.0");
-  page->OnCommand(COutputDlg::IDC_BYPASS + 1, 0);
+  EXPECT_TRUE(pagekit::Control<CXPButton>(*page, ids::IDC_BYPASS + 1).GetCheck());
+  EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 1).GetWindowText(), "0.0");
+  page->OnCommand(ids::IDC_BYPASS + 1, 0);
   EXPECT_FALSE(OutBand(0, 1).IsOff());
-  EXPECT_EQ(page->GainSpin(1).GetPos(), 260);
+  EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_GAIN_SPIN + 1).GetPos(), 260);
   // A band at 0 dB stays off whatever is asked.
-  page->OnCommand(COutputDlg::IDC_BYPASS + 6, 0);
+  page->OnCommand(ids::IDC_BYPASS + 6, 0);
   EXPECT_TRUE(OutBand(0, 6).IsOff());
-  page->OnCommand(COutputDlg::IDC_BYPASS + 6, 0);
+  page->OnCommand(ids::IDC_BYPASS + 6, 0);
   EXPECT_TRUE(OutBand(0, 6).IsOff());
-  EXPECT_TRUE(page->BypassButton(6).GetCheck());
+  EXPECT_TRUE(pagekit::Control<CXPButton>(*page, ids::IDC_BYPASS + 6).GetCheck());
 }
 
 TEST_F(OutputPage, AllBypassAsksAndNoLeavesEveryBandAsItWas) {
   for (int b = 0; b < 10; ++b) OutBand(4, b).SetGainCode(240);
   Select(4);
   presenter.Answer(IDNO);
-  page->OnCommand(COutputDlg::IDC_ALL_BYPASS, 0);
+  page->OnCommand(ids::IDC_ALL_BYPASS, 0);
   ASSERT_EQ(presenter.Texts(), std::vector<std::string>{g_strBypassEqEN});
   EXPECT_EQ(presenter.Seen()[0].type & MB_TYPEMASK, MB_YESNO);
   for (int b = 0; b < 10; ++b) EXPECT_FALSE(OutBand(4, b).IsOff()) << b;
-  EXPECT_FALSE(page->AllBypassButton().GetCheck());
+  EXPECT_FALSE(pagekit::Control<CXPButton>(*page, ids::IDC_ALL_BYPASS).GetCheck());
 
   presenter.Answer(IDYES);
-  page->OnCommand(COutputDlg::IDC_ALL_BYPASS, 0);
+  page->OnCommand(ids::IDC_ALL_BYPASS, 0);
   // Bands 9 and 10, which output 5 does not show, are bypassed too.
   for (int b = 0; b < 10; ++b) EXPECT_TRUE(OutBand(4, b).IsBypass()) << b;
-  EXPECT_TRUE(page->AllBypassButton().GetCheck());
-  EXPECT_EQ(page->GainEdit(0).GetWindowText(), "0.0");
+  EXPECT_TRUE(pagekit::Control<CXPButton>(*page, ids::IDC_ALL_BYPASS).GetCheck());
+  EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT).GetWindowText(), "0.0");
 
   presenter.Answer(IDYES);
-  page->OnCommand(COutputDlg::IDC_ALL_BYPASS, 0);
+  page->OnCommand(ids::IDC_ALL_BYPASS, 0);
   EXPECT_EQ(presenter.Texts().back(), g_strRestoreEqEN);
   for (int b = 0; b < 10; ++b) EXPECT_FALSE(OutBand(4, b).IsOff()) << b;
-  EXPECT_EQ(page->GainSpin(0).GetPos(), 240);
+  EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_GAIN_SPIN).GetPos(), 240);
 }
 
 TEST_F(OutputPage, AllBypassOverFlatBandsStaysOnWithoutAQuestion) {
   Out(0).SetAllBypass(TRUE);
   page->RefreshPage();
-  ASSERT_TRUE(page->AllBypassButton().GetCheck());
-  page->OnCommand(COutputDlg::IDC_ALL_BYPASS, 0);
+  ASSERT_TRUE(pagekit::Control<CXPButton>(*page, ids::IDC_ALL_BYPASS).GetCheck());
+  page->OnCommand(ids::IDC_ALL_BYPASS, 0);
   EXPECT_TRUE(presenter.Seen().empty());
-  EXPECT_TRUE(page->AllBypassButton().GetCheck());
+  EXPECT_TRUE(pagekit::Control<CXPButton>(*page, ids::IDC_ALL_BYPASS).GetCheck());
   EXPECT_TRUE(Out(0).UpdateAllBypass());
 }
 
 TEST_F(OutputPage, NoToTheEqModeQuestionChangesNothing) {
   OutBand(0, 3).SetGainCode(300);
   presenter.Answer(IDNO);
-  page->OnCommand(COutputDlg::IDC_EQ_MODE, 0);
+  page->OnCommand(ids::IDC_EQ_MODE, 0);
   EXPECT_EQ(presenter.Texts(), std::vector<std::string>{g_strToGeqEN});
-  EXPECT_FALSE(page->EqModeButton().GetCheck());
+  EXPECT_FALSE(pagekit::Control<CXPButton>(*page, ids::IDC_EQ_MODE).GetCheck());
   EXPECT_FALSE(page->IsGeqLayout());
   EXPECT_EQ(Out(0).GetEQMode(), 0);
   EXPECT_EQ(OutBand(0, 3).GetGainCode(), 300);
@@ -503,20 +512,20 @@ TEST_F(OutputPage, MasterShowsTheWholeRangeAndAFaderMoveSwitchesItOn) {
   for (const Case& c : cases) {
     SetMasterLevel(c.word);
     page->RefreshMasterLevel();
-    EXPECT_EQ(page->MasterEdit().GetWindowText(), c.text) << c.word;
-    EXPECT_EQ(page->MasterFader().GetValue(), c.word);
+    EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_MASTER_EDIT).GetWindowText(), c.text) << c.word;
+    EXPECT_EQ(pagekit::Control<CBitmapSlider>(*page, ids::IDC_MASTER_FADER).GetValue(), c.word);
   }
   EXPECT_TRUE(presenter.Seen().empty());  // never "Set Pos Error!"
   SetMasterOn(FALSE);
   page->RefreshMasterLevel();
-  EXPECT_FALSE(page->MasterOnButton().GetCheck());
-  DragFaderTo(page->MasterFader(), 50);
-  const int level = page->MasterFader().GetValue();
+  EXPECT_FALSE(pagekit::Control<CBitButton>(*page, ids::IDC_MASTER_ON).GetCheck());
+  DragFaderTo(pagekit::Control<CBitmapSlider>(*page, ids::IDC_MASTER_FADER), 50);
+  const int level = pagekit::Control<CBitmapSlider>(*page, ids::IDC_MASTER_FADER).GetValue();
   EXPECT_NEAR(level, 50, 1);  // the pointer's pixel row
   EXPECT_EQ(GetMasterLevel(), level);
   EXPECT_TRUE(GetMasterOn());
-  EXPECT_TRUE(page->MasterOnButton().GetCheck());
-  EXPECT_EQ(page->MasterEdit().GetWindowText(), std::to_string(level - 60) + "dB");
+  EXPECT_TRUE(pagekit::Control<CBitButton>(*page, ids::IDC_MASTER_ON).GetCheck());
+  EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_MASTER_EDIT).GetWindowText(), std::to_string(level - 60) + "dB");
 }
 
 // ---- Keys and focus ring -----------------------------------------------------------------------
@@ -548,34 +557,34 @@ TEST_F(OutputPage, TabAndReturnWalkThePagesOwnOrderAndSkipHiddenFields) {
   page->RefreshChannel();
   EXPECT_EQ(fieldAfter(5209, Qt::Key_Tab), 4501);
   EXPECT_EQ(fieldAfter(5200, Qt::Key_Return), 5201);
-  EXPECT_EQ(page->HighlightedLabel(), &page->Label(1));
+  EXPECT_EQ(page->HighlightedLabel(), &pagekit::Control<CFontStatic>(*page, ids::IDC_LABEL + 1));
 }
 
 TEST_F(OutputPage, EscapeNeverClosesThePage) {
   ShowPage();
-  ASSERT_TRUE(GiveFocus(page->GainEdit(0).LineEdit()));
+  ASSERT_TRUE(GiveFocus(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT).LineEdit()));
   SendKeyStroke(QApplication::focusWidget(), Qt::Key_Escape);
   PumpEvents();
   EXPECT_TRUE(page->isVisible());
   EXPECT_FALSE(page->IsEnded());
-  EXPECT_FALSE(page->GainEdit(0).HasFocus());
+  EXPECT_FALSE(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT).HasFocus());
 }
 
 // ---- Language ---------------------------------------------------------------------------------
 
 TEST_F(OutputPage, TypeListsSpeakTheLanguageAndKeepTheirChoice) {
-  Choose(page->HighPassType(), 2);
-  ASSERT_EQ(page->HighPassType().GetWindowText(), "Butter_W");
+  Choose(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_TYPE), 2);
+  ASSERT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_TYPE).GetWindowText(), "Butter_W");
   g_bChinese = 1;
   page->SetLanguage();
-  EXPECT_EQ(page->HighPassType().GetCurSel(), 2);
-  EXPECT_EQ(page->HighPassType().GetWindowText(), "巴特沃斯");
-  EXPECT_EQ(page->LowPassType().GetListBox()->GetText(0), "宁克");
-  EXPECT_TRUE(page->GeqLabels().GetCheck());
+  EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_TYPE).GetCurSel(), 2);
+  EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_TYPE).GetWindowText(), "巴特沃斯");
+  EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_LP_TYPE).GetListBox()->GetText(0), "宁克");
+  EXPECT_TRUE(pagekit::Control<CBitButton>(*page, ids::IDC_GEQ_LABELS).GetCheck());
   g_bChinese = 0;
   page->SetLanguage();
-  EXPECT_EQ(page->HighPassType().GetWindowText(), "Butter_W");
-  EXPECT_FALSE(page->GeqLabels().GetCheck());
+  EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_TYPE).GetWindowText(), "Butter_W");
+  EXPECT_FALSE(pagekit::Control<CBitButton>(*page, ids::IDC_GEQ_LABELS).GetCheck());
 }
 
 // The page as a person sees it, with an edited EQ, in both languages and

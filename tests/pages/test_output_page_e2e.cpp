@@ -44,6 +44,8 @@ namespace KTV_SUITE_ID {
 
 namespace {
 
+namespace ids = OutputDlgIds;
+
 using pagekit::BandBytes;
 using pagekit::ChooseInList;
 using pagekit::DragFaderTo;
@@ -103,19 +105,19 @@ struct EditCase {
 
 TEST_F(OutputPageEndToEnd, EditsThroughTheWidgetsReachTheModelAndTheDevice) {
   const EditCase cases[] = {
-      {"typed frequency", [](COutputDlg& p) { TypeInto(p.FreqEdit(3), "640"); },
+      {"typed frequency", [](COutputDlg& p) { TypeInto(pagekit::Control<CNumEdit>(p, ids::IDC_FREQ_EDIT + 3), "640"); },
        [](CKTV_OutData& o) { return o.GetEQBand(3)->GetFreq() == 640; }, 3},
-      {"typed gain", [](COutputDlg& p) { TypeInto(p.GainEdit(1), "-4.5"); },
+      {"typed gain", [](COutputDlg& p) { TypeInto(pagekit::Control<CNumEdit>(p, ids::IDC_GAIN_EDIT + 1), "-4.5"); },
        [](CKTV_OutData& o) { return o.GetEQBand(1)->GetGainCode() == 155; }, 1},
-      {"typed Q", [](COutputDlg& p) { TypeInto(p.QEdit(6), "4"); },
+      {"typed Q", [](COutputDlg& p) { TypeInto(pagekit::Control<CNumEdit>(p, ids::IDC_Q_EDIT + 6), "4"); },
        [](CKTV_OutData& o) { return o.GetEQBand(6)->GetBwCode() != 112; }, 6},
-      {"fader drag", [](COutputDlg& p) { DragFaderTo(p.Fader(5), 300); },
+      {"fader drag", [](COutputDlg& p) { DragFaderTo(pagekit::Control<CBitmapSlider>(p, ids::IDC_FADER + 5), 300); },
        [](CKTV_OutData& o) { return o.GetEQBand(5)->GetGainCode() >= 299 && o.GetEQBand(5)->GetGainCode() <= 301; }, 5},
-      {"bypass", [](COutputDlg& p) { SendClick(&p.BypassButton(5), QPoint(5, 5)); },
+      {"bypass", [](COutputDlg& p) { SendClick(&pagekit::Control<CXPButton>(p, ids::IDC_BYPASS + 5), QPoint(5, 5)); },
        [](CKTV_OutData& o) { return o.GetEQBand(5)->IsOff() != FALSE; }, 5},
       {"graph drag",
        [](COutputDlg& p) {
-         CFStatic& graph = p.Graph();
+         CFStatic& graph = pagekit::Control<CFStatic>(p, ids::IDC_GRAPH);
          // Band 4 alone sits at 640 Hz (typed above): its handle is the one under the pointer.
          CFilter* band = p.CurrentOutput()->GetEQBand(3);
          const CPoint c = band->GetCenterHandle().CenterPoint();
@@ -126,7 +128,8 @@ TEST_F(OutputPageEndToEnd, EditsThroughTheWidgetsReachTheModelAndTheDevice) {
          SendMouseRelease(&graph, from + QPoint(40, -30));
        },
        [](CKTV_OutData& o) { return o.GetEQBand(3)->GetGainCode() > 200; }, 3},
-      {"first band low shelf", [](COutputDlg& p) { SendClick(&p.FirstShelfButton(), QPoint(5, 5)); },
+      {"first band low shelf",
+       [](COutputDlg& p) { SendClick(&pagekit::Control<CBitButton>(p, ids::IDC_FIRST_SHELF), QPoint(5, 5)); },
        [](CKTV_OutData& o) { return o.GetEQBand(0)->GetType() == CFilter::TYPE_LOW_SHELF; }, 0},
   };
   for (const EditCase& c : cases) {
@@ -172,11 +175,11 @@ TEST_F(OutputPageEndToEnd, CutFilterChoicesGoOutAsTheCrossoverItem) {
   // Chosen in the list's popup, as the popup tells its button (the device's
   // factory slope is 12 dB/Oct).
   ASSERT_NE(Out(0).GetHighPass()->GetSlope(), 0);
-  page->HighPassSlope().GetListBox()->SetCurSel(0);
-  page->HighPassSlope().Send(WM_DROPLIST_SELECT, 0, 0);
+  pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_SLOPE).GetListBox()->SetCurSel(0);
+  pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_SLOPE).Send(WM_DROPLIST_SELECT, 0, 0);
   PumpEvents();
   ASSERT_TRUE(PumpUntil([&] { return Out(0).GetHighPass()->GetSlope() == 0; }));
-  TypeInto(page->LowPassFreq(), "9000");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_LP_FREQ), "9000");
   ASSERT_TRUE(PumpUntil([&] { return Out(0).GetLowPass()->GetFreq() == 9000; }));
   const CrossoverRecord x = Out(0).GetDisplayedCrossover();
   std::vector<BYTE> bytes(8);
@@ -184,12 +187,12 @@ TEST_F(OutputPageEndToEnd, CutFilterChoicesGoOutAsTheCrossoverItem) {
   EXPECT_TRUE(WaitForItem(0, ITEM_CROSSOVER, bytes));
   EXPECT_EQ(bytes[3], 0);  // the high-pass slope byte
   EXPECT_EQ(U16(bytes.data() + 4), 9000);
-  EXPECT_FALSE(page->HighPassType().isEnabled());
+  EXPECT_FALSE(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_TYPE).isEnabled());
 }
 
 TEST_F(OutputPageEndToEnd, ALinkedOutputReceivesTheCopiedEdit) {
   g_nOutLinkGroup[1] = g_nOutLinkGroup[0];
-  TypeInto(page->GainEdit(4), "3");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 4), "3");
   ASSERT_TRUE(PumpUntil([&] { return Out(1).GetEQBand(4)->GetGainCode() == 230; }));
   EXPECT_TRUE(WaitForItem(0, 4, BandBytes(*Out(0).GetEQBand(4))));
   EXPECT_TRUE(WaitForItem(1, 4, BandBytes(*Out(1).GetEQBand(4))));
@@ -198,12 +201,12 @@ TEST_F(OutputPageEndToEnd, ALinkedOutputReceivesTheCopiedEdit) {
 
 TEST_F(OutputPageEndToEnd, AllBypassEqModeAndResetSendTheWholeOutputFramedByTheMaster) {
   g_nOutLinkGroup[1] = g_nOutLinkGroup[0];
-  TypeInto(page->GainEdit(0), "2");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT), "2");
   ASSERT_TRUE(WaitForItem(1, 0, BandBytes(*Out(1).GetEQBand(0))));
 
   size_t mark = sim->Requests().size();
   rig->presenter.Answer(IDYES);
-  SendClick(&page->AllBypassButton(), QPoint(5, 5));
+  SendClick(&pagekit::Control<CXPButton>(*page, ids::IDC_ALL_BYPASS), QPoint(5, 5));
   ASSERT_TRUE(PumpUntil([&] { return Transfers(mark).size() >= 2; }));
   EXPECT_TRUE(Out(0).GetEQBand(0)->IsBypass());
   EXPECT_TRUE(Out(1).GetEQBand(0)->IsBypass());
@@ -212,7 +215,7 @@ TEST_F(OutputPageEndToEnd, AllBypassEqModeAndResetSendTheWholeOutputFramedByTheM
 
   mark = sim->Requests().size();
   rig->presenter.Answer(IDYES);
-  SendClick(&page->EqModeButton(), QPoint(5, 5));
+  SendClick(&pagekit::Control<CXPButton>(*page, ids::IDC_EQ_MODE), QPoint(5, 5));
   ASSERT_TRUE(PumpUntil([&] { return Transfers(mark).size() >= 4; }));
   EXPECT_EQ(Out(0).GetEQMode(), 1);
   EXPECT_EQ(Out(1).GetEQMode(), 1);
@@ -220,15 +223,15 @@ TEST_F(OutputPageEndToEnd, AllBypassEqModeAndResetSendTheWholeOutputFramedByTheM
   EXPECT_EQ(Transfers(mark), (std::vector<std::string>{"A1 9/5", "A1 4/0 n296", "A1 4/1 n296", "A1 9/5"}));
   for (int b = 0; b < 31; ++b) EXPECT_EQ(Out(1).GetEQBand(b)->GetGainCode(), 200) << b;
 
-  TypeInto(page->GainEdit(2), "5");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 2), "5");
   ASSERT_TRUE(WaitForItem(0, 2, BandBytes(*Out(0).GetEQBand(2))));
   mark = sim->Requests().size();
   rig->presenter.Answer(IDYES);
-  SendClick(&page->ResetEqButton(), QPoint(5, 5));
+  SendClick(&pagekit::Control<CXPButton>(*page, ids::IDC_RESET_EQ), QPoint(5, 5));
   ASSERT_TRUE(PumpUntil([&] { return Transfers(mark).size() >= 4; }));
   EXPECT_EQ(Transfers(mark), (std::vector<std::string>{"A1 9/5", "A1 4/0 n296", "A1 4/1 n296", "A1 9/5"}));
   EXPECT_EQ(Out(0).GetEQBand(2)->GetGainCode(), 200);
-  EXPECT_EQ(page->GainEdit(2).GetWindowText(), "0.0");
+  EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 2).GetWindowText(), "0.0");
   EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
 }
 
@@ -245,10 +248,11 @@ TEST_F(OutputPageEndToEnd, APresetReadFromTheDeviceReloadsEveryFieldOfTheShownOu
     xover[1] = 0;
   });
   View().ReadPreset(0);
-  ASSERT_TRUE(PumpUntil([&] { return page->FreqEdit(3).GetWindowText() == "800"; }));
-  EXPECT_EQ(page->GainEdit(3).GetWindowText(), "5.0");
-  EXPECT_EQ(page->Fader(3).GetValue(), 250);
-  EXPECT_EQ(page->HighPassSpin().GetPos(), 150);
+  ASSERT_TRUE(
+      PumpUntil([&] { return pagekit::Control<CNumEdit>(*page, ids::IDC_FREQ_EDIT + 3).GetWindowText() == "800"; }));
+  EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 3).GetWindowText(), "5.0");
+  EXPECT_EQ(pagekit::Control<CBitmapSlider>(*page, ids::IDC_FADER + 3).GetValue(), 250);
+  EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_HP_SPIN).GetPos(), 150);
   EXPECT_EQ(Out(0).GetEQBand(3)->GetFreq(), 800);
 }
 
@@ -266,17 +270,17 @@ TEST_F(OutputPageEndToEnd, APresetFileLoadedWhileThePageShowsReloadsItAndAClickT
   band.SetFreq(freq, FALSE);
   band.SetGainCode(gain);
   page->RefreshFromModel();
-  ASSERT_NE(page->FreqEdit(3).GetWindowText(), "800");
+  ASSERT_NE(pagekit::Control<CNumEdit>(*page, ids::IDC_FREQ_EDIT + 3).GetWindowText(), "800");
 
   ASSERT_TRUE(View().LoadPresetFileFrom(path, "eq"));
-  EXPECT_EQ(page->FreqEdit(3).GetWindowText(), "800");
-  EXPECT_EQ(page->GainEdit(3).GetWindowText(), "5.0");
-  EXPECT_EQ(page->Fader(3).GetValue(), 250);
+  EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_FREQ_EDIT + 3).GetWindowText(), "800");
+  EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 3).GetWindowText(), "5.0");
+  EXPECT_EQ(pagekit::Control<CBitmapSlider>(*page, ids::IDC_FADER + 3).GetValue(), 250);
   ASSERT_TRUE(PumpUntil([&] { return Online(); }));
   ASSERT_TRUE(WaitUntilQuiet());
   const size_t mark = sim->Requests().size();
   for (int row = 0; row < page->BandCount(); ++row) {
-    for (int id : {COutputDlg::IDC_FREQ_EDIT, COutputDlg::IDC_Q_EDIT, COutputDlg::IDC_GAIN_EDIT}) {
+    for (int id : {ids::IDC_FREQ_EDIT, ids::IDC_Q_EDIT, ids::IDC_GAIN_EDIT}) {
       page->OnCommand(id + row, 0);
     }
   }
@@ -366,37 +370,45 @@ TEST_F(OutputPageRulesEndToEnd, RefusedValuesLeaveModelAndDeviceAsTheyWereAndAcc
     return [hz](COutputDlg&, CKTV_OutData& o) { return o.GetLowPass()->GetFreq() == hz; };
   };
   const auto wheelNext = [](COutputDlg& p) {
-    SendWheel(&p.HighPassSlope(), QPoint(5, 5), -120);  // one notch towards the user: the next slope
+    SendWheel(&pagekit::Control<CComBoxBtn>(p, ids::IDC_HP_SLOPE), QPoint(5, 5),
+              -120);  // one notch towards the user: the next slope
   };
   const auto openSlopes = [](COutputDlg& p) {
-    SendClick(&p.HighPassSlope(), QPoint(5, 5));
-    ASSERT_TRUE(p.HighPassSlope().IsDropListShown());
+    SendClick(&pagekit::Control<CComBoxBtn>(p, ids::IDC_HP_SLOPE), QPoint(5, 5));
+    ASSERT_TRUE(pagekit::Control<CComBoxBtn>(p, ids::IDC_HP_SLOPE).IsDropListShown());
   };
   const RuleCase cases[] = {
-      {"a tweeter's high-pass typed below 1000 Hz", 0, [](COutputDlg& p) { TypeInto(p.HighPassFreq(), "500"); },
+      {"a tweeter's high-pass typed below 1000 Hz", 0,
+       [](COutputDlg& p) { TypeInto(pagekit::Control<CNumEdit>(p, ids::IDC_HP_FREQ), "500"); },
        [](COutputDlg& p, CKTV_OutData& o) {
-         return o.GetHighPass()->GetFreq() == 1000 && p.HighPassSpin().GetPos() == 1000;
+         return o.GetHighPass()->GetFreq() == 1000 && pagekit::Control<CNumSpin>(p, ids::IDC_HP_SPIN).GetPos() == 1000;
        },
        -1, ITEM_CROSSOVER},
-      {"a tweeter's high-pass typed at 1500 Hz", 0, [](COutputDlg& p) { TypeInto(p.HighPassFreq(), "1500"); },
-       hpFreq(1500), ITEM_CROSSOVER, -1},
-      {"a woofer's high-pass typed at 500 Hz", 1, [](COutputDlg& p) { TypeInto(p.HighPassFreq(), "500"); }, hpFreq(500),
+      {"a tweeter's high-pass typed at 1500 Hz", 0,
+       [](COutputDlg& p) { TypeInto(pagekit::Control<CNumEdit>(p, ids::IDC_HP_FREQ), "1500"); }, hpFreq(1500),
        ITEM_CROSSOVER, -1},
-      {"a high-pass typed above the low-pass it meets", 2, [](COutputDlg& p) { TypeInto(p.HighPassFreq(), "8000"); },
+      {"a woofer's high-pass typed at 500 Hz", 1,
+       [](COutputDlg& p) { TypeInto(pagekit::Control<CNumEdit>(p, ids::IDC_HP_FREQ), "500"); }, hpFreq(500),
+       ITEM_CROSSOVER, -1},
+      {"a high-pass typed above the low-pass it meets", 2,
+       [](COutputDlg& p) { TypeInto(pagekit::Control<CNumEdit>(p, ids::IDC_HP_FREQ), "8000"); },
        [](COutputDlg& p, CKTV_OutData& o) {
-         return o.GetHighPass()->GetFreq() == 5000 && p.HighPassSpin().GetPos() == 5000;
+         return o.GetHighPass()->GetFreq() == 5000 && pagekit::Control<CNumSpin>(p, ids::IDC_HP_SPIN).GetPos() == 5000;
        },
        -1, ITEM_CROSSOVER},
-      {"a low-pass typed below the high-pass it meets", 2, [](COutputDlg& p) { TypeInto(p.LowPassFreq(), "1000"); },
+      {"a low-pass typed below the high-pass it meets", 2,
+       [](COutputDlg& p) { TypeInto(pagekit::Control<CNumEdit>(p, ids::IDC_LP_FREQ), "1000"); },
        [](COutputDlg& p, CKTV_OutData& o) {
-         return o.GetLowPass()->GetFreq() == 5000 && p.LowPassSpin().GetPos() == 5000;
+         return o.GetLowPass()->GetFreq() == 5000 && pagekit::Control<CNumSpin>(p, ids::IDC_LP_SPIN).GetPos() == 5000;
        },
        -1, ITEM_CROSSOVER},
-      {"a low-pass typed above the high-pass", 2, [](COutputDlg& p) { TypeInto(p.LowPassFreq(), "6000"); },
-       lpFreq(6000), ITEM_CROSSOVER, -1},
+      {"a low-pass typed above the high-pass", 2,
+       [](COutputDlg& p) { TypeInto(pagekit::Control<CNumEdit>(p, ids::IDC_LP_FREQ), "6000"); }, lpFreq(6000),
+       ITEM_CROSSOVER, -1},
       {"a wheel past 12 dB/Oct on a two-slope output", 3, wheelNext,
        [](COutputDlg& p, CKTV_OutData& o) {
-         return o.GetHighPass()->GetSlope() == 1 && p.HighPassSlope().GetWindowText() == "12dB/Oct";
+         return o.GetHighPass()->GetSlope() == 1 &&
+                pagekit::Control<CComBoxBtn>(p, ids::IDC_HP_SLOPE).GetWindowText() == "12dB/Oct";
        },
        -1, ITEM_CROSSOVER},
       {"a wheel to 18 dB/Oct on a four-slope output", 4, wheelNext,
@@ -404,26 +416,31 @@ TEST_F(OutputPageRulesEndToEnd, RefusedValuesLeaveModelAndDeviceAsTheyWereAndAcc
       {"the slope list closed unchosen over a slope it does not offer", 6,
        [&](COutputDlg& p) {
          openSlopes(p);
-         SendKey(p.HighPassSlope().GetListBox(), Qt::Key_Down);
-         SendKey(p.HighPassSlope().GetListBox(), Qt::Key_Escape);
+         SendKey(pagekit::Control<CComBoxBtn>(p, ids::IDC_HP_SLOPE).GetListBox(), Qt::Key_Down);
+         SendKey(pagekit::Control<CComBoxBtn>(p, ids::IDC_HP_SLOPE).GetListBox(), Qt::Key_Escape);
        },
        [](COutputDlg& p, CKTV_OutData& o) {
-         return o.GetHighPass()->GetSlope() == 3 && !p.HighPassSlope().IsDropListShown() &&
-                p.HighPassSlope().GetCurSel() == -1 && p.HighPassSlope().GetWindowText() == "24dB/Oct";
+         return o.GetHighPass()->GetSlope() == 3 &&
+                !pagekit::Control<CComBoxBtn>(p, ids::IDC_HP_SLOPE).IsDropListShown() &&
+                pagekit::Control<CComBoxBtn>(p, ids::IDC_HP_SLOPE).GetCurSel() == -1 &&
+                pagekit::Control<CComBoxBtn>(p, ids::IDC_HP_SLOPE).GetWindowText() == "24dB/Oct";
        },
        -1, ITEM_CROSSOVER},
-      {"12 dB/Oct chosen in that list", 6, [](COutputDlg& p) { ChooseInList(p.HighPassSlope(), 1); },
+      {"12 dB/Oct chosen in that list", 6,
+       [](COutputDlg& p) { ChooseInList(pagekit::Control<CComBoxBtn>(p, ids::IDC_HP_SLOPE), 1); },
        [](COutputDlg&, CKTV_OutData& o) { return o.GetHighPass()->GetSlope() == 1; }, ITEM_CROSSOVER, -1},
-      {"a peaking first band made peaking", 0, [](COutputDlg& p) { SendClick(&p.FirstPeakButton(), QPoint(5, 5)); },
+      {"a peaking first band made peaking", 0,
+       [](COutputDlg& p) { SendClick(&pagekit::Control<CBitButton>(p, ids::IDC_FIRST_PEAK), QPoint(5, 5)); },
        [](COutputDlg&, CKTV_OutData& o) { return o.GetEQBand(0)->GetType() == CFilter::TYPE_PEAK; }, -1, 0},
       {"output 5's last band made a high shelf: band 8, never band 10", 4,
-       [](COutputDlg& p) { SendClick(&p.LastShelfButton(), QPoint(5, 5)); },
+       [](COutputDlg& p) { SendClick(&pagekit::Control<CBitButton>(p, ids::IDC_LAST_SHELF), QPoint(5, 5)); },
        [](COutputDlg&, CKTV_OutData& o) {
          return o.GetEQBand(7)->GetType() == CFilter::TYPE_HIGH_SHELF &&
                 o.GetEQBand(9)->GetType() == CFilter::TYPE_PEAK;
        },
        7, 9},
-      {"a high shelf made a high shelf again", 4, [](COutputDlg& p) { SendClick(&p.LastShelfButton(), QPoint(5, 5)); },
+      {"a high shelf made a high shelf again", 4,
+       [](COutputDlg& p) { SendClick(&pagekit::Control<CBitButton>(p, ids::IDC_LAST_SHELF), QPoint(5, 5)); },
        [](COutputDlg&, CKTV_OutData& o) { return o.GetEQBand(7)->GetType() == CFilter::TYPE_HIGH_SHELF; }, -1, 7},
   };
   for (const RuleCase& c : cases) {
@@ -469,28 +486,28 @@ TEST_F(OutputPageDemo, ScreenshotsOfAnEditedEqInBothLanguagesWhenAsked) {
   if (!folder) GTEST_SKIP() << "set KTV_SAVE_PAGE_PNG to a folder to save the screenshots";
   QDir().mkpath(folder);
   // A fresh device's low-pass sits at the bottom: it goes up before the high-pass can.
-  TypeInto(page->LowPassFreq(), "14000");
-  TypeInto(page->HighPassFreq(), "60");
-  ChooseInList(page->HighPassSlope(), 1);  // 12 dB/Oct
-  ChooseInList(page->HighPassType(), CFilter::CUT_BUTTERWORTH);
-  ChooseInList(page->LowPassSlope(), 1);
-  SendClick(&page->FirstShelfButton(), QPoint(5, 5));
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_LP_FREQ), "14000");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_HP_FREQ), "60");
+  ChooseInList(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_SLOPE), 1);  // 12 dB/Oct
+  ChooseInList(pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_TYPE), CFilter::CUT_BUTTERWORTH);
+  ChooseInList(pagekit::Control<CComBoxBtn>(*page, ids::IDC_LP_SLOPE), 1);
+  SendClick(&pagekit::Control<CBitButton>(*page, ids::IDC_FIRST_SHELF), QPoint(5, 5));
   PumpEvents();
-  TypeInto(page->FreqEdit(0), "120");
-  TypeInto(page->GainEdit(0), "4");
-  TypeInto(page->FreqEdit(2), "180");
-  TypeInto(page->QEdit(2), "2");
-  TypeInto(page->GainEdit(2), "-3.5");
-  TypeInto(page->FreqEdit(4), "700");
-  TypeInto(page->QEdit(4), "1.5");
-  DragFaderTo(page->Fader(4), 140);
-  TypeInto(page->FreqEdit(6), "3200");
-  TypeInto(page->QEdit(6), "3");
-  TypeInto(page->GainEdit(6), "6");
-  SendClick(&page->LastShelfButton(), QPoint(5, 5));
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_FREQ_EDIT), "120");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT), "4");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_FREQ_EDIT + 2), "180");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_Q_EDIT + 2), "2");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 2), "-3.5");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_FREQ_EDIT + 4), "700");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_Q_EDIT + 4), "1.5");
+  DragFaderTo(pagekit::Control<CBitmapSlider>(*page, ids::IDC_FADER + 4), 140);
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_FREQ_EDIT + 6), "3200");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_Q_EDIT + 6), "3");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 6), "6");
+  SendClick(&pagekit::Control<CBitButton>(*page, ids::IDC_LAST_SHELF), QPoint(5, 5));
   PumpEvents();
-  TypeInto(page->FreqEdit(9), "9000");
-  TypeInto(page->GainEdit(9), "-2");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_FREQ_EDIT + 9), "9000");
+  TypeInto(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 9), "-2");
   ASSERT_EQ(Out(0).GetLowPass()->GetFreq(), 14000);
   ASSERT_EQ(Out(0).GetHighPass()->GetFreq(), 60);
   ASSERT_EQ(Out(0).GetEQBand(9)->GetFreq(), 9000);
@@ -498,8 +515,12 @@ TEST_F(OutputPageDemo, ScreenshotsOfAnEditedEqInBothLanguagesWhenAsked) {
   ASSERT_EQ(Out(0).GetLowPass()->GetSlope(), 1);
   // The mouse has moved on: nothing it clicked keeps its hover face.
   for (QWidget* clicked :
-       std::initializer_list<QWidget*>{&page->HighPassSlope(), &page->HighPassType(), &page->LowPassSlope(),
-                                       &page->FirstShelfButton(), &page->LastShelfButton(), &page->Fader(4)}) {
+       std::initializer_list<QWidget*>{&pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_SLOPE),
+                                       &pagekit::Control<CComBoxBtn>(*page, ids::IDC_HP_TYPE),
+                                       &pagekit::Control<CComBoxBtn>(*page, ids::IDC_LP_SLOPE),
+                                       &pagekit::Control<CBitButton>(*page, ids::IDC_FIRST_SHELF),
+                                       &pagekit::Control<CBitButton>(*page, ids::IDC_LAST_SHELF),
+                                       &pagekit::Control<CBitmapSlider>(*page, ids::IDC_FADER + 4)}) {
     SendLeave(clicked);
   }
   for (bool chinese : {false, true}) {

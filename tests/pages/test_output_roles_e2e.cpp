@@ -22,6 +22,8 @@ namespace KTV_SUITE_ID {
 
 namespace {
 
+namespace ids = OutputDlgIds;
+
 using namespace outputkit;
 
 // Front-left tweeter and woofer on outputs 1 and 2, the front-right ones
@@ -126,15 +128,15 @@ TEST_F(OutputRolesEndToEnd, ARoleMovesTheDiagramRebuildsTheGroupsAndReloadsTheCu
   ChooseRole(0, 0);
   ChooseRole(0, 14);
   ASSERT_TRUE(PumpUntil([] { return SpkRoleOf(0) == 14; }));
-  EXPECT_EQ(page->HighPassSpin().GetPos(), Out(0).GetHighPass()->GetFreq());
-  EXPECT_EQ(page->LowPassSpin().GetPos(), Out(0).GetLowPass()->GetFreq());
+  EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_HP_SPIN).GetPos(), Out(0).GetHighPass()->GetFreq());
+  EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_LP_SPIN).GetPos(), Out(0).GetLowPass()->GetFreq());
   EXPECT_FALSE(d.PositionButton(1)->isVisibleTo(page));
   EXPECT_TRUE(d.PositionButton(14)->GetCheck());  // the current output's role
   // A non-current output's new role leaves the current output's fields alone.
-  page->HighPassFreq().SetValue(1234);
+  pagekit::Control<CNumEdit>(*page, ids::IDC_HP_FREQ).SetValue(1234);
   ChooseRole(5, 24);
   ASSERT_TRUE(PumpUntil([] { return SpkRoleOf(5) == 24; }));
-  EXPECT_EQ(page->HighPassFreq().GetWindowText(), "1234Hz");
+  EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_HP_FREQ).GetWindowText(), "1234Hz");
 }
 
 }  // namespace
@@ -206,10 +208,10 @@ TEST_F(OutputRolesShots, ScreenshotsOfRolesLinksTheLockedMapAndTheRoleMenuWhenAs
     Save(shot, folder, "output_roles_menu_" + lang + ".png");
     // Linked left to right, the front-left delays linked, the map locked.
     CAnsweringModalPresenter dialogs([](CDialogWindow& d) { d.EndDialog(IDOK); });
-    Click(page->MapButton(COutputDlg::IDC_LINK_LR));
+    Click(pagekit::Control<CBitButton>(*page, ids::IDC_LINK_LR));
     Click(page->Diagram().Toggle(6802));
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{&page->MapButton(COutputDlg::IDC_LINK_LR), &page->Diagram().Toggle(6802)}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{&pagekit::Control<CBitButton>(*page, ids::IDC_LINK_LR),
+                                                      &page->Diagram().Toggle(6802)}) {
       SendLeave(w);
     }
     PumpEvents();
@@ -218,8 +220,8 @@ TEST_F(OutputRolesShots, ScreenshotsOfRolesLinksTheLockedMapAndTheRoleMenuWhenAs
     Save(RenderWidget(window), folder, "output_roles_linked_" + lang + ".png");
     // Unlocked again for the next language.
     rig->presenter.Answer(IDYES);
-    Click(page->MapLockButton());
-    SendLeave(&page->MapLockButton());
+    Click(pagekit::Control<CBitButton>(*page, ids::IDC_MAP_LOCK));
+    SendLeave(&pagekit::Control<CBitButton>(*page, ids::IDC_MAP_LOCK));
     Click(page->Diagram().Toggle(6802));
     SendLeave(&page->Diagram().Toggle(6802));
   }

@@ -20,6 +20,8 @@ namespace KTV_SUITE_ID {
 
 namespace {
 
+namespace ids = OutputDlgIds;
+
 using namespace outputkit;
 using pagekit::DragFaderTo;
 using pagekit::TypeInto;
@@ -75,8 +77,12 @@ TEST_F(OutputStripsEndToEnd, StripEditsReachTheDeviceAsTheOutputsBasicItem) {
        [this] { return Out(5).GetPhase() == 1 && Strip(5).PhaseButton().GetCheck(); },
        {5}},
       {"the page's phase of the current output",
-       [this] { Click(page->PhaseButton()); },
-       [this] { return Out(0).GetPhase() == 1 && page->PhaseMark(true).isVisibleTo(page); },
+       [this] { Click(pagekit::Control<CBitButton>(*page, ids::IDC_PHASE)); },
+       [this] {
+         return Out(0).GetPhase() == 1 &&
+                pagekit::Control<CBitButton>(*page, (true) ? ids::IDC_PHASE_MARK_INVERTED : ids::IDC_PHASE_MARK)
+                    .isVisibleTo(page);
+       },
        {0}},
       // The toggle message nothing sends still shows on the output's strip.
       {"the toggle message",
@@ -224,7 +230,7 @@ TEST_F(OutputStripsEndToEnd, TheRoleMenuShowsWhatTheRulesLeaveAndChangesNoRuleSt
 // button; one without a role is closed whole. Unlocked, all open again.
 TEST_F(OutputStripsEndToEnd, TheMapLockLeavesRoleStripsTheirEditsAndClosesEmptyStrips) {
   rig->presenter.Answer(IDYES);
-  Click(page->MapLockButton());
+  Click(pagekit::Control<CBitButton>(*page, ids::IDC_MAP_LOCK));
   ASSERT_EQ(g_bMapLock, 1);
   for (int o = 0; o < COutputDlg::SHOWN_STRIPS; ++o) {
     SCOPED_TRACE(o);
@@ -238,19 +244,20 @@ TEST_F(OutputStripsEndToEnd, TheMapLockLeavesRoleStripsTheirEditsAndClosesEmptyS
     EXPECT_EQ(s.isEnabled(), role);
   }
   // Tab from the low-pass frequency walks the strips that take input, then the master level.
-  ASSERT_TRUE(GiveFocus(page->LowPassFreq().LineEdit()));
+  ASSERT_TRUE(GiveFocus(pagekit::Control<CNumEdit>(*page, ids::IDC_LP_FREQ).LineEdit()));
   std::vector<QWidget*> walked;
   for (int i = 0; i < 6; ++i) {
     SendKeyStroke(QApplication::focusWidget(), Qt::Key_Tab);
     PumpEvents();
     walked.push_back(QApplication::focusWidget());
   }
-  const std::vector<QWidget*> ring = {Strip(0).LevelEdit().LineEdit(), Strip(1).LevelEdit().LineEdit(),
-                                      Strip(2).LevelEdit().LineEdit(), Strip(3).LevelEdit().LineEdit(),
-                                      Strip(5).LevelEdit().LineEdit(), page->MasterEdit().LineEdit()};
+  const std::vector<QWidget*> ring = {
+      Strip(0).LevelEdit().LineEdit(), Strip(1).LevelEdit().LineEdit(),
+      Strip(2).LevelEdit().LineEdit(), Strip(3).LevelEdit().LineEdit(),
+      Strip(5).LevelEdit().LineEdit(), pagekit::Control<CNumEdit>(*page, ids::IDC_MASTER_EDIT).LineEdit()};
   EXPECT_EQ(walked, ring);
   rig->presenter.Answer(IDYES);
-  Click(page->MapLockButton());
+  Click(pagekit::Control<CBitButton>(*page, ids::IDC_MAP_LOCK));
   ASSERT_EQ(g_bMapLock, 0);
   for (int o = 0; o < COutputDlg::SHOWN_STRIPS; ++o) {
     EXPECT_TRUE(Strip(o).RoleButton().isEnabled()) << o;

@@ -34,6 +34,8 @@ namespace KTV_SUITE_ID {
 
 namespace {
 
+namespace ids = OutputDlgIds;
+
 using namespace outputkit;
 using pagekit::ChooseInList;
 
@@ -117,22 +119,26 @@ TEST_F(PagesInStep, APhaseChangedOnAnyViewShowsOnEveryViewAndTheNextClickInverts
     const char* where;
     std::function<void()> click;
   } clicks[] = {
-      {"output page", [this] { Click(OutputPage().PhaseButton()); }},
+      {"output page", [this] { Click(pagekit::Control<CBitButton>(OutputPage(), ids::IDC_PHASE)); }},
       {"strip", [this] { Click(OutputPage().Strip(0).PhaseButton()); }},
-      {"output page after the strip", [this] { Click(OutputPage().PhaseButton()); }},
+      {"output page after the strip", [this] { Click(pagekit::Control<CBitButton>(OutputPage(), ids::IDC_PHASE)); }},
       {"Volume page", [this] { Click(VolumePage().PhaseButton(0)); }},
       {"strip after the Volume page", [this] { Click(OutputPage().Strip(0).PhaseButton()); }},
-      {"output page after the strip", [this] { Click(OutputPage().PhaseButton()); }},
+      {"output page after the strip", [this] { Click(pagekit::Control<CBitButton>(OutputPage(), ids::IDC_PHASE)); }},
       {"Volume page after the output page", [this] { Click(VolumePage().PhaseButton(0)); }},
   };
   ASSERT_EQ(g_nCurOutCh, 0);
   ASSERT_EQ(Out(0).GetPhase(), 0);
   const auto outputPageShows = [this](int phase) {
     COutputDlg& output = OutputPage();
-    EXPECT_EQ(output.PhaseButton().GetCheck(), phase);
+    EXPECT_EQ(pagekit::Control<CBitButton>(output, ids::IDC_PHASE).GetCheck(), phase);
     EXPECT_EQ(output.Strip(0).PhaseButton().GetCheck(), phase);
-    EXPECT_EQ(output.PhaseMark(true).isVisibleTo(&output), phase == 1);
-    EXPECT_EQ(output.PhaseMark(false).isVisibleTo(&output), phase == 0);
+    EXPECT_EQ(pagekit::Control<CBitButton>(output, (true) ? ids::IDC_PHASE_MARK_INVERTED : ids::IDC_PHASE_MARK)
+                  .isVisibleTo(&output),
+              phase == 1);
+    EXPECT_EQ(pagekit::Control<CBitButton>(output, (false) ? ids::IDC_PHASE_MARK_INVERTED : ids::IDC_PHASE_MARK)
+                  .isVisibleTo(&output),
+              phase == 0);
   };
   const auto volumePageShows = [this](int phase) { EXPECT_EQ(VolumePage().PhaseButton(0).GetCheck(), phase); };
   int phase = 0;
@@ -158,7 +164,7 @@ TEST_F(PagesInStep, APhaseChangedOnAnyViewShowsOnEveryViewAndTheNextClickInverts
 // device's slopes, not "NULL", without another output chosen in between.
 TEST_F(PagesInStep, AfterAReconnectTheSlopeListsReadTheDevicesSlopes) {
   COutputDlg& page = OutputPage();
-  ChooseInList(page.HighPassSlope(), 1);  // 12 dB/Oct, so the type list is in use too
+  ChooseInList(pagekit::Control<CComBoxBtn>(page, ids::IDC_HP_SLOPE), 1);  // 12 dB/Oct, so the type list is in use too
   ASSERT_TRUE(PumpUntil([&] { return Out(0).GetHighPass()->GetSlope() == 1; }));
   ASSERT_TRUE(WaitUntilQuiet());
   Reconnect();
@@ -167,8 +173,10 @@ TEST_F(PagesInStep, AfterAReconnectTheSlopeListsReadTheDevicesSlopes) {
   for (bool highPass : {true, false}) {
     SCOPED_TRACE(highPass ? "high-pass" : "low-pass");
     const CFilter& filter = highPass ? *Out(0).GetHighPass() : *Out(0).GetLowPass();
-    CComBoxBtn& slopes = highPass ? page.HighPassSlope() : page.LowPassSlope();
-    CComBoxBtn& types = highPass ? page.HighPassType() : page.LowPassType();
+    CComBoxBtn& slopes = highPass ? pagekit::Control<CComBoxBtn>(page, ids::IDC_HP_SLOPE)
+                                  : pagekit::Control<CComBoxBtn>(page, ids::IDC_LP_SLOPE);
+    CComBoxBtn& types = highPass ? pagekit::Control<CComBoxBtn>(page, ids::IDC_HP_TYPE)
+                                 : pagekit::Control<CComBoxBtn>(page, ids::IDC_LP_TYPE);
     EXPECT_EQ(slopes.GetWindowText(), filter.GetCutSlopeText());
     EXPECT_EQ(slopes.CurrentFace().caption, filter.GetCutSlopeText());
     // A type list reads "NULL" only while a 6 dB/Oct slope disables it.
@@ -177,7 +185,7 @@ TEST_F(PagesInStep, AfterAReconnectTheSlopeListsReadTheDevicesSlopes) {
       EXPECT_NE(types.CurrentFace().caption, "NULL");
     }
   }
-  EXPECT_EQ(page.HighPassSlope().GetWindowText(), "12dB/Oct");
+  EXPECT_EQ(pagekit::Control<CComBoxBtn>(page, ids::IDC_HP_SLOPE).GetWindowText(), "12dB/Oct");
 }
 
 // The sources each music input may take in input mode 0, S/PDIF first and

@@ -68,7 +68,7 @@ bool CSoakPagesArea::DragGraphBand(CWindow& window) {
   CFilter* filter = nullptr;
   int band = 0;
   if (auto* output = dynamic_cast<COutputDlg*>(&window); output && output->CurrentOutput()) {
-    graph = &output->Graph();
+    graph = dynamic_cast<CFStatic*>(output->GetDlgItem(OutputDlgIds::IDC_GRAPH));
     band = random.Below(output->BandCount());
     filter = output->CurrentOutput()->GetEQBand(band);
   } else if (auto* input = dynamic_cast<CInPutDlg*>(&window); input && input->CurrentInput()) {
