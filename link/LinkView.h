@@ -315,6 +315,10 @@ protected:
   virtual void ApplyMapLock() = 0;
   // The device switched its input: the pages show channel `channel`.
   virtual void ShowDeviceInputChannel(int source, int channel) = 0;
+  // An input choice was just queued: the status notices already posted were
+  // read before the device heard it and are dropped (a view without windows
+  // has none).
+  virtual void FlushDeviceStatus() {}
   // A status block arrived while connected: the level lamps show its readings.
   virtual void UpdateOutputLamps(const COutputLevelReadings& readings) = 0;
   // The link closed: no lamp stays lit.

@@ -182,6 +182,9 @@ void CLinkView::DownloadAllPresets() {
   g_SysData[SYS_MASTER_ON] = masterOn;
   QueueUncounted(BuildSystemWriteFrame(SYS_SUB_BLOCK_A, 0));
   QueueUncounted(BuildSystemWriteFrame(SYS_SUB_BLOCK_B, 0));
+  // The file's input waits behind its presets: a status posted before it
+  // would show the device's old input until the device takes the file's.
+  FlushDeviceStatus();
   g_bPresetDirty = 0;
   StartTransferDisplay();
 }

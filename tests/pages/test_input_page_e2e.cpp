@@ -12,9 +12,12 @@
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "model/Music_InData.h"
+#include "model/OutputLevelReadings.h"
 #include "model/ShellGlobals.h"
 #include "pages/InPutDlg.h"
 #include "pages/Pages.h"
+#include "platform/Messages.h"
+#include "platform/qt/Window.h"
 #include "protocol/PresetImage.h"
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
@@ -350,6 +353,39 @@ TEST_F(InputPageEndToEnd, AStatusPolledBeforeTheDeviceHeardAChoiceNeverSwitchesT
   EXPECT_TRUE(page->InputButton(3).GetCheck());
   EXPECT_FALSE(page->InputButton(1).GetCheck());
   EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// A status notice the link posted before an all-presets file is loaded
+// was read while the device still played its own input: handled after
+// the load it must not switch the page back from the file's input, which
+// waits in the send queue behind the file's presets.
+TEST_F(InputPageEndToEnd, AStatusPostedBeforeAnAllPresetsFileLoadNeverSwitchesThePageBack) {
+  ASSERT_TRUE(WaitUntilQuiet());
+  ASSERT_EQ(g_nCurInCh, 1);
+  CPlatformTempDir folder;
+  const std::string path = folder.Path() + "/all.qjaa";
+  const BYTE before = g_SysData[SYS_CUR_INPUT];
+  g_SysData[SYS_CUR_INPUT] = 3;
+  ASSERT_TRUE(View().WriteAllPresetsFileTo(path));
+  g_SysData[SYS_CUR_INPUT] = before;
+  {
+    CCriticalSectionGuard lock(g_csSendQueue);
+    static_cast<CWindow&>(View()).Post(WM_DEVICE_STATUS, COutputLevelReadings::FromStatus(g_anDeviceStatus).Pack(),
+                                       DEVICE_STATUS_SIZE);
+  }
+
+  ASSERT_TRUE(View().LoadAllPresetsFileFrom(path));
+  ASSERT_EQ(g_nCurInCh, 3);
+  CInputHistory history;
+  history.Note();
+  ASSERT_TRUE(PumpUntil([&] { return Online(); }));
+  ASSERT_TRUE(WaitUntilQuiet());
+  PumpEvents();
+  history.Note();
+  EXPECT_EQ(history.seen, std::vector<int>{3});
+  EXPECT_EQ(sim->Device().State().status[14], 3);
+  EXPECT_TRUE(page->InputButton(3).GetCheck());
+  EXPECT_FALSE(page->InputButton(1).GetCheck());
 }
 
 // A preset read from the device while the page shows reloads every field
