@@ -375,7 +375,10 @@ function(ktv_tests)
   endforeach()
   # The most costly suite starts first, so a parallel run does not end on it alone.
   if(TEST soak)
-    set_tests_properties(soak PROPERTIES COST 1000)
+    # The short soak takes all its steps however loaded the machine is (a
+    # step can wait out the link's own time-outs); its watchdog bounds a hung
+    # step, this only a hung process.
+    set_tests_properties(soak PROPERTIES COST 1000 TIMEOUT 1800)
   endif()
   if((NOT KTV_SANITIZE OR KTV_SANITIZE_ALL) AND NOT KTV_TSAN AND NOT FUZZ)
     ktv_layering_test()
