@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -54,12 +55,22 @@ public:
   CProgramOnX11(CXcbSession& x, const std::string& display) : m_x(x) {
     const std::string home = m_folder.Path();
     m_output = home + "/output.txt";
+    std::vector<std::string> environment{"DISPLAY=" + display,
+                                         "QT_QPA_PLATFORM=xcb",
+                                         "KTV_LOOPBACK_ONLY=1",
+                                         "KTV_TRACE_TIMES=1",
+                                         "KTV_SETTINGS_FILE=" + home + "/settings.ini",
+                                         "KTV_USB_CLAIM_DIR=" + home + "/claims",
+                                         "HOME=" + home,
+                                         "XDG_RUNTIME_DIR=" + home,
+                                         "PATH=/usr/bin:/bin"};
+    // A sanitized build's program keeps the suite's sanitizer settings (its
+    // leak suppressions among them).
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+      if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    }
     m_program = std::make_unique<CPlatformChildProcess>(
-        std::vector<std::string>{ProgramPath(), "--device", "127.0.0.1:" + std::to_string(m_sim.Port())},
-        std::vector<std::string>{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "KTV_LOOPBACK_ONLY=1",
-                                 "KTV_TRACE_TIMES=1", "KTV_SETTINGS_FILE=" + home + "/settings.ini",
-                                 "KTV_USB_CLAIM_DIR=" + home + "/claims", "HOME=" + home, "XDG_RUNTIME_DIR=" + home,
-                                 "PATH=/usr/bin:/bin"},
+        std::vector<std::string>{ProgramPath(), "--device", "127.0.0.1:" + std::to_string(m_sim.Port())}, environment,
         m_output);
   }
 
