@@ -14,7 +14,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh || exit 1
-echo "== setup: $SECONDS s"
+echo "== setup: $SECONDS s (free disk here: $(df -h . | awk 'NR==2 {print $4}'))"
 
 jobs=${KTV_JOBS:-$(nproc)}  # KTV_JOBS caps the build and test jobs on a shared machine
 export KTV_LOOPBACK_ONLY=1
@@ -31,6 +31,20 @@ total_passed=0
 total_failed=0
 logdir=$(mktemp -d)
 
+# A failed build shows the compiler's own messages first (a long command line
+# can push them out of a plain tail) and the free disk, since a full disk
+# fails a compile with little else to say.
+report_build_failure() {
+  local name=$1 log=$2
+  echo "-- compiler messages of the failed build:"
+  grep -E -B2 -A8 'error:|fatal|Killed|No space left|internal compiler error' "$log" | grep -v '^/usr/bin/' | head -n 120
+  echo "-- last lines of the build:"
+  tail -n 30 "$log" | cut -c1-400
+  echo "-- free disk where it builds:"
+  df -h . | tail -n 1
+  echo "build failed: $name"
+}
+
 # Each stage says how long its build and its tests took, so a slow CI run
 # shows where the time went.
 run_stage() {
@@ -41,7 +55,7 @@ run_stage() {
     cat "$logdir/$name.configure.log"; failed=1; return
   fi
   if ! cmake --build "$dir" -j "$jobs" >"$logdir/$name.build.log" 2>&1; then
-    tail -n 80 "$logdir/$name.build.log"; echo "build failed: $name"; failed=1; return
+    report_build_failure "$name" "$logdir/$name.build.log"; failed=1; return
   fi
   echo "== $name: built in $((SECONDS - started)) s"
   started=$SECONDS
@@ -74,7 +88,7 @@ run_fuzz_stage() {
     cat "$logdir/fuzz.configure.log"; failed=1; return
   fi
   if ! cmake --build build-fuzz -j "$jobs" >"$logdir/fuzz.build.log" 2>&1; then
-    tail -n 80 "$logdir/fuzz.build.log"; echo "build failed: fuzz"; failed=1; return
+    report_build_failure fuzz "$logdir/fuzz.build.log"; failed=1; return
   fi
   echo "== fuzz: built in $((SECONDS - started)) s"
   local targets=(build-fuzz/fuzz_*)
