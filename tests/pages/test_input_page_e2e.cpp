@@ -96,7 +96,7 @@ protected:
     return PumpUntil([&] { return Online() && done(); }) && WaitUntilQuiet() && PumpUntil(done);
   }
   // The whole of a music input: its stamps all sent.
-  bool Quiet() { return WaitUntilQuiet(); }
+  testing::AssertionResult Quiet() { return WaitUntilQuiet(); }
 
   CInPutDlg* page = nullptr;
 };

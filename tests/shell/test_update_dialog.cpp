@@ -56,7 +56,7 @@ namespace KTV_SUITE_ID {
 
 namespace {
 
-constexpr int kHang = 30000;  // one generous bound for anything that could hang
+constexpr int kHang = 120000;  // one generous bound for anything that could hang
 const char* const kDone = "Update successfully";
 const char* const kFailed = "The firmware update failed";
 const char* const kFailedBang = "The firmware update failed!";
@@ -82,7 +82,9 @@ class UpdateDialogTest : public QtFixture {
 protected:
   void SetUp() override {
     InstallControlServices();
-    GetLinkTimings() = ShrunkLinkTimings();
+    // The device answers every step; a case that makes it fall silent
+    // shortens the bound it waits out.
+    GetLinkTimings() = PatientLinkTimings();
     GetLinkTimings().updateReconnectTickMs = 10;
     GetLinkTimings().probeAfterUpdateMs = 50;
     settings = std::make_unique<CPlatformScopedEnv>("KTV_SETTINGS_FILE", dir.File("settings.ini").c_str());
@@ -268,8 +270,9 @@ TEST_P(FailedUpdateTest, EndsWithItsTextAndTheProgramStaysUsable) {
   SetNetwork(!usb);
   CDevsimDevice& device = usb ? *rig->devices[0] : rig->net.Device();
   QuickRestart(device, false);
-  const DevsimFault fault = GetParam().ending == Ending::ChecksumRefused ? DevsimFault::Resend : DevsimFault::NoReply;
-  device.AddFault({DevsimMatch::Step('9'), fault, 1, 0});
+  const bool silent = GetParam().ending == Ending::SilentEndStep;
+  device.AddFault({DevsimMatch::Step('9'), silent ? DevsimFault::NoReply : DevsimFault::Resend, 1, 0});
+  if (silent) GetLinkTimings().stepBudget9UsbMs = ShrunkLinkTimings().stepBudget9UsbMs;
   const std::string path = WriteFile(McuOnlyFirmwareFile(FirmwareImage(600, 5)));
   CAnsweringFilePresenter files({path});
 
@@ -489,6 +492,8 @@ TEST_F(UpdateDialogTest, PollingStartsTheUpdateWhenTheDeviceIsFree) {
   g_strUpdateFile = WriteFile(McuOnlyFirmwareFile(FirmwareImage(300, 6)));
   CUsbClaims otherCopy(view->GetUsbClaims().Folder());
   ASSERT_TRUE(otherCopy.Claim(rig->paths[0]));
+  // The poll outlasts any pause of this thread before it frees the device.
+  GetLinkTimings().updateQuietAttempts = kHang / GetLinkTimings().updateReconnectTickMs;
   RunDialog([&](CUpgradeDlg& dlg) {
     Click(dlg.UpdateButton());
     EXPECT_EQ(1, g_bUpdatePolling.load());
@@ -563,7 +568,6 @@ TEST_F(QtFixture, SystemMenuUpdatesTheConnectedDevice) {
   device.rebootAfterEnd = true;
   sim.Device().SetOptions(device);
   CShellTestRig rig;
-  GetLinkTimings() = ShrunkLinkTimings();
   ASSERT_TRUE(rig.Start());
   CQRB517View& view = rig.View();
   ASSERT_TRUE(PumpUntil([&] { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && view.isEnabled(); }));
@@ -688,7 +692,6 @@ TEST_F(QtFixture, TheProgramStartsTheUpdateOverOnADeviceRestartedMidUpdate) {
   const int port = killed->Port();
   CShellTestRig rig;
   SetDeviceAddress("127.0.0.1", port);
-  GetLinkTimings() = ShrunkLinkTimings();
   GetLinkTimings().netReconnectPauseMs = 500;
   GetLinkTimings().updatePreambleNetMs = 1000;
   GetLinkTimings().stepBudget8NetMs = kHang;  // the killed device holds its answer until it dies

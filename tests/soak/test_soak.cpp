@@ -66,6 +66,8 @@ protected:
     return options;
   }
   void PrepareDevice(CDevsimState& state) override { CSoakDeviceState::Prepare(state, SoakOptions::Process().seed); }
+  // The soak's faults silence the device: the link gives up on it quickly.
+  LinkTimings Timings() const override { return ShrunkLinkTimings(); }
   void SetUp() override {
     ShellOnDevice::SetUp();
     if (HasFatalFailure()) return;
@@ -83,7 +85,7 @@ protected:
     session.folder = folder.Path();
     // Online, and no disconnect under way (editing stays open until its pause is over).
     session.online = [this] { return Online() && View().IsConnected() != 0 && !View().IsClosePending(); };
-    session.waitUntilQuiet = [this] { return WaitUntilQuiet(); };
+    session.waitUntilQuiet = [this] { return static_cast<bool>(WaitUntilQuiet()); };
     session.Journal().SetEcho(echo);
 
     CSoakMessageBoxes boxes(session, &rig->presenter);

@@ -33,3 +33,20 @@ LinkTimings ShrunkLinkTimings() {
   t.stepBudgetEndUsbMs = t.stepBudgetEndNetMs = 800;
   return t;
 }
+
+LinkTimings PatientLinkTimings() {
+  constexpr int kPatientReplyMs = 60000;
+  LinkTimings t = ShrunkLinkTimings();
+  t.usbReportTimeoutMs = t.usbExchangeLimitMs = kPatientReplyMs;
+  t.usbReportTimeoutLongMs = t.usbExchangeLimitLongMs = kPatientReplyMs;
+  t.netReceiveTimeoutMs = t.netReplyLimitMs = kPatientReplyMs;
+  t.netLongWaitMs = kPatientReplyMs;
+  t.netConnectTimeoutMs = kPatientReplyMs;
+  t.stepBudget6UsbMs = t.stepBudget6NetMs = kPatientReplyMs;
+  t.stepBudget7UsbMs = t.stepBudget7NetMs = kPatientReplyMs;
+  t.stepBudget8UsbMs = t.stepBudget8NetMs = kPatientReplyMs;
+  t.stepBudget9UsbMs = kPatientReplyMs;
+  t.stepBudgetEraseUsbMs = t.stepBudgetEraseNetMs = kPatientReplyMs;
+  t.stepBudgetEndUsbMs = t.stepBudgetEndNetMs = kPatientReplyMs;
+  return t;
+}

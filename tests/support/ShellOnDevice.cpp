@@ -3,6 +3,7 @@
 #include "support/ShellOnDevice.h"
 
 #include "link/DeviceAddress.h"
+#include "link/LinkError.h"
 #include "model/ShellGlobals.h"
 #include "shell/DisplayDlg.h"
 #include "shell/PageRegistry.h"
@@ -22,10 +23,11 @@ void ShellOnDevice::SetUp() {
   sim = std::make_unique<CDevsimHarness>(options);
   sim->Device().ModifyState([this](CDevsimState& s) { PrepareDevice(s); });
   rig = std::make_unique<CShellTestRig>();
+  GetLinkTimings() = Timings();
   // Over the network the program finds the device where --demo points it.
   if (options.tcp) SetDeviceAddress(CDevsimHarness::Host(), sim->Port());
   ASSERT_TRUE(rig->Start());
-  ASSERT_TRUE(PumpUntil([this] { return Online(); }));
+  ASSERT_TRUE(WaitOnline());
 }
 
 void ShellOnDevice::TearDown() {
@@ -39,14 +41,49 @@ bool ShellOnDevice::Online() {
          View().window()->isEnabled();
 }
 
-bool ShellOnDevice::WaitUntilQuiet() {
+testing::AssertionResult ShellOnDevice::WaitOnline() {
+  bool linked = false;
+  bool lost = false;
+  const bool online = PumpUntil([&] {
+    if (View().IsConnected()) linked = true;
+    lost = linked && !View().IsConnected();  // linked once, then gone: it will not come online
+    return lost || Online();
+  });
+  if (online && !lost) return testing::AssertionSuccess();
+  if (lost) return testing::AssertionFailure() << "the program went offline before it was online: " << LinkLostReason();
+  return testing::AssertionFailure() << "the program is not online within the wait's bound ("
+                                     << (View().IsConnected() ? "linked" : "never linked") << ")";
+}
+
+testing::AssertionResult ShellOnDevice::WaitUntilQuiet() {
   const size_t from = sim->Requests().size();
-  return PumpUntil([&] {
+  bool linked = true;
+  const bool quiet = PumpUntil([&] {
+    linked = View().IsConnected() != 0;
+    if (!linked) return true;  // no idle poll will come
     const auto frames = sim->Requests();
     int polls = 0;
     for (size_t i = from; i < frames.size(); ++i) polls += DevsimMatch::IdlePoll().Matches(frames[i]) ? 1 : 0;
     return polls >= 2;
   });
+  if (quiet && linked) return testing::AssertionSuccess();
+  const auto frames = sim->Requests();
+  testing::AssertionResult failure = testing::AssertionFailure();
+  if (linked) {
+    failure << "no two idle polls within the wait's bound";
+  } else {
+    failure << "the program went offline before it was quiet: " << LinkLostReason();
+  }
+  failure << "; " << frames.size() - from << " requests since the wait began";
+  if (!frames.empty()) failure << ", the last: " << DevsimDescribe(frames.back());
+  return failure;
+}
+
+std::string ShellOnDevice::LinkLostReason() {
+  if (View().IsConnected()) return "";
+  std::string reason = std::string("link lost (") + LinkErrorName(View().GetLinkError()) + ")";
+  for (const std::string& text : rig->presenter.Texts()) reason += ", box \"" + text + "\"";
+  return reason;
 }
 
 CWindow* ShellOnDevice::ShowHostedPage(int page) {

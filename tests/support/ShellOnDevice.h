@@ -11,8 +11,11 @@
 #pragma once
 
 #include "support/DevsimHarness.h"
+#include "support/LinkShrunkTimings.h"
 #include "support/QtTestApp.h"
 #include "support/ShellTestRig.h"
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <memory>
@@ -34,6 +37,10 @@ protected:
   // The simulator's transports (the default follows OverTcp); with TCP the
   // program finds the device at the simulator's loopback port.
   virtual DevsimHarnessOptions HarnessOptions() const;
+  // The link's timings while the program runs (the default never gives up on
+  // a simulator starved of the CPU; a suite that makes the device fall silent
+  // wants ShrunkLinkTimings).
+  virtual LinkTimings Timings() const { return PatientLinkTimings(); }
   // Pages to build in place of the placeholders (pages/Pages.h registers
   // the program's; the default builds none, so a shell suite needs no page).
   virtual void UsePages() {}
@@ -41,10 +48,15 @@ protected:
   // Online, no transfer running, the transfer dialog gone and the window
   // enabled again.
   bool Online();
+  // Waits until Online(); a failure says whether the link was lost and why.
+  testing::AssertionResult WaitOnline();
   // The sync pass has nothing left to send: two idle polls asked for after
   // now, the second only after the first came back, so every stamp made
-  // before now has gone out ahead of them.
-  bool WaitUntilQuiet();
+  // before now has gone out ahead of them. A link lost on the way ends the
+  // wait at once, and the failure names the reason and the last request.
+  testing::AssertionResult WaitUntilQuiet();
+  // Why the program is no longer on the device ("" while it is linked).
+  std::string LinkLostReason();
   // Requests the simulator received after the first `from`, idle polls left out.
   std::vector<DevsimFrame> RequestsSince(std::size_t from) const;
 

@@ -7,6 +7,7 @@
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
 #include "shell/StartupTrace.h"
+#include "support/LinkShrunkTimings.h"
 #include "support/QtTestApp.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,9 @@ CShellTestRig::CShellTestRig(std::vector<std::string> arguments)
     : m_settings("KTV_SETTINGS_FILE", (m_folder.Path() + "/settings.ini").c_str()),
       m_claims("KTV_USB_CLAIM_DIR", (m_folder.Path() + "/claims").c_str()),
       m_installed(&presenter) {
+  // The suites on this rig drive a device that answers; one that makes it
+  // fall silent sets ShrunkLinkTimings after.
+  GetLinkTimings() = PatientLinkTimings();
   EnsureQApplication();
   CStartupTrace::Clear();
   m_app = std::make_unique<CQRB517App>(std::move(arguments));
