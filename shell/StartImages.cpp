@@ -2,6 +2,7 @@
 
 #include "platform/KnownFolders.h"
 #include "platform/ThreadName.h"
+#include "platform/qt/ResourceScript.h"
 
 #include <QtGlobal>
 
@@ -113,12 +114,32 @@ CStartImages::Read& CStartImages::Wait() {
   return m_read;
 }
 
+bool CStartImages::AnyKept() { return !Wait().images.empty(); }
+
 CImageStore::Images CStartImages::Take() { return std::move(Wait().images); }
 
 bool CStartImages::SaveIfDrawn(const CImageStore& store, std::string& error) {
   const std::string& stamp = Wait().stamp;
   if (!store.FirstScreenDrew()) return true;
   return CImagePack::Save(m_path, stamp, ToPacked(store.FirstScreenImages()), error);
+}
+
+const std::vector<int>& CStartImages::FirstScreenRecipeIds() {
+  // The Signal Input page's frames and panels as the page is made, then
+  // its controls and the main window's bar as the first paint shows them.
+  static const std::vector<int> ids = {623,  626,  627,  628,  621,  620,  622,  8121, 8102, 8103, 4946, 4948,
+                                       4305, 4300, 4306, 8790, 8773, 8776, 8779, 8720, 8760, 8721, 8753, 383,
+                                       452,  8822, 359,  742,  685,  682,  681,  3153, 3152, 3126, 8105, 8104,
+                                       8101, 8120, 797,  8832, 654,  688,  655,  658,  661,  675,  676};
+  return ids;
+}
+
+std::vector<ImageRecipe> CStartImages::FirstScreenRecipes() {
+  std::vector<ImageRecipe> recipes;
+  for (int id : FirstScreenRecipeIds()) {
+    if (const ImageRecipe* recipe = CResourceScript::Instance().FindImage(id)) recipes.push_back(*recipe);
+  }
+  return recipes;
 }
 
 std::string CStartImages::DefaultPath() { return CacheFolder() + "/ktvedit/images.pack"; }

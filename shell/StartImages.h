@@ -11,6 +11,7 @@
 
 #include "platform/ImagePack.h"
 #include "platform/qt/ImageStore.h"
+#include "platform/qt/ResourceTypes.h"
 
 #include <functional>
 #include <future>
@@ -31,12 +32,21 @@ public:
   CStartImages(const CStartImages&) = delete;
   CStartImages& operator=(const CStartImages&) = delete;
 
+  // Whether the pack held any image for this start, waiting for the helper
+  // if need be (the images stay for Take).
+  bool AnyKept();
   // The images read, waiting for the helper if need be; empty when there
   // was no pack for this stamp. The first call takes them.
   CImageStore::Images Take();
   // Writes the images the store's first screen used, when it drew one the
   // pack did not have; false and why when the pack could not be written.
   bool SaveIfDrawn(const CImageStore& store, std::string& error);
+
+  // The ids of the images the first screen draws from their recipes, in
+  // the order it asks for them: what a start with nothing kept draws ahead.
+  static const std::vector<int>& FirstScreenRecipeIds();
+  // Their recipes (an id the resources lack is left out).
+  static std::vector<ImageRecipe> FirstScreenRecipes();
 
   // <cache folder>/ktvedit/images.pack
   static std::string DefaultPath();

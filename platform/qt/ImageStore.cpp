@@ -96,6 +96,10 @@ QImage CImageStore::Draw(int id, bool chinese) {
   auto maker = m_makers.find(id);
   const ImageRecipe* recipe = maker == m_makers.end() ? CResourceScript::Instance().FindImage(id) : nullptr;
   if (maker == m_makers.end() && !recipe) return {};
+  if (recipe && m_drawnAhead) {
+    QImage ahead = m_drawnAhead(id, chinese);
+    if (!ahead.isNull()) return ahead;
+  }
   CFontGate::Pass();
   return recipe ? CImageGenerator::Draw(*recipe, chinese) : maker->second(chinese);
 }

@@ -88,6 +88,12 @@ public:
   // screen used: each is drawn again, or taken from an offer, at its next use.
   void ForgetDrawn();
 
+  // Where images of ids drawn by their recipes may come from before they
+  // are drawn here (a helper that draws them ahead); it answers null for an
+  // id it does not have. Empty: every image is drawn here.
+  using DrawnAhead = std::function<QImage(int id, bool chinese)>;
+  void SetDrawnAhead(DrawnAhead source) { m_drawnAhead = std::move(source); }
+
   // Where the current language comes from (the shell points it at the
   // program's language flag); English when unset.
   void SetLanguageSource(std::function<bool()> isChinese);
@@ -111,6 +117,7 @@ private:
   std::map<std::pair<int, bool>, QPixmap> m_disabledPixmaps;
   std::function<bool()> m_isChinese;
   std::function<Images()> m_offer;
+  DrawnAhead m_drawnAhead;
   Images m_offered;
   // Ids registered anew while the offer waits to be taken.
   std::set<int> m_withdrawn;

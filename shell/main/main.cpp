@@ -8,6 +8,7 @@
 #include "link/Net_Socket.h"
 #include "pages/Pages.h"
 #include "platform/Network.h"
+#include "platform/qt/ImageDrawAhead.h"
 #include "platform/qt/ScreenLayout.h"
 #include "shell/CommandLine.h"
 #include "shell/FirstPaintReporter.h"
@@ -53,7 +54,7 @@ private:
 };
 
 // Everything that needs the application object; ends with the program's exit code.
-int RunProgram(QApplication& application, CStartupPrefetch& prefetch, CStartImages& images,
+int RunProgram(QApplication& application, CStartupPrefetch& prefetch, CStartImages& images, CImageDrawAhead* drawAhead,
                CQRB517App::StartedDocument firstDocument, const CommandLine& line,
                const std::vector<std::string>& args) {
   CDemoDevice demo;
@@ -77,6 +78,9 @@ int RunProgram(QApplication& application, CStartupPrefetch& prefetch, CStartImag
   CMessageBoxDialogPresenter presenter;
   SetMessageBoxPresenter(&presenter);
   RegisterPages();
+  if (drawAhead) {
+    CImageStore::Instance().SetDrawnAhead([drawAhead](int id, bool chinese) { return drawAhead->Take(id, chinese); });
+  }
   int result = 0;
   {
     CQRB517App app(args);
@@ -93,6 +97,7 @@ int RunProgram(QApplication& application, CStartupPrefetch& prefetch, CStartImag
   if (!images.SaveIfDrawn(CImageStore::Instance(), error)) {
     std::fprintf(stderr, "ktvedit: the drawn images are not kept for the next start: %s\n", error.c_str());
   }
+  CImageStore::Instance().SetDrawnAhead(nullptr);
   SetMessageBoxPresenter(nullptr);
   return result;
 }
@@ -122,7 +127,16 @@ int main(int argc, char** argv) {
   CQRB517App::StartedDocument firstDocument = CQRB517App::StartFirstDocument();
   QApplication application(argc, argv);
   prefetch.ApplicationReady();
-  const int result = RunProgram(application, prefetch, images, std::move(firstDocument), line, args);
+  // A start with nothing kept draws its first screen's images on a helper
+  // while the windows are made (in English: every start is). Stopped
+  // before the application object goes.
+  std::optional<CImageDrawAhead> drawAhead;
+  if (!images.AnyKept()) {
+    drawAhead.emplace(CStartImages::FirstScreenRecipes(), false, [&prefetch] { prefetch.WaitForFontConfiguration(); });
+  }
+  const int result = RunProgram(application, prefetch, images, drawAhead ? &*drawAhead : nullptr,
+                                std::move(firstDocument), line, args);
+  drawAhead.reset();
   prefetch.Join();  // before the application object goes
   return result;
 }

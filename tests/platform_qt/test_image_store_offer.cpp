@@ -4,11 +4,14 @@
 #include "support/QtTestApp.h"
 
 #include "platform/qt/FontGate.h"
+#include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
+#include "platform/qt/ResourceScript.h"
 
 #include <QColor>
 
 #include <map>
+#include <vector>
 
 namespace KTV_SUITE_ID {
 
@@ -177,6 +180,33 @@ TEST_F(ImageStoreOffer, DrawingPassesTheFontGateFirstAndAnOfferedImageDoesNot) {
   EXPECT_TRUE(waitedBeforeDrawing);
   store.TextImage("text|after", [] { return Filled(Qt::white); });
   EXPECT_EQ(waits, 1) << "the gate is passed once";
+  store.ForgetDrawn();
+}
+
+// A start with nothing kept may have its recipes' images drawn ahead on a
+// helper: the store takes such an image instead of drawing it (without the
+// font gate: the helper waited itself), draws any other here, and never
+// asks for an image it draws by a maker.
+TEST_F(ImageStoreOffer, ARecipesImageDrawnAheadIsTakenAndAnyOtherDrawnHere) {
+  constexpr int kAhead = 654, kNotAhead = 675;
+  store.ForgetDrawn();
+  int waits = 0;
+  CFontGate::Set([&waits] { ++waits; });
+  std::vector<int> asked;
+  store.SetDrawnAhead([&asked](int id, bool) {
+    asked.push_back(id);
+    return id == kAhead ? Filled(Qt::red) : QImage();
+  });
+  EXPECT_EQ(store.Image(kAhead).pixel(1, 1), QColor(Qt::red).rgb());
+  EXPECT_EQ(waits, 0) << "nothing was drawn here";
+  const QImage drawnHere = store.Image(kNotAhead);
+  EXPECT_TRUE(drawnHere == CImageGenerator::Draw(*CResourceScript::Instance().FindImage(kNotAhead), false));
+  EXPECT_EQ(waits, 1);
+  store.Image(kMade);
+  store.Image(kAhead);
+  EXPECT_EQ(asked, (std::vector<int>{kAhead, kNotAhead})) << "asked once per recipe image, never for a maker's";
+  EXPECT_EQ(drawn[kMade], 1);
+  store.SetDrawnAhead(nullptr);
   store.ForgetDrawn();
 }
 
