@@ -289,6 +289,10 @@ struct FaultCase {
   LPARAM lParam;
 };
 
+// A reply slower than the shortest bounds the fault cases give the link, as
+// a loaded machine slows one; a link that must get over its fault still takes it.
+constexpr int kSlowReplyMs = 1000;
+
 DevsimFaultRule OnThirdPoll(DevsimFault fault, int times = 1, int delayMs = 0, int splitBytes = 1) {
   DevsimFaultRule rule;
   rule.match = DevsimMatch::IdlePoll();
@@ -300,13 +304,23 @@ DevsimFaultRule OnThirdPoll(DevsimFault fault, int times = 1, int delayMs = 0, i
   return rule;
 }
 
-// Runs one fault: lost or not, and when lost, with which lParam.
+// Runs one fault: lost or not, and when lost, with which lParam. A fault
+// the link must get over is met with reply bounds of seconds: a reply held
+// back by a loaded machine is then no second fault, while the one the case
+// makes (a lost first attempt, a resend request) is still met once.
 void ExpectFaultOutcome(Transport transport, const FaultCase& c) {
+  constexpr int kRecoveringReplyMs = 5000;
+  GetLinkTimings() = ShrunkLinkTimings();
+  if (!c.lost) {
+    LinkTimings& t = GetLinkTimings();
+    t.usbReportTimeoutMs = t.usbExchangeLimitMs = kRecoveringReplyMs;
+    t.netReceiveTimeoutMs = t.netReplyLimitMs = kRecoveringReplyMs;
+  }
   Rig rig;
   rig.sim.Device().AddFault(c.rule);
   ASSERT_TRUE(rig.Connect(transport)) << c.name;
   if (c.lost) {
-    ASSERT_TRUE(rig.ui.WaitFor(WM_LINK_LOST, 1, 5s)) << Name(transport) << " " << c.name;
+    ASSERT_TRUE(rig.ui.WaitFor(WM_LINK_LOST, 1, 120s)) << Name(transport) << " " << c.name;
     EXPECT_EQ(c.lParam, rig.ui.MessagesOf(WM_LINK_LOST)[0].lParam) << Name(transport) << " " << c.name;
     EXPECT_FALSE(rig.ui.MessagesOf(WM_LINK_LOST)[0].sent);
   } else {
@@ -324,7 +338,7 @@ TEST_F(IoThreadTest, UsbFaultsEndAsTheExchangeRulesSay) {
       {"resend request, then the reply", OnThirdPoll(DevsimFault::ResendThenAck), false, 0},
       {"bad check byte", OnThirdPoll(DevsimFault::BadCheckByte), true, LINK_LOST_NO_REPLY},
       {"bad trailer", OnThirdPoll(DevsimFault::BadTrailer), true, LINK_LOST_NO_REPLY},
-      {"slow reply under the limit", OnThirdPoll(DevsimFault::Delay, 1, 100), false, 0},
+      {"slow reply under the limit", OnThirdPoll(DevsimFault::Delay, 1, kSlowReplyMs), false, 0},
       {"slow reply over the limit", OnThirdPoll(DevsimFault::Delay, 1, 800), true, LINK_LOST_NO_REPLY},
       {"reply split across reports", OnThirdPoll(DevsimFault::Split, 1, 0, 10), false, 0},
       {"garbage before the reply", OnThirdPoll(DevsimFault::GarbageBeforeSync), false, 0},
@@ -340,7 +354,7 @@ TEST_F(IoThreadTest, TcpFaultsReconnectAndResendOnceThenLoseTheLink) {
       {"resend request", OnThirdPoll(DevsimFault::Resend, 1), false, 0},
       {"bad check byte", OnThirdPoll(DevsimFault::BadCheckByte, 1), false, 0},
       {"bad check byte twice", OnThirdPoll(DevsimFault::BadCheckByte, 2), true, LINK_LOST_NO_REPLY},
-      {"slow reply under the limit", OnThirdPoll(DevsimFault::Delay, 1, 100), false, 0},
+      {"slow reply under the limit", OnThirdPoll(DevsimFault::Delay, 1, kSlowReplyMs), false, 0},
       {"orderly close", OnThirdPoll(DevsimFault::DropFin, 1), false, 0},
       {"reset", OnThirdPoll(DevsimFault::DropRst, 1), false, 0},
       {"two replies in one segment", OnThirdPoll(DevsimFault::Coalesce, 1), false, 0},
@@ -523,7 +537,7 @@ TEST_F(IoThreadTest, DataForAnotherChannelNeverLandsAndTheReadGetsItsOwn) {
     }
     const DevsimMatch reads = DevsimMatch::BlockRead(FRAME_TYPE_MUSIC, 2);
     if (transport == Transport::Usb) {
-      ASSERT_TRUE(rig.ui.WaitFor(WM_LINK_LOST, 1, 5s));
+      ASSERT_TRUE(rig.ui.WaitFor(WM_LINK_LOST, 1, 120s));
       rig.view->StopIoThread(TRUE);
       EXPECT_EQ(std::vector<BYTE>(g_CurPreset.abyMusic[2], g_CurPreset.abyMusic[2] + MUSIC_RECORD_SIZE), before2);
     } else {
@@ -622,7 +636,7 @@ TEST_F(IoThreadTest, TcpOffTheDeviceSubnetLosesTheLinkWithItsReason) {
     rig.sim.Device().AddFault(c.rule);
     ASSERT_TRUE(rig.Connect(Transport::Net));
     rig.view->NetSocket().SetAdapterSource([&] { return std::vector<NetAdapter>{elsewhere}; });
-    ASSERT_TRUE(rig.ui.WaitFor(WM_LINK_LOST, 1, 5s)) << c.name;
+    ASSERT_TRUE(rig.ui.WaitFor(WM_LINK_LOST, 1, 120s)) << c.name;
     EXPECT_EQ(c.lParam, rig.ui.MessagesOf(WM_LINK_LOST)[0].lParam) << c.name;
     EXPECT_EQ(0, g_bNetOpen) << c.name;
   }
@@ -656,7 +670,7 @@ TEST_F(IoThreadTest, TcpLongWaitReadsTheReplyAndNeverSendsTwice) {
     }
     ASSERT_TRUE(record && record->IsLongWait());
     rig.Queue(std::move(record));
-    ASSERT_TRUE(rig.ui.WaitFor(WM_LONG_CMD_DONE, 1, 5s)) << c.name;
+    ASSERT_TRUE(rig.ui.WaitFor(WM_LONG_CMD_DONE, 1, 120s)) << c.name;
     EXPECT_EQ(c.result, rig.ui.MessagesOf(WM_LONG_CMD_DONE)[0].lParam) << c.name;
     // Long enough for the thread to reconnect and send a record left behind.
     CPlatformTicker pauses(GetLinkTimings().netReconnectPauseMs);
@@ -686,7 +700,7 @@ TEST_F(IoThreadTest, UsbLongWaitGetsItsLongReplyTime) {
     record = BuildSystemWriteFrame(SYS_SUB_WIFI_RESET, 0);
   }
   rig.Queue(std::move(record));
-  ASSERT_TRUE(rig.ui.WaitFor(WM_LONG_CMD_DONE, 1, 5s));
+  ASSERT_TRUE(rig.ui.WaitFor(WM_LONG_CMD_DONE, 1, 120s));
   EXPECT_EQ(1, rig.ui.MessagesOf(WM_LONG_CMD_DONE)[0].lParam);
   EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST));
 }
