@@ -91,6 +91,28 @@ bool CXcbSession::WaitForWindowManager(int boundMs) {
       boundMs);
 }
 
+// openbox owns the screen before it has started to handle map requests,
+// and one asked for in between is never answered: the window stays
+// unmapped. A probe window, asked to be mapped until openbox frames it,
+// shows that it handles them now.
+bool CXcbSession::WaitForWindowManagerToManage(int boundMs) {
+  const Window probe = xcb_generate_id(m_connection);
+  xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, probe, m_root, 0, 0, 16, 16, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  const bool framed = WaitUntil(
+      [&] {
+        auto tree = Take(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, probe), nullptr));
+        if (tree && tree->parent != m_root && IsViewable(probe)) return true;
+        if (!IsViewable(probe)) xcb_map_window(m_connection, probe);  // asked again while unanswered
+        xcb_flush(m_connection);
+        return false;
+      },
+      boundMs);
+  xcb_destroy_window(m_connection, probe);
+  xcb_flush(m_connection);
+  return framed;
+}
+
 QRect CXcbSession::FrameOnScreen(Window window) {
   Window top = window;
   for (;;) {

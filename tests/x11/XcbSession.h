@@ -30,6 +30,9 @@ public:
 
   // Until a window manager has taken the screen; false after `boundMs`.
   bool WaitForWindowManager(int boundMs);
+  // Until the window manager has put a window of this session's into a frame
+  // of its own, so it handles the windows mapped from now on; false after `boundMs`.
+  bool WaitForWindowManagerToManage(int boundMs);
 
   // The rectangle the window takes on the screen: its frame under a window
   // manager (the root window's child that holds it), else the window itself.

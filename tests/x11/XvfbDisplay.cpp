@@ -112,7 +112,8 @@ bool CXvfbDisplay::StartWindowManager(std::string& error) {
   }
   const char* const argv[] = {"openbox", "--sm-disable", nullptr};
   m_wm = StartX11Helper(argv, m_name);
-  if (m_wm <= 0 || !session.WaitForWindowManager(kStartBoundMs)) {
+  if (m_wm <= 0 || !session.WaitForWindowManager(kStartBoundMs) ||
+      !session.WaitForWindowManagerToManage(kStartBoundMs)) {
     error = "openbox did not take the screen (scripts/setup.sh installs it)";
     EndX11Helper(m_wm);
     return false;
