@@ -35,6 +35,7 @@ bool EnsureX11Application(std::string& error) {
   if (!QGuiApplication::instance()) {
     setenv("DISPLAY", display->Name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1);
     EnsureQApplication();
   }
   if (QGuiApplication::platformName() != QLatin1String("xcb")) {

@@ -7,6 +7,13 @@
 
 class CXvfbDisplay;
 
+// The session bus the window layer and the programs on the test's server
+// are given: none. With no bus address the accessibility bridge forks a
+// bus launcher from a process whose other threads are busy drawing; in a
+// sanitized build the forked child can stop on an allocator lock one of
+// them held, and the start waits for it for ever.
+inline constexpr const char* kNoSessionBus = "disabled:";
+
 // The server, started at first use (1280 x 800); null, with `error` set,
 // when it could not start.
 CXvfbDisplay* SharedXvfbDisplay(std::string& error);

@@ -63,6 +63,7 @@ public:
                                          "KTV_USB_CLAIM_DIR=" + home + "/claims",
                                          "HOME=" + home,
                                          "XDG_RUNTIME_DIR=" + home,
+                                         std::string("DBUS_SESSION_BUS_ADDRESS=") + kNoSessionBus,
                                          "PATH=/usr/bin:/bin"};
     // A sanitized build's program keeps the suite's sanitizer settings (its
     // leak suppressions among them).
