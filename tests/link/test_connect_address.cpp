@@ -40,14 +40,15 @@ TEST(ConnectAddressTest, HostAndOptionalPort) {
 
 // One rule for a device address, whichever way it comes in: the --device
 // argument, the connection dialog and the advanced settings take and refuse
-// the same addresses.
+// the same addresses. The device's own default (not loopback) is only
+// checked here, never connected to.
 TEST(ConnectAddressTest, EveryWayInTakesTheSameAddresses) {
   struct Case {
     const char* ip;
     bool usable;
   };
   const Case cases[] = {
-      {"127.0.0.1", true}, {"10.10.100.254", true}, {"255.255.255.255", true}, {"0.0.0.1", true},
+      {"127.0.0.1", true}, {DEFAULT_DEVICE_IP, true}, {"127.255.255.255", true}, {"127.0.0.0", true},
       {"0.0.0.0", false},  {"00.0.0.0", false},     {"127.0.0", false},        {"127.0.0.256", false},
       {"01.2.3.4", false}, {"1..2.3", false},       {"localhost", false},      {"", false},
       {"-1.2.3.4", false},
