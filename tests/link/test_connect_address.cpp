@@ -49,8 +49,8 @@ TEST(ConnectAddressTest, EveryWayInTakesTheSameAddresses) {
   };
   const Case cases[] = {
       {"127.0.0.1", true}, {DEFAULT_DEVICE_IP, true}, {"127.255.255.255", true}, {"127.0.0.0", true},
-      {"0.0.0.0", false},  {"00.0.0.0", false},     {"127.0.0", false},        {"127.0.0.256", false},
-      {"01.2.3.4", false}, {"1..2.3", false},       {"localhost", false},      {"", false},
+      {"0.0.0.0", false},  {"00.0.0.0", false},       {"127.0.0", false},        {"127.0.0.256", false},
+      {"01.2.3.4", false}, {"1..2.3", false},         {"localhost", false},      {"", false},
       {"-1.2.3.4", false},
   };
   for (const Case& c : cases) {
