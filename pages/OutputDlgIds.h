@@ -135,6 +135,42 @@ inline constexpr UINT IDB_EQ_MODE_PRESSED_CN = 747;
 inline constexpr UINT IDB_EQ_MODE_GEQ_CN = 746;
 inline constexpr UINT IDB_EQ_MODE_GEQ_HOVER_CN = 745;
 
+// The output map's buttons by language: normal, hover, pressed, then
+// checked and checked-hover (a checked button's pressed face is its hover).
+inline constexpr UINT IDB_MAP_LOCK_EN = 600;
+inline constexpr UINT IDB_MAP_LOCK_HOVER_EN = 599;
+inline constexpr UINT IDB_MAP_LOCK_PRESSED_EN = 597;
+inline constexpr UINT IDB_MAP_LOCKED_EN = 4412;
+inline constexpr UINT IDB_MAP_LOCKED_HOVER_EN = 607;
+inline constexpr UINT IDB_MAP_LOCK_CN = 4394;
+inline constexpr UINT IDB_MAP_LOCK_HOVER_CN = 4392;
+inline constexpr UINT IDB_MAP_LOCK_PRESSED_CN = 4390;
+inline constexpr UINT IDB_MAP_LOCKED_CN = 4411;
+inline constexpr UINT IDB_MAP_LOCKED_HOVER_CN = 4393;
+inline constexpr UINT IDB_LINK_LR_EN = 604;
+inline constexpr UINT IDB_LINK_LR_HOVER_EN = 603;
+inline constexpr UINT IDB_LINK_LR_PRESSED_EN = 601;
+inline constexpr UINT IDB_LINK_LR_ON_EN = 4414;
+inline constexpr UINT IDB_LINK_LR_ON_HOVER_EN = 608;
+inline constexpr UINT IDB_LINK_LR_CN = 4399;
+inline constexpr UINT IDB_LINK_LR_HOVER_CN = 4397;
+inline constexpr UINT IDB_LINK_LR_PRESSED_CN = 4395;
+inline constexpr UINT IDB_LINK_LR_ON_CN = 4413;
+inline constexpr UINT IDB_LINK_LR_ON_HOVER_CN = 4398;
+// Reset (normal, hover; pressed shows hover), Load and Save (normal, hover,
+// pressed: three ids in a row).
+inline constexpr UINT IDB_MAP_RESET_EN = 4407;
+inline constexpr UINT IDB_MAP_RESET_HOVER_EN = 4406;
+inline constexpr UINT IDB_MAP_RESET_CN = 4403;
+inline constexpr UINT IDB_MAP_RESET_HOVER_CN = 4402;
+inline constexpr UINT IDB_MAP_LOAD_EN = 4940;
+inline constexpr UINT IDB_MAP_LOAD_CN = 4930;
+inline constexpr UINT IDB_MAP_SAVE_EN = 4943;
+inline constexpr UINT IDB_MAP_SAVE_CN = 4933;
+// The link marks' face while the current output is linked; the group mark
+// shows the graph's link mark.
+inline constexpr UINT IDB_LINK_MARK = 708;
+
 // Images of the band rows: fader channels (the first row's and the
 // others', PEQ and GEQ), thumbs (normal, active, outside the pass band)
 // and the bypass button (off, on; each with its hover face).

@@ -259,24 +259,30 @@ LRESULT COutputDlg::OnStripPaste(WPARAM source, LPARAM target) {
 // ---- The map buttons' set-up and language -------------------------------------------------------------------
 
 void COutputDlg::InitMapButtons() {
-  m_mapLock.SetBitmaps(600, 599, 597, 597, 597, 597);
-  m_linkLR.SetBitmaps(604, 603, 601, 601, 601, 601);
-  for (CBitButton& mark : m_linkMarks) mark.SetDisabledBitmaps(708, 708);
-  m_groupMark.SetDisabledBitmaps(709, 709);
+  m_mapLock.SetBitmaps(IDB_MAP_LOCK_EN, IDB_MAP_LOCK_HOVER_EN, IDB_MAP_LOCK_PRESSED_EN, IDB_MAP_LOCK_PRESSED_EN,
+                       IDB_MAP_LOCK_PRESSED_EN, IDB_MAP_LOCK_PRESSED_EN);
+  m_linkLR.SetBitmaps(IDB_LINK_LR_EN, IDB_LINK_LR_HOVER_EN, IDB_LINK_LR_PRESSED_EN, IDB_LINK_LR_PRESSED_EN,
+                      IDB_LINK_LR_PRESSED_EN, IDB_LINK_LR_PRESSED_EN);
+  for (CBitButton& mark : m_linkMarks) mark.SetDisabledBitmaps(IDB_LINK_MARK, IDB_LINK_MARK);
+  m_groupMark.SetDisabledBitmaps(IDB_GRAPH_LINK, IDB_GRAPH_LINK);
 }
 
 void COutputDlg::SetMapImages(bool chinese) {
   if (chinese) {
-    m_mapLock.SetBitmaps(4394, 4392, 4390, 4411, 4393, 4393);
-    m_linkLR.SetBitmaps(4399, 4397, 4395, 4413, 4398, 4398);
-    m_mapReset.SetBitmaps(4403, 4402, 4402);
-    m_mapLoad.SetBitmaps(4930, 4931, 4932);
-    m_mapSave.SetBitmaps(4933, 4934, 4935);
+    m_mapLock.SetBitmaps(IDB_MAP_LOCK_CN, IDB_MAP_LOCK_HOVER_CN, IDB_MAP_LOCK_PRESSED_CN, IDB_MAP_LOCKED_CN,
+                         IDB_MAP_LOCKED_HOVER_CN, IDB_MAP_LOCKED_HOVER_CN);
+    m_linkLR.SetBitmaps(IDB_LINK_LR_CN, IDB_LINK_LR_HOVER_CN, IDB_LINK_LR_PRESSED_CN, IDB_LINK_LR_ON_CN,
+                        IDB_LINK_LR_ON_HOVER_CN, IDB_LINK_LR_ON_HOVER_CN);
+    m_mapReset.SetBitmaps(IDB_MAP_RESET_CN, IDB_MAP_RESET_HOVER_CN, IDB_MAP_RESET_HOVER_CN);
+    m_mapLoad.SetBitmaps(IDB_MAP_LOAD_CN, IDB_MAP_LOAD_CN + 1, IDB_MAP_LOAD_CN + 2);
+    m_mapSave.SetBitmaps(IDB_MAP_SAVE_CN, IDB_MAP_SAVE_CN + 1, IDB_MAP_SAVE_CN + 2);
   } else {
-    m_mapLock.SetBitmaps(600, 599, 597, 4412, 607, 607);
-    m_linkLR.SetBitmaps(604, 603, 601, 4414, 608, 608);
-    m_mapReset.SetBitmaps(4407, 4406, 4406);
-    m_mapLoad.SetBitmaps(4940, 4941, 4942);
-    m_mapSave.SetBitmaps(4943, 4944, 4945);
+    m_mapLock.SetBitmaps(IDB_MAP_LOCK_EN, IDB_MAP_LOCK_HOVER_EN, IDB_MAP_LOCK_PRESSED_EN, IDB_MAP_LOCKED_EN,
+                         IDB_MAP_LOCKED_HOVER_EN, IDB_MAP_LOCKED_HOVER_EN);
+    m_linkLR.SetBitmaps(IDB_LINK_LR_EN, IDB_LINK_LR_HOVER_EN, IDB_LINK_LR_PRESSED_EN, IDB_LINK_LR_ON_EN,
+                        IDB_LINK_LR_ON_HOVER_EN, IDB_LINK_LR_ON_HOVER_EN);
+    m_mapReset.SetBitmaps(IDB_MAP_RESET_EN, IDB_MAP_RESET_HOVER_EN, IDB_MAP_RESET_HOVER_EN);
+    m_mapLoad.SetBitmaps(IDB_MAP_LOAD_EN, IDB_MAP_LOAD_EN + 1, IDB_MAP_LOAD_EN + 2);
+    m_mapSave.SetBitmaps(IDB_MAP_SAVE_EN, IDB_MAP_SAVE_EN + 1, IDB_MAP_SAVE_EN + 2);
   }
 }

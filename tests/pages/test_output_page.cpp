@@ -178,9 +178,8 @@ TEST_F(OutputPage, RefreshLoadsEveryFieldAndAClickOnAFreshFieldChangesNothing) {
   EXPECT_FALSE(pagekit::Control<CComBoxBtn>(*page, ids::IDC_LP_TYPE).isEnabled());  // 6 dB/Oct has no type
   EXPECT_EQ(pagekit::Control<CComBoxBtn>(*page, ids::IDC_LP_TYPE).GetWindowText(), "NULL");
   EXPECT_TRUE(pagekit::Control<CBitButton>(*page, ids::IDC_PHASE).GetCheck());
-  EXPECT_TRUE(Shown(pagekit::Control<CBitButton>(*page, (true) ? ids::IDC_PHASE_MARK_INVERTED : ids::IDC_PHASE_MARK)));
-  EXPECT_FALSE(
-      Shown(pagekit::Control<CBitButton>(*page, (false) ? ids::IDC_PHASE_MARK_INVERTED : ids::IDC_PHASE_MARK)));
+  EXPECT_TRUE(Shown(pagekit::Control<CBitButton>(*page, ids::IDC_PHASE_MARK_INVERTED)));
+  EXPECT_FALSE(Shown(pagekit::Control<CBitButton>(*page, ids::IDC_PHASE_MARK)));
   EXPECT_EQ(page->HighlightedLabel(), nullptr);
   EXPECT_EQ(page->ActiveEdit(), nullptr);
 

@@ -80,8 +80,7 @@ TEST_F(OutputStripsEndToEnd, StripEditsReachTheDeviceAsTheOutputsBasicItem) {
        [this] { Click(pagekit::Control<CBitButton>(*page, ids::IDC_PHASE)); },
        [this] {
          return Out(0).GetPhase() == 1 &&
-                pagekit::Control<CBitButton>(*page, (true) ? ids::IDC_PHASE_MARK_INVERTED : ids::IDC_PHASE_MARK)
-                    .isVisibleTo(page);
+                pagekit::Control<CBitButton>(*page, ids::IDC_PHASE_MARK_INVERTED).isVisibleTo(page);
        },
        {0}},
       // The toggle message nothing sends still shows on the output's strip.

@@ -133,12 +133,8 @@ TEST_F(PagesInStep, APhaseChangedOnAnyViewShowsOnEveryViewAndTheNextClickInverts
     COutputDlg& output = OutputPage();
     EXPECT_EQ(pagekit::Control<CBitButton>(output, ids::IDC_PHASE).GetCheck(), phase);
     EXPECT_EQ(output.Strip(0).PhaseButton().GetCheck(), phase);
-    EXPECT_EQ(pagekit::Control<CBitButton>(output, (true) ? ids::IDC_PHASE_MARK_INVERTED : ids::IDC_PHASE_MARK)
-                  .isVisibleTo(&output),
-              phase == 1);
-    EXPECT_EQ(pagekit::Control<CBitButton>(output, (false) ? ids::IDC_PHASE_MARK_INVERTED : ids::IDC_PHASE_MARK)
-                  .isVisibleTo(&output),
-              phase == 0);
+    EXPECT_EQ(pagekit::Control<CBitButton>(output, ids::IDC_PHASE_MARK_INVERTED).isVisibleTo(&output), phase == 1);
+    EXPECT_EQ(pagekit::Control<CBitButton>(output, ids::IDC_PHASE_MARK).isVisibleTo(&output), phase == 0);
   };
   const auto volumePageShows = [this](int phase) { EXPECT_EQ(VolumePage().PhaseButton(0).GetCheck(), phase); };
   int phase = 0;
