@@ -267,22 +267,31 @@ void COutputDlg::InitMapButtons() {
   m_groupMark.SetDisabledBitmaps(IDB_GRAPH_LINK, IDB_GRAPH_LINK);
 }
 
+namespace {
+
+// The map buttons' images in one language.
+struct MapImages {
+  UINT lock, lockHover, lockPressed, locked, lockedHover;
+  UINT link, linkHover, linkPressed, linkOn, linkOnHover;
+  UINT reset, resetHover, load, save;
+};
+
+constexpr MapImages kMapImagesEn = {
+    IDB_MAP_LOCK_EN,  IDB_MAP_LOCK_HOVER_EN,  IDB_MAP_LOCK_PRESSED_EN, IDB_MAP_LOCKED_EN, IDB_MAP_LOCKED_HOVER_EN,
+    IDB_LINK_LR_EN,   IDB_LINK_LR_HOVER_EN,   IDB_LINK_LR_PRESSED_EN,  IDB_LINK_LR_ON_EN, IDB_LINK_LR_ON_HOVER_EN,
+    IDB_MAP_RESET_EN, IDB_MAP_RESET_HOVER_EN, IDB_MAP_LOAD_EN,         IDB_MAP_SAVE_EN};
+constexpr MapImages kMapImagesCn = {
+    IDB_MAP_LOCK_CN,  IDB_MAP_LOCK_HOVER_CN,  IDB_MAP_LOCK_PRESSED_CN, IDB_MAP_LOCKED_CN, IDB_MAP_LOCKED_HOVER_CN,
+    IDB_LINK_LR_CN,   IDB_LINK_LR_HOVER_CN,   IDB_LINK_LR_PRESSED_CN,  IDB_LINK_LR_ON_CN, IDB_LINK_LR_ON_HOVER_CN,
+    IDB_MAP_RESET_CN, IDB_MAP_RESET_HOVER_CN, IDB_MAP_LOAD_CN,         IDB_MAP_SAVE_CN};
+
+}  // namespace
+
 void COutputDlg::SetMapImages(bool chinese) {
-  if (chinese) {
-    m_mapLock.SetBitmaps(IDB_MAP_LOCK_CN, IDB_MAP_LOCK_HOVER_CN, IDB_MAP_LOCK_PRESSED_CN, IDB_MAP_LOCKED_CN,
-                         IDB_MAP_LOCKED_HOVER_CN, IDB_MAP_LOCKED_HOVER_CN);
-    m_linkLR.SetBitmaps(IDB_LINK_LR_CN, IDB_LINK_LR_HOVER_CN, IDB_LINK_LR_PRESSED_CN, IDB_LINK_LR_ON_CN,
-                        IDB_LINK_LR_ON_HOVER_CN, IDB_LINK_LR_ON_HOVER_CN);
-    m_mapReset.SetBitmaps(IDB_MAP_RESET_CN, IDB_MAP_RESET_HOVER_CN, IDB_MAP_RESET_HOVER_CN);
-    m_mapLoad.SetBitmaps(IDB_MAP_LOAD_CN, IDB_MAP_LOAD_CN + 1, IDB_MAP_LOAD_CN + 2);
-    m_mapSave.SetBitmaps(IDB_MAP_SAVE_CN, IDB_MAP_SAVE_CN + 1, IDB_MAP_SAVE_CN + 2);
-  } else {
-    m_mapLock.SetBitmaps(IDB_MAP_LOCK_EN, IDB_MAP_LOCK_HOVER_EN, IDB_MAP_LOCK_PRESSED_EN, IDB_MAP_LOCKED_EN,
-                         IDB_MAP_LOCKED_HOVER_EN, IDB_MAP_LOCKED_HOVER_EN);
-    m_linkLR.SetBitmaps(IDB_LINK_LR_EN, IDB_LINK_LR_HOVER_EN, IDB_LINK_LR_PRESSED_EN, IDB_LINK_LR_ON_EN,
-                        IDB_LINK_LR_ON_HOVER_EN, IDB_LINK_LR_ON_HOVER_EN);
-    m_mapReset.SetBitmaps(IDB_MAP_RESET_EN, IDB_MAP_RESET_HOVER_EN, IDB_MAP_RESET_HOVER_EN);
-    m_mapLoad.SetBitmaps(IDB_MAP_LOAD_EN, IDB_MAP_LOAD_EN + 1, IDB_MAP_LOAD_EN + 2);
-    m_mapSave.SetBitmaps(IDB_MAP_SAVE_EN, IDB_MAP_SAVE_EN + 1, IDB_MAP_SAVE_EN + 2);
-  }
+  const MapImages& i = chinese ? kMapImagesCn : kMapImagesEn;
+  m_mapLock.SetBitmaps(i.lock, i.lockHover, i.lockPressed, i.locked, i.lockedHover, i.lockedHover);
+  m_linkLR.SetBitmaps(i.link, i.linkHover, i.linkPressed, i.linkOn, i.linkOnHover, i.linkOnHover);
+  m_mapReset.SetBitmaps(i.reset, i.resetHover, i.resetHover);
+  m_mapLoad.SetBitmaps(i.load, i.load + 1, i.load + 2);
+  m_mapSave.SetBitmaps(i.save, i.save + 1, i.save + 2);
 }
