@@ -430,8 +430,9 @@ private:
   // ==== Firmware update (link/LinkViewFirmware.cpp) ========================
 public:
   // UI thread, before the update connection opens: reads and checks
-  // g_strUpdateFile and starts the step sequence over. 1 when the file holds
-  // an image; 0 (message shown, g_strUpdateFile emptied) otherwise.
+  // g_strUpdateFile, starts the step sequence over and gives the view's own
+  // progress bar the file's range. 1 when the file holds an image; 0
+  // (message shown, g_strUpdateFile emptied, the bar untouched) otherwise.
   int LoadUpdateFile(int unused = 0);
   // Forgets the loaded images and every step state.
   void ClearUpdateInfo();
@@ -447,10 +448,6 @@ public:
   // UI thread, before the update connection opens.
   CFirmwareUpdate& GetFirmwareUpdate() { return m_FirmwareUpdate; }
   int GetCurStepCmd() const { return m_nCurStepCmd.load(); }
-
-protected:
-  // The view's own progress bar takes the range 0..n of a loaded file.
-  virtual void SetUpdateProgressRange(int /*n*/) {}
 
 private:
   // The head step counted as one more attempt; null when there is none yet or
@@ -513,7 +510,8 @@ protected:
   void ShowCurrentPresetNameAfterLoad() override;
   void RestoreSpeakerRolesAfterLoad() override;
   void SelectSourceModeAfterLoad(int value) override;
-  // The view's own progress bar: range 0..upper, position 0.
+  // The view's own progress bar: range 0..upper, position 0 (a transfer's
+  // batch, or a loaded update file's steps).
   virtual void SetViewProgressRange(int /*upper*/) {}
 
 private:

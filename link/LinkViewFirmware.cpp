@@ -98,7 +98,7 @@ int CLinkView::LoadUpdateFile(int /*unused*/) {
   m_FirmwareUpdate.Start(file);
   g_bHasDspImage = file.HasDsp() ? 1 : 0;
   g_nUpdateSteps = file.UpdateSteps();
-  SetUpdateProgressRange(file.ProgressRange());
+  SetViewProgressRange(file.ProgressRange());
   return 1;
 }
 

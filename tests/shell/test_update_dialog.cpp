@@ -22,6 +22,7 @@
 
 #include "controls/ControlServices.h"
 #include "controls/DropListBox.h"
+#include "controls/GradientProgressCtrl.h"
 #include "link/ConnectGlobals.h"
 #include "link/FirmwareFile.h"
 #include "link/FirmwareUpdate.h"
@@ -589,6 +590,7 @@ TEST_F(QtFixture, SystemMenuUpdatesTheConnectedDevice) {
     ASSERT_EQ(1u, files.requests.size());
     EXPECT_EQ(&view, files.requests[0].owner);
     SendClick(&dlg.UpdateButton(), QPoint(5, 5));
+    EXPECT_EQ(704 / 48, view.GetTransferBar()->GetUpper()) << "the main view's bar takes the file's range";
     // The status line turns as the last answer arrives; the view's box
     // follows once its notice is handled. The user quits after the box.
     ASSERT_TRUE(PumpUntil(
@@ -608,6 +610,42 @@ TEST_F(QtFixture, SystemMenuUpdatesTheConnectedDevice) {
   ASSERT_TRUE(PumpUntil([&] { return view.IsConnected() != 0 && g_bOnlineEdit.load() != 0; }, kHang))
       << "the restarted device is read again";
   EXPECT_EQ(nullptr, g_pCurHexUpTip.load());
+}
+
+// The running program's own bar (beside the link text) takes the range 0..N
+// of the update file it loads, N counting the file's 48-byte blocks (the
+// DSP image's 5957 full ones when it has one), at position 0; a file it
+// refuses leaves the bar as it was.
+TEST_F(QtFixture, LoadingAnUpdateFileGivesTheMainViewsBarItsRange) {
+  struct Case {
+    const char* name;
+    FirmwareBytes file;
+    int upper;  // -1: refused
+  };
+  const FirmwareBytes dsp = FirmwareImage(CFirmwareFile::DSP_IMAGE_SIZE, 5);
+  const std::vector<Case> cases = {
+      {"MCU only, 704 bytes", McuOnlyFirmwareFile(FirmwareImage(700, 3)), 704 / 48},
+      {"MCU only, under one block", McuOnlyFirmwareFile(FirmwareImage(40, 3)), 0},
+      {"DSP only", DspFirmwareFile(dsp, {}), 5957},
+      {"DSP and a 148-byte MCU image", DspFirmwareFile(dsp, FirmwareImage(148, 4)), 5957 + 152 / 48},
+      {"no mark", {'A', 'B', 'C', 'D', 1, 2, 3}, -1},
+  };
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CGradientProgressCtrl& bar = *rig.View().GetTransferBar();
+  CPlatformTempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bar.SetRange(0, 77);
+    bar.SetPos(40);
+    g_strUpdateFile = dir.File("fw.bin");
+    ASSERT_TRUE(WriteFirmwareFile(g_strUpdateFile, c.file));
+    EXPECT_EQ(c.upper >= 0 ? 1 : 0, rig.View().LoadUpdateFile(0));
+    EXPECT_EQ(0, bar.GetLower());
+    EXPECT_EQ(c.upper >= 0 ? c.upper : 77, bar.GetUpper());
+    EXPECT_EQ(c.upper >= 0 ? 0 : 40, bar.GetPos());
+  }
+  g_strUpdateFile.clear();
 }
 
 // ---- A device killed and restarted during an update ------------------------------------
