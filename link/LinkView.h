@@ -270,41 +270,43 @@ public:
   void SetTransferCount(int count) { m_nTransferCount = count; }
 
 protected:
-  // ---- UI hooks.
+  // ---- UI hooks. The window hooks are pure: every view answers each one (a
+  // view without windows says it does nothing), so a view that forgets one
+  // does not build. The few with a body do the link's own part of the work.
   // The advanced-settings dialog's factory-reset button, when the dialog is open.
-  virtual void EnableAdvFactoryReset(BOOL /*enable*/) {}
+  virtual void EnableAdvFactoryReset(BOOL enable) = 0;
   // The view's link displays after a close: progress bar to 0, status texts
   // emptied, its timer 1 killed.
-  virtual void ClearLinkDisplays() {}
+  virtual void ClearLinkDisplays() = 0;
   // The model root's ResetChangeStamps(0) (link/LinkViewStartup.cpp).
   virtual void ResetModelChangeStamps();
 
   // ---- UI and model hooks of the connection block.
   // Button 1413's bitmaps and the blinking link text.
-  virtual void ShowLinkState(BOOL /*connected*/) {}
+  virtual void ShowLinkState(BOOL connected) = 0;
   // The application's message box (default: the shell's).
   virtual int ShowMsgBox(const std::string& text, UINT type, int displayCode);
   // Pops up `items` below the connect button; the chosen id, 0 for none.
-  virtual UINT TrackConnectMenu(const std::vector<LinkMenuItem>& /*items*/) { return 0; }
+  virtual UINT TrackConnectMenu(const std::vector<LinkMenuItem>& items) = 0;
   // The transfer-progress dialog, owned by the open dialog or by the view.
-  virtual void ShowTransferProgress(BOOL /*ownedByDialog*/) {}
+  virtual void ShowTransferProgress(BOOL ownedByDialog) = 0;
   // The transfer dialog's Wi-Fi factory-reset variant (set before it shows).
-  virtual void SetFactoryResetProgress() {}
-  virtual void EndTransferProgress() {}
+  virtual void SetFactoryResetProgress() = 0;
+  virtual void EndTransferProgress() = 0;
   // The model root takes the current image (CKTV_Data::LoadImage); called
   // under g_csSendQueue.
   virtual void LoadModelImage(int preset);
   // Output page, link groups and preset name after the current preset arrived.
-  virtual void RefreshAfterCurrentPreset() {}
+  virtual void RefreshAfterCurrentPreset() = 0;
   // The advanced-settings dialog, when it is open.
-  virtual void RefreshAdvancedSettings() {}
-  virtual void UpdateAdvancedSourceBitmaps() {}
+  virtual void RefreshAdvancedSettings() = 0;
+  virtual void UpdateAdvancedSourceBitmaps() = 0;
   // All stored presets arrived: the all-presets file the user chose is written.
   virtual void WriteAllPresetsFile();
   // Output `output` takes `role`, keeping its crossover.
   virtual void ApplyOutputRole(int output, int role);
   // Source buttons 2826, 2827, 2818: exactly the one of `value` checked.
-  virtual void ShowSourceMode(int /*value*/) {}
+  virtual void ShowSourceMode(int value) = 0;
   // Mode-preset buttons 2066-2069: the one of the current mode byte of
   // g_ModeData checked (none for a byte outside 0-3).
   virtual void ShowCurrentMode() = 0;
@@ -316,9 +318,8 @@ protected:
   // The device switched its input: the pages show channel `channel`.
   virtual void ShowDeviceInputChannel(int source, int channel) = 0;
   // An input choice was just queued: the status notices already posted were
-  // read before the device heard it and are dropped (a view without windows
-  // has none).
-  virtual void FlushDeviceStatus() {}
+  // read before the device heard it and are dropped.
+  virtual void FlushDeviceStatus() = 0;
   // A status block arrived while connected: the level lamps show its readings.
   virtual void UpdateOutputLamps(const COutputLevelReadings& readings) = 0;
   // The link closed: no lamp stays lit.
@@ -326,7 +327,7 @@ protected:
   // The update dialog's status line, when it is open.
   virtual void SetUpdateStatusText(const std::string& text);
   // Why the link failed, after the failure message (the view's status text).
-  virtual void ShowLinkError(LinkError /*error*/) {}
+  virtual void ShowLinkError(LinkError error) = 0;
 
 private:
   std::atomic<int> m_bConnected{0};
@@ -512,7 +513,7 @@ protected:
   void SelectSourceModeAfterLoad(int value) override;
   // The view's own progress bar: range 0..upper, position 0 (a transfer's
   // batch, or a loaded update file's steps).
-  virtual void SetViewProgressRange(int /*upper*/) {}
+  virtual void SetViewProgressRange(int upper) = 0;
 
 private:
   // Gives the record the next progress position and queues it.

@@ -1,7 +1,8 @@
 // The view's link part without windows, for tests: its notices (from the
 // parser, the I/O thread, the probe and the HID backend) are posted to a
 // queue that the test thread pumps, so every handler runs on the test thread
-// as it would on the UI thread. The UI hooks are recorded.
+// as it would on the UI thread. The UI hooks its suites look at are
+// recorded; the others do nothing, as in the bare view.
 //
 //   CHeadlessLinkView view;                  // claims in a private folder, probe never succeeds
 //   view.SetModelRoot(&doc.GetKTVData());
@@ -18,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "link/LinkView.h"
 #include "platform/MessageTarget.h"
+#include "support/LinkBareView.h"
 
 // Posted messages wait here until the owner pumps them; Send runs at once.
 class CPumpedTarget : public CMessageTarget {
@@ -54,7 +55,7 @@ struct HeadlessMsgBox {
   int code = 0;
 };
 
-class CHeadlessLinkView : public CLinkView {
+class CHeadlessLinkView : public CBareLinkView {
 public:
   // The claim folder: a fresh temporary one unless given.
   explicit CHeadlessLinkView(const std::string& claimFolder = std::string());
