@@ -309,7 +309,8 @@ void CLinkView::TakeDeviceInputSelection() {
   const int mode = g_SysData[SYS_INPUT_MODE];
   if (channel < MUSIC_CHANNEL_COUNT) g_nCurInCh = channel;
   if (mode < INPUT_MODE_COUNT) g_nInMode = mode;
-  g_InputSourceTable.TakeSelection(g_nCurInCh, g_nInMode, g_SysData[SYS_INPUT_SOURCE]);
+  // A source the input cannot take stands as none; showing it writes nothing.
+  g_SysData[SYS_INPUT_SOURCE] = g_InputSourceTable.TakeSelection(g_nCurInCh, g_nInMode, g_SysData[SYS_INPUT_SOURCE]);
   SelectSourceMode(channel, FALSE);
 }
 
@@ -325,9 +326,8 @@ void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length)
   if (channel == g_nCurInCh) return;
   if (channel < 0 || channel >= MUSIC_CHANNEL_COUNT) return;  // no such input: nothing to show
   g_SysData[SYS_INPUT_FLAG] = 0;
-  g_SysData[SYS_INPUT_SOURCE] = static_cast<BYTE>(source);
-  g_InputSourceTable.TakeSelection(channel, g_SysData[SYS_INPUT_MODE], source);
-  ShowDeviceInputChannel(source, channel);
+  g_SysData[SYS_INPUT_SOURCE] = g_InputSourceTable.TakeSelection(channel, g_SysData[SYS_INPUT_MODE], source);
+  ShowDeviceInputChannel(g_SysData[SYS_INPUT_SOURCE], channel);
   UpdateAdvancedSourceBitmaps();
 }
 

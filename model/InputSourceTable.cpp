@@ -55,9 +55,12 @@ BOOL CInputSourceTable::SelectChannel(int channel, int mode) {
   return TRUE;
 }
 
-void CInputSourceTable::TakeSelection(int channel, int mode, int sourceByte) {
+BYTE CInputSourceTable::TakeSelection(int channel, int mode, int sourceByte) {
   SelectChannel(channel, mode);
   SetCurrentSource(sourceByte == SYS_SOURCE_NONE ? INPUT_SOURCE_NONE : sourceByte);
+  // The button never shows a source the menu does not offer.
+  if (!IsAvailable(m_nCurSource)) m_nCurSource = INPUT_SOURCE_NONE;
+  return m_nCurSource == INPUT_SOURCE_NONE ? SYS_SOURCE_NONE : static_cast<BYTE>(m_nCurSource);
 }
 
 void CInputSourceTable::SetCurrentSource(int source) {

@@ -20,8 +20,10 @@ public:
 
   // The current input, mode and mixer-source byte as the device or a file
   // gives them (255: none): the availability follows the input, so the
-  // input is never offered as its own source.
-  void TakeSelection(int channel, int mode, int sourceByte);
+  // input is never offered as its own source. A source the input cannot
+  // take stands as none. Returns the source byte that now stands, for the
+  // caller's system bytes; nothing is sent for it.
+  BYTE TakeSelection(int channel, int mode, int sourceByte);
 
   int GetCurrentSource() const { return m_nCurSource; }
   void SetCurrentSource(int source);  // out of range gives none

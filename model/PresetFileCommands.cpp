@@ -394,7 +394,8 @@ BOOL CPresetFileCommands::LoadAllPresetsFileFrom(const std::string& path) {
   RefreshInputSourceAfterLoad();
   g_nCurInCh = g_SysData[SYS_CUR_INPUT];
   g_nInMode = g_SysData[SYS_INPUT_MODE];
-  g_InputSourceTable.TakeSelection(g_nCurInCh, g_nInMode, g_SysData[SYS_INPUT_SOURCE]);
+  // A source the file's input cannot take goes to the device as none.
+  g_SysData[SYS_INPUT_SOURCE] = g_InputSourceTable.TakeSelection(g_nCurInCh, g_nInMode, g_SysData[SYS_INPUT_SOURCE]);
   SelectSourceModeAfterLoad(g_SysData[SYS_CUR_INPUT]);
   RefreshOutputsAfterLoad();
   RestoreSpeakerRolesAfterLoad();

@@ -189,6 +189,21 @@ TEST_F(StartupHandlersTest, DistinctRolesQueueNothing) {
   EXPECT_TRUE(Headers(DrainQueue(*view)).empty()) << "the name just read is not written back";
 }
 
+// A source the device's input cannot take stands as none, and showing it
+// writes nothing back.
+TEST_F(StartupHandlersTest, ADeviceSourceItsInputCannotTakeStandsAsNoneAndNothingIsWritten) {
+  const BYTE roles[8] = {0x06, 0x0C, 0x07, 0x12, 0x00, 0x00, 0x00, 0x00};
+  std::memcpy(g_SysData + SYS_OUT_ROLES, roles, sizeof roles);
+  g_SysData[SYS_CUR_INPUT] = 2;  // Phone in input mode 1, mixing Phone
+  g_SysData[SYS_INPUT_MODE] = 1;
+  g_SysData[SYS_INPUT_SOURCE] = 2;
+  view->OnSystemData();
+  EXPECT_EQ(2, g_nCurInCh);
+  EXPECT_EQ(SYS_SOURCE_NONE, g_SysData[SYS_INPUT_SOURCE]);
+  EXPECT_EQ(INPUT_SOURCE_NONE, g_InputSourceTable.GetCurrentSource());
+  EXPECT_TRUE(Headers(DrainQueue(*view)).empty());
+}
+
 // The mode table's notice shows the device's mode and takes its input; the
 // roles it did not bring stay as they are and nothing is written back.
 TEST_F(StartupHandlersTest, ModeTableArrivedShowsItsModeAndLeavesTheRolesAlone) {
@@ -248,19 +263,24 @@ struct StatusCase {
   int channel;  // status byte 14
   int source;   // status byte 15
   bool shown;
+  int taken;  // the source byte that stands (255: none)
 };
 
 TEST_F(StartupHandlersTest, StatusReplyMovesThePagesOnlyForAnotherValidInput) {
   const StatusCase cases[] = {
-      {16, 1, 255, true},                        // the device switched to input 1, no source
-      {16, 3, 2, true},    {16, 0, 255, false},  // the input the pages show already
-      {12, 1, 255, false},                       // a short block only moves the lamps
-      {16, 9, 1, false},                         // no such input
+      {16, 1, 255, true, 255},                         // the device switched to input 1, no source
+      {16, 3, 4, true, 4},     {16, 3, 2, true, 255},  // a source input 3 cannot take stands as none
+      {16, 2, 2, true, 255},                           // nor can an input be its own source
+      {16, 0, 255, false, 5},                          // the input the pages show already
+      {12, 1, 255, false, 5},                          // a short block only moves the lamps
+      {16, 9, 1, false, 5},                            // no such input
   };
   for (const StatusCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.length) + " bytes, input " + std::to_string(c.channel));
+    SCOPED_TRACE(std::to_string(c.length) + " bytes, input " + std::to_string(c.channel) + ", source " +
+                 std::to_string(c.source));
     view->ClearRecords();
     g_nCurInCh = 0;
+    g_SysData[SYS_INPUT_MODE] = 0;
     g_SysData[SYS_INPUT_FLAG] = 1;
     g_SysData[SYS_INPUT_SOURCE] = 5;
     g_anDeviceStatus[14] = c.channel;
@@ -274,10 +294,11 @@ TEST_F(StartupHandlersTest, StatusReplyMovesThePagesOnlyForAnotherValidInput) {
       continue;
     }
     ASSERT_EQ(1u, shown.size());
-    EXPECT_EQ(std::make_pair(c.source, c.channel), shown[0]);
+    EXPECT_EQ(std::make_pair(c.taken, c.channel), shown[0]);
     EXPECT_EQ(0, g_SysData[SYS_INPUT_FLAG]);
-    EXPECT_EQ(c.source, g_SysData[SYS_INPUT_SOURCE]);
-    EXPECT_EQ(c.source == 255 ? INPUT_SOURCE_NONE : c.source, g_InputSourceTable.GetCurrentSource());
+    EXPECT_EQ(c.taken, g_SysData[SYS_INPUT_SOURCE]);
+    EXPECT_EQ(c.taken == 255 ? INPUT_SOURCE_NONE : c.taken, g_InputSourceTable.GetCurrentSource());
+    EXPECT_TRUE(Headers(DrainQueue(*view)).empty()) << "showing the device's report writes nothing";
   }
 }
 

@@ -923,6 +923,15 @@ TEST(PresetFileLoad, AllPresetsFollowUpsSetTheInputSelectionsAndRunInOrder) {
   EXPECT_TRUE(PresetFileSendQueueFree());
 }
 
+// Loads an all-presets file of `content` with every input button arranged.
+testing::AssertionResult LoadWithEveryInput(PresetFileWorld& world, const AllPresetsContent& content) {
+  g_SysData[SYS_INPUT_ARRANGEMENT] = 3;
+  const std::string path = world.File("a.qjaa");
+  PresetFileWriteAll(path, EncodeAllPresetsFile(content));
+  if (world.View().LoadAllPresetsFileFrom(path)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the file was not loaded";
+}
+
 TEST(PresetFileLoad, SecondCopyOfTheInputChannelIsTheOneThatStays) {
   PresetFileWorld world;
   std::mt19937 rng(4);
@@ -930,12 +939,25 @@ TEST(PresetFileLoad, SecondCopyOfTheInputChannelIsTheOneThatStays) {
   content.tail[0] = 1;
   content.tail[6] = 5;
   content.tail[8] = 3;
-  g_SysData[SYS_INPUT_ARRANGEMENT] = 3;
-  const std::string path = world.File("a.qjaa");
-  PresetFileWriteAll(path, EncodeAllPresetsFile(content));
-  ASSERT_TRUE(world.View().LoadAllPresetsFileFrom(path));
+  ASSERT_TRUE(LoadWithEveryInput(world, content));
   EXPECT_EQ(g_SysData[SYS_CUR_INPUT], 5);
   EXPECT_EQ(g_InputSourceTable.GetCurrentSource(), 3);
+}
+
+// A source the file's input cannot take stands as none, in the bytes the
+// load sends as well.
+TEST(PresetFileLoad, ASourceTheFilesInputCannotTakeStandsAsNone) {
+  PresetFileWorld world;
+  std::mt19937 rng(5);
+  AllPresetsContent content = PresetFileRandomAll(rng);
+  content.tail[0] = 2;
+  content.tail[6] = 2;  // Phone in input mode 1, mixing Phone
+  content.tail[4] = 1;
+  content.tail[8] = 2;
+  ASSERT_TRUE(LoadWithEveryInput(world, content));
+  EXPECT_EQ(g_nCurInCh, 2);
+  EXPECT_EQ(g_SysData[SYS_INPUT_SOURCE], SYS_SOURCE_NONE);
+  EXPECT_EQ(g_InputSourceTable.GetCurrentSource(), INPUT_SOURCE_NONE);
 }
 
 TEST(PresetFileLoad, InputChannelFixFollowsTheArrangementVariant) {

@@ -5,9 +5,10 @@
 // on the Volume page shows on all three and the next click there inverts it
 // again; after a reconnect the current output's slope lists read the
 // device's slopes; the mixer-source menu after a device read offers what
-// the current input can take, never the input itself; and the limiter
-// release typed in the advanced settings reads the same in the limiter
-// window and the parameter table.
+// the current input can take, never the input itself, and a source the
+// input cannot take, from the device or a file, shows as none and is never
+// written back; and the limiter release typed in the advanced settings
+// reads the same in the limiter window and the parameter table.
 #include "OutputOnDevice.h"
 
 #include "link/LinkGlobals.h"
@@ -20,11 +21,13 @@
 #include "shell/Adv_Seting.h"
 #include "shell/ParameterTable.h"
 #include "shell/QRB517View.h"
+#include "support/PlatformTempDir.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/QtDialogEnding.h"
 
 #include <QApplication>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -220,6 +223,146 @@ TEST_F(PagesInStep, AfterADeviceReadTheMixerMenuOffersWhatTheCurrentInputTakesNe
     if (input < static_cast<int>(offered.size())) {
       EXPECT_EQ(offered[static_cast<size_t>(input)], 0) << "the input is never its own source";
     }
+  }
+}
+
+// The source the input page's mixer button shows (6: none), read from the
+// image it wears: normal or hover, each language's set.
+int ShownSource(CInPutDlg& page) {
+  const int base = g_bChinese ? 3100 : 3120;
+  return (static_cast<int>(page.SourceButton().CurrentFace().bitmap) - base) % 10;
+}
+
+// A mixer source the current input cannot take in its input mode: the
+// input itself, or another the table leaves out.
+struct ImpossibleSource {
+  int mode;
+  int input;
+  int source;
+};
+constexpr ImpossibleSource kImpossibleSources[] = {
+    {0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {0, 3, 3}, {0, 4, 4}, {0, 5, 5},
+    {0, 1, 5}, {1, 2, 2}, {1, 3, 2}, {2, 0, 4}, {2, 3, 1},
+};
+
+// The button shows no source, the menu greys the impossible one and the
+// input itself and offers whatever the button shows.
+void ExpectButtonAndMenuAgree(CInPutDlg& page, const ImpossibleSource& c) {
+  EXPECT_EQ(ShownSource(page), INPUT_SOURCE_NONE);
+  const std::vector<int> offered = OfferedSources(page);
+  ASSERT_EQ(offered.size(), static_cast<size_t>(INPUT_SOURCE_COUNT));
+  EXPECT_EQ(offered[static_cast<size_t>(c.source)], 0);
+  EXPECT_EQ(offered[static_cast<size_t>(c.input)], 0) << "the input is never its own source";
+  EXPECT_EQ(offered[static_cast<size_t>(ShownSource(page))], 1) << "the button shows what the menu offers";
+}
+
+// Any write the device received after frame `from`.
+std::vector<DevsimFrame> WritesSince(CDevsimHarness& sim, size_t from) {
+  DevsimMatch write;
+  write.command = kDevsimWrite;
+  std::vector<DevsimFrame> writes;
+  const auto frames = sim.Requests();
+  for (size_t i = from; i < frames.size(); ++i)
+    if (write.Matches(frames[i])) writes.push_back(frames[i]);
+  return writes;
+}
+
+// A device read with a source its input cannot take shows no source, and
+// nothing goes back to the device for it.
+TEST_F(PagesInStep, ASourceTheDevicesInputCannotTakeShowsAsNoneAndNothingIsWritten) {
+  for (const ImpossibleSource& c : kImpossibleSources) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + ", input " + std::to_string(c.input) + ", source " +
+                 std::to_string(c.source));
+    sim->Device().ModifyState([c](CDevsimState& s) {
+      s.sys[SYS_CUR_INPUT] = static_cast<BYTE>(c.input);
+      s.sys[SYS_INPUT_MODE] = static_cast<BYTE>(c.mode);
+      s.sys[SYS_INPUT_SOURCE] = static_cast<BYTE>(c.source);
+      s.status[14] = static_cast<BYTE>(c.input);
+      s.status[15] = static_cast<BYTE>(c.source);
+    });
+    const size_t mark = sim->Requests().size();
+    Reconnect();
+    ASSERT_EQ(g_nCurInCh, c.input);
+    ASSERT_EQ(g_nInMode, c.mode);
+    ExpectButtonAndMenuAgree(InputPage(), c);
+    ASSERT_TRUE(WaitUntilQuiet());
+    EXPECT_TRUE(WritesSince(*sim, mark).empty()) << DevsimDescribe(WritesSince(*sim, mark).front());
+    EXPECT_EQ(sim->Device().State().sys[SYS_INPUT_SOURCE], c.source);
+  }
+}
+
+// An all-presets file with a source its input cannot take shows no source;
+// the file's input goes to the device with no source, in the load's one
+// write of the input item.
+TEST_F(PagesInStep, ASourceTheFilesInputCannotTakeShowsAsNoneAndGoesOutAsNone) {
+  CPlatformTempDir folder;
+  const std::string path = folder.Path() + "/impossible.qjaa";
+  for (const ImpossibleSource& c : kImpossibleSources) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + ", input " + std::to_string(c.input) + ", source " +
+                 std::to_string(c.source));
+    {
+      // The program's own bytes, with the case's input, mode and source.
+      CCriticalSectionGuard lock(g_csSendQueue);
+      const std::array<BYTE, 3> held = {g_SysData[SYS_CUR_INPUT], g_SysData[SYS_INPUT_MODE],
+                                        g_SysData[SYS_INPUT_SOURCE]};
+      g_SysData[SYS_CUR_INPUT] = static_cast<BYTE>(c.input);
+      g_SysData[SYS_INPUT_MODE] = static_cast<BYTE>(c.mode);
+      g_SysData[SYS_INPUT_SOURCE] = static_cast<BYTE>(c.source);
+      ASSERT_TRUE(View().WriteAllPresetsFileTo(path));
+      g_SysData[SYS_CUR_INPUT] = held[0];
+      g_SysData[SYS_INPUT_MODE] = held[1];
+      g_SysData[SYS_INPUT_SOURCE] = held[2];
+    }
+    ASSERT_TRUE(WaitUntilQuiet());
+    const size_t mark = sim->Requests().size();
+    ASSERT_TRUE(View().LoadAllPresetsFileFrom(path));
+    ASSERT_TRUE(PumpUntil([this] { return Online(); }));
+    ASSERT_TRUE(WaitUntilQuiet());
+    ASSERT_EQ(g_nCurInCh, c.input);
+    ExpectButtonAndMenuAgree(InputPage(), c);
+    std::vector<DevsimFrame> inputItems;
+    for (const DevsimFrame& f : WritesSince(*sim, mark))
+      if (DevsimMatch::SystemWrite(SYS_SUB_BLOCK_A).Matches(f)) inputItems.push_back(f);
+    ASSERT_EQ(inputItems.size(), 1u) << "the load's own write, no other";
+    EXPECT_EQ(inputItems[0].DataBytes().at(SYS_CUR_INPUT), c.input);
+    EXPECT_EQ(inputItems[0].DataBytes().at(SYS_INPUT_SOURCE), SYS_SOURCE_NONE);
+    EXPECT_EQ(sim->Device().State().sys[SYS_INPUT_SOURCE], SYS_SOURCE_NONE);
+  }
+}
+
+// A source shown as none stays none in every later write of the input
+// item, even once the user picks an input that could take it.
+TEST_F(PagesInStep, ASourceShownAsNoneIsNeverWrittenBackByALaterChoice) {
+  sim->Device().ModifyState([](CDevsimState& s) {
+    s.sys[SYS_CUR_INPUT] = 2;  // Phone, mixing Phone
+    s.sys[SYS_INPUT_MODE] = 0;
+    s.sys[SYS_INPUT_SOURCE] = 2;
+    s.status[14] = 2;
+    s.status[15] = 2;
+  });
+  Reconnect();
+  CInPutDlg& page = InputPage();
+  ASSERT_EQ(ShownSource(page), INPUT_SOURCE_NONE);
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    int input;
+  } steps[] = {
+      {"2-Way", [&page] { Click(page.HiLevelButton(1)); }, 2},
+      {"S/PDIF, which can take Phone", [&page] { Click(page.InputButton(0)); }, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    const size_t mark = sim->Requests().size();
+    step.act();
+    ASSERT_TRUE(PumpUntil([&] { return g_nCurInCh == step.input; }));
+    ASSERT_TRUE(WaitUntilQuiet());
+    const auto writes = WritesSince(*sim, mark);
+    ASSERT_FALSE(writes.empty());
+    EXPECT_TRUE(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_A).Matches(writes.back()));
+    EXPECT_EQ(writes.back().DataBytes().at(SYS_INPUT_SOURCE), SYS_SOURCE_NONE);
+    EXPECT_EQ(ShownSource(page), INPUT_SOURCE_NONE);
+    EXPECT_EQ(sim->Device().State().sys[SYS_INPUT_SOURCE], SYS_SOURCE_NONE);
   }
 }
 
