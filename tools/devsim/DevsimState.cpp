@@ -1,6 +1,7 @@
 #include "DevsimState.h"
 
 #include "DevsimFactoryImage.h"
+#include "DevsimFill.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,83 +21,6 @@ constexpr std::size_t kOutputSize = 296;
 
 constexpr std::array<BYTE, kDevsimSysSize> kDefaultSys = {1, 0, 3, 0, 255, 0,  0,  2,  60, 0, 0, 0, 0,
                                                           0, 1, 0, 6, 12,  15, 18, 22, 23, 0, 0, 0};
-
-void Put16(BYTE* at, int value) {
-  at[0] = static_cast<BYTE>(value & 0xFF);
-  at[1] = static_cast<BYTE>((value >> 8) & 0xFF);
-}
-
-// Small deterministic generator (xorshift32), so seeded states are the same on every run.
-class Sequence {
-public:
-  explicit Sequence(std::uint32_t seed) : m_state(seed ? seed : 0x9E3779B9u) {}
-  int Range(int low, int high) {
-    m_state ^= m_state << 13;
-    m_state ^= m_state >> 17;
-    m_state ^= m_state << 5;
-    return low + static_cast<int>(m_state % static_cast<std::uint32_t>(high - low + 1));
-  }
-
-private:
-  std::uint32_t m_state;
-};
-
-void PutBand(BYTE* item, Sequence& seq) {
-  Put16(item, seq.Range(20, 20000));
-  Put16(item + 2, 400 + seq.Range(0, 400));
-  Put16(item + 4, seq.Range(0, 295));
-  item[6] = 0;
-  item[7] = static_cast<BYTE>(seq.Range(0, 2));
-}
-
-void PutCrossover(BYTE* item, Sequence& seq) {
-  Put16(item, seq.Range(20, 1000));
-  item[2] = static_cast<BYTE>(seq.Range(0, 2));
-  item[3] = static_cast<BYTE>(seq.Range(1, 8));
-  Put16(item + 4, seq.Range(2000, 20000));
-  item[6] = static_cast<BYTE>(seq.Range(0, 2));
-  item[7] = static_cast<BYTE>(seq.Range(1, 8));
-}
-
-void PutShortName(BYTE* field, const std::string& name) {
-  std::memset(field, 0, 8);
-  std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), 7));
-}
-
-void SeedMusic(BYTE* record, int channel, int preset, Sequence& seq) {
-  for (int band = 0; band < 31; ++band) PutBand(record + 8 * band, seq);
-  record[248] = 0;
-  record[249] = static_cast<BYTE>(seq.Range(0, 1));
-  record[250] = static_cast<BYTE>(seq.Range(0, 1));
-  record[251] = static_cast<BYTE>(seq.Range(0, 1));
-  Put16(record + 252, seq.Range(0, 259));
-  Put16(record + 254, seq.Range(1, 600));
-  PutCrossover(record + 256, seq);
-  record[264] = static_cast<BYTE>(seq.Range(0, 100));
-  Put16(record + 272, seq.Range(0, 600));
-  record[274] = static_cast<BYTE>(seq.Range(0, 255));
-  record[275] = static_cast<BYTE>(seq.Range(0, 255));
-  PutShortName(record + 280, "M" + std::to_string(preset) + "-" + std::to_string(channel + 1));
-}
-
-void SeedOutput(BYTE* record, int channel, int preset, BYTE role, Sequence& seq) {
-  for (int band = 0; band < 31; ++band) PutBand(record + 8 * band, seq);
-  record[248] = static_cast<BYTE>(seq.Range(0, 1));
-  record[249] = static_cast<BYTE>(seq.Range(0, 1));
-  Put16(record + 250, seq.Range(1, 720));
-  Put16(record + 252, seq.Range(0, 259));
-  record[254] = static_cast<BYTE>(seq.Range(0, 1));
-  record[255] = role;
-  PutCrossover(record + 256, seq);
-  Put16(record + 272, seq.Range(0, 600));
-  Put16(record + 274, seq.Range(0, 100));
-  Put16(record + 276, seq.Range(0, 100));
-  record[278] = static_cast<BYTE>(seq.Range(1, 10));
-  Put16(record + 280, seq.Range(0, 600));
-  Put16(record + 282, seq.Range(0, 100));
-  Put16(record + 284, seq.Range(0, 5));
-  PutShortName(record + 288, "O" + std::to_string(preset) + "-" + std::to_string(channel + 1));
-}
 
 }  // namespace
 
@@ -170,30 +94,7 @@ void CDevsimState::SetDefaults() {
   status[15] = sys[4];
 }
 
-void CDevsimState::SeedNonDefault(std::uint32_t seed) {
-  SetDefaults();
-  Sequence seq(seed);
-  for (int preset = 0; preset <= 6; ++preset) {
-    DevsimImage& image = Image(preset);
-    for (int channel = 0; channel < 6; ++channel)
-      SeedMusic(image.data() + RecordOffset(3, channel), channel, preset, seq);
-    for (int channel = 0; channel < 8; ++channel)
-      SeedOutput(image.data() + RecordOffset(4, channel), channel, preset, sys[16 + static_cast<std::size_t>(channel)],
-                 seq);
-    SetName(preset, preset == 0 ? "Sim Current" : "Sim Preset " + std::to_string(preset));
-  }
-  sys[0] = 2;
-  sys[1] = 1;
-  sys[3] = 1;
-  sys[4] = 2;
-  Put16(sys.data() + 8, 45);
-  sys[24] = 0;
-  for (std::size_t i = 0; i < 4 * 16; i += 2) Put16(mode.data() + i, seq.Range(-100, 100));
-  mode[64] = static_cast<BYTE>(seq.Range(0, 3));
-  mode[65] = 0;
-  status[14] = sys[0];
-  status[15] = sys[4];
-}
+void CDevsimState::SeedNonDefault(std::uint32_t seed) { CDevsimFill(seed).Fill(*this); }
 
 bool CDevsimState::LoadPresetFile(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);

@@ -30,9 +30,10 @@ public:
   // and in every stored preset (named with spaces), the factory system bytes
   // and an empty mode table.
   void SetDefaults();
-  // Non-default but valid values in every item kind of the music and output
-  // records of the current and stored images, names and system bytes; the
-  // same seed always gives the same state.
+  // Non-default values in every item kind of the music and output records
+  // of the current and stored images, names and system bytes, each in the
+  // range the editor gives it (CDevsimFill); the same seed always gives the
+  // same state.
   void SeedNonDefault(std::uint32_t seed);
   // Takes the state from an all-presets file (or a single-preset file for
   // the current image only). False with `error` set when the file is bad;

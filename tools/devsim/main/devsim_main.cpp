@@ -36,7 +36,7 @@ void Usage(std::FILE* to) {
                "  --listen        address to listen on (127.0.0.1 unless --allow-remote); port 0 picks a free one\n"
                "  --version TEXT  version text the device reports (default DAZU-ZE2.00)\n"
                "  --seed FILE     start from an all-presets (.qjaa) or single-preset (.qjas) file\n"
-               "  --fill N        start from non-default values made from the number N\n"
+               "  --fill N        start from non-default values made from the number N, each in the editor's range\n"
                "%s"
                "  --log           print every frame received\n"
                "  --help          this text\n",
