@@ -227,6 +227,10 @@ public:
   // Caller holds g_csSendQueue.
   void QueueReadAll(BOOL all);
   void ReadPreset(int preset);
+  // ReadPreset where the working preset takes `name` (null: keeps its own)
+  // in the hold that queues the read, so no sync pass sees the new name on
+  // an image still dirty.
+  void ReadPresetNamed(int preset, const BYTE* name);
   void OnVersionCheck();
   void ShowVersionMismatch();
   void OnDataCurrent(int preset);
@@ -330,6 +334,11 @@ protected:
   virtual void ShowLinkError(LinkError error) = 0;
 
 private:
+  // The block reads of ReadPreset, framed by the master switch for a stored
+  // preset, whose name then goes to the working preset. Caller holds
+  // g_csSendQueue.
+  void QueuePresetRead(int preset, bool stored);
+
   std::atomic<int> m_bConnected{0};
   int m_nTransferCount = 0;
   CKTVCommand m_KTVCommand;
@@ -520,5 +529,8 @@ private:
   void QueueCounted(std::unique_ptr<CSendData> record);
   void QueueUncounted(std::unique_ptr<CSendData> record);
   void StartTransferDisplay();
+  // The batch of WritePresetToDevice, with the link known to be up; takes
+  // g_csSendQueue, so a caller may change the names in the same hold.
+  void QueuePresetWrite(int preset, BOOL packed);
   // ==== end of the transfers block =========================================
 };

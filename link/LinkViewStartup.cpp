@@ -105,55 +105,61 @@ void CLinkView::QueueReadAll(BOOL all) {
   for (int subType : kReadAllSubTypes) queueCounted(BuildSystemReadFrame(subType, 0));
 }
 
-void CLinkView::ReadPreset(int preset) {
+void CLinkView::ReadPreset(int preset) { ReadPresetNamed(preset, nullptr); }
+
+void CLinkView::ReadPresetNamed(int preset, const BYTE* name) {
   g_bOnlineEdit = 0;
   if (!m_bConnected.load()) {
     ShowLinkFailMessage();
     return;
   }
   if (preset < 0 || preset > STORED_PRESET_COUNT) return;
-  g_bPresetDirty = 0;
-  g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
-  // Until the preset's data is in, the sync pass sends nothing but polls.
-  if (m_pKTVData) m_pKTVData->SetCurrentLoaded(FALSE);
   const bool stored = IsStoredPreset(preset);
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    if (stored) {
-      m_nTransferCount = 0;
-      SendMasterOn(FALSE);
-    }
-    struct Block {
-      int type;
-      int channel;
-    };
-    std::vector<Block> blocks;
-    for (int ch = 0; ch < MUSIC_CHANNEL_COUNT; ++ch) blocks.push_back({FRAME_TYPE_MUSIC, ch});
-    for (int ch = 0; ch < OUT_CHANNEL_COUNT; ++ch) blocks.push_back({FRAME_TYPE_OUTPUT, ch});
-    for (size_t i = 0; i < blocks.size(); ++i) {
-      std::unique_ptr<CSendData> record = BuildBlockReadFrame(preset, blocks[i].type, blocks[i].channel, TRUE, TRUE);
-      if (!record) continue;
-      record->SetProgressPos(m_nTransferCount);
-      if (i + 1 < blocks.size()) {
-        ++m_nTransferCount;
-      } else {
-        record->SetLastInBatch(TRUE);
-      }
-      m_KTVCommand.AddSendData(std::move(record));
-    }
-    InitTransferProgress();
-    g_bBusy = 1;
-    if (stored) {
-      std::unique_ptr<CSendData> name = BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0);
-      if (name) {
-        name->SetProgressPos(m_nTransferCount++);
-        m_KTVCommand.AddSendData(std::move(name));
-      }
-      SendMasterOn(TRUE);
-    }
+    if (name) std::memcpy(g_CurPreset.abyName, name, PRESET_NAME_SIZE);
+    g_bPresetDirty = 0;
+    g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
+    // Until the preset's data is in, the sync pass sends nothing but polls.
+    if (m_pKTVData) m_pKTVData->SetCurrentLoaded(FALSE);
+    QueuePresetRead(preset, stored);
   }
   ShowTransferProgress(stored ? TRUE : FALSE);
-  g_bPresetDirty = 0;
+}
+
+void CLinkView::QueuePresetRead(int preset, bool stored) {
+  if (stored) {
+    m_nTransferCount = 0;
+    SendMasterOn(FALSE);
+  }
+  struct Block {
+    int type;
+    int channel;
+  };
+  std::vector<Block> blocks;
+  for (int ch = 0; ch < MUSIC_CHANNEL_COUNT; ++ch) blocks.push_back({FRAME_TYPE_MUSIC, ch});
+  for (int ch = 0; ch < OUT_CHANNEL_COUNT; ++ch) blocks.push_back({FRAME_TYPE_OUTPUT, ch});
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    std::unique_ptr<CSendData> record = BuildBlockReadFrame(preset, blocks[i].type, blocks[i].channel, TRUE, TRUE);
+    if (!record) continue;
+    record->SetProgressPos(m_nTransferCount);
+    if (i + 1 < blocks.size()) {
+      ++m_nTransferCount;
+    } else {
+      record->SetLastInBatch(TRUE);
+    }
+    m_KTVCommand.AddSendData(std::move(record));
+  }
+  InitTransferProgress();
+  g_bBusy = 1;
+  if (stored) {
+    std::unique_ptr<CSendData> name = BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0);
+    if (name) {
+      name->SetProgressPos(m_nTransferCount++);
+      m_KTVCommand.AddSendData(std::move(name));
+    }
+    SendMasterOn(TRUE);
+  }
 }
 
 void CLinkView::InitTransferProgress() {

@@ -115,43 +115,45 @@ void CLinkView::WritePresetToDevice(int preset, BOOL packed) {
     if (preset != 0) ShowLinkFailMessage();
     return;
   }
-  {
-    CCriticalSectionGuard guard(g_csSendQueue);
-    // A store's batch writes the working preset's name itself, before the
-    // number: a name mark left for the sync pass would send the name again
-    // and set the number the store just gave back to 0, which the device
-    // keeps.
-    if (packed) g_bNameChanged = 0;
-    m_nTransferCount = 0;
-    if (packed) {
-      if (m_pKTVData) m_pKTVData->PackImage();
-    } else {
-      SendMasterOn(FALSE);
-    }
-    g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
-    QueueCounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
-    if (packed) {
-      QueueCounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
-      QueueCounted(BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
-    }
-    for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
-      QueueCounted(BuildBlockWriteFrame(preset, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
-    }
-    for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel) {
-      std::unique_ptr<CSendData> record = BuildBlockWriteFrame(preset, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE);
-      if (channel < OUT_CHANNEL_COUNT - 1) {
-        QueueCounted(std::move(record));
-      } else if (record) {
-        // The last block's reply fills the bar: it takes the final count.
-        record->SetStepNotify(TRUE);
-        record->SetProgressPos(m_nTransferCount);
-        m_KTVCommand.AddSendData(std::move(record));
-      }
-    }
-    if (!packed) SendMasterOn(TRUE);
-    g_bPresetDirty = 0;
-    StartTransferDisplay();
+  QueuePresetWrite(preset, packed);
+}
+
+void CLinkView::QueuePresetWrite(int preset, BOOL packed) {
+  CCriticalSectionGuard guard(g_csSendQueue);
+  // A store's batch writes the working preset's name itself, before the
+  // number: a name mark left for the sync pass would send the name again
+  // and set the number the store just gave back to 0, which the device
+  // keeps.
+  if (packed) g_bNameChanged = 0;
+  m_nTransferCount = 0;
+  if (packed) {
+    if (m_pKTVData) m_pKTVData->PackImage();
+  } else {
+    SendMasterOn(FALSE);
   }
+  g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
+  QueueCounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
+  if (packed) {
+    QueueCounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
+    QueueCounted(BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
+  }
+  for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
+    QueueCounted(BuildBlockWriteFrame(preset, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
+  }
+  for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel) {
+    std::unique_ptr<CSendData> record = BuildBlockWriteFrame(preset, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE);
+    if (channel < OUT_CHANNEL_COUNT - 1) {
+      QueueCounted(std::move(record));
+    } else if (record) {
+      // The last block's reply fills the bar: it takes the final count.
+      record->SetStepNotify(TRUE);
+      record->SetProgressPos(m_nTransferCount);
+      m_KTVCommand.AddSendData(std::move(record));
+    }
+  }
+  if (!packed) SendMasterOn(TRUE);
+  g_bPresetDirty = 0;
+  StartTransferDisplay();
 }
 
 void CLinkView::DownloadAllPresets() {
@@ -254,11 +256,7 @@ void CLinkView::SendOutputChannel(int channel) {
 
 void CLinkView::LoadMachinePreset(int preset) {
   if (!g_bOnlineEdit || !IsMachinePreset(preset)) return;
-  {
-    CCriticalSectionGuard guard(g_csSendQueue);
-    std::memcpy(g_CurPreset.abyName, g_Presets[preset - 1].abyName, PRESET_NAME_SIZE);
-  }
-  ReadPreset(preset);
+  ReadPresetNamed(preset, g_Presets[preset - 1].abyName);
 }
 
 BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
@@ -293,13 +291,17 @@ BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
     }
     return FALSE;
   }
+  std::string shown;
   {
+    // The names change in the hold that queues the store: a sync pass in
+    // between would find the image still dirty and rename it "Custom".
     CCriticalSectionGuard guard(g_csSendQueue);
     std::memcpy(g_Presets[preset - 1].abyName, field, PRESET_NAME_SIZE);
     std::memcpy(g_CurPreset.abyName, field, PRESET_NAME_SIZE);
+    QueuePresetWrite(preset, TRUE);
+    shown = CurrentImageName();
   }
-  ShowPresetNameText(CurrentImageName());
-  WritePresetToDevice(preset, TRUE);
+  ShowPresetNameText(shown);
   return TRUE;
 }
 
@@ -312,13 +314,11 @@ BOOL CLinkView::DeleteMachinePreset(int preset, BOOL ask) {
     if (ShowMsgBox(question, kMsgBoxYesNo, PromptCode()) != kAnswerYes) return FALSE;
   }
   if (!g_bOnlineEdit) return FALSE;
-  bool current = false;
-  {
-    CCriticalSectionGuard guard(g_csSendQueue);
-    std::memset(g_Presets[preset - 1].abyName, 0, PRESET_NAME_SIZE);
-    current = g_SysData[SYS_CUR_PRESET] == preset;
-  }
-  if (current) {
+  // The name goes and, for the current preset, the number with it, in the
+  // hold that queues their writes.
+  CCriticalSectionGuard guard(g_csSendQueue);
+  std::memset(g_Presets[preset - 1].abyName, 0, PRESET_NAME_SIZE);
+  if (g_SysData[SYS_CUR_PRESET] == preset) {
     SendPresetName(preset);
   } else {
     QueueSystemItem(SYS_SUB_PRESET_NAME, preset);

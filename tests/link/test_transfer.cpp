@@ -1,10 +1,13 @@
 // Whole-preset transfers end to end against the device simulator: preset
 // file loads sent to the device, the all-presets download and read, machine
 // presets loaded, stored and deleted, and whole-channel sends.
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 #include "model/ShellGlobals.h"
 #include "model/SpeakerRoles.h"
 #include "platform/Messages.h"
+#include "platform/TargetHandle.h"
 #include "support/ConnectRig.h"
 #include "support/PlatformTempDir.h"
 #include "support/PresetFileFixtures.h"
@@ -35,10 +39,15 @@ public:
   std::vector<std::string> names;
   int transferDialogs = 0;
   int fileWrites = 0;
+  // A loaded window thread: each name takes this long to show.
+  int nameDelayMs = 0;
 
 protected:
   std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest&) override { return chosenPath; }
-  void ShowPresetNameText(const std::string& display) override { names.push_back(display); }
+  void ShowPresetNameText(const std::string& display) override {
+    if (nameDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(nameDelayMs));
+    names.push_back(display);
+  }
   void ShowTransferProgress(BOOL) override { ++transferDialogs; }
   // Counts, then lets the view's own hook write the file.
   void WriteAllPresetsFile() override {
@@ -105,6 +114,20 @@ protected:
   }
   bool WaitIdle(int ms = 30000) {
     return view->PumpUntil([] { return g_bBusy == 0; }, ms);
+  }
+  // Quiet with nothing left to follow: a round of two polls with nothing
+  // else sent and, once what was posted has run, no name marked to go. A
+  // notice of the "Custom" rule comes with a name write, so its round is
+  // never a quiet one: the rule has run its course. False on a hang or a
+  // rule that never settles.
+  bool Settle() {
+    for (int round = 0; round < 20; ++round) {
+      const size_t sent = rig->RequestsWithoutPolls().size();
+      if (!rig->WaitQuiet()) return false;
+      view->Pump();
+      if (g_bNameChanged == 0 && rig->RequestsWithoutPolls().size() == sent) return true;
+    }
+    return false;
   }
 
   CConnectGlobalsScope scope;
@@ -393,6 +416,115 @@ TEST_F(TransferTest, DeleteAsksFirstAndANoKeepsTheName) {
   EXPECT_EQ(BytesToString(g_Presets[2].abyName, PRESET_NAME_SIZE), before);
   ASSERT_TRUE(rig->WaitQuiet());
   EXPECT_TRUE(NewRequests().empty());
+}
+
+// ---- The working preset's name against a slow window ------------------------------------
+
+// The device's name field as a string.
+std::string NameIn(const BYTE* field) { return BytesToString(field, PRESET_NAME_SIZE); }
+
+// Every working-preset name write among the requests from `first` on.
+std::vector<std::string> WorkingNameWrites(const std::vector<DevsimFrame>& frames, size_t first) {
+  std::vector<std::string> out;
+  for (size_t i = first; i < frames.size(); ++i) {
+    const DevsimFrame& f = frames[i];
+    const bool nameWrite = f.Command() == 0xA1 && f.Type() == 9 && f.Sub() == SYS_SUB_PRESET_NAME && f.Preset() == 0;
+    if (nameWrite) out.push_back(NameIn(f.Data()));
+  }
+  return out;
+}
+
+// The sync pass's "Custom" notices reach the view, as in the program.
+class MainViewScope {
+public:
+  explicit MainViewScope(CMessageTarget& view) { g_pMainView.Set(UnownedTarget(view)); }
+  ~MainViewScope() { g_pMainView.Set(nullptr); }
+  MainViewScope(const MainViewScope&) = delete;
+  MainViewScope& operator=(const MainViewScope&) = delete;
+};
+
+// After an edit has gone out (the image is dirty and its name "Custom"),
+// each path that names the working preset does so whole: the sync pass's
+// "Custom" rule never finds the new name with the image still dirty, even
+// while the window thread takes its time to show the name.
+TEST_F(TransferTest, APathThatNamesTheWorkingPresetAfterAnEditKeepsTheName) {
+  g_bChinese = 0;
+  const std::string path = dir.File("Bar3.qjas");
+  struct Case {
+    const char* path;
+    std::function<void()> before;  // after the edit, before the mark
+    std::function<bool()> action;
+    int current;                       // the program's current preset after
+    std::optional<int> deviceCurrent;  // the device's
+    std::optional<std::string> slot3;  // the device's stored preset 3 name
+    std::vector<std::string> shown;    // names the path showed
+  };
+  const auto nothing = [] {};
+  const auto storeBar3 = [&] {
+    ASSERT_TRUE(view->StoreMachinePreset(3, "Bar3"));
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(Settle());
+  };
+  const auto nameSlot3 = [&] {
+    rig->sim.Device().ModifyState([](CDevsimState& s) { s.SetName(3, "Bar3"); });
+    CCriticalSectionGuard guard(g_csSendQueue);
+    WriteTextField(g_Presets[2].abyName, PRESET_NAME_SIZE, "Bar3");
+  };
+  const auto writeFile = [&] {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    PresetFileWriteAll(path, EncodePresetFile(g_CurPreset));
+  };
+  const auto saveAs = [&] { return view->StoreMachinePreset(3, "Bar3") != FALSE; };
+  const auto loadSlot3 = [&] {
+    view->LoadMachinePreset(3);
+    return true;
+  };
+  const auto loadFile = [&] { return view->LoadPresetFileFrom(path, "Bar3") != FALSE; };
+  const auto saveFile = [&] { return view->SavePresetFileTo(path, "Bar3") != FALSE; };
+  const auto deleteSlot3 = [&] { return view->DeleteMachinePreset(3, FALSE) != FALSE; };
+  const std::vector<Case> cases = {
+      {"save as", nothing, saveAs, 3, 3, "Bar3", {"Bar3"}},
+      {"machine preset load", nameSlot3, loadSlot3, 3, std::nullopt, "Bar3", {}},
+      {"preset file load", writeFile, loadFile, 0, 0, std::nullopt, {"Bar3"}},
+      {"preset file save", nothing, saveFile, 0, 0, std::nullopt, {"Bar3"}},
+      {"delete of the current preset", storeBar3, deleteSlot3, 0, 0, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Start(97);
+    std::optional<MainViewScope> notices(std::in_place, view->Queue());
+    rig->doc.GetKTVData().GetOutData(2)->SetDelay(99);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(g_bPresetDirty, 1) << "the edit went out";
+    ASSERT_EQ(NameIn(g_CurPreset.abyName), "Custom");
+    c.before();
+    if (HasFatalFailure()) return;
+    mark = rig->RequestsWithoutPolls().size();
+    const size_t customNotices = view->Queue().CountOf(WM_PRESET_CUSTOM);
+    view->names.clear();
+    view->nameDelayMs = 80;
+    ASSERT_TRUE(c.action());
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(Settle());
+    view->nameDelayMs = 0;
+
+    const CDevsimState device = rig->sim.Device().State();
+    EXPECT_EQ(NameIn(device.current.data()), "Bar3") << "the device's working name";
+    EXPECT_EQ(NameIn(g_CurPreset.abyName), "Bar3") << "the program's working name";
+    EXPECT_EQ(view->names, c.shown);
+    EXPECT_EQ(g_SysData[SYS_CUR_PRESET], c.current);
+    if (c.deviceCurrent) {
+      EXPECT_EQ(device.sys[SYS_CUR_PRESET], *c.deviceCurrent);
+    }
+    if (c.slot3) {
+      EXPECT_EQ(NameIn(device.stored[2].data()), *c.slot3);
+    }
+    for (const std::string& name : WorkingNameWrites(rig->RequestsWithoutPolls(), mark)) EXPECT_EQ(name, "Bar3");
+    EXPECT_EQ(view->Queue().CountOf(WM_PRESET_CUSTOM), customNotices) << "no \"Custom\" notice";
+    EXPECT_TRUE(rig->sim.Violations().empty()) << rig->sim.DescribeViolations();
+    notices.reset();
+    rig.reset();
+  }
 }
 
 // ---- All presets read for a file -------------------------------------------------------
