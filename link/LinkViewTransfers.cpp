@@ -44,6 +44,13 @@ std::string CurrentImageName() {
   return BytesToString(g_CurPreset.abyName, PRESET_NAME_SIZE);
 }
 
+// The image's name as the form shows it: "Custom" in the program's language.
+std::string CurrentNameShown() {
+  std::string name = CurrentImageName();
+  if (name == g_strDefaultPresetName) name = g_bChinese ? kCustomCn : g_strDefaultPresetName;
+  return name;
+}
+
 }  // namespace
 
 // ---- Names ------------------------------------------------------------------------
@@ -62,9 +69,7 @@ void CLinkView::RefreshPresetName() {
 }
 
 void CLinkView::ShowCurrentPresetName() {
-  std::string name = CurrentImageName();
-  if (name == g_strDefaultPresetName) name = g_bChinese ? kCustomCn : g_strDefaultPresetName;
-  ShowPresetNameText(name);
+  ShowPresetNameText(CurrentNameShown());
   g_bNameChanged = 1;
 }
 
@@ -74,7 +79,8 @@ LRESULT CLinkView::OnPresetCustom(WPARAM /*wParam*/, LPARAM /*lParam*/) {
   return 0;
 }
 
-void CLinkView::ShowCurrentPresetNameAfterLoad() { ShowCurrentPresetName(); }
+// The load marked the name to go with its batch: this only shows it.
+void CLinkView::ShowCurrentPresetNameAfterLoad() { ShowPresetNameText(CurrentNameShown()); }
 
 // Before the loaded roles go to the device: the role states follow them and a
 // role held twice in the file is dropped, so the device never gets it twice.

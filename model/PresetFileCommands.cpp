@@ -111,8 +111,6 @@ int CPresetFileCommands::ShowFileMessage(const std::string& text, UINT type, int
   return ShellMessageBox(text, type, displayCode);
 }
 
-void CPresetFileCommands::ShowCurrentPresetNameAfterLoad() { g_bNameChanged = 1; }
-
 // ---- Names --------------------------------------------------------------------------
 
 std::string CPresetFileCommands::AddFileExtension(const std::string& path, int kind) {
@@ -138,7 +136,10 @@ std::string CPresetFileCommands::FileTitle(const std::string& path) {
   return name;
 }
 
-void CPresetFileCommands::SetPresetName(const std::string& text) {
+// The lock is free again when the name shows.
+void CPresetFileCommands::SetPresetName(const std::string& text) { ShowPresetNameText(TakePresetName(text)); }
+
+std::string CPresetFileCommands::TakePresetName(const std::string& text) {
   const int n = static_cast<int>(std::min<std::size_t>(text.size(), PRESET_NAME_FROM_FILE_MAX));
   std::string display;
   std::string device;
@@ -151,10 +152,10 @@ void CPresetFileCommands::SetPresetName(const std::string& text) {
   }
   TrimPartialCharacter(display);
   CCriticalSectionGuard lock(g_csSendQueue);
-  ShowPresetNameText(display);
   WriteTextField(g_CurPreset.abyName, PRESET_NAME_SIZE, device.empty() ? g_strDefaultPresetName : device);
   g_strPresetName = display;
   g_bNameChanged = 1;
+  return display;
 }
 
 // ---- Folders ------------------------------------------------------------------------
@@ -322,9 +323,15 @@ BOOL CPresetFileCommands::SavePresetFileTo(const std::string& path, const std::s
     bytes = EncodePresetFile(PackCurrentForFile());
   }
   if (!WriteFileOf(FILE_KIND_PRESET, path, bytes)) return FALSE;
-  CCriticalSectionGuard lock(g_csSendQueue);
-  SetPresetName(title);
-  g_bPresetDirty = 0;
+  std::string shown;
+  {
+    // The new name and the clean image in one hold: a sync pass between
+    // them would find the image dirty and rename it "Custom".
+    CCriticalSectionGuard lock(g_csSendQueue);
+    shown = TakePresetName(title);
+    g_bPresetDirty = 0;
+  }
+  ShowPresetNameText(shown);
   return TRUE;
 }
 
@@ -336,17 +343,21 @@ BOOL CPresetFileCommands::LoadPresetFileFrom(const std::string& path, const std:
     ReportReadError(FILE_KIND_PRESET);
     return FALSE;
   }
-  CCriticalSectionGuard lock(g_csSendQueue);
-  g_bPresetDirty = 0;
-  g_CurPreset = image;
-  FixTweeterCrossover();
-  if (CKTV_Data* model = GetModelRoot()) model->LoadImage(&g_CurPreset, CKTV_Data::PRESET_NONE);
-  RefreshOutputsAfterLoad();
-  SetPresetName(title);
-  SendLoadedPresetData(FILE_KIND_PRESET);
-  RebuildLinkGroupsAfterLoad();
-  CheckMapLockAfterLoad();
-  g_OutCopySource.Reset();
+  std::string shown;
+  {
+    CCriticalSectionGuard lock(g_csSendQueue);
+    g_bPresetDirty = 0;
+    g_CurPreset = image;
+    FixTweeterCrossover();
+    if (CKTV_Data* model = GetModelRoot()) model->LoadImage(&g_CurPreset, CKTV_Data::PRESET_NONE);
+    RefreshOutputsAfterLoad();
+    shown = TakePresetName(title);
+    SendLoadedPresetData(FILE_KIND_PRESET);
+    RebuildLinkGroupsAfterLoad();
+    CheckMapLockAfterLoad();
+    g_OutCopySource.Reset();
+  }
+  ShowPresetNameText(shown);
   return TRUE;
 }
 
@@ -381,11 +392,19 @@ BOOL CPresetFileCommands::LoadAllPresetsFileFrom(const std::string& path) {
     ReportReadError(FILE_KIND_ALL_PRESETS);
     return FALSE;
   }
+  TakeAllPresets(*content);
+  ShowCurrentPresetNameAfterLoad();
+  return TRUE;
+}
+
+void CPresetFileCommands::TakeAllPresets(const AllPresetsContent& content) {
   CCriticalSectionGuard lock(g_csSendQueue);
   g_bPresetDirty = 0;
-  std::copy(content->presets.begin(), content->presets.end(), std::begin(g_Presets));
-  g_CurPreset = content->current;
-  ApplySystemTail(content->tail, g_SysData);
+  std::copy(content.presets.begin(), content.presets.end(), std::begin(g_Presets));
+  g_CurPreset = content.current;
+  // The file's name goes to the device after its batch.
+  g_bNameChanged = 1;
+  ApplySystemTail(content.tail, g_SysData);
   g_SysData[SYS_OUT_ROLES + 6] = 0;
   g_SysData[SYS_OUT_ROLES + 7] = 0;
   if (CKTV_Data* model = GetModelRoot()) model->LoadImage(&g_CurPreset, CKTV_Data::PRESET_NONE);
@@ -403,8 +422,6 @@ BOOL CPresetFileCommands::LoadAllPresetsFileFrom(const std::string& path) {
   RebuildLinkGroupsAfterLoad();
   CheckMapLockAfterLoad();
   g_OutCopySource.Reset();
-  ShowCurrentPresetNameAfterLoad();
-  return TRUE;
 }
 
 BOOL CPresetFileCommands::SaveOutputMapFileTo(const std::string& path) {

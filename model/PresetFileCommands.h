@@ -9,7 +9,8 @@
 // all-presets loads then hold g_csSendQueue until the follow-up steps (the
 // transfer to the device included) are queued. Saves pack the model under
 // the same lock, write outside it, through a temporary file and a rename.
-// Message boxes are shown only after the lock is released.
+// The working preset's new name, its marks and its batch change in one hold
+// of the lock; the name and message boxes are shown only once it is free.
 #pragma once
 
 #include <array>
@@ -146,13 +147,20 @@ protected:
   virtual void RestoreSpeakerRolesAfterLoad() = 0;
   virtual void RebuildLinkGroupsAfterLoad() = 0;
   virtual void CheckMapLockAfterLoad() = 0;
-  // End of an all-presets load: show the image's name and have it sent.
-  virtual void ShowCurrentPresetNameAfterLoad();
+  // End of an all-presets load, the lock free again: show the image's name
+  // (the load has marked it to be sent).
+  virtual void ShowCurrentPresetNameAfterLoad() {}
 
 private:
   // Packs the model for a file (displayed frequencies) and returns the
   // current image as the file keeps it. Caller holds g_csSendQueue.
   PresetImage PackCurrentForFile();
+  // SetPresetName's change of the name and marks (takes g_csSendQueue);
+  // returns what the form is to show.
+  std::string TakePresetName(const std::string& text);
+  // The all-presets file into the images, the model and the windows, its
+  // transfer queued, in one hold of g_csSendQueue.
+  void TakeAllPresets(const AllPresetsContent& content);
   std::optional<std::string> AskPath(int kind, bool save);
   BOOL ReadFileOf(int kind, const std::string& path, std::vector<BYTE>& bytes);
   BOOL WriteFileOf(int kind, const std::string& path, const std::vector<BYTE>& bytes);

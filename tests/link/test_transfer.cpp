@@ -41,11 +41,16 @@ public:
   int fileWrites = 0;
   // A loaded window thread: each name takes this long to show.
   int nameDelayMs = 0;
+  // Whether another thread could take the send-queue lock while each name
+  // showed (only asked for when no I/O thread runs, which takes it too).
+  bool checkNameLock = false;
+  std::vector<bool> nameLockFree;
 
 protected:
   std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest&) override { return chosenPath; }
   void ShowPresetNameText(const std::string& display) override {
     if (nameDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(nameDelayMs));
+    if (checkNameLock) nameLockFree.push_back(PresetFileSendQueueFree());
     names.push_back(display);
   }
   void ShowTransferProgress(BOOL) override { ++transferDialogs; }
@@ -706,6 +711,42 @@ TEST_F(TransferTest, BatchesCarryTheirPositionsAndFlags) {
   }
   EXPECT_EQ(q.front().frame, "A2 3/00 p1");
   EXPECT_EQ(offline.progress.GetUpper(), 84);
+  g_nLinkMode = 0;
+}
+
+// The window shows a new name only once the send queue is free again, so a
+// slow window never holds up the link.
+TEST_F(TransferTest, ANewNameIsShownWithTheSendQueueFree) {
+  CConnectRig offline;
+  offline.view = std::make_unique<TransferView>();
+  auto* v = static_cast<TransferView*>(offline.view.get());
+  v->SetModelRoot(&offline.doc.GetKTVData());
+  v->SetConnected(1);  // queued only: no thread takes the frames or the lock
+  g_nLinkMode = LINK_MODE_NET;
+  v->checkNameLock = true;
+  std::mt19937 rng(5);
+  const std::string single = dir.File("Bar3.qjas");
+  const std::string all = dir.File("all.qjaa");
+  PresetFileWriteAll(single, EncodePresetFile(PresetFileRandomImage(rng)));
+  PresetFileWriteAll(all, EncodeAllPresetsFile(PresetFileRandomAll(rng)));
+  struct Case {
+    const char* path;
+    std::function<BOOL()> action;
+  };
+  const std::vector<Case> cases = {
+      {"save as", [&] { return v->StoreMachinePreset(3, "Bar3"); }},
+      {"preset file load", [&] { return v->LoadPresetFileFrom(single, "Bar3"); }},
+      {"preset file save", [&] { return v->SavePresetFileTo(single, "Bar3"); }},
+      {"all-presets file load", [&] { return v->LoadAllPresetsFileFrom(all); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    v->nameLockFree.clear();
+    ASSERT_TRUE(c.action());
+    ASSERT_FALSE(v->nameLockFree.empty()) << "a name was shown";
+    for (bool free : v->nameLockFree) EXPECT_TRUE(free);
+    TakeQueue(*v);
+  }
   g_nLinkMode = 0;
 }
 

@@ -868,8 +868,8 @@ TEST(PresetFileLoad, SinglePresetFollowUpsRunInOrderWithTheSendUnderTheLock) {
   g_OutCopySource.SetSource(2);
   g_bPresetDirty = 1;
   ASSERT_TRUE(world.View().LoadPresetFile());
-  EXPECT_EQ(world.View().calls, (std::vector<std::string>{"OpenDialog 1", "RefreshOutputs", "ShowName Club",
-                                                          "SendLoaded 1", "RebuildLinkGroups", "CheckMapLock"}));
+  EXPECT_EQ(world.View().calls, (std::vector<std::string>{"OpenDialog 1", "RefreshOutputs", "SendLoaded 1",
+                                                          "RebuildLinkGroups", "CheckMapLock", "ShowName Club"}));
   EXPECT_EQ(world.View().sendUnderLock, std::vector<bool>{true});
   EXPECT_TRUE(PresetFileSendQueueFree());
   EXPECT_EQ(NameOf(g_CurPreset), "Club");
