@@ -33,6 +33,9 @@ protected:
     ++messages;
     return 1;
   }
+  void SendLoadedPresetData(int) override {}
+  void ShowPresetNameText(const std::string&) override {}
+  void ShowCurrentPresetNameAfterLoad() override {}
   void RefreshInputSourceAfterLoad() override {}
   void SelectSourceModeAfterLoad(int) override {}
   void RefreshOutputsAfterLoad() override {}

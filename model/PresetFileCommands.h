@@ -135,9 +135,9 @@ protected:
   virtual int ShowFileMessage(const std::string& text, UINT type, int displayCode);
   // After a load, holding g_csSendQueue: queue the transfer of what was
   // loaded (single preset: the working preset; all presets: everything).
-  virtual void SendLoadedPresetData(int /*kind*/) {}
+  virtual void SendLoadedPresetData(int kind) = 0;
   // The name button and edit show the working preset's name.
-  virtual void ShowPresetNameText(const std::string& /*display*/) {}
+  virtual void ShowPresetNameText(const std::string& display) = 0;
   // Window refreshes of the load follow-ups, in the order they are called.
   // Each one is the view's to give (a page left stale after a load would let
   // a click send an old value), so none has a default.
@@ -149,7 +149,7 @@ protected:
   virtual void CheckMapLockAfterLoad() = 0;
   // End of an all-presets load, the lock free again: show the image's name
   // (the load has marked it to be sent).
-  virtual void ShowCurrentPresetNameAfterLoad() {}
+  virtual void ShowCurrentPresetNameAfterLoad() = 0;
 
 private:
   // Packs the model for a file (displayed frequencies) and returns the

@@ -32,4 +32,5 @@ protected:
   void RefreshOutputsAfterLoad() override {}
   void RebuildLinkGroupsAfterLoad() override {}
   void CheckMapLockAfterLoad() override {}
+  void ShowPresetNameText(const std::string& /*display*/) override {}
 };
