@@ -9,7 +9,8 @@
 //
 // The mouse edits the bands: a press on a handle starts a drag, the drag goes
 // into the model through the filter's own drag operations (which stamp it, so
-// the sync pass sends it), and the page hears of it by WM_EQGRAPH_CHANGED on
+// the sync pass sends it; an output's through the output, which copies each
+// step to its linked outputs), and the page hears of it by WM_EQGRAPH_CHANGED on
 // the 200 ms timer 3, repeated after a release until it clears m_bReleased.
 // Losing the focus posts WM_EQGRAPH_KILLFOCUS. Nothing is sent to the device
 // from here.
@@ -116,6 +117,7 @@ private:
   static std::uint64_t BandBit(int band);
   void HitTest(CPoint point);
   void EndDrag();
+  bool DragsOutputElement() const;
   int OtherCutFreq() const;
   void UpdateCursor();
   QCursor CurrentCursor() const;

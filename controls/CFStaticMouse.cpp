@@ -148,7 +148,7 @@ bool CFStatic::TrackSelectedBand(CPoint point) {
   if (inCentre || f.IsDragging(CFilter::HANDLE_CENTER)) {
     if (inCentre) SetHotHandle(f, CFilter::HANDLE_CENTER);
     if (f.IsDragging(CFilter::HANDLE_CENTER)) {
-      m_bLastResult = f.DragPoint(point);
+      m_bLastResult = DragsOutputElement() ? m_pOut->DragBandCentre(m_nBandIndex, point) : f.DragPoint(point);
       if (m_bLastResult) NoteChangedStep();
       if (m_bLastResult || !inCentre) Redraw(-1);
     }
@@ -177,7 +177,8 @@ bool CFStatic::TrackSelectedBand(CPoint point) {
 }
 
 bool CFStatic::DragEdge(CPoint point) {
-  m_bLastResult = m_pSelected->DragBandwidth(point.x);
+  m_bLastResult =
+      DragsOutputElement() ? m_pOut->DragBandEdge(m_nBandIndex, point.x) : m_pSelected->DragBandwidth(point.x);
   if (m_bLastResult) {
     NoteChangedStep();
     Redraw(-1);
@@ -194,11 +195,19 @@ void CFStatic::TrackCutFilter(CPoint point) {
     return;
   }
   if (f.IsDragging(CFilter::HANDLE_CENTER)) {
-    m_bLastResult = f.DragCutFreq(point, OtherCutFreq());
+    const bool highPass = f.GetType() == CFilter::TYPE_HIGH_PASS;
+    m_bLastResult = DragsOutputElement() ? m_pOut->DragCutMarker(highPass, point, OtherCutFreq())
+                                         : f.DragCutFreq(point, OtherCutFreq());
     if (m_bLastResult) NoteChangedStep();
     if (m_bLastResult || !inside) Redraw(-1);
   }
   m_bOverHandle = TRUE;
+}
+
+// An output's element is dragged through the output, which copies the
+// drag to its linked outputs; the other channels' elements drag alone.
+bool CFStatic::DragsOutputElement() const {
+  return m_nChannelKind == CHANNEL_KIND_OUTPUT && m_pOut && m_pOut->GetEQBand(m_nBandIndex) == m_pSelected;
 }
 
 int CFStatic::OtherCutFreq() const {

@@ -2,8 +2,9 @@
 // EQ mode, speaker role, compressor, limiter, an EQ of 31 bands with a
 // high-pass and a low-pass, and the response curve the EQ graph draws.
 // Setters never send: they stamp the changed item with g_bOnlineEdit and the
-// sync pass packs and sends stamped items later. Gain, EQ mode, compressor
-// and limiter edits reach every other output of the same link group.
+// sync pass packs and sends stamped items later. Gain, EQ mode, compressor,
+// limiter, band and cut-filter edits reach every other output of the same
+// link group; a load and the role's crossover set each output alone.
 #pragma once
 
 #include <array>
@@ -16,6 +17,7 @@
 #include "model/ChannelCurveState.h"
 #include "model/ChannelName.h"
 #include "model/DataDefine.h"
+#include "model/IBandEdits.h"
 #include "model/KTVEQ.h"
 #include "platform/WinTypes.h"
 
@@ -34,7 +36,7 @@ struct CompressorBlock {
   bool operator==(const CompressorBlock&) const = default;
 };
 
-class CKTV_OutData {
+class CKTV_OutData : public IBandEdits {
 public:
   static constexpr int BYPASS_BAND_COUNT = 10;
   static constexpr int BAND_COUNT = 31;
@@ -144,13 +146,28 @@ public:
   void ApplyLinkedCompressor(const CKTV_OutData& source);
   void ApplyLinkedLimiter(const CKTV_OutData& source);
 
-  // Copies of an EQ edit to the other outputs of the link group
-  // (KTV_OutDataLinkCopies.cpp): each takes the part as this output holds it
-  // now, through its own setter, so the sync pass sends it.
-  enum class BandPart { Freq, Q, Gain, Bypass, Whole, Shape, Slope };
-  enum class CutPart { Freq, Type, Slope };
-  void CopyBandToLinked(int band, BandPart part);
-  void CopyCutFilterToLinked(bool highPass, CutPart part);
+  // EQ edits (KTV_OutDataLinkCopies.cpp): each goes into this output's band
+  // (0-30) or cut filter through the element's own setter, stamped, and the
+  // same element of every other output of the link group takes the part it
+  // changed through its own setter, stamped too. The element's setters
+  // alone copy nothing: a load and the role's crossover use them.
+  void SetBandFreq(int band, int hz) override;
+  void SetBandBwCode(int band, int code) override;
+  void SetBandGainCode(int band, int code) override;
+  void SetBandFlat(int band, BOOL flat) override;
+  void SetBandShape(int band, int type);  // peaking or shelf (CFilter::SetPeqShelfType)
+  void SetBandSlope(int band, int slope);
+  // Taken as given: the page applies the current output's own limits, the
+  // linked outputs get the result without theirs.
+  void SetCutFreq(bool highPass, int hz);
+  void SetCutType(bool highPass, int type);
+  void SetCutSlope(bool highPass, int slope);
+  // The EQ graph's drag steps (the element's own drags); a step that changed
+  // the element (TRUE) copies it: a band's frequency, Q and gain (0 dB while
+  // off), a cut filter's frequency.
+  BOOL DragBandCentre(int band, CPoint point);
+  BOOL DragBandEdge(int band, int x);
+  BOOL DragCutMarker(bool highPass, CPoint point, int otherFreq);
   // ALL BYPASS set on the linked outputs; the group's outputs, this one
   // included, in output order.
   std::vector<int> CopyAllBypassToLinked(BOOL on);
@@ -200,6 +217,18 @@ public:
   std::string GetEmptyText2() const { return std::string(); }
 
 private:
+  // What an EQ edit changed, as the linked outputs take it.
+  enum class BandPart { Freq, Q, Gain, Bypass, Whole, Shape, Slope };
+  enum class CutPart { Freq, Type, Slope };
+  CFilter* EditedBand(int band);
+  CFilter* CutFilter(bool highPass);
+  // The edit on this output's element, then its copy, under g_csModel.
+  void EditBand(int band, BandPart part, const std::function<void(CFilter&)>& edit);
+  void EditCutFilter(bool highPass, CutPart part, const std::function<void(CFilter&)>& edit);
+  BOOL DragBand(int band, const std::function<BOOL(CFilter&)>& step);
+  void CopyBandToLinked(int band, BandPart part);
+  void CopyCutFilterToLinked(bool highPass, CutPart part);
+
   BYTE* Record();
   BYTE* Item(int item);
   std::unique_ptr<CSendData> ItemFrame(int item);

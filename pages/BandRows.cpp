@@ -5,6 +5,7 @@
 #include "controls/FaderGeometry.h"
 #include "controls/KeyColourMask.h"
 #include "model/Filter.h"
+#include "model/IBandEdits.h"
 #include "platform/Messages.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/InputMessage.h"
@@ -274,7 +275,11 @@ void CBandRows::ApplyFreq(int i) {
   if (!band) return;
   const int f = Row(i).freqSpin.GetPos();
   if (f != band->GetFreq()) {
-    band->SetFreq(f, TRUE);
+    if (IBandEdits* edits = Edits()) {
+      edits->SetBandFreq(i, f);
+    } else {
+      band->SetFreq(f, TRUE);
+    }
     NoteEdit(i, Edit::Freq);
   }
   FinishBand(i, FIELD_FREQ);
@@ -285,7 +290,11 @@ void CBandRows::ApplyQ(int i) {
   if (!band) return;
   const int code = Row(i).qSpin.GetPos();
   if (code != band->GetBwCode()) {
-    band->SetBwCode(code);
+    if (IBandEdits* edits = Edits()) {
+      edits->SetBandBwCode(i, code);
+    } else {
+      band->SetBwCode(code);
+    }
     NoteEdit(i, Edit::Q);
   }
   FinishBand(i, FIELD_Q);
@@ -308,7 +317,11 @@ void CBandRows::CommitGain(int i, int code) {
   CFilter* band = Band(i);
   if (!band) return;
   if (code != band->GetGainCode()) {
-    band->SetGainCode(code);
+    if (IBandEdits* edits = Edits()) {
+      edits->SetBandGainCode(i, code);
+    } else {
+      band->SetGainCode(code);
+    }
     ShowBandOff(band->IsOff(), i);
     NoteEdit(i, Edit::Gain);
   }
@@ -320,7 +333,12 @@ void CBandRows::CommitGain(int i, int code) {
 void CBandRows::ToggleBypass(int i) {
   CFilter* band = Band(i);
   if (!band) return;
-  band->SetFlat(Row(i).bypass.GetCheck() ? FALSE : TRUE);
+  const BOOL flat = Row(i).bypass.GetCheck() ? FALSE : TRUE;
+  if (IBandEdits* edits = Edits()) {
+    edits->SetBandFlat(i, flat);
+  } else {
+    band->SetFlat(flat);
+  }
   LoadRow(i);
   NoteEdit(i, Edit::Bypass);
   FinishBand(i, FIELD_GAIN);

@@ -10,11 +10,13 @@
 //     each band to its fader; ApplyLayout shows the rows of the band count
 //     in the PEQ or GEQ layout. Nothing of the refresh writes the model.
 //   - Edits: OnCommand and OnMessage take the rows' notices (field, spin,
-//     fader, bypass, key moves); each edit goes into the band through its
-//     setter (which stamps it for the sync pass) only when the value
-//     differs, then the after-edit hook hears what changed (the output page
-//     copies it to the linked outputs and updates ALL BYPASS); the graph
-//     highlights the band, its label lights and its field becomes active.
+//     fader, bypass, key moves); each edit goes into the band only when the
+//     value differs, through the channel's band edits when the page gives
+//     them (an output's copy each edit to its linked outputs), else through
+//     the band's own setter (either stamps it for the sync pass); then the
+//     after-edit hook hears what changed (the pages update ALL BYPASS); the
+//     graph highlights the band, its label lights and its field becomes
+//     active.
 //   - Keys: a focus ring walked by Tab, Right and Left: the rows' fields
 //     (every frequency, every Q, every gain), or the page's whole ring when it
 //     gives one (SetPageRing); Return goes down a band's column (frequency,
@@ -39,6 +41,7 @@ class CDialogWindow;
 class CFStatic;
 class CFilter;
 class CWindow;
+class IBandEdits;
 struct MSG;
 
 // The control ids of the rows: row r's control is base + r.
@@ -98,6 +101,9 @@ public:
   enum class Edit { Freq, Q, Gain, Bypass, Whole };
   // The band row `row` shows (null: none).
   using BandAccessor = std::function<CFilter*(int row)>;
+  // The channel whose band edits take the rows' edits, band index = row
+  // (null: each band's own setters).
+  using EditsAccessor = std::function<IBandEdits*()>;
   // After an edit changed band `row` (Bypass and Whole: after every one).
   using AfterEdit = std::function<void(int row, Edit what)>;
 
@@ -114,6 +120,7 @@ public:
   // is the page's EQ graph (highlights, drags), null for none.
   void Init(CFStatic* graph);
   void SetBandAccessor(BandAccessor accessor) { m_band = std::move(accessor); }
+  void SetBandEdits(EditsAccessor accessor) { m_edits = std::move(accessor); }
   void SetAfterEdit(AfterEdit hook) { m_afterEdit = std::move(hook); }
   // A page whose key ring holds more than the rows' fields gives it whole
   // (the rows' fields among its keys) with how its keys reach their fields.
@@ -191,6 +198,7 @@ public:
 
 private:
   CFilter* Band(int row) const { return m_band ? m_band(row) : nullptr; }
+  IBandEdits* Edits() const { return m_edits ? m_edits() : nullptr; }
   // The template ids of a row's controls, in the order of CBandRow's members.
   std::array<int, 9> RowIds(int row) const;
   void BindRow(int row) const;
@@ -225,6 +233,7 @@ private:
   bool m_initialised = false;
   CFStatic* m_graph = nullptr;
   BandAccessor m_band;
+  EditsAccessor m_edits;
   AfterEdit m_afterEdit;
   PageRing m_pageRing;
   CFocusRing m_ring;

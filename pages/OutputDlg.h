@@ -246,7 +246,6 @@ private:
   static void ShowListChoice(CComBoxBtn& list, int index, const std::string& text);
   void EnableCutTypeList(int nSlope, CComBoxBtn& list);
   void LoadCutFilter(bool highPass);
-  void LinkCutFreq(bool highPass);
 
   // ---- Edge bands (OutputDlgEdgeBands.cpp)
   void OnFirstBandPeaking();

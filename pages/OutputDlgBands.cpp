@@ -1,8 +1,8 @@
 // The output page's band editing: the band rows (the shared component,
-// configured here by the page's ids and look) with the copy of each edit to
-// the same band of the linked outputs; ALL BYPASS, the PEQ/GEQ switch and the
-// EQ reset, which ask first and reach the device at once through the view;
-// and the graph's notices.
+// configured here by the page's ids and look), whose edits go through the
+// output's band edits, which copy each to the same band of the linked
+// outputs; ALL BYPASS, the PEQ/GEQ switch and the EQ reset, which ask first
+// and reach the device at once through the view; and the graph's notices.
 #include "pages/OutputDlg.h"
 
 #include "controls/EqGraphLayout.h"
@@ -43,6 +43,7 @@ BandRowsConfig COutputDlg::BandConfig() {
 void COutputDlg::InitBands() {
   m_bands.Init(&m_graph);
   m_bands.SetBandAccessor([this](int row) { return Band(row); });
+  m_bands.SetBandEdits([this]() -> IBandEdits* { return m_pOutData; });
   m_bands.SetAfterEdit([this](int row, CBandRows::Edit what) { AfterBandEdit(row, what); });
   InitFocusRing();
 }
@@ -54,19 +55,16 @@ CFilter* COutputDlg::Band(int nBand) const {
 
 // ---- Frequency, Q, gain, bypass ----------------------------------------------------------
 
-// The linked outputs take what the edit changed; ALL BYPASS follows the gains.
+// ALL BYPASS follows the gains (the model has copied the edit to the linked outputs).
 void COutputDlg::AfterBandEdit(int nBand, CBandRows::Edit what) {
   if (!Band(nBand)) return;
   switch (what) {
-    case CBandRows::Edit::Freq: m_pOutData->CopyBandToLinked(nBand, CKTV_OutData::BandPart::Freq); return;
-    case CBandRows::Edit::Q: m_pOutData->CopyBandToLinked(nBand, CKTV_OutData::BandPart::Q); return;
-    case CBandRows::Edit::Gain: m_pOutData->CopyBandToLinked(nBand, CKTV_OutData::BandPart::Gain); break;
-    case CBandRows::Edit::Bypass: m_pOutData->CopyBandToLinked(nBand, CKTV_OutData::BandPart::Bypass); break;
+    case CBandRows::Edit::Freq:
+    case CBandRows::Edit::Q: return;
+    case CBandRows::Edit::Gain:
+    case CBandRows::Edit::Bypass: break;
     // The graph's drag changed every value of the band.
-    case CBandRows::Edit::Whole:
-      m_pOutData->CopyBandToLinked(nBand, CKTV_OutData::BandPart::Whole);
-      m_graph.Redraw(nBand);
-      break;
+    case CBandRows::Edit::Whole: m_graph.Redraw(nBand); break;
   }
   UpdateAllBypassButton();
 }
@@ -137,7 +135,6 @@ void COutputDlg::OnEqGraphCutFilter(bool highPass) {
   m_bands.HighlightLabel(-1, FALSE);
   CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
   (highPass ? m_hpSpin : m_lpSpin).SetPos(std::clamp(filter->GetFreq(), 20, 20000));
-  LinkCutFreq(highPass);
   UpdateGainThumbs();
   m_graph.Redraw(highPass ? CEqGraphLayout::HIGH_PASS : CEqGraphLayout::LOW_PASS);
   m_bands.SetActiveField(highPass ? &m_hpFreq : &m_lpFreq);

@@ -1,10 +1,10 @@
 // The output page's high-pass and low-pass: type, slope and frequency of the
 // current output's cut filters, the rules between them (a tweeter's
 // high-pass stays at 1000 Hz or above, the high-pass never above the
-// low-pass, a 6 dB/Oct slope has no type), the copy to the linked outputs
-// (without their own limits) and the grey thumbs of GEQ bands outside the
-// pass band. The model's setters stamp the filters; the sync pass sends the
-// output's crossover item.
+// low-pass, a 6 dB/Oct slope has no type) and the grey thumbs of GEQ bands
+// outside the pass band. The output's cut-filter setters stamp the filters
+// and copy each edit to the linked outputs (without their own limits); the
+// sync pass sends the crossover items.
 #include "pages/OutputDlg.h"
 
 #include "controls/DropListBox.h"
@@ -57,10 +57,7 @@ void COutputDlg::OnLowPassSlope() { OnCutSlope(m_lpSlope, m_lpType, false); }
 void COutputDlg::OnCutType(CComBoxBtn& list, bool highPass) {
   const int type = ChosenItem(list, CFilter::CUT_TYPE_MAX + 1);
   CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
-  if (type >= 0 && filter && type != filter->GetCutType()) {
-    filter->SetCutType(type, TRUE);
-    m_pOutData->CopyCutFilterToLinked(highPass, CKTV_OutData::CutPart::Type);
-  }
+  if (type >= 0 && filter && type != filter->GetCutType()) m_pOutData->SetCutType(highPass, type);
   m_graph.Redraw(CutElement(highPass));
 }
 
@@ -70,10 +67,9 @@ void COutputDlg::OnCutSlope(CComBoxBtn& slopeList, CComBoxBtn& typeList, bool hi
   const int slope = ChosenItem(slopeList, slopeList.GetListBox() ? slopeList.GetListBox()->GetCount() : 0);
   CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
   if (slope >= 0 && filter && slope != filter->GetSlope()) {
-    filter->SetSlope(slope, TRUE);
+    m_pOutData->SetCutSlope(highPass, slope);
     EnableCutTypeList(slope, typeList);
     typeList.SetCurSel(filter->GetCutType());
-    m_pOutData->CopyCutFilterToLinked(highPass, CKTV_OutData::CutPart::Slope);
   }
   m_graph.Redraw(CutElement(highPass));
 }
@@ -97,16 +93,11 @@ void COutputDlg::OnCutFreq(bool highPass) {
   }
   // A value pulled back to where the filter already is changes nothing.
   if (f != filter->GetFreq()) {
-    filter->SetFreq(f, TRUE);
+    m_pOutData->SetCutFreq(highPass, f);
     UpdateGainThumbs();
-    LinkCutFreq(highPass);
   }
   m_graph.Redraw(CutElement(highPass));
   m_bands.HighlightLabel(-1, FALSE);
-}
-
-void COutputDlg::LinkCutFreq(bool highPass) {
-  m_pOutData->CopyCutFilterToLinked(highPass, CKTV_OutData::CutPart::Freq);
 }
 
 void COutputDlg::FillCutSlopeList(CComBoxBtn& list) {

@@ -3,7 +3,8 @@
 // band 10 on the others) a peaking band or a high shelf; a shelf has a
 // 6 or 12 dB slope list in its Q field's place. Giving a band a shelf shape
 // moves it to the shelf's side of 2000 Hz; a frequency typed afterwards is
-// taken as it is. Each edit reaches the same band of the linked outputs.
+// taken as it is. The output's setters copy each edit to the same band of
+// the linked outputs.
 #include "pages/OutputDlg.h"
 
 #include "model/Filter.h"
@@ -26,7 +27,7 @@ void COutputDlg::ApplyEdgeBandShape(int nBand, int type) {
   CFilter* band = Band(nBand);
   if (!band || band->GetType() == type) return;
   const int oldFreq = band->GetFreq();
-  band->SetPeqShelfType(type);
+  m_pOutData->SetBandShape(nBand, type);
   const bool first = nBand == 0;
   LoadEdgeBand(nBand, *band);
   if (type == CFilter::TYPE_PEAK) {
@@ -39,7 +40,6 @@ void COutputDlg::ApplyEdgeBandShape(int nBand, int type) {
   LayoutBandRows();
   CComBoxBtn& slopes = ShelfSlopeList(nBand);
   if (first && type != CFilter::TYPE_PEAK && slopes.isVisible()) slopes.SetFocus();
-  m_pOutData->CopyBandToLinked(nBand, CKTV_OutData::BandPart::Shape);
   FinishShapeEdit(nBand);
 }
 
@@ -47,10 +47,7 @@ void COutputDlg::OnShelfSlope(int nBand, CComBoxBtn& list) {
   CFilter* band = Band(nBand);
   const int count = 2;
   const int s = list.GetCurSel();
-  if (band && s >= 0 && s < count && s != band->GetSlope()) {
-    band->SetSlope(s, TRUE);
-    m_pOutData->CopyBandToLinked(nBand, CKTV_OutData::BandPart::Slope);
-  }
+  if (band && s >= 0 && s < count && s != band->GetSlope()) m_pOutData->SetBandSlope(nBand, s);
   FinishShapeEdit(nBand);
 }
 

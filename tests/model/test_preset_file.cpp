@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -132,6 +133,9 @@ TEST(PresetFileRoundTrip, SaveThenLoadRestoresEveryFieldOfTheModel) {
   world.Data().LoadImage(&original, CKTV_Data::PRESET_NONE);
   const std::string a = world.File("a.qjas");
   ASSERT_TRUE(world.View().SavePresetFileTo(a, "a"));
+  // Every output in one link group from here: a load still gives each output
+  // its own record, as an edit made on one would not.
+  std::fill(std::begin(g_nOutLinkGroup), std::end(g_nOutLinkGroup), 0);
 
   // Something else entirely in between.
   const std::string other = world.File("other.qjas");

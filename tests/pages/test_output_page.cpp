@@ -1,11 +1,12 @@
 // The output page on its own, hosted with the document's model and no view:
 // its layout for every output, the refresh of every field from the model,
 // the PEQ/GEQ layout, the cut-filter and edge-band rules, band editing by
-// field and fader with the copy to linked outputs, the all-bypass and
+// field, fader and graph with the copy to linked outputs, the all-bypass and
 // EQ-mode questions, the master group, the focus ring and the languages.
 // Questions go to a presenter the test answers.
 #include "PageTestKit.h"
 
+#include "controls/CFStatic.h"
 #include "controls/ControlServices.h"
 #include "controls/DropListBox.h"
 #include "controls/DropListWnd.h"
@@ -454,6 +455,37 @@ TEST_F(OutputPage, BypassOfAFlatBandKeepsItOffAndTheLinkedOutputFollows) {
   page->OnCommand(ids::IDC_BYPASS + 6, 0);
   EXPECT_TRUE(OutBand(0, 6).IsOff());
   EXPECT_TRUE(pagekit::Control<CXPButton>(*page, ids::IDC_BYPASS + 6).GetCheck());
+}
+
+// The graph's drags go through the output, which copies each step to the
+// linked outputs as it is made: a band's frequency and gain, the high-pass.
+TEST_F(OutputPage, GraphDragsReachTheLinkedOutputAsTheyAreMade) {
+  ShowPage();
+  LinkOutputs(0, 1);
+  OutBand(0, 3).SetFreq(640, FALSE);  // alone under the pointer
+  page->RefreshPage();
+  const int unlinkedHighPass = Out(2).GetHighPass()->GetFreq();
+  CFStatic& graph = pagekit::Control<CFStatic>(*page, ids::IDC_GRAPH);
+  const auto drag = [&](const CFilter& element, QPoint by) {
+    const CPoint c = element.GetCenterHandle().CenterPoint();
+    const QPoint from(c.x, c.y);
+    SendMouseMove(&graph, from);
+    SendMousePress(&graph, from);
+    SendMouseMove(&graph, from + by, Qt::LeftButton);
+    SendMouseRelease(&graph, from + by);
+  };
+  Data().ResetChangeStamps(0);
+  drag(OutBand(0, 3), QPoint(40, -30));
+  ASSERT_GT(OutBand(0, 3).GetGainCode(), 200);
+  EXPECT_EQ(OutBand(1, 3).GetFreq(), OutBand(0, 3).GetFreq());
+  EXPECT_EQ(OutBand(1, 3).GetGainCode(), OutBand(0, 3).GetGainCode());
+  EXPECT_EQ(OutBand(1, 3).GetStamp(), 1);
+  EXPECT_EQ(OutBand(2, 3).GetStamp(), 0) << "an unlinked output";
+
+  drag(*Out(0).GetHighPass(), QPoint(120, 0));
+  ASSERT_GT(Out(0).GetHighPass()->GetFreq(), 20);
+  EXPECT_EQ(Out(1).GetHighPass()->GetFreq(), Out(0).GetHighPass()->GetFreq());
+  EXPECT_EQ(Out(2).GetHighPass()->GetFreq(), unlinkedHighPass);
 }
 
 TEST_F(OutputPage, AllBypassAsksAndNoLeavesEveryBandAsItWas) {
