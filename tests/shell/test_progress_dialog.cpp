@@ -236,7 +236,7 @@ TEST_F(ProgressDialog, OtherThreadsMoveTheBarSafely) {
   std::thread worker([bar] {
     for (int i = 1; i <= 1000; ++i) bar->SetPos(i);
   });
-  while (bar->GetPos() < 1000) QCoreApplication::processEvents();
+  EXPECT_TRUE(PumpUntil([bar] { return bar->GetPos() >= 1000; }));
   worker.join();
   PumpEvents(0);
   EXPECT_EQ(1000, bar->GetPos());

@@ -12,9 +12,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -30,25 +32,48 @@ void EnsureQApplication() {
   (void)app;
 }
 
-void PumpEvents(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  do {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  } while (timer.elapsed() < ms);
+namespace {
+
+// How often a wait looks at its condition when no event comes: another
+// thread (a simulator, the I/O thread) may change it without posting one.
+constexpr int kLookAgainMs = 10;
+
+// What is pending now, without waiting for more.
+void RunPending() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-bool PumpUntil(const std::function<bool()>& done, int boundMs) {
-  QElapsedTimer timer;
-  timer.start();
+// Runs the event loop, the thread asleep while nothing arrives, until
+// `done` holds or `boundMs` passed.
+bool Wait(const std::function<bool()>& done, int boundMs) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QTimer wake;
+  wake.setTimerType(Qt::PreciseTimer);
+  wake.start(std::clamp(boundMs, 1, kLookAgainMs));
   while (!done()) {
-    if (timer.elapsed() > boundMs) return done();
+    if (elapsed.elapsed() >= boundMs) return done();
     QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    // Unlike the overload with a time limit, this one sleeps until an event
+    // or a timer (the wake-up at the latest) is due.
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
   return true;
 }
+
+}  // namespace
+
+void PumpEvents(int ms) {
+  RunPending();
+  if (ms <= 0) return;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  Wait([&elapsed, ms] { return elapsed.elapsed() >= ms; }, ms);
+  RunPending();
+}
+
+bool PumpUntil(const std::function<bool()>& done, int boundMs) { return Wait(done, boundMs); }
 
 bool ShowActive(QWidget* top) {
   top->show();

@@ -17,11 +17,14 @@ class QWidget;
 class CWindow;
 
 void EnsureQApplication();
-// Runs the event loop until `ms` have passed (posted events and timers run).
+// Runs what is pending, then the event loop until `ms` have passed (posted
+// events and timers run), the thread asleep while nothing arrives.
 void PumpEvents(int ms = 0);
 // Runs the event loop until `done` holds or `boundMs` passed (a bound for a
 // hang, never a pace: a machine busy three times over its cores still gets
-// there well within it); returns `done()`.
+// there well within it); returns `done()`. The thread sleeps until an event
+// comes, looking at `done` after each and every few milliseconds, for what
+// another thread changes without posting an event.
 bool PumpUntil(const std::function<bool()>& done, int boundMs = 120000);
 
 // Shows a top-level window and makes it the active one, so focus changes
