@@ -10,6 +10,14 @@
 
 #include <QApplication>
 
+namespace {
+
+// How long a device plugged in again takes to be read and online on a busy
+// machine: a link not back by then is not coming back while the dialog is open.
+constexpr int kDeviceBackBoundMs = 5000;
+
+}  // namespace
+
 void CSoakDialogArea::UseWhileOpen(CDialogWindow& dialog, int actions, const CSoakWidgets::Filter& allowed) {
   CSoakSession& s = Session();
   for (int i = 0; i < actions && !dialog.IsEnded(); ++i) {
@@ -31,7 +39,7 @@ bool CSoakDialogArea::CheckShowsModel(CDialogWindow& dialog, const char* name, c
   // The main window is out of reach while the dialog is open: the link comes
   // back by itself (a device plugged in again) or not at all.
   s.calmLink();
-  if (!PumpUntil(s.online) || !s.waitUntilQuiet()) {
+  if (!PumpUntil(s.online, kDeviceBackBoundMs) || !s.waitUntilQuiet()) {
     s.Journal().Count(std::string("checks skipped: ") + name);
     return false;
   }
