@@ -3,6 +3,8 @@
 // test thread, claims raced for by several threads, and HID notices that
 // must stop the moment their registration ends.
 #include <atomic>
+#include <chrono>
+#include <latch>
 #include <memory>
 #include <set>
 #include <string>
@@ -74,11 +76,11 @@ TEST(ConnectConcurrencyTest, ThreadsRacingForClaimsEachGetADifferentPath) {
     std::vector<std::unique_ptr<CUsbClaims>> copies;
     for (int i = 0; i < kThreads; ++i) copies.push_back(std::make_unique<CUsbClaims>(dir.Path()));
     std::vector<std::string> got(kThreads);
-    std::atomic<int> go{0};
+    std::latch go(1);  // the threads start together, asleep until then
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i) {
       threads.emplace_back([&, i] {
-        while (!go.load()) std::this_thread::yield();
+        go.wait();
         for (const std::string& path : paths) {
           if (copies[static_cast<size_t>(i)]->Claim(path)) {
             got[static_cast<size_t>(i)] = path;
@@ -87,7 +89,7 @@ TEST(ConnectConcurrencyTest, ThreadsRacingForClaimsEachGetADifferentPath) {
         }
       });
     }
-    go = 1;
+    go.count_down();
     for (auto& t : threads) t.join();
     std::multiset<std::string> claimed;
     for (const std::string& path : got) {
@@ -110,7 +112,7 @@ TEST(ConnectConcurrencyTest, NoNoticeArrivesAfterTheRegistrationEnded) {
       backend.Unplug(path);
     }
   });
-  while (target.Count(WM_DEVICECHANGE) < 20) std::this_thread::yield();
+  EXPECT_TRUE(target.WaitFor(WM_DEVICECHANGE, 20, std::chrono::minutes(2)));
   notification.Unregister();
   const size_t after = target.Count(WM_DEVICECHANGE);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -158,7 +158,7 @@ bool WaitForThreadNames(const std::vector<std::string>& wanted) {
     for (const std::string& name : wanted) all = all && names.count(name) == 1;
     if (all) return true;
     if (Clock::now() > deadline) return false;
-    std::this_thread::yield();
+    std::this_thread::sleep_for(10ms);  // a thread names itself without telling
   }
 }
 
@@ -764,7 +764,7 @@ TEST_F(IoThreadTest, StopEndsASuspendedThreadAndRestartsTheProbe) {
   ASSERT_TRUE(rig.Connect(Transport::Usb));
   ASSERT_TRUE(rig.WaitIdlePolls(2));
   rig.view->SuspendIoThread();
-  const auto deadline = Clock::now() + 2s;
+  const auto deadline = Clock::now() + 60s;  // a bound only for a hang
   while (rig.view->IsIoThreadRunning() && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
   ASSERT_FALSE(rig.view->IsIoThreadRunning());
   const size_t frames = rig.sim.Recorder().FrameCount();

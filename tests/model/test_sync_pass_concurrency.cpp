@@ -13,6 +13,7 @@
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "support/ModelRootFrames.h"
+#include "support/PlatformCount.h"
 
 namespace KTV_SUITE_ID {
 
@@ -119,20 +120,18 @@ TEST(SyncPassConcurrency, ConnectsLoadsAndSavesWhileThePassRuns) {
   CKTV_Data& data = world.Data();
 
   std::atomic<bool> uiDone{false};
-  std::atomic<int> passes{0};
+  CPlatformCount passes;
   std::thread io([&] {
     while (!uiDone.load()) {
       ModelRootFrame f = OnePass(data);
       ASSERT_TRUE(f.wellFormed);
-      ++passes;
+      passes.Add();
     }
   });
 
   // The edits below race the pass only once the pass runs: on a busy machine
   // the thread may start late.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (passes.load() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-  if (passes.load() == 0) {
+  if (!passes.WaitFor(1)) {
     uiDone = true;
     io.join();
     FAIL() << "the pass never ran";

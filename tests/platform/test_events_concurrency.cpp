@@ -1,6 +1,7 @@
 #include "platform/Event.h"
 #include "platform/WorkerThread.h"
 #include "platform/Messages.h"
+#include "support/PlatformCount.h"
 
 #include <gtest/gtest.h>
 
@@ -14,29 +15,32 @@ namespace KTV_SUITE_ID {
 // still pending at the end: no wake is lost and none is handed out twice.
 TEST(EventConcurrency, AutoResetHandsEachSetToOneWaiter) {
   CEvent work(false), end(true);
-  std::atomic<int> taken{0};
+  CPlatformCount taken;
   std::vector<std::thread> waiters;
   for (int i = 0; i < 4; ++i)
     waiters.emplace_back([&] {
       for (;;) {
         DWORD r = WaitForMultipleEvents({&end, &work}, 5000);
         if (r == WAIT_OBJECT_0 + 1)
-          ++taken;
+          taken.Add();
         else
           break;
       }
     });
   int handed = 0;
   for (int i = 0; i < 200; ++i) {
-    int before = taken.load();
+    const int before = taken.Value();
     work.Set();
     ++handed;
     // Wait until it is taken so each Set is a separate wake.
-    for (int spin = 0; spin < 100000 && taken.load() == before; ++spin) std::this_thread::yield();
+    if (!taken.WaitFor(before + 1)) {
+      ADD_FAILURE() << "set " << handed << " was never taken";
+      break;
+    }
   }
   end.Set();
   for (auto& t : waiters) t.join();
-  EXPECT_EQ(taken.load(), handed);
+  EXPECT_EQ(taken.Value(), handed);
 }
 
 TEST(EventConcurrency, ManualEventReleasesEveryWaiter) {

@@ -1,4 +1,5 @@
 #include "platform/InProcessHidBackend.h"
+#include "support/PlatformCount.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,10 @@ public:
       ++lateReports;
       return;
     }
-    ++reports;
+    reports.Add();
     port->PushInputReport(report);
   }
-  std::atomic<int> reports{0};
+  CPlatformCount reports;
   std::atomic<int> lateReports{0};
 
 private:
@@ -72,7 +73,7 @@ TEST(HidInProcessConcurrency, UnplugDuringTrafficStopsEveryHandleCleanly) {
         }
       }
     });
-    while (device->reports.load() < 10 * (round + 1)) std::this_thread::yield();
+    EXPECT_TRUE(device->reports.WaitFor(10 * (round + 1))) << "round " << round;
     backend.Unplug(path);
     writer.join();
     reader.join();
