@@ -17,11 +17,13 @@ CImageDrawAhead::CImageDrawAhead(std::vector<ImageRecipe> recipes, bool chinese,
 }
 
 CImageDrawAhead::~CImageDrawAhead() {
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_stopping = true;
-  }
+  RequestStop();
   if (m_helper.joinable()) m_helper.join();
+}
+
+void CImageDrawAhead::RequestStop() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_stopping = true;
 }
 
 void CImageDrawAhead::DrawAll(const std::function<void()>& before) {

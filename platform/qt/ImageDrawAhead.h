@@ -29,6 +29,9 @@ public:
   // The image of `id` in `chinese`, waiting until the helper has drawn it;
   // null when it is none of the helper's (or was taken already).
   QImage Take(int id, bool chinese);
+  // Tells the helper to draw nothing after the image in hand, without
+  // waiting for it: the images it has not drawn by then stay null.
+  void RequestStop();
 
 private:
   struct Entry {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <vector>
 
 namespace KTV_SUITE_ID {
@@ -65,15 +66,28 @@ TEST_F(ImageDrawAhead, AnImageNotTheHelpersOfTheOtherLanguageOrTakenBeforeIsNull
   EXPECT_TRUE(ahead.Take(675, false).isNull()) << "taken once";
 }
 
-// Ended while it still has images to draw (the program ends before its
-// first paint): the helper stops, and is gone before the object is (the
-// sanitizer builds see a helper outliving it).
+// Stopped while it still has images to draw (the program ends before its
+// first paint): the helper, held before its first image until the stop was
+// asked for, draws none of them and ends; the object goes with it.
 TEST_F(ImageDrawAhead, EndingBeforeTheImagesAreDrawnStopsTheHelper) {
   std::promise<void> helperStarted;
+  std::promise<void> release;
+  auto heldByHelper = std::make_shared<int>(0);
+  const std::weak_ptr<int> helperAlive = heldByHelper;
   {
-    CImageDrawAhead ahead(RecipesOf(kIds), false, [&helperStarted] { helperStarted.set_value(); });
+    CImageDrawAhead ahead(RecipesOf(kIds), false,
+                          [&helperStarted, released = release.get_future().share(), heldByHelper] {
+                            helperStarted.set_value();
+                            released.wait();
+                          });
+    heldByHelper.reset();
     helperStarted.get_future().wait();
+    ahead.RequestStop();
+    release.set_value();
+    // Each take waits for its image or for the helper's end.
+    for (int id : kIds) EXPECT_TRUE(ahead.Take(id, false).isNull()) << "image " << id << " drawn after the stop";
   }
+  EXPECT_TRUE(helperAlive.expired()) << "the helper outlived the object";
 }
 
 }  // namespace
