@@ -38,7 +38,9 @@ QString CProgramLook::MessageBoxStyleSheet() {
 QString CProgramLook::FileDialogStyleSheet() {
   const QString sheet =
       QString(
-          "QFileDialog { background: %1; }"
+          // A box Qt opens over the dialog is its child: the same ground
+          // under the same light text.
+          "QFileDialog, QFileDialog QMessageBox { background: %1; }"
           "QFileDialog QLabel { color: %2; }"
           "QLineEdit, QComboBox { background: %3; color: %2; border: 1px solid %4; border-radius: 3px;"
           " padding: 2px 4px; selection-background-color: %5; selection-color: #ffffff; }"

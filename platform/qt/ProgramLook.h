@@ -24,7 +24,8 @@ public:
   static QString MenuStyleSheet();
   static QString PushButtonStyleSheet();
   static QString MessageBoxStyleSheet();
-  // A dialog with fields, lists, headers, scroll bars and menus of its own.
+  // A dialog with fields, lists, headers, scroll bars, menus and boxes of
+  // its own.
   static QString FileDialogStyleSheet();
   // The same colours for what a style draws from the palette (frames,
   // arrows, icons of the item views).

@@ -4,8 +4,10 @@
 #include "DialogWindow.h"
 #include "MessageBoxPresenter.h"
 #include "ModalPresenter.h"
+#include "ProgramFileDialog.h"
 #include "ProgramLook.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -79,6 +81,8 @@ struct DialogTexts {
   const char* fileTypeSuffix;
   // Tool tips of the buttons, by the object names Qt gives them.
   std::pair<const char*, const char*> toolTips[6];
+  // The list's menu items, likewise.
+  std::pair<const char*, const char*> menuItems[4];
   const char* replaceQuestion;  // %1: the file's name
 };
 
@@ -99,6 +103,10 @@ const DialogTexts kEnglish = {
      {"newFolderButton", "Create New Folder"},
      {"listModeButton", "List"},
      {"detailModeButton", "Details"}},
+    {{"qt_rename_action", "&Rename"},
+     {"qt_delete_action", "&Delete"},
+     {"qt_show_hidden_action", "Show &hidden files"},
+     {"qt_new_folder_action", "&New Folder"}},
     "%1 already exists.\nDo you want to replace it?",
 };
 
@@ -119,6 +127,10 @@ const DialogTexts kChinese = {
      {"newFolderButton", "新建文件夹"},
      {"listModeButton", "列表"},
      {"detailModeButton", "详细信息"}},
+    {{"qt_rename_action", "重命名(&R)"},
+     {"qt_delete_action", "删除(&D)"},
+     {"qt_show_hidden_action", "显示隐藏的文件(&H)"},
+     {"qt_new_folder_action", "新建文件夹(&N)"}},
     "%1 已存在。\n要替换它吗?",
 };
 
@@ -189,6 +201,8 @@ void SetTexts(QFileDialog& dialog, const FileDialogRequest& request, DialogKind 
   dialog.setLabelText(QFileDialog::FileType, QString::fromUtf8(texts.fileType[kind == DialogKind::Save ? 1 : 0]));
   for (const auto& [name, tip] : texts.toolTips)
     if (auto* button = dialog.findChild<QWidget*>(QLatin1String(name))) button->setToolTip(QString::fromUtf8(tip));
+  for (const auto& [name, text] : texts.menuItems)
+    if (auto* item = dialog.findChild<QAction*>(QLatin1String(name))) item->setText(QString::fromUtf8(text));
   dialog.setProxyModel(new CFileListTexts(texts, FilterTypeNames(request.filter), &dialog));
 }
 
@@ -205,12 +219,12 @@ void ShowColumnsWhole(QFileDialog& dialog) {
     header->resizeSection(column, kColumnWidths[column - 1]);
 }
 
-// Qt's own dialog, never the desktop's: it takes the program's look.
+// Qt's own dialog (CProgramFileDialog), never the desktop's: it takes the
+// program's look.
 void SetUp(QFileDialog& dialog, const FileDialogRequest& request, QFileDialog::FileMode mode) {
   const DialogKind kind = mode == QFileDialog::Directory ? DialogKind::Folder
                           : request.open                 ? DialogKind::Open
                                                          : DialogKind::Save;
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
   // The replace question is the program's own box (ReplaceAgreed).
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(kind == DialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -251,7 +265,7 @@ int CQtFileDialogPresenter::Run(QFileDialog& dialog) {
 
 // A NO to the replace question goes back to the dialog as it was left.
 std::optional<std::string> CQtFileDialogPresenter::Choose(const FileDialogRequest& request) {
-  QFileDialog dialog(request.owner);
+  CProgramFileDialog dialog(request.owner);
   SetUp(dialog, request, request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   for (;;) {
     if (Run(dialog) != QDialog::Accepted) return std::nullopt;
@@ -262,14 +276,14 @@ std::optional<std::string> CQtFileDialogPresenter::Choose(const FileDialogReques
 }
 
 std::vector<std::string> CQtFileDialogPresenter::ChooseMany(const FileDialogRequest& request) {
-  QFileDialog dialog(request.owner);
+  CProgramFileDialog dialog(request.owner);
   SetUp(dialog, request, request.open && request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   if (Run(dialog) != QDialog::Accepted) return {};
   return ChosenPaths(dialog);
 }
 
 std::optional<std::string> CQtFileDialogPresenter::ChooseFolder(const FileDialogRequest& request) {
-  QFileDialog dialog(request.owner);
+  CProgramFileDialog dialog(request.owner);
   SetUp(dialog, request, QFileDialog::Directory);
   if (Run(dialog) != QDialog::Accepted) return std::nullopt;
   const auto paths = ChosenPaths(dialog);

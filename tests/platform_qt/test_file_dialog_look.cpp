@@ -4,6 +4,7 @@
 // against its ground; the chosen path comes back, and a save onto a file
 // that exists asks first through the program's message box.
 #include "support/PlatformTempDir.h"
+#include "support/QtAnsweringPresenters.h"
 #include "support/QtContrast.h"
 #include "support/QtTestApp.h"
 
@@ -22,11 +23,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeView>
 
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,22 +55,6 @@ protected:
     dialog.hide();
     return result;
   }
-};
-
-// Answers message boxes in order and records what they asked.
-class CAnsweringBoxes : public CMessageBoxPresenter {
-public:
-  CAnsweringBoxes() { SetMessageBoxPresenter(this); }
-  ~CAnsweringBoxes() override { SetMessageBoxPresenter(nullptr); }
-  int Show(const MessageBoxRequest& request) override {
-    asked.push_back(request);
-    if (answers.empty()) return IDCANCEL;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  std::deque<int> answers;
-  std::vector<MessageBoxRequest> asked;
 };
 
 // One text of the painted dialog: what it is and where it lies.
@@ -96,6 +85,13 @@ protected:
     return request;
   }
 
+  // A folder browser's, which names no file type.
+  FileDialogRequest FolderRequest() const {
+    FileDialogRequest request;
+    request.folder = folder.Path();
+    return request;
+  }
+
   // The dialog's file list once it has read the folder (the folder and the
   // two preset files the filter lets through).
   static QTreeView* LoadedList(QFileDialog& dialog) {
@@ -106,14 +102,20 @@ protected:
     return list;
   }
 
-  // The type column's text of the file `name` in the list.
-  static std::string TypeShown(QTreeView& list, const QString& name) {
+  // The row of the file `name` in the list.
+  static QModelIndex IndexOf(QTreeView& list, const QString& name) {
     const QAbstractItemModel& model = *list.model();
     for (int row = 0; row < model.rowCount(list.rootIndex()); ++row) {
       const QModelIndex first = model.index(row, 0, list.rootIndex());
-      if (first.data().toString() == name) return first.siblingAtColumn(2).data().toString().toStdString();
+      if (first.data().toString() == name) return first;
     }
-    return "(not listed)";
+    return QModelIndex();
+  }
+
+  // The type column's text of the file `name` in the list.
+  static std::string TypeShown(QTreeView& list, const QString& name) {
+    const QModelIndex first = IndexOf(list, name);
+    return first.isValid() ? first.siblingAtColumn(2).data().toString().toStdString() : "(not listed)";
   }
 
   // The file's name typed, as a person chooses it: the list marks it too.
@@ -188,7 +190,7 @@ TEST_F(FileDialogLook, OpenAndSaveShowInTheProgramsLookInBothLanguages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     chinese = c.chinese;
-    CAnsweringBoxes boxes;
+    CAnsweringMessageBoxes boxes;
     boxes.answers = {IDYES};  // the save replaces the file
     CShowingFilePresenter presenter;
     QImage shot;
@@ -267,7 +269,7 @@ TEST_F(FileDialogLook, ASaveOntoAFileThatExistsAsksFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     chinese = c.chinese;
-    CAnsweringBoxes boxes;
+    CAnsweringMessageBoxes boxes;
     boxes.answers = c.answers;
     CShowingFilePresenter presenter;
     presenter.person = [&](QFileDialog& dialog) {
@@ -286,6 +288,177 @@ TEST_F(FileDialogLook, ASaveOntoAFileThatExistsAsksFirst) {
     }
     EXPECT_EQ(asked, c.questions);
   }
+}
+
+// Presses Return in the file name field, as a person ends the dialog.
+void PressReturn(QFileDialog& dialog) {
+  auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(edit, nullptr);
+  SendKeyStroke(edit, Qt::Key_Return);
+}
+
+// The list's Delete key, as its shortcut hears it.
+void PressDelete(QTreeView& list) {
+  int keys = 0;
+  for (QShortcut* key : list.findChildren<QShortcut*>()) {
+    if (key->key() != QKeySequence(QKeySequence::Delete)) continue;
+    ++keys;
+    emit key->activated();
+  }
+  EXPECT_EQ(keys, 1);
+}
+
+// A name typed that names nothing: the program's box says so over the
+// dialog, titled as it and in its language, and the dialog stays open with
+// the name; Qt opens no box of its own. A name that is there then ends it.
+TEST_F(FileDialogLook, ANameThatNamesNothingIsSaidInTheProgramsBox) {
+  struct Case {
+    const char* name;
+    bool chinese;
+    bool folder;
+    const char* typed;
+    const char* said;
+    const char* caption;
+    const char* then;
+  } const cases[] = {
+      {"open_en", false, false, "Missing.qjas", "Missing.qjas\nFile not found.\nCheck the file name and try again.",
+       "Open", "Live.qjas"},
+      {"open_zh", true, false, "Missing.qjas", "Missing.qjas\n找不到文件。\n请检查文件名，然后重试。", "打开",
+       "Live.qjas"},
+      {"folder_en", false, true, "No such folder",
+       "No such folder\nFolder not found.\nCheck the folder name and try again.", "Browse For Folder", "Old presets"},
+      {"folder_zh", true, true, "No such folder", "No such folder\n找不到文件夹。\n请检查文件夹名，然后重试。",
+       "浏览文件夹", "Old presets"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chinese = c.chinese;
+    CQtBoxCatcher qtBoxes;
+    CAnsweringMessageBoxes boxes({IDOK});
+    CShowingFilePresenter presenter;
+    QWidget* shown = nullptr;
+    std::string left;
+    presenter.person = [&](QFileDialog& dialog) {
+      shown = &dialog;
+      TypeFileName(dialog, c.typed);
+      PressReturn(dialog);
+      EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+      left = dialog.findChild<QLineEdit*>("fileNameEdit")->text().toStdString();
+      TypeFileName(dialog, c.then);
+      PressReturn(dialog);
+      return dialog.result();
+    };
+    const std::optional<std::string> chosen =
+        c.folder ? presenter.ChooseFolder(FolderRequest()) : presenter.Choose(Request(true));
+    EXPECT_EQ(chosen, std::optional<std::string>(folder.File(c.then)));
+    EXPECT_EQ(left, c.typed) << "the name is kept to be corrected";
+    EXPECT_EQ(qtBoxes.texts, std::vector<std::string>{}) << "Qt's own box";
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_EQ(boxes.asked[0].text, c.said);
+    EXPECT_EQ(boxes.asked[0].caption, c.caption);
+    EXPECT_EQ(boxes.asked[0].type, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(boxes.asked[0].owner, shown) << "over the dialog";
+  }
+}
+
+// A file deleted from the list (its Delete key) is asked about in the
+// program's box first: YES deletes it, NO keeps it; a write-protected file
+// is asked about as such; a folder that is not empty stays, and the box
+// says why. Qt asks nothing of its own.
+TEST_F(FileDialogLook, DeletingFromTheListAsksInTheProgramsBox) {
+  struct Case {
+    const char* name;
+    bool chinese;
+    const char* chosen;
+    bool writeProtected;
+    std::deque<int> answers;
+    std::vector<std::string> asked;
+    bool gone;
+  } const cases[] = {
+      {"yes", false, "Rock.qjas", false, {IDYES}, {"Are you sure you want to delete \"Rock.qjas\"?"}, true},
+      {"no", false, "Rock.qjas", false, {IDNO}, {"Are you sure you want to delete \"Rock.qjas\"?"}, false},
+      {"write-protected",
+       false,
+       "Live.qjas",
+       true,
+       {IDYES},
+       {"\"Live.qjas\" is write-protected.\nDo you want to delete it anyway?"},
+       true},
+      {"a folder not empty",
+       false,
+       "Old presets",
+       false,
+       {IDYES, IDOK},
+       {"Are you sure you want to delete \"Old presets\"?",
+        "\"Old presets\" cannot be deleted: the folder is not empty."},
+       false},
+      {"in Chinese", true, "Rock.qjas", false, {IDYES}, {"确实要删除“Rock.qjas”吗?"}, true},
+      {"a folder not empty, in Chinese",
+       true,
+       "Old presets",
+       false,
+       {IDYES, IDOK},
+       {"确实要删除“Old presets”吗?", "无法删除“Old presets”: 文件夹不为空。"},
+       false},
+  };
+  std::ofstream(folder.File("Old presets/Kept.qjas")) << "preset";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chinese = c.chinese;
+    for (const char* preset : {"Live.qjas", "Rock.qjas"})
+      if (!std::filesystem::exists(folder.File(preset))) std::ofstream(folder.File(preset)) << "preset";
+    const std::string path = folder.File(c.chosen);
+    std::filesystem::permissions(path, c.writeProtected
+                                           ? std::filesystem::perms::owner_read
+                                           : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                 std::filesystem::perms::owner_exec);
+    CQtBoxCatcher qtBoxes;
+    CAnsweringMessageBoxes boxes(c.answers);
+    CShowingFilePresenter presenter;
+    presenter.person = [&](QFileDialog& dialog) {
+      QTreeView* list = LoadedList(dialog);
+      if (!list) return int(QDialog::Rejected);
+      const QModelIndex item = IndexOf(*list, c.chosen);
+      EXPECT_TRUE(item.isValid());
+      SendClick(list->viewport(), list->visualRect(item).center());
+      PressDelete(*list);
+      for (const MessageBoxRequest& request : boxes.asked) EXPECT_EQ(request.owner, &dialog);
+      return int(QDialog::Rejected);
+    };
+    presenter.Choose(Request(true));
+    EXPECT_EQ(boxes.Texts(), c.asked);
+    EXPECT_EQ(std::filesystem::exists(path), !c.gone);
+    EXPECT_EQ(qtBoxes.texts, std::vector<std::string>{}) << "Qt's own box";
+  }
+}
+
+// Should Qt open a box of its own over the dialog, it stands on the
+// program's ground with its texts at 4.5:1 or more.
+TEST_F(FileDialogLook, ABoxQtOpensOverTheDialogTakesTheProgramsLook) {
+  CShowingFilePresenter presenter;
+  QImage shot;
+  std::vector<ShownText> texts;
+  presenter.person = [&](QFileDialog& dialog) {
+    QMessageBox box(QMessageBox::Warning, dialog.windowTitle(), "Live.qjas\nA box of Qt's own.", QMessageBox::Ok,
+                    &dialog);
+    box.show();
+    EXPECT_TRUE(PumpUntil([&] { return box.isVisible(); }));
+    shot = box.grab().toImage();
+    for (QLabel* label : box.findChildren<QLabel*>())
+      if (label->isVisible() && !label->text().isEmpty())
+        texts.push_back({label->text().toStdString(), QRect(label->mapTo(&box, QPoint(0, 0)), label->size())});
+    for (QPushButton* button : box.findChildren<QPushButton*>())
+      texts.push_back(
+          {button->text().toStdString(), QRect(button->mapTo(&box, QPoint(3, 3)), button->size() - QSize(6, 6))});
+    box.done(QMessageBox::Ok);
+    return int(QDialog::Rejected);
+  };
+  presenter.Choose(Request(true));
+  ASSERT_FALSE(shot.isNull());
+  if (const char* shots = std::getenv("KTV_SAVE_DIALOG_PNG")) shot.save(QString(shots) + "/file_dialog_qt_box.png");
+  EXPECT_EQ(QtGroundColour(shot, shot.rect()).rgb(), CImageGenerator::Background().rgb());
+  ASSERT_EQ(texts.size(), 2u);
+  for (const ShownText& text : texts) EXPECT_GE(QtTextContrast(shot, text.place), 4.5) << text.what;
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include "platform/qt/MenuBuilder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMetaObject>
 
 CAnsweringModalPresenter::CAnsweringModalPresenter(std::function<void(CDialogWindow&)> a) : answer(std::move(a)) {
   SetModalPresenter(this);
@@ -58,5 +62,41 @@ std::vector<std::string> CAnsweringFilePresenter::ChooseMany(const FileDialogReq
 std::optional<std::string> CAnsweringFilePresenter::ChooseFolder(const FileDialogRequest& request) {
   requests.push_back(request);
   return folder;
+}
+
+CAnsweringMessageBoxes::CAnsweringMessageBoxes(std::deque<int> a) : answers(std::move(a)) {
+  SetMessageBoxPresenter(this);
+}
+
+CAnsweringMessageBoxes::~CAnsweringMessageBoxes() { SetMessageBoxPresenter(nullptr); }
+
+int CAnsweringMessageBoxes::Show(const MessageBoxRequest& request) {
+  asked.push_back(request);
+  if (answers.empty()) return IDCANCEL;
+  const int answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+std::vector<std::string> CAnsweringMessageBoxes::Texts() const {
+  std::vector<std::string> texts;
+  for (const MessageBoxRequest& request : asked) texts.push_back(request.text);
+  return texts;
+}
+
+CQtBoxCatcher::CQtBoxCatcher() { QApplication::instance()->installEventFilter(this); }
+
+CQtBoxCatcher::~CQtBoxCatcher() { QApplication::instance()->removeEventFilter(this); }
+
+bool CQtBoxCatcher::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) {
+    if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+      texts.push_back(box->text().toStdString());
+      // Once its own loop runs.
+      QMetaObject::invokeMethod(
+          box, [box] { box->done(QMessageBox::Cancel); }, Qt::QueuedConnection);
+    }
+  }
+  return false;
 }
 #endif

@@ -5,9 +5,11 @@
 
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/FileDialogPresenter.h"
+#include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/ModalPresenter.h"
 #include "platform/qt/PopupMenuPresenter.h"
 
+#include <QObject>
 #include <QPoint>
 
 #include <deque>
@@ -64,4 +66,30 @@ public:
   std::vector<std::string> files;
   std::optional<std::string> folder;
   std::vector<FileDialogRequest> requests;
+};
+
+// Answers message boxes with `answers` in order (then IDCANCEL) and records
+// what each asked.
+class CAnsweringMessageBoxes : public CMessageBoxPresenter {
+public:
+  explicit CAnsweringMessageBoxes(std::deque<int> answers = {});
+  ~CAnsweringMessageBoxes() override;
+  int Show(const MessageBoxRequest& request) override;
+  // The texts asked, in order.
+  std::vector<std::string> Texts() const;
+
+  std::deque<int> answers;
+  std::vector<MessageBoxRequest> asked;
+};
+
+// Closes every box Qt opens by itself (a QMessageBox, which no presenter
+// answers) as soon as it shows, and records its text: a test that meets
+// one fails on it instead of waiting for ever.
+class CQtBoxCatcher : public QObject {
+public:
+  CQtBoxCatcher();
+  ~CQtBoxCatcher() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  std::vector<std::string> texts;
 };

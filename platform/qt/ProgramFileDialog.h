@@ -1,0 +1,28 @@
+// Qt's own file dialog (never the desktop's) as the program shows it: what
+// Qt would ask or say in boxes of its own is asked in the program's box, in
+// its language, over the dialog. A name typed that names no file (no
+// folder, in a folder dialog) is said so and the dialog stays open; a file
+// deleted from the list (its Delete key, its menu's Delete) is asked about
+// first, a write-protected one more plainly, and one that cannot be
+// deleted says why.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <QFileDialog>
+
+class CProgramFileDialog : public QFileDialog {
+public:
+  explicit CProgramFileDialog(QWidget* parent);
+
+  void accept() override;
+
+private:
+  void TakeOverDelete();
+  void DeleteChosen();
+  void Delete(const QString& path);
+  // The first chosen name that names nothing there, or an empty one.
+  QString MissingChoice() const;
+  // The program's box over the dialog, titled as it; the answer.
+  int Say(const QString& text, UINT type);
+};
