@@ -69,7 +69,7 @@ void CGridCtrl::Print() {
   // A grid without rows below its headings prints nothing.
   if (m_nRows <= m_nFixedRows) return;
 
-  CPrinterDC dc(printer);
+  CPrinterDC dc(printer, window());
   if (!dc.StartDoc(ApplicationTitle().toStdString())) return;
   BeginPrinting(dc);
   bool failed = false;

@@ -1,19 +1,61 @@
 #include "PrinterDC.h"
 
+#include "platform/qt/PdfFileNotice.h"
+
 #include <QFile>
 #include <QPrinter>
 
-CPrinterDC::CPrinterDC(QPrinter& printer) : m_printer(printer) {}
+#include <cerrno>
 
+namespace {
+
+// How every PDF the printer writes ends; a file without it was cut short.
+constexpr char kPdfEnd[] = "%%EOF";
+constexpr qint64 kTailBytes = 32;
+
+bool EndsAsAPdf(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly) || file.size() < kTailBytes) return false;
+  return file.seek(file.size() - kTailBytes) && file.read(kTailBytes).contains(kPdfEnd);
+}
+
+}  // namespace
+
+CPrinterDC::CPrinterDC(QPrinter& printer, QWidget* owner) : m_printer(printer), m_owner(owner) {}
+
+// A PDF never finished goes with the pending file.
 CPrinterDC::~CPrinterDC() {
   if (m_painter.isActive()) m_painter.end();
+  RestoreTarget();
+}
+
+bool CPrinterDC::PrintsToFile() const {
+  return m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty();
 }
 
 bool CPrinterDC::StartDoc(const std::string& documentName) {
   m_printer.setDocName(QString::fromStdString(documentName));
   m_printer.setCreator(QString::fromStdString(documentName));
   m_pagesStarted = 0;
-  return m_painter.begin(&m_printer);
+  if (PrintsToFile() && !StartFile()) return false;
+  if (m_painter.begin(&m_printer)) return true;
+  // A printer the system refuses ends the job without a word.
+  if (m_target.isEmpty()) return false;
+  RestoreTarget();
+  m_file.Fail(EIO);
+  ShowPdfNotWritten(m_file, m_owner);
+  return false;
+}
+
+bool CPrinterDC::StartFile() {
+  const QString chosen = m_printer.outputFileName();
+  if (!m_file.Create(chosen.toStdString())) {
+    ShowPdfNotWritten(m_file, m_owner);
+    return false;
+  }
+  m_target = chosen;
+  m_printer.setOutputFileName(QString::fromStdString(m_file.TemporaryPath()));
+  return true;
 }
 
 bool CPrinterDC::StartPage() {
@@ -26,15 +68,32 @@ bool CPrinterDC::StartPage() {
 
 bool CPrinterDC::EndPage() { return m_painter.isActive(); }
 
-void CPrinterDC::EndDoc() {
-  if (m_painter.isActive()) m_painter.end();
+bool CPrinterDC::EndDoc() {
+  if (!m_painter.isActive()) return false;
+  m_painter.end();
+  if (m_target.isEmpty()) return true;
+  RestoreTarget();
+  return FinishFile();
+}
+
+// The file the disk cut short is removed, not put in place.
+bool CPrinterDC::FinishFile() {
+  if (!EndsAsAPdf(m_file.TemporaryPath())) m_file.Fail(ENOSPC);
+  if (m_file.Commit()) return true;
+  ShowPdfNotWritten(m_file, m_owner);
+  return false;
 }
 
 void CPrinterDC::AbortDoc() {
   m_printer.abort();
   if (m_painter.isActive()) m_painter.end();
-  const QString file = m_printer.outputFileName();
-  if (!file.isEmpty()) QFile::remove(file);
+  RestoreTarget();
+  m_file.Discard();
+}
+
+void CPrinterDC::RestoreTarget() {
+  if (!m_target.isEmpty()) m_printer.setOutputFileName(m_target);
+  m_target.clear();
 }
 
 QRect CPrinterDC::DrawRect() const {

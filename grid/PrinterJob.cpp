@@ -39,6 +39,7 @@ BOOL CPrinterJob::DoPreparePrinting(CPrintInfo& info) {
   if (info.maxPage < info.minPage) info.maxPage = info.minPage;
   PrintDialogRequest request;
   request.printer = info.printer;
+  request.owner = m_pOwner;
   request.pageRange = true;
   request.printToFile = true;
   request.minPage = info.minPage;
@@ -68,13 +69,14 @@ void CPrinterJob::OnFilePrint() {
     request.fileName = "Output.pdf";
     request.filter = "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*||";
     request.defaultExt = "pdf";
+    request.owner = m_pOwner;
     const std::optional<std::string> path = GetFileDialogPresenter().Choose(request);
     if (!path) return;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(*path));
   }
 
-  CPrinterDC dc(printer);
+  CPrinterDC dc(printer, m_pOwner);
   info.drawRect = dc.DrawRect();
   OnBeginPrinting(dc, info);
   if (!dc.StartDoc(m_strTitle)) {

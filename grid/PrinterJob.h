@@ -14,6 +14,7 @@
 #include <string>
 
 class QPrinter;
+class QWidget;
 
 // The job's state, as each step sees it.
 struct CPrintInfo {
@@ -33,7 +34,7 @@ public:
   CPrinterJob();
   virtual ~CPrinterJob();
 
-  // Runs a whole job; every failure simply ends it.
+  // Runs a whole job; a failure ends it (a PDF file not written says why).
   virtual void OnFilePrint();
   virtual void OnPrint(CPrinterDC& dc, CPrintInfo& info);
   virtual void OnEndPrinting(CPrinterDC& dc, CPrintInfo& info);
@@ -44,6 +45,9 @@ public:
   BOOL DoPreparePrinting(CPrintInfo& info);
   // Whether the current page is to be printed.
   void OnPrepareDC(CPrinterDC& dc, CPrintInfo& info);
+
+  // The window the print dialog and any box about the job stand over.
+  void SetOwner(QWidget* owner) { m_pOwner = owner; }
 
   // The spooler's (and the PDF's) document name.
   std::string m_strTitle = "senza nome";
@@ -59,5 +63,6 @@ protected:
   static bool AbortProc();
 
 private:
+  QWidget* m_pOwner = nullptr;
   std::vector<int> m_pagesPrinted;
 };

@@ -95,6 +95,7 @@ void CDataViewDlg::OnPrint() {
   print.SetFooterText("Just a huar for the footers\r\neventually multiline too ..");
   print.SetPageNumberFormat("Page %d of %d");
   print.SetList(&m_list);
+  print.SetOwner(this);
   print.OnFilePrint();
 }
 

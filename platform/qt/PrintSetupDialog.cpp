@@ -3,9 +3,11 @@
 #include "DialogWindow.h"
 #include "FileDialogPresenter.h"
 #include "ImageGenerator.h"
+#include "PdfFileNotice.h"
 #include "ProgramLook.h"
 
 #include "platform/KnownFolders.h"
+#include "platform/PendingFile.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -76,7 +78,7 @@ CPrintSetupDialog::CPrintSetupDialog(const PrintDialogRequest& request, const st
   connect(m_destination, &QComboBox::currentIndexChanged, this, [this] { OnDestinationChanged(); });
   connect(m_fileName, &QLineEdit::textChanged, this, [this] { UpdateOkButton(); });
   connect(m_browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-  connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(m_ok, &QPushButton::clicked, this, [this] { OnPrint(); });
   connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
   OnDestinationChanged();
 }
@@ -177,6 +179,21 @@ void CPrintSetupDialog::OnDestinationChanged() {
   const bool pdf = IsPdfChosen();
   for (QWidget* w : std::initializer_list<QWidget*>{m_fileLabel, m_fileName, m_browse}) w->setEnabled(pdf);
   UpdateOkButton();
+}
+
+// A folder that cannot take the PDF is named in the program's box before
+// anything is printed; the dialog stays open with the name to correct.
+void CPrintSetupDialog::OnPrint() {
+  if (IsPdfChosen()) {
+    CPendingFile trial;
+    if (!trial.Create(ChosenPdfPath())) {
+      ShowPdfNotWritten(trial, this);
+      m_fileName->setFocus();
+      m_fileName->selectAll();
+      return;
+    }
+  }
+  accept();
 }
 
 void CPrintSetupDialog::UpdateOkButton() { m_ok->setEnabled(!IsPdfChosen() || !ChosenPdfPath().empty()); }

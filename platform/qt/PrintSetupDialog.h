@@ -2,7 +2,8 @@
 // (each printer the system knows and, always, a PDF file), the file's name
 // when it is the PDF, and the pages when the job lets the user choose them.
 // On a machine without a printer it opens on the PDF file and says why.
-// OK stays disabled while the PDF has no file name.
+// OK stays disabled while the PDF has no file name, and keeps the dialog
+// open, saying why, while the named file's folder cannot take it.
 #pragma once
 
 #include "PrintDialogPresenter.h"
@@ -56,6 +57,7 @@ private:
   void SetTexts();
   void OnDestinationChanged();
   void OnBrowse();
+  void OnPrint();
   void UpdateOkButton();
 
   PrintDialogRequest m_request;

@@ -4,7 +4,9 @@
 // printed once, a row taller than a page on its own page, and nothing
 // printed when the dialog is cancelled or there are no rows. The print
 // dialog itself, in the program's look and language, answered with real
-// input: without a printer it offers a PDF file and the job lands there.
+// input: without a printer it offers a PDF file and the job lands there. A
+// PDF file that cannot be written says why and leaves nothing; a printer
+// the system refuses ends the job without a word.
 #include "GridTestSupport.h"
 
 #include "support/QtAnsweringPresenters.h"
@@ -170,11 +172,31 @@ TEST_F(GridPrint, NothingIsPrintedWhenCancelledOrWithoutRows) {
 }
 
 TEST_F(GridPrint, APrinterThatCannotStartEndsTheJobQuietly) {
-  CPdfPrintPresenter printer(m_dir.File("missing/folder/grid.pdf"));
+  CPdfPrintPresenter printer(m_pdf);
+  printer.refusedPrinter = true;
+  CAnsweringMessageBoxes boxes;
   GridHost host;
   FillRows(*host.grid, 5);
   host.grid->Print();
-  EXPECT_FALSE(std::filesystem::exists(m_dir.File("missing")));
+  EXPECT_EQ(printer.requests.size(), 1u);
+  EXPECT_TRUE(boxes.asked.empty()) << "a printer the system refuses says nothing";
+  EXPECT_TRUE(std::filesystem::is_empty(m_dir.Path()));
+}
+
+// A PDF file that cannot be written says why over the grid's window and
+// leaves nothing; a good path still prints.
+TEST_F(GridPrint, APdfFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+  GridHost host;
+  FillRows(*host.grid, 20);
+  ExpectUnwritablePdfSaysWhy(
+      m_dir.Path(),
+      [&](const std::string& pdf) {
+        CPdfPrintPresenter printer(pdf);
+        host.grid->Print();
+        return &host.owner;
+      },
+      [](bool chinese) { CDialogWindow::SetLanguageSource([chinese] { return chinese; }); });
+  CDialogWindow::SetLanguageSource({});
 }
 
 TEST_F(GridPrint, APageLooksLikeTheGrid) {
@@ -277,6 +299,54 @@ TEST_F(GridPrintDialog, WithoutAPrinterItOffersAPdfFileAndTheJobLandsInTheFileNa
     EXPECT_FALSE(std::filesystem::exists(browsed));
     ASSERT_EQ(PdfPageCount(typed + ".pdf"), 1);
     EXPECT_NE(PdfPageText(typed + ".pdf", 1).find("Head1"), std::string::npos);
+  }
+}
+
+// Print with a PDF file in a folder that cannot take it: the program's box
+// over the dialog says why, the dialog stays open with the name to be
+// corrected, and the corrected name prints; in either language.
+TEST_F(GridPrintDialog, APdfFileInAFolderThatCannotTakeItKeepsTheDialogOpenWithTheName) {
+  const struct {
+    bool chinese;
+    const char* said;
+  } cases[] = {{false, "The PDF file cannot be saved: the folder does not exist.\n"},
+               {true, "无法保存 PDF 文件：文件夹不存在。\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chinese);
+    CDialogWindow::SetLanguageSource([&c] { return c.chinese; });
+    const std::string missing = m_dir.File("missing/grid.pdf");
+    const std::string corrected = m_dir.File(c.chinese ? "grid_zh.pdf" : "grid.pdf");
+    CAnsweringMessageBoxes boxes({IDOK});
+    CShownPrintDialog shown({});
+    QWidget* dialogShown = nullptr;
+    bool openAfterPrint = false;
+    std::string nameLeft;
+    const auto typeName = [](CPrintSetupDialog& dialog, const std::string& name) {
+      ASSERT_TRUE(GiveFocus(&dialog.FileName()));
+      SendKey(&dialog.FileName(), Qt::Key_A, Qt::ControlModifier);
+      TypeText(&dialog.FileName(), QString::fromStdString(name));
+    };
+    shown.person = [&](CPrintSetupDialog& dialog) {
+      dialogShown = &dialog;
+      typeName(dialog, missing);
+      SendClick(&dialog.OkButton(), dialog.OkButton().rect().center());
+      openAfterPrint = dialog.isVisible();
+      nameLeft = dialog.FileName().text().toStdString();
+      if (!openAfterPrint) return;
+      typeName(dialog, corrected);
+      SendClick(&dialog.OkButton(), dialog.OkButton().rect().center());
+    };
+    GridHost host;
+    FillRows(*host.grid, 20);
+    host.grid->Print();
+    EXPECT_EQ(shown.runs, 1);
+    EXPECT_TRUE(openAfterPrint) << "the dialog stays open";
+    EXPECT_EQ(nameLeft, missing) << "with the name";
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.said + m_dir.File("missing")});
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_EQ(boxes.asked[0].owner, dialogShown);
+    EXPECT_EQ(PdfPageCount(corrected), 1);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("missing")));
   }
 }
 

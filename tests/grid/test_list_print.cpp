@@ -1,12 +1,15 @@
 // List printing: the column, row and page arithmetic as pure functions,
 // and real jobs printed to PDF and read back: the page count and "Page n of
 // N" on every page, the header's lines, every row once, page ranges in
-// either direction, printing to a file named afterwards, and the quiet end
-// of a job that has nothing to print or cannot start.
+// either direction, printing to a file named afterwards, the quiet end of a
+// job that has nothing to print or a printer that cannot start, and a PDF
+// file that cannot be written saying why.
 #include "GridTestSupport.h"
 
+#include "support/QtAnsweringPresenters.h"
 #include "support/QtPrintCapture.h"
 
+#include "platform/qt/DialogWindow.h"
 #include "platform/qt/PrintSetupDialog.h"
 
 #include "grid/ListCtrl.h"
@@ -312,16 +315,49 @@ public:
   int ends = 0;
 };
 
+// A job whose document cannot start still ends: a PDF file that cannot be
+// written with one box saying why, a printer the system refuses without a
+// word.
 TEST_F(ListPrint, ADocumentThatCannotStartStillEndsTheJob) {
-  CPdfPrintPresenter printer(m_dir.File("no/such/folder/list.pdf"));
+  const struct {
+    const char* what;
+    bool refusedPrinter;
+    size_t boxes;
+  } cases[] = {{"a PDF in a missing folder", false, 1}, {"a printer the system refuses", true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CPdfPrintPresenter printer(m_dir.File("no/such/folder/list.pdf"));
+    printer.refusedPrinter = c.refusedPrinter;
+    CAnsweringMessageBoxes boxes;
+    CListCtrl list;
+    FillList(list, 5);
+    CRecordingListPrint print;
+    SetUpReport(print, list);
+    print.OnFilePrint();
+    EXPECT_EQ(print.ends, 1);
+    EXPECT_TRUE(print.PagesPrinted().empty());
+    EXPECT_EQ(boxes.asked.size(), c.boxes);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("no")));
+  }
+}
+
+// A PDF file that cannot be written says why over the list's window and
+// leaves nothing; a good path still prints.
+TEST_F(ListPrint, APdfFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
   CListCtrl list;
-  FillList(list, 5);
-  CRecordingListPrint print;
-  SetUpReport(print, list);
-  print.OnFilePrint();
-  EXPECT_EQ(print.ends, 1);
-  EXPECT_TRUE(print.PagesPrinted().empty());
-  EXPECT_FALSE(std::filesystem::exists(m_dir.File("no")));
+  FillList(list, 30);
+  ExpectUnwritablePdfSaysWhy(
+      m_dir.Path(),
+      [&](const std::string& pdf) {
+        CPdfPrintPresenter printer(pdf);
+        CListCtrlPrint print;
+        SetUpReport(print, list);
+        print.SetOwner(&list);
+        print.OnFilePrint();
+        return &list;
+      },
+      [](bool chinese) { CDialogWindow::SetLanguageSource([chinese] { return chinese; }); });
+  CDialogWindow::SetLanguageSource({});
 }
 
 TEST_F(ListPrint, HeaderAndFooterTextsTakeTheirRoomFromTheRows) {

@@ -1,6 +1,7 @@
 // The parameter table: its titles and value rows line up over the sixteen
 // channel columns, the dialog fills them when it opens (in either
-// language), Print prints the table to PDF, and Export Excel writes a real
+// language), Print prints the table to PDF (and says why when the PDF
+// cannot be written), and Export Excel writes a real
 // workbook at the path chosen, read back here; a folder that cannot take
 // the file gives one error and leaves no partial file.
 #include "controls/ControlServices.h"
@@ -189,6 +190,23 @@ TEST_F(ParamTable, PrintPrintsTheWholeTable) {
   if (const char* keep = std::getenv("KTV_KEEP_PRINTS")) {
     PdfPageToPng(pdf, 1, 80, std::string(keep) + "/param_table_print1.png");
   }
+}
+
+// Print to a PDF file that cannot be written says why over the table and
+// leaves nothing; a good path still prints.
+TEST_F(ParamTable, APrintToAPdfFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+  ExpectUnwritablePdfSaysWhy(
+      m_dir.Path(),
+      [&](const std::string& pdf) {
+        CPdfPrintPresenter printer(pdf);
+        QWidget* table = nullptr;
+        RunDialog([&](CDataViewDlg& dlg) {
+          table = &dlg;
+          Click(dlg.PrintButton());
+        });
+        return table;
+      },
+      [](bool chinese) { g_bChinese = chinese; });
 }
 
 // The vertical rules of a page rendered at `dpi`, in points: a rule is a

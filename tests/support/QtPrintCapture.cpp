@@ -2,6 +2,9 @@
 
 #include "platform/ProcessRunner.h"
 #include "platform/qt/PrintSetupDialog.h"
+#include "support/PlatformFileSizeLimit.h"
+#include "support/PlatformLockedFolder.h"
+#include "support/QtAnsweringPresenters.h"
 #include "support/QtTestApp.h"
 
 #include <QPrinter>
@@ -11,6 +14,8 @@
 
 #include <charconv>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -36,11 +41,17 @@ PrintDialogAnswer CPdfPrintPresenter::Run(const PrintDialogRequest& request) {
   requests.push_back(request);
   PrintDialogAnswer answer;
   if (cancel || !request.printer) return answer;
+  answer.ok = true;
+  if (refusedPrinter) {
+    request.printer->setOutputFormat(QPrinter::NativeFormat);
+    request.printer->setPrinterName(QStringLiteral("No such printer"));
+    request.printer->setOutputFileName(QString());
+    return answer;
+  }
   request.printer->setResolution(resolution);
   request.printer->setOutputFormat(QPrinter::PdfFormat);
   request.printer->setPageSize(QPageSize(QPageSize::A4));
   request.printer->setOutputFileName(printToFileWithoutName ? QString() : QString::fromStdString(pdfPath));
-  answer.ok = true;
   answer.printToFile = printToFileWithoutName;
   answer.fromPage = fromPage;
   answer.toPage = toPage;
@@ -137,4 +148,79 @@ bool PdfPageToPng(const std::string& path, int page, int dpi, const std::string&
   const ProcessResult result = RunProcess(
       {"pdftoppm", "-png", "-r", std::to_string(dpi), "-f", p, "-l", p, "-singlefile", path, stem}, kToolTimeoutMs);
   return result.Succeeded() && std::filesystem::exists(stem + ".png");
+}
+
+namespace {
+
+enum class PdfTrouble { MissingFolder, FileForFolder, LockedFolder, FullDisk };
+
+// A file grows past this on its first page of fonts.
+constexpr rlim_t kFullDiskBytes = 2048;
+
+std::set<std::string> Entries(const std::string& folder) {
+  std::set<std::string> entries;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+    entries.insert(entry.path().string());
+  return entries;
+}
+
+}  // namespace
+
+void ExpectUnwritablePdfSaysWhy(const std::string& folder, const PdfPrintJob& print,
+                                const std::function<void(bool chinese)>& useLanguage) {
+  const std::string noFolderEn = "The PDF file cannot be saved: the folder does not exist.\n";
+  const std::string noRightEn = "The PDF file cannot be saved: there is no permission to write in the folder.\n";
+  const struct {
+    const char* what;
+    PdfTrouble trouble;
+    bool chinese;
+    std::string target;
+    std::string said;
+  } cases[] = {
+      {"a missing folder", PdfTrouble::MissingFolder, false, folder + "/missing/job.pdf",
+       noFolderEn + folder + "/missing"},
+      {"a missing folder, in Chinese", PdfTrouble::MissingFolder, true, folder + "/missing/job.pdf",
+       "无法保存 PDF 文件：文件夹不存在。\n" + folder + "/missing"},
+      {"a file where the folder should be", PdfTrouble::FileForFolder, false, folder + "/plain.txt/job.pdf",
+       noFolderEn + folder + "/plain.txt"},
+      {"a folder without write permission", PdfTrouble::LockedFolder, false, folder + "/locked/job.pdf",
+       noRightEn + folder + "/locked"},
+      {"a folder without write permission, in Chinese", PdfTrouble::LockedFolder, true, folder + "/locked/job.pdf",
+       "无法保存 PDF 文件：没有写入此文件夹的权限。\n" + folder + "/locked"},
+      {"a disk that fills up", PdfTrouble::FullDisk, false, folder + "/full.pdf",
+       "The PDF file cannot be saved whole: the disk is full.\n" + folder + "/full.pdf"},
+  };
+  std::ofstream(folder + "/plain.txt") << "not a folder";
+  std::filesystem::create_directory(folder + "/locked");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    useLanguage(c.chinese);
+    const std::set<std::string> before = Entries(folder);
+    std::unique_ptr<CPlatformLockedFolder> locked;
+    if (c.trouble == PdfTrouble::LockedFolder) {
+      locked = std::make_unique<CPlatformLockedFolder>(folder + "/locked");
+      EXPECT_TRUE(locked->Refuses()) << "the folder takes files: nothing here can make one refuse them";
+    }
+    CAnsweringMessageBoxes boxes;
+    QWidget* owner = nullptr;
+    {
+      std::unique_ptr<CPlatformFileSizeLimit> full;
+      if (c.trouble == PdfTrouble::FullDisk) full = std::make_unique<CPlatformFileSizeLimit>(kFullDiskBytes);
+      owner = print(c.target);
+    }
+    locked.reset();
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.said});
+    for (const MessageBoxRequest& request : boxes.asked) {
+      EXPECT_EQ(request.caption, c.chinese ? "打印" : "Print");
+      EXPECT_EQ(request.owner, owner);
+    }
+    EXPECT_EQ(Entries(folder), before) << "nothing is left";
+  }
+  useLanguage(false);
+  CAnsweringMessageBoxes boxes;
+  const std::string good = folder + "/good.pdf";
+  print(good);
+  EXPECT_GE(PdfPageCount(good), 1) << "a good path still gets the PDF";
+  EXPECT_TRUE(boxes.asked.empty());
 }

@@ -9,6 +9,7 @@
 #include "platform/qt/QtPrintDialogPresenter.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
   std::string pdfPath;
   bool cancel = false;                  // answer Cancel
   bool printToFileWithoutName = false;  // choose print to file, leave the name to the job
+  bool refusedPrinter = false;          // choose a printer the system does not have
   int fromPage = 0;                     // 0: all pages
   int toPage = 0;
   int resolution = 600;  // dots per inch of the PDF printer
@@ -61,3 +63,14 @@ struct PdfWord {
 std::vector<PdfWord> PdfPageWords(const std::string& path, int page);
 // Renders a page to `pngPath` at `dpi`; false when it could not.
 bool PdfPageToPng(const std::string& path, int page, int dpi, const std::string& pngPath);
+
+// One print job of a suite sent to `pdfPath` (its print dialog answered
+// with that file); returns the window a box about the job stands over.
+using PdfPrintJob = std::function<QWidget*(const std::string& pdfPath)>;
+// Prints into `folder` to each place a PDF cannot be written (a missing
+// folder, a path under a file, a folder without write permission, a disk
+// that fills up), in the language `useLanguage` sets: each time one
+// program's box over the job's window says why, and nothing is left in
+// the folder. Then a good path still gets the PDF, and no box.
+void ExpectUnwritablePdfSaysWhy(const std::string& folder, const PdfPrintJob& print,
+                                const std::function<void(bool chinese)>& useLanguage);

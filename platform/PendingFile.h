@@ -1,0 +1,44 @@
+// A file written under a temporary name in its target's folder and put in
+// place only once it is whole: a write that fails leaves neither a
+// half-written file nor a changed old one. Why a write failed is kept by
+// kind, for the person who chose the place.
+#pragma once
+
+#include <string>
+
+enum class FileWriteFault { None, NoFolder, NoPermission, DiskFull, Other };
+
+class CPendingFile {
+public:
+  CPendingFile() = default;
+  // A file never committed is removed.
+  ~CPendingFile();
+  CPendingFile(const CPendingFile&) = delete;
+  CPendingFile& operator=(const CPendingFile&) = delete;
+
+  // Creates the temporary file beside `target`, hidden and ending in the
+  // target's extension; false (Fault) when the folder cannot take it.
+  bool Create(const std::string& target);
+  const std::string& Target() const { return m_target; }
+  const std::string& TemporaryPath() const { return m_temporary; }
+
+  // The writer could not write the file whole (`error`: an errno value).
+  void Fail(int error);
+  // Flushes the file and renames it over the target; false (Fault) keeps
+  // the target as it was and removes the temporary file.
+  bool Commit();
+  void Discard();
+
+  FileWriteFault Fault() const { return FaultOf(m_error); }
+  // The system's own words for the fault (for FileWriteFault::Other).
+  std::string SystemReason() const;
+  static FileWriteFault FaultOf(int error);
+
+private:
+  bool Failed(int error);
+
+  std::string m_target;
+  std::string m_temporary;
+  int m_fd = -1;
+  int m_error = 0;
+};

@@ -1,0 +1,142 @@
+// A file written beside its target and put in place only once whole: a
+// commit puts the new bytes there (a new file rw-r--r--, a replaced one
+// keeping its mode), a failed or dropped write leaves the old file as it
+// was and no temporary file, and a place that cannot take the file says
+// why by kind.
+#include "platform/PendingFile.h"
+#include "support/PlatformLockedFolder.h"
+#include "support/PlatformTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace KTV_SUITE_ID {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> Entries(const std::string& folder) {
+  std::set<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(folder)) entries.insert(entry.path().filename().string());
+  return entries;
+}
+
+class PendingFile : public ::testing::Test {
+protected:
+  // Writes `text` into the pending file as another writer would, by name.
+  static void WriteInto(const CPendingFile& file, const std::string& text) {
+    std::ofstream(file.TemporaryPath(), std::ios::binary | std::ios::trunc) << text;
+  }
+
+  CPlatformTempDir m_dir;
+};
+
+TEST_F(PendingFile, ACommitPutsTheWholeFileInPlaceUnderAHiddenNameUntilThen) {
+  const std::string target = m_dir.File("report.pdf");
+  CPendingFile file;
+  ASSERT_TRUE(file.Create(target));
+  const fs::path temporary(file.TemporaryPath());
+  EXPECT_EQ(temporary.parent_path(), fs::path(m_dir.Path()));
+  EXPECT_EQ(temporary.filename().string().front(), '.') << "hidden while it is written";
+  EXPECT_EQ(temporary.extension(), ".pdf") << "the writer knows its kind by the extension";
+  WriteInto(file, "whole");
+  EXPECT_FALSE(fs::exists(target));
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(Read(target), "whole");
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms(0644));
+  EXPECT_EQ(Entries(m_dir.Path()), std::set<std::string>{"report.pdf"});
+}
+
+TEST_F(PendingFile, AReplacedFileKeepsItsModeAndAFailedOrDroppedOneStaysAsItWas) {
+  const std::string target = m_dir.File("report.pdf");
+  const struct {
+    const char* what;
+    int failure;  // 0: written whole
+    bool commit;
+    bool replaced;
+  } cases[] = {
+      {"committed", 0, true, true},
+      {"cut short by a full disk", ENOSPC, true, false},
+      {"never committed", 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(target, std::ios::trunc) << "old";
+    fs::permissions(target, fs::perms(0600));
+    {
+      CPendingFile file;
+      ASSERT_TRUE(file.Create(target));
+      WriteInto(file, "new");
+      if (c.failure) file.Fail(c.failure);
+      if (c.commit) {
+        EXPECT_EQ(file.Commit(), c.replaced);
+      }
+      EXPECT_EQ(file.Fault(), c.failure ? FileWriteFault::DiskFull : FileWriteFault::None);
+    }
+    EXPECT_EQ(Read(target), c.replaced ? "new" : "old");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0600));
+    EXPECT_EQ(Entries(m_dir.Path()), std::set<std::string>{"report.pdf"}) << "no temporary file is left";
+  }
+}
+
+TEST_F(PendingFile, APlaceThatCannotTakeTheFileSaysWhyByKind) {
+  std::ofstream(m_dir.File("plain.txt")) << "a file";
+  fs::create_directory(m_dir.File("folder.pdf"));
+  const struct {
+    const char* what;
+    std::string target;
+    FileWriteFault fault;
+  } cases[] = {
+      {"a missing folder", m_dir.File("missing/report.pdf"), FileWriteFault::NoFolder},
+      {"a file where the folder should be", m_dir.File("plain.txt/report.pdf"), FileWriteFault::NoFolder},
+      {"a folder of that name", m_dir.File("folder.pdf"), FileWriteFault::Other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CPendingFile file;
+    EXPECT_FALSE(file.Create(c.target));
+    EXPECT_EQ(file.Fault(), c.fault);
+    EXPECT_FALSE(file.SystemReason().empty());
+    EXPECT_TRUE(file.TemporaryPath().empty());
+  }
+  CPlatformLockedFolder locked(m_dir.File("locked"));
+  ASSERT_TRUE(locked.Refuses()) << "nothing here can make a folder refuse files";
+  CPendingFile file;
+  EXPECT_FALSE(file.Create(locked.Path() + "/report.pdf"));
+  EXPECT_EQ(file.Fault(), FileWriteFault::NoPermission);
+}
+
+TEST(PendingFileFault, EachSystemErrorHasItsKind) {
+  const struct {
+    int error;
+    FileWriteFault fault;
+  } cases[] = {
+      {0, FileWriteFault::None},
+      {ENOENT, FileWriteFault::NoFolder},
+      {ENOTDIR, FileWriteFault::NoFolder},
+      {EACCES, FileWriteFault::NoPermission},
+      {EPERM, FileWriteFault::NoPermission},
+      {EROFS, FileWriteFault::NoPermission},
+      {ENOSPC, FileWriteFault::DiskFull},
+      {EDQUOT, FileWriteFault::DiskFull},
+      {EFBIG, FileWriteFault::DiskFull},
+      {EIO, FileWriteFault::Other},
+      {EISDIR, FileWriteFault::Other},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CPendingFile::FaultOf(c.error), c.fault) << c.error;
+}
+
+}  // namespace
+
+}  // namespace KTV_SUITE_ID
