@@ -191,15 +191,25 @@ void CXcbSession::SendDeleteWindow(Window window) {
   xcb_flush(m_connection);
 }
 
-bool CXcbSession::Click(QPoint screenPos) {
-  const std::string x = std::to_string(screenPos.x()), y = std::to_string(screenPos.y());
-  const char* const argv[] = {"xdotool", "mousemove", x.c_str(), y.c_str(), "click", "1", nullptr};
-  pid_t tool = StartX11Helper(argv, m_display);
+bool CXcbSession::RunTool(const std::vector<std::string>& args) {
+  std::vector<const char*> argv{"xdotool"};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  argv.push_back(nullptr);
+  pid_t tool = StartX11Helper(argv.data(), m_display);
   if (tool <= 0) return false;
   int status = 0;
   ::waitpid(tool, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+bool CXcbSession::Click(QPoint screenPos, int button) {
+  return RunTool(
+      {"mousemove", std::to_string(screenPos.x()), std::to_string(screenPos.y()), "click", std::to_string(button)});
+}
+
+bool CXcbSession::Type(const std::string& text) { return RunTool({"type", "--delay", "20", text}); }
+
+bool CXcbSession::Key(const std::string& keys) { return RunTool({"key", keys}); }
 
 QImage CXcbSession::Grab() { return Grab(Screen()); }
 

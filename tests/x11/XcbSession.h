@@ -54,15 +54,20 @@ public:
   // WM_DELETE_WINDOW to the window, as a window manager sends it for its
   // close button.
   void SendDeleteWindow(Window window);
-  // A real press and release of the left button at `screenPos` (XTEST,
-  // through xdotool).
-  bool Click(QPoint screenPos);
+  // A real press and release of a button (1 left, 3 right) at `screenPos`
+  // (XTEST, through xdotool).
+  bool Click(QPoint screenPos, int button = 1);
+  // Real keys to the window that has the keyboard: `text` typed, or keys
+  // by their names ("Return", "Delete", "ctrl+a").
+  bool Type(const std::string& text);
+  bool Key(const std::string& keys);
 
   // The screen as shown now (or a part of it).
   QImage Grab();
   QImage Grab(const QRect& area);
 
 private:
+  bool RunTool(const std::vector<std::string>& args);
   std::uint32_t Atom(const char* name);
   std::uint32_t CardinalProperty(Window window, std::uint32_t property, bool* found);
 

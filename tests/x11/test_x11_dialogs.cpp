@@ -3,8 +3,10 @@
 // one (openbox). The windows are shown the way the program shows them, then
 // looked at through the server and closed. Set KTV_SAVE_X11_PNG to a folder
 // to save a screenshot of each.
-#include "XcbSession.h"
+#include "X11ProgramTest.h"
 #include "X11TestApp.h"
+#include "X11WindowLook.h"
+#include "XcbSession.h"
 #include "XvfbDisplay.h"
 
 #include "model/ShellGlobals.h"
@@ -59,68 +61,6 @@ namespace KTV_SUITE_ID {
 namespace {
 
 constexpr const char* kOtherBox = "message_box_raised_meanwhile";
-
-// Where one window stood, and over what.
-struct ShownWindow {
-  std::string name;
-  QRect frame;       // the window on the screen, its frame included
-  QRect client;      // the window's own area
-  QRect ownerFrame;  // its owner's, the same way
-};
-
-bool HasSeveralColours(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (image.pixel(x, y) != image.pixel(0, 0)) return true;
-  return false;
-}
-
-// Looks at a shown window through the X server once it is on the screen.
-class CWindowLook {
-public:
-  CWindowLook(CXcbSession& x, std::string label) : m_x(x), m_label(std::move(label)) {}
-
-  void Look(QWidget& window, const std::string& name) {
-    ShownWindow shown;
-    shown.name = name;
-    QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-    const auto id = static_cast<CXcbSession::Window>(window.winId());
-    const bool mapped =
-        PumpUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed() && m_x.IsViewable(id); });
-    EXPECT_TRUE(mapped) << name << " never came on the screen";
-    shown.frame = m_x.FrameOnScreen(id);
-    shown.client = m_x.ClientOnScreen(id);
-    // Drawn on the screen: more than one colour where the window stands.
-    window.repaint();
-    EXPECT_TRUE(PumpUntil([&] { return HasSeveralColours(m_x.Grab(shown.client)); })) << name << " never drawn";
-    if (owner) shown.ownerFrame = m_x.FrameOnScreen(static_cast<CXcbSession::Window>(owner->winId()));
-    SaveScreenshot(name);
-    seen.push_back(shown);
-  }
-
-  // One of Qt's own dialogs (file, print), shown as its exec would show it,
-  // looked at and rejected.
-  int LookAndReject(QDialog& dialog, const std::string& name) {
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.show();
-    Look(dialog, name);
-    dialog.reject();
-    return QDialog::Rejected;
-  }
-
-  std::vector<ShownWindow> seen;
-
-private:
-  void SaveScreenshot(const std::string& name) {
-    const char* folder = std::getenv("KTV_SAVE_X11_PNG");
-    if (!folder) return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(m_x.Grab().save(QDir(folder).filePath(QString::fromStdString(m_label + "_" + name + ".png"))));
-  }
-
-  CXcbSession& m_x;
-  std::string m_label;
-};
 
 // The program's dialogs: shown as its presenter shows them, looked at, then
 // answered by the handler of their type (which may open another one), or
@@ -304,21 +244,7 @@ void ExpectCentredOverTheOwnerOnTheScreen(const std::vector<ShownWindow>& window
   }
 }
 
-class X11Dialogs : public ::testing::Test {
-protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(EnsureX11Application(error)) << error;
-    m_display = SharedXvfbDisplay(error);
-    ASSERT_TRUE(m_x.Open(m_display->Name())) << m_display->Name();
-    static bool registered = false;
-    if (!registered) RegisterPages();
-    registered = true;
-  }
-
-  CXvfbDisplay* m_display = nullptr;
-  CXcbSession m_x;
-};
+class X11Dialogs : public X11ProgramTest {};
 
 TEST_F(X11Dialogs, EveryModalWindowOpensCentredOverItsOwnerWithoutAWindowManager) {
   ASSERT_FALSE(m_display->HasWindowManager());

@@ -1,0 +1,492 @@
+// Every box the file and print dialogs lead to, opened with real input
+// (keys and clicks through the X server) in either language: a name that
+// names no file (Load PC Presets File, Firmware Update's Browse) or no
+// folder, the replace question of a save, the questions and the refusal of
+// a delete from the file list (its Delete key, its menu), and a PDF file
+// the print dialog cannot write there (and the replace question of its
+// Browse). Each is the program's own box over the dialog, every text on the
+// screen at 4.5:1 or more against its ground, answered with the pointer;
+// Qt opens no box of its own. Set KTV_SAVE_X11_PNG to a folder to save a
+// screenshot of each.
+#include "X11ProgramTest.h"
+#include "X11WindowLook.h"
+#include "XcbSession.h"
+#include "XvfbDisplay.h"
+
+#include "link/FirmwareUpdate.h"
+#include "model/ShellGlobals.h"
+#include "platform/qt/ModalPresenter.h"
+#include "platform/qt/PrintSetupDialog.h"
+#include "platform/qt/QtFileDialogPresenter.h"
+#include "platform/qt/QtPrintDialogPresenter.h"
+#include "shell/MainFrame.h"
+#include "shell/MessageBox.h"
+#include "shell/MessageBoxDialogPresenter.h"
+#include "shell/QRB517App.h"
+#include "shell/QRB517View.h"
+#include "support/PlatformTempDir.h"
+#include "support/QtAnsweringPresenters.h"
+#include "support/QtTestApp.h"
+#include "support/ShellTestRig.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace KTV_SUITE_ID {
+
+namespace {
+
+enum class Answer { First, Second };
+
+// A box the tour expects: its name for screenshots, its text, and the
+// button a person clicks.
+struct PlannedBox {
+  std::string name;
+  std::string text;
+  Answer answer;
+};
+
+// The program's boxes as its presenter shows them: each planned one is
+// looked at on the screen, its texts measured, and answered with a real
+// click; one nobody planned (a notice of the link's) is closed unanswered.
+class CBoxTour : public CModalPresenter {
+public:
+  CBoxTour(CXcbSession& x, CWindowLook& look) : m_x(x), m_look(look) { SetModalPresenter(this); }
+  ~CBoxTour() override { SetModalPresenter(nullptr); }
+
+  void Run(CDialogWindow& dialog) override {
+    ShowModalWindow(dialog);
+    auto* box = dynamic_cast<CMessageBox*>(&dialog);
+    if (!box || plan.empty() || box->GetText() != plan.front().text) {
+      others.push_back(box ? box->GetText() : std::string("a dialog"));
+      dialog.EndDialog(IDCANCEL);
+      return;
+    }
+    const PlannedBox planned = plan.front();
+    plan.pop_front();
+    m_look.Look(dialog, planned.name);
+    m_look.ExpectReadable(dialog, planned.name);
+    QPushButton* button = planned.answer == Answer::First ? box->FirstButton() : box->SecondButton();
+    EXPECT_TRUE(m_x.Click(m_look.OnScreen(*button, button->rect()).center()));
+    EXPECT_TRUE(PumpUntil([&] { return dialog.IsEnded(); })) << planned.name << " was not answered";
+    answered.push_back(planned.name);
+    owners.push_back(dialog.parentWidget());
+  }
+
+  std::deque<PlannedBox> plan;
+  std::vector<std::string> answered;
+  std::vector<QWidget*> owners;
+  std::vector<std::string> others;
+
+private:
+  CXcbSession& m_x;
+  CWindowLook& m_look;
+};
+
+// One of Qt's dialogs shown as its exec would show it, driven by `act` with
+// real input and cancelled when left open; its result.
+int ShowAndDrive(QDialog& dialog, CWindowLook& look, const std::function<void()>& act) {
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+  look.WaitShown(dialog);
+  act();
+  if (dialog.isVisible()) dialog.reject();
+  return dialog.result();
+}
+
+// Qt's file dialog as the program sets it up, shown and driven by `act`
+// with real input at each showing (1, 2, ...); left open, it is cancelled.
+class CDrivenFileDialog : public CQtFileDialogPresenter {
+public:
+  explicit CDrivenFileDialog(CWindowLook& look) : m_look(look) { SetFileDialogPresenter(this); }
+  ~CDrivenFileDialog() override { SetFileDialogPresenter(nullptr); }
+
+  std::function<void(QFileDialog&, int showing)> act;
+  std::vector<QWidget*> shown;
+
+protected:
+  int Run(QFileDialog& dialog) override {
+    shown.push_back(&dialog);
+    return ShowAndDrive(dialog, m_look, [&] {
+      if (act) act(dialog, static_cast<int>(shown.size()));
+    });
+  }
+
+private:
+  CWindowLook& m_look;
+};
+
+// The program's print dialog, likewise.
+class CDrivenPrintDialog : public CQtPrintDialogPresenter {
+public:
+  explicit CDrivenPrintDialog(CWindowLook& look) : m_look(look) { SetPrintDialogPresenter(this); }
+  ~CDrivenPrintDialog() override { SetPrintDialogPresenter(nullptr); }
+
+  std::function<void(CPrintSetupDialog&)> act;
+  QWidget* shown = nullptr;
+
+protected:
+  std::vector<std::string> Printers() const override { return {}; }
+  int Exec(CPrintSetupDialog& dialog) override {
+    shown = &dialog;
+    return ShowAndDrive(dialog, m_look, [&] {
+      if (act) act(dialog);
+    });
+  }
+
+private:
+  CWindowLook& m_look;
+};
+
+// The file list's menu, once it shows: looked at, its texts measured, and
+// its Delete clicked, from inside the menu's own loop.
+class CMenuDeletePicker : public QObject {
+public:
+  CMenuDeletePicker(CXcbSession& x, CWindowLook& look, std::string name)
+      : m_x(x), m_look(look), m_name(std::move(name)) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  ~CMenuDeletePicker() override { QApplication::instance()->removeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (menu && event->type() == QEvent::Show) QTimer::singleShot(0, menu, [this, menu] { Pick(*menu); });
+    return false;
+  }
+
+  bool picked = false;
+
+private:
+  void Pick(QMenu& menu) {
+    m_look.Look(menu, m_name);
+    m_look.ExpectReadable(menu, m_name);
+    for (QAction* item : menu.actions()) {
+      if (item->objectName() != QLatin1String("qt_delete_action")) continue;
+      EXPECT_TRUE(item->isEnabled());
+      picked = m_x.Click(m_look.OnScreen(menu, menu.actionGeometry(item)).center());
+    }
+  }
+
+  CXcbSession& m_x;
+  CWindowLook& m_look;
+  std::string m_name;
+};
+
+// One box tour: how the dialog opens, what the person does in it, the
+// boxes met on the way, and what stays on the disk.
+struct TourCase {
+  std::string name;
+  std::function<void()> open;
+  std::function<void(QFileDialog&, int)> inFileDialog;
+  std::function<void(CPrintSetupDialog&)> inPrintDialog;
+  std::vector<PlannedBox> boxes;
+  std::vector<std::string> kept;  // files of the folder still there after
+};
+
+class X11DialogBoxes : public X11ProgramTest {
+protected:
+  void SetUp() override {
+    X11ProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(std::filesystem::create_directory(m_folder.File("Old presets")));
+    std::ofstream(m_folder.File("Old presets/Kept.qjas")) << "preset";
+    for (const char* name : {"Live.qjas", "Rock.qjas", "Old.pdf"}) std::ofstream(m_folder.File(name)) << "preset";
+    std::filesystem::permissions(m_folder.File("Live.qjas"), std::filesystem::perms::owner_read);
+  }
+
+  // Real keys into a field: clicked, all of it chosen, the text typed.
+  void TypeInto(QLineEdit& field, const std::string& text) {
+    EXPECT_TRUE(m_x.Click(m_look->OnScreen(field, field.rect()).center()));
+    EXPECT_TRUE(PumpUntil([&] { return field.hasFocus(); })) << "the field never took the keys";
+    EXPECT_TRUE(m_x.Key("ctrl+a"));
+    EXPECT_TRUE(m_x.Type(text));
+    EXPECT_TRUE(PumpUntil([&] { return field.text().toStdString() == text; })) << field.text().toStdString();
+  }
+
+  void TypeName(QFileDialog& dialog, const std::string& name) {
+    auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(field, nullptr);
+    TypeInto(*field, name);
+  }
+
+  void Click(QWidget& widget) { EXPECT_TRUE(m_x.Click(m_look->OnScreen(widget, widget.rect()).center())); }
+
+  // Until `count` boxes were answered.
+  void UntilAnswered(size_t count) {
+    EXPECT_TRUE(PumpUntil([&] { return m_tour->answered.size() >= count; }))
+        << "boxes answered: " << m_tour->answered.size();
+  }
+
+  // The row of the file `name` in the dialog's list, clicked with `button`
+  // once the folder is read whole (every row dated: the list sorts no more).
+  void ClickRow(QFileDialog& dialog, const QString& name, int button) {
+    QAbstractItemView* view = nullptr;
+    for (const char* which : {"treeView", "listView"})
+      if (auto* candidate = dialog.findChild<QAbstractItemView*>(which); candidate && candidate->isVisible())
+        view = candidate;
+    ASSERT_NE(view, nullptr);
+    const QAbstractItemModel& model = *view->model();
+    const auto rowOf = [&] {
+      for (int r = 0; r < model.rowCount(view->rootIndex()); ++r)
+        if (model.index(r, 0, view->rootIndex()).data().toString() == name) return model.index(r, 0, view->rootIndex());
+      return QModelIndex();
+    };
+    const auto readWhole = [&] {
+      for (int r = 0; r < model.rowCount(view->rootIndex()); ++r)
+        if (model.index(r, 3, view->rootIndex()).data().toString().isEmpty()) return false;
+      return rowOf().isValid();
+    };
+    ASSERT_TRUE(PumpUntil(readWhole)) << name.toStdString() << " is not listed";
+    const QRect cell = view->visualRect(rowOf());
+    EXPECT_TRUE(m_x.Click(m_look->OnScreen(*view->viewport(), QRect(cell.center(), QSize(1, 1))).topLeft(), button));
+    if (button != 1) return;
+    const auto chosen = [&] {
+      const QModelIndexList rows = view->selectionModel()->selectedRows();
+      return rows.size() == 1 && rows.front().data().toString() == name;
+    };
+    EXPECT_TRUE(PumpUntil(chosen)) << name.toStdString() << " was not chosen";
+  }
+
+  std::vector<TourCase> Cases(bool chinese);
+  void RunTour(bool chinese);
+
+  CPlatformTempDir m_folder;
+  CWindowLook* m_look = nullptr;
+  CBoxTour* m_tour = nullptr;
+  CQRB517View* m_view = nullptr;
+  CMainFrame* m_frame = nullptr;
+};
+
+std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
+  const auto pick = [chinese](const char* en, const char* zh) { return std::string(chinese ? zh : en); };
+  const std::string folder = m_folder.Path();
+  const auto fileRequest = [this, folder](bool open) {
+    FileDialogRequest request;
+    request.open = open;
+    request.folder = folder;
+    request.filter = "Data File (*.qjas)|*.qjas||";
+    request.defaultExt = "qjas";
+    request.owner = m_frame;
+    return request;
+  };
+  const auto typeMissing = [this](const std::string& name) {
+    return [this, name](QFileDialog& dialog, int showing) {
+      if (showing > 1) return;
+      TypeName(dialog, name);
+      EXPECT_TRUE(m_x.Key("Return"));
+      UntilAnswered(1);
+      EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+    };
+  };
+  const auto deleteRow = [this](const QString& name, size_t boxes) {
+    return [this, name, boxes](QFileDialog& dialog, int) {
+      ClickRow(dialog, name, 1);
+      EXPECT_TRUE(m_x.Key("Delete"));
+      UntilAnswered(boxes);
+    };
+  };
+  const auto openPrintDialog = [this] {
+    QPrinter printer;
+    PrintDialogRequest request;
+    request.printer = &printer;
+    request.owner = m_frame;
+    GetPrintDialogPresenter().Run(request);
+  };
+  const std::string areYouSure = pick("Are you sure you want to delete \"%1\"?", "确实要删除“%1”吗?");
+  const auto sure = [areYouSure](const std::string& name) {
+    return QString::fromStdString(areYouSure).arg(QString::fromStdString(name)).toStdString();
+  };
+  return {
+      {"load_preset_not_found",
+       [this] { m_view->OnLoadPcPreset(); },
+       typeMissing("Missing.qjas"),
+       {},
+       {{"load_preset_not_found",
+         pick("Missing.qjas\nFile not found.\nCheck the file name and try again.",
+              "Missing.qjas\n找不到文件。\n请检查文件名，然后重试。"),
+         Answer::First}},
+       {}},
+      {"firmware_browse_not_found",
+       [this] { m_view->BrowseUpdateFile(); },
+       typeMissing("Missing.bin"),
+       {},
+       {{"firmware_browse_not_found",
+         pick("Missing.bin\nFile not found.\nCheck the file name and try again.",
+              "Missing.bin\n找不到文件。\n请检查文件名，然后重试。"),
+         Answer::First}},
+       {}},
+      {"folder_not_found",
+       [this, folder] {
+         FileDialogRequest request;
+         request.folder = folder;
+         request.owner = m_frame;
+         GetFileDialogPresenter().ChooseFolder(request);
+       },
+       typeMissing("No such folder"),
+       {},
+       {{"folder_not_found",
+         pick("No such folder\nFolder not found.\nCheck the folder name and try again.",
+              "No such folder\n找不到文件夹。\n请检查文件夹名，然后重试。"),
+         Answer::First}},
+       {}},
+      {"save_replace",
+       [fileRequest] { GetFileDialogPresenter().Choose(fileRequest(false)); },
+       [this](QFileDialog& dialog, int showing) {
+         if (showing > 1) return;
+         TypeName(dialog, "Rock.qjas");
+         EXPECT_TRUE(m_x.Key("Return"));
+         EXPECT_TRUE(PumpUntil([&] { return !dialog.isVisible(); }));
+       },
+       {},
+       {{"save_replace",
+         pick("Rock.qjas already exists.\nDo you want to replace it?", "Rock.qjas 已存在。\n要替换它吗?"),
+         Answer::Second}},
+       {"Rock.qjas"}},
+      {"delete_question",
+       [fileRequest] { GetFileDialogPresenter().Choose(fileRequest(true)); },
+       deleteRow("Rock.qjas", 1),
+       {},
+       {{"delete_question", sure("Rock.qjas"), Answer::Second}},
+       {"Rock.qjas"}},
+      {"delete_write_protected",
+       [fileRequest] { GetFileDialogPresenter().Choose(fileRequest(true)); },
+       deleteRow("Live.qjas", 1),
+       {},
+       {{"delete_write_protected",
+         pick("\"Live.qjas\" is write-protected.\nDo you want to delete it anyway?",
+              "“Live.qjas”有写保护。\n仍要删除它吗?"),
+         Answer::Second}},
+       {"Live.qjas"}},
+      {"delete_not_empty",
+       [fileRequest] { GetFileDialogPresenter().Choose(fileRequest(true)); },
+       deleteRow("Old presets", 2),
+       {},
+       {{"delete_not_empty_question", sure("Old presets"), Answer::First},
+        {"delete_not_empty_refused",
+         pick("\"Old presets\" cannot be deleted: the folder is not empty.", "无法删除“Old presets”: 文件夹不为空。"),
+         Answer::First}},
+       {"Old presets"}},
+      {"delete_from_menu",
+       [fileRequest] { GetFileDialogPresenter().Choose(fileRequest(true)); },
+       [this](QFileDialog& dialog, int) {
+         CMenuDeletePicker picker(m_x, *m_look, "file_list_menu");
+         ClickRow(dialog, "Rock.qjas", 3);
+         UntilAnswered(1);
+         EXPECT_TRUE(picker.picked);
+       },
+       {},
+       {{"delete_from_menu", sure("Rock.qjas"), Answer::Second}},
+       {"Rock.qjas"}},
+      {"print_pdf_unwritable",
+       openPrintDialog,
+       {},
+       [this, folder](CPrintSetupDialog& dialog) {
+         TypeInto(dialog.FileName(), folder + "/missing/Report.pdf");
+         Click(dialog.OkButton());
+         UntilAnswered(1);
+         EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+         EXPECT_EQ(dialog.FileName().text().toStdString(), folder + "/missing/Report.pdf");
+       },
+       {{"print_pdf_unwritable",
+         pick("The PDF file cannot be saved: the folder does not exist.\n", "无法保存 PDF 文件：文件夹不存在。\n") +
+             folder + "/missing",
+         Answer::First}},
+       {}},
+      {"print_browse_replace",
+       openPrintDialog,
+       [this, folder](QFileDialog& dialog, int showing) {
+         if (showing > 1) return;
+         TypeName(dialog, folder + "/Old.pdf");
+         EXPECT_TRUE(m_x.Key("Return"));
+         EXPECT_TRUE(PumpUntil([&] { return !dialog.isVisible(); }));
+       },
+       [this, folder](CPrintSetupDialog& dialog) {
+         Click(dialog.BrowseButton());
+         UntilAnswered(1);
+         EXPECT_EQ(dialog.FileName().text().toStdString(), folder + "/Old.pdf");
+       },
+       {{"print_browse_replace",
+         pick("Old.pdf already exists.\nDo you want to replace it?", "Old.pdf 已存在。\n要替换它吗?"), Answer::First}},
+       {"Old.pdf"}},
+  };
+}
+
+void X11DialogBoxes::RunTour(bool chinese) {
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  m_view = &rig.View();
+  m_frame = rig.App().GetMainFrame();
+  ASSERT_TRUE(PumpUntil([&] { return m_frame->windowHandle() && m_frame->windowHandle()->isExposed(); }));
+  if (chinese) m_view->SetLanguage(TRUE);
+  g_strUpdateFolder = m_folder.Path();
+  CMessageBoxDialogPresenter programBoxes;
+  CScopedPresenter realBoxes(&programBoxes);
+  CQtBoxCatcher qtBoxes;
+  CWindowLook look(m_x, chinese ? "boxes_zh" : "boxes_en");
+  m_look = &look;
+  CBoxTour tour(m_x, look);
+  m_tour = &tour;
+  CDrivenFileDialog files(look);
+  CDrivenPrintDialog printing(look);
+  for (const TourCase& c : Cases(chinese)) {
+    SCOPED_TRACE(c.name);
+    tour.plan.assign(c.boxes.begin(), c.boxes.end());
+    tour.answered.clear();
+    tour.owners.clear();
+    files.shown.clear();
+    files.act = c.inFileDialog;
+    printing.act = c.inPrintDialog;
+    printing.shown = nullptr;
+    c.open();
+    std::vector<std::string> planned;
+    for (const PlannedBox& box : c.boxes) planned.push_back(box.name);
+    EXPECT_EQ(tour.answered, planned);
+    // The link's own notice (no device here) may come meanwhile.
+    std::string others;
+    for (const std::string& other : tour.others) others += " [" + other + "]";
+    EXPECT_TRUE(tour.plan.empty()) << "a box never came: " << (tour.plan.empty() ? "" : tour.plan.front().text)
+                                   << "; others came:" << others;
+    tour.others.clear();
+    // Over the dialog it came from: the print dialog, or the file dialog
+    // (a save's replace question over the dialog's owner).
+    for (QWidget* owner : tour.owners)
+      EXPECT_TRUE(owner == printing.shown || owner == m_frame ||
+                  std::find(files.shown.begin(), files.shown.end(), owner) != files.shown.end());
+    for (const std::string& kept : c.kept) EXPECT_TRUE(std::filesystem::exists(m_folder.File(kept))) << kept;
+  }
+  EXPECT_EQ(qtBoxes.texts, std::vector<std::string>{}) << "Qt's own box";
+  if (chinese) m_view->SetLanguage(TRUE);
+  g_bChinese = 0;
+  m_look = nullptr;
+  m_tour = nullptr;
+}
+
+TEST_F(X11DialogBoxes, EveryBoxOfTheFileAndPrintDialogsIsTheProgramsOwnAndReadsInEnglish) {
+  ASSERT_FALSE(m_display->HasWindowManager());
+  RunTour(false);
+}
+
+TEST_F(X11DialogBoxes, EveryBoxOfTheFileAndPrintDialogsIsTheProgramsOwnAndReadsInChinese) {
+  ASSERT_FALSE(m_display->HasWindowManager());
+  RunTour(true);
+}
+
+}  // namespace
+
+}  // namespace KTV_SUITE_ID
