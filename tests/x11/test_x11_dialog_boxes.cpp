@@ -45,6 +45,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,27 @@ private:
   std::string m_name;
 };
 
+// Mouse buttons released over each widget, as the widget got them: a
+// real click has reached the list once its count went up.
+class CReleaseCounter : public QObject {
+public:
+  CReleaseCounter() { QApplication::instance()->installEventFilter(this); }
+  ~CReleaseCounter() override { QApplication::instance()->removeEventFilter(this); }
+
+  int Count(const QObject* widget) const {
+    const auto found = m_released.find(widget);
+    return found == m_released.end() ? 0 : found->second;
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease) ++m_released[watched];
+    return false;
+  }
+
+private:
+  std::map<const QObject*, int> m_released;
+};
+
 // One box tour: how the dialog opens, what the person does in it, the
 // boxes met on the way, and what stays on the disk.
 struct TourCase {
@@ -204,6 +227,7 @@ protected:
   void SetUp() override {
     X11ProgramTest::SetUp();
     if (HasFatalFailure()) return;
+    m_clicks = std::make_unique<CReleaseCounter>();
     ASSERT_TRUE(std::filesystem::create_directory(m_folder.File("Old presets")));
     std::ofstream(m_folder.File("Old presets/Kept.qjas")) << "preset";
     for (const char* name : {"Live.qjas", "Rock.qjas", "Old.pdf"}) std::ofstream(m_folder.File(name)) << "preset";
@@ -234,7 +258,10 @@ protected:
   }
 
   // The row of the file `name` in the dialog's list, clicked with `button`
-  // once the folder is read whole (every row dated: the list sorts no more).
+  // once the folder is read whole (every row dated). The folder's reader may
+  // still add or sort rows between the look at the list and the click, so
+  // the row is clicked (the left button) until it is the one chosen; a
+  // right click then goes to the row where it stands.
   void ClickRow(QFileDialog& dialog, const QString& name, int button) {
     QAbstractItemView* view = nullptr;
     for (const char* which : {"treeView", "listView"})
@@ -252,21 +279,33 @@ protected:
         if (model.index(r, 3, view->rootIndex()).data().toString().isEmpty()) return false;
       return rowOf().isValid();
     };
-    ASSERT_TRUE(PumpUntil(readWhole)) << name.toStdString() << " is not listed";
-    const QRect cell = view->visualRect(rowOf());
-    EXPECT_TRUE(m_x.Click(m_look->OnScreen(*view->viewport(), QRect(cell.center(), QSize(1, 1))).topLeft(), button));
-    if (button != 1) return;
     const auto chosen = [&] {
       const QModelIndexList rows = view->selectionModel()->selectedRows();
       return rows.size() == 1 && rows.front().data().toString() == name;
     };
-    EXPECT_TRUE(PumpUntil(chosen)) << name.toStdString() << " was not chosen";
+    const auto clickAt = [&](int which) {
+      const QRect cell = view->visualRect(rowOf());
+      return m_x.Click(m_look->OnScreen(*view->viewport(), QRect(cell.center(), QSize(1, 1))).topLeft(), which);
+    };
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts && !chosen(); ++attempt) {
+      ASSERT_TRUE(PumpUntil(readWhole)) << name.toStdString() << " is not listed";
+      const int before = m_clicks->Count(view->viewport());
+      EXPECT_TRUE(clickAt(1));
+      EXPECT_TRUE(PumpUntil([&] { return m_clicks->Count(view->viewport()) > before; })) << "the click never came";
+    }
+    ASSERT_TRUE(chosen()) << name.toStdString() << " was not chosen";
+    // The list's menu opens on the press and takes the release itself.
+    if (button != 1) {
+      EXPECT_TRUE(clickAt(button));
+    }
   }
 
   std::vector<TourCase> Cases(bool chinese);
   void RunTour(bool chinese);
 
   CPlatformTempDir m_folder;
+  std::unique_ptr<CReleaseCounter> m_clicks;  // made once the application is
   CWindowLook* m_look = nullptr;
   CBoxTour* m_tour = nullptr;
   CQRB517View* m_view = nullptr;
@@ -297,6 +336,7 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
   const auto deleteRow = [this](const QString& name, size_t boxes) {
     return [this, name, boxes](QFileDialog& dialog, int) {
       ClickRow(dialog, name, 1);
+      if (HasFatalFailure()) return;  // no Delete for a row not chosen
       EXPECT_TRUE(m_x.Key("Delete"));
       UntilAnswered(boxes);
     };
@@ -387,6 +427,7 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
        [this](QFileDialog& dialog, int) {
          CMenuDeletePicker picker(m_x, *m_look, "file_list_menu");
          ClickRow(dialog, "Rock.qjas", 3);
+         if (HasFatalFailure()) return;
          UntilAnswered(1);
          EXPECT_TRUE(picker.picked);
        },
