@@ -7,6 +7,7 @@
 #include "GridCsv.h"
 
 #include "model/ShellGlobals.h"
+#include "platform/PendingFile.h"
 #include "platform/qt/MessageBoxPresenter.h"
 
 #include <QFontMetrics>
@@ -31,28 +32,10 @@ std::string SystemReason() { return std::strerror(errno); }
 // Writes `text` beside `path` and renames it over `path`; false with the
 // reason on any failure, leaving no temporary file.
 bool WriteFileReplacing(const std::string& path, const std::string& text, std::string& reason) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      reason = SystemReason();
-      return false;
-    }
-    out << text;
-    out.flush();
-    if (!out) {
-      reason = SystemReason();
-      out.close();
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    reason = SystemReason();
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  CPendingFile file;
+  if (file.Create(path) && file.Write(text.data(), text.size()) && file.Commit()) return true;
+  reason = file.SystemReason();
+  return false;
 }
 
 }  // namespace

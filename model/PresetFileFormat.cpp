@@ -10,6 +10,7 @@
 
 #include "model/Filter.h"
 #include "model/Units.h"
+#include "platform/PendingFile.h"
 
 namespace {
 
@@ -254,26 +255,6 @@ namespace {
 
 std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-bool WriteAll(int fd, const BYTE* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t written = ::write(fd, data, n);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    n -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// Mode of a new file: that of the file it replaces, else rw-r--r--.
-mode_t TargetMode(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-  return 0644;
-}
-
 }  // namespace
 
 bool ReadPresetFileBytes(const std::string& path, std::size_t maxBytes, std::vector<BYTE>& out, std::string& error) {
@@ -314,28 +295,8 @@ bool WritePresetFileBytes(const std::string& path, std::span<const BYTE> bytes, 
     error = "no file name";
     return false;
   }
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    error = ErrnoText("cannot create a file beside " + path);
-    return false;
-  }
-  // A mode that cannot be set is no reason to fail the save.
-  (void)::fchmod(fd, TargetMode(path));
-  bool ok = WriteAll(fd, bytes.data(), bytes.size());
-  if (!ok) error = ErrnoText("cannot write " + temp);
-  if (ok && ::fsync(fd) != 0) {
-    error = ErrnoText("cannot flush " + temp);
-    ok = false;
-  }
-  if (::close(fd) != 0 && ok) {
-    error = ErrnoText("cannot close " + temp);
-    ok = false;
-  }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    error = ErrnoText("cannot replace " + path);
-    ok = false;
-  }
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  CPendingFile file;
+  if (file.Create(path) && file.Write(bytes.data(), bytes.size()) && file.Commit()) return true;
+  error = "cannot write " + path + ": " + file.SystemReason();
+  return false;
 }

@@ -2,12 +2,11 @@
 
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "platform/PendingFile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -200,19 +199,9 @@ bool CImagePack::Save(const std::string& path, const std::string& stamp, const s
   const std::filesystem::path target(path);
   std::error_code ec;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  const std::string temporary = path + ".part" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return Fail(error, "the image pack could not be written to " + temporary);
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return Fail(error, "the image pack could not be put in place at " + path);
-  }
+  CPendingFile file;
+  if (!file.Create(path) || !file.Write(bytes.data(), bytes.size()))
+    return Fail(error, "the image pack could not be written beside " + path + ": " + file.SystemReason());
+  if (!file.Commit()) return Fail(error, "the image pack could not be put in place at " + path);
   return true;
 }

@@ -64,6 +64,21 @@ bool CPendingFile::Create(const std::string& target) {
   return true;
 }
 
+bool CPendingFile::Write(const void* data, std::size_t size) {
+  if (m_fd < 0) return false;
+  const char* at = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = ::write(m_fd, at, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return Failed(errno);
+    }
+    at += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
 void CPendingFile::Fail(int error) { Failed(error); }
 
 bool CPendingFile::Commit() {

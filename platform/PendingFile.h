@@ -1,9 +1,12 @@
 // A file written under a temporary name in its target's folder and put in
 // place only once it is whole: a write that fails leaves neither a
 // half-written file nor a changed old one. Why a write failed is kept by
-// kind, for the person who chose the place.
+// kind, for the person who chose the place. The program's saves all go
+// through it: written through Write, or by another writer that takes a
+// path (the PDF printer, the workbook library) into TemporaryPath.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 enum class FileWriteFault { None, NoFolder, NoPermission, DiskFull, Other };
@@ -22,6 +25,8 @@ public:
   const std::string& Target() const { return m_target; }
   const std::string& TemporaryPath() const { return m_temporary; }
 
+  // Appends `size` bytes; false (Fault) when the file cannot take them.
+  bool Write(const void* data, std::size_t size);
   // The writer could not write the file whole (`error`: an errno value).
   void Fail(int error);
   // Flushes the file and renames it over the target; false (Fault) keeps

@@ -1,9 +1,9 @@
 #include "XlsxTableWriter.h"
 
+#include "platform/PendingFile.h"
+
 #include <xlsxwriter.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <set>
 
 namespace {
@@ -28,11 +28,13 @@ bool TitlesUsable(const std::vector<std::string>& titles, std::string& error) {
 bool WriteXlsxTable(const std::string& path, const std::string& sheet, const std::vector<std::string>& titles,
                     const std::vector<std::vector<std::string>>& rows, std::string& error) {
   if (!TitlesUsable(titles, error)) return false;
-  const std::string temporary = path + ".part";
-  std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
-
-  lxw_workbook* workbook = workbook_new(temporary.c_str());
+  // The library writes the workbook by name: into the pending file's.
+  CPendingFile file;
+  if (!file.Create(path)) {
+    error = "the workbook cannot be made: " + file.SystemReason();
+    return false;
+  }
+  lxw_workbook* workbook = workbook_new(file.TemporaryPath().c_str());
   if (!workbook) {
     error = "the workbook cannot be made";
     return false;
@@ -59,10 +61,9 @@ bool WriteXlsxTable(const std::string& path, const std::string& sheet, const std
     written = false;
     error = lxw_strerror(closed);
   }
-  if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (written && !file.Commit()) {
     written = false;
-    error = "the workbook cannot be moved into place";
+    error = "the workbook cannot be moved into place: " + file.SystemReason();
   }
-  if (!written) std::filesystem::remove(temporary, ignored);
   return written;
 }

@@ -4,6 +4,7 @@
 // was and no temporary file, and a place that cannot take the file says
 // why by kind.
 #include "platform/PendingFile.h"
+#include "support/PlatformFileSizeLimit.h"
 #include "support/PlatformLockedFolder.h"
 #include "support/PlatformTempDir.h"
 
@@ -88,6 +89,32 @@ TEST_F(PendingFile, AReplacedFileKeepsItsModeAndAFailedOrDroppedOneStaysAsItWas)
     EXPECT_EQ(fs::status(target).permissions(), fs::perms(0600));
     EXPECT_EQ(Entries(m_dir.Path()), std::set<std::string>{"report.pdf"}) << "no temporary file is left";
   }
+}
+
+// The program's own writes: whole, the file takes every byte given; past
+// what the disk holds, the write fails as a full disk and the old file stays.
+TEST_F(PendingFile, BytesWrittenThroughItArriveWholeOrNotAtAll) {
+  const std::string target = m_dir.File("preset.qjas");
+  std::ofstream(target) << "old";
+  const std::string bytes(4096, 'x');
+  {
+    CPendingFile file;
+    ASSERT_TRUE(file.Create(target));
+    ASSERT_TRUE(file.Write(bytes.data(), 100));
+    ASSERT_TRUE(file.Write(bytes.data() + 100, bytes.size() - 100));
+    ASSERT_TRUE(file.Commit());
+  }
+  EXPECT_EQ(Read(target), bytes);
+  {
+    CPlatformFileSizeLimit full(1024);
+    CPendingFile file;
+    ASSERT_TRUE(file.Create(target));
+    EXPECT_FALSE(file.Write("new", 3) && file.Write(bytes.data(), bytes.size()));
+    EXPECT_EQ(file.Fault(), FileWriteFault::DiskFull);
+    EXPECT_FALSE(file.Commit());
+  }
+  EXPECT_EQ(Read(target), bytes) << "the old file stays as it was";
+  EXPECT_EQ(Entries(m_dir.Path()), std::set<std::string>{"preset.qjas"}) << "no temporary file is left";
 }
 
 TEST_F(PendingFile, APlaceThatCannotTakeTheFileSaysWhyByKind) {

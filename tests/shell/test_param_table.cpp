@@ -310,6 +310,18 @@ TEST_F(ParamTable, ThePrintoutShowsEveryCellWholeInsideItsColumn) {
   }
 }
 
+// The files of `folder` whose names start with a dot: a workbook being
+// written waits under such a name.
+std::vector<std::string> HiddenFiles(const std::string& folder) {
+  std::vector<std::string> hidden;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.front() == '.') hidden.push_back(name);
+  }
+  return hidden;
+}
+
 // XML text with its five entities decoded.
 std::string DecodeXml(std::string text) {
   const std::pair<const char*, const char*> entities[] = {
@@ -339,7 +351,7 @@ TEST_F(ParamTable, ExportWritesAWorkbookWithTheTableAsText) {
   EXPECT_EQ(files.requests[0].title, "Export");
   EXPECT_TRUE(boxes.Seen().empty());
   ASSERT_TRUE(std::filesystem::exists(file));
-  EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+  EXPECT_EQ(HiddenFiles(m_dir.Path()), std::vector<std::string>{}) << "the pending workbook is gone";
 
   const std::string workbook = ReadZipEntry(file, "xl/workbook.xml");
   EXPECT_NE(workbook.find("name=\"LV250\""), std::string::npos);
@@ -379,7 +391,7 @@ TEST_F(ParamTable, AFolderThatCannotTakeTheFileGivesOneErrorAndNoPartialFile) {
       ASSERT_EQ(boxes.Texts().size(), 1u);
       EXPECT_EQ(boxes.Texts()[0].rfind(CDataViewDlg::ExportErrorText(chinese != 0), 0), 0u) << boxes.Texts()[0];
       EXPECT_FALSE(std::filesystem::exists(c.path));
-      EXPECT_FALSE(std::filesystem::exists(c.path + ".part"));
+      EXPECT_EQ(HiddenFiles(m_dir.Path()), std::vector<std::string>{}) << "no partial file";
     }
   }
   EXPECT_EQ(CDataViewDlg::ExportErrorText(false), "Export Excel error!");
