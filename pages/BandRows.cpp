@@ -5,7 +5,6 @@
 #include "controls/FaderGeometry.h"
 #include "controls/KeyColourMask.h"
 #include "model/Filter.h"
-#include "model/IBandEdits.h"
 #include "platform/Messages.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/InputMessage.h"
@@ -275,11 +274,7 @@ void CBandRows::ApplyFreq(int i) {
   if (!band) return;
   const int f = Row(i).freqSpin.GetPos();
   if (f != band->GetFreq()) {
-    if (IBandEdits* edits = Edits()) {
-      edits->SetBandFreq(i, f);
-    } else {
-      band->SetFreq(f, TRUE);
-    }
+    Edits().SetBandFreq(i, f);
     NoteEdit(i, Edit::Freq);
   }
   FinishBand(i, FIELD_FREQ);
@@ -290,11 +285,7 @@ void CBandRows::ApplyQ(int i) {
   if (!band) return;
   const int code = Row(i).qSpin.GetPos();
   if (code != band->GetBwCode()) {
-    if (IBandEdits* edits = Edits()) {
-      edits->SetBandBwCode(i, code);
-    } else {
-      band->SetBwCode(code);
-    }
+    Edits().SetBandBwCode(i, code);
     NoteEdit(i, Edit::Q);
   }
   FinishBand(i, FIELD_Q);
@@ -317,11 +308,7 @@ void CBandRows::CommitGain(int i, int code) {
   CFilter* band = Band(i);
   if (!band) return;
   if (code != band->GetGainCode()) {
-    if (IBandEdits* edits = Edits()) {
-      edits->SetBandGainCode(i, code);
-    } else {
-      band->SetGainCode(code);
-    }
+    Edits().SetBandGainCode(i, code);
     ShowBandOff(band->IsOff(), i);
     NoteEdit(i, Edit::Gain);
   }
@@ -333,12 +320,7 @@ void CBandRows::CommitGain(int i, int code) {
 void CBandRows::ToggleBypass(int i) {
   CFilter* band = Band(i);
   if (!band) return;
-  const BOOL flat = Row(i).bypass.GetCheck() ? FALSE : TRUE;
-  if (IBandEdits* edits = Edits()) {
-    edits->SetBandFlat(i, flat);
-  } else {
-    band->SetFlat(flat);
-  }
+  Edits().SetBandFlat(i, Row(i).bypass.GetCheck() ? FALSE : TRUE);
   LoadRow(i);
   NoteEdit(i, Edit::Bypass);
   FinishBand(i, FIELD_GAIN);

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "pages/BandRow.h"
+#include "pages/BandSetters.h"
 
 #include "platform/WinTypes.h"
 #include "platform/qt/FocusRing.h"
@@ -41,7 +42,6 @@ class CDialogWindow;
 class CFStatic;
 class CFilter;
 class CWindow;
-class IBandEdits;
 struct MSG;
 
 // The control ids of the rows: row r's control is base + r.
@@ -198,7 +198,11 @@ public:
 
 private:
   CFilter* Band(int row) const { return m_band ? m_band(row) : nullptr; }
-  IBandEdits* Edits() const { return m_edits ? m_edits() : nullptr; }
+  // The page's channel edits, else the bands' own setters.
+  IBandEdits& Edits() {
+    IBandEdits* channel = m_edits ? m_edits() : nullptr;
+    return channel ? *channel : m_ownSetters;
+  }
   // The template ids of a row's controls, in the order of CBandRow's members.
   std::array<int, 9> RowIds(int row) const;
   void BindRow(int row) const;
@@ -234,6 +238,7 @@ private:
   CFStatic* m_graph = nullptr;
   BandAccessor m_band;
   EditsAccessor m_edits;
+  CBandSetters m_ownSetters{m_band};
   AfterEdit m_afterEdit;
   PageRing m_pageRing;
   CFocusRing m_ring;
