@@ -10,7 +10,6 @@
 // ctest runs a few short runs; a long run by hand: see SoakOptions.h.
 #include "SoakAdvancedArea.h"
 #include "SoakChecks.h"
-#include "SoakDeviceState.h"
 #include "SoakDriver.h"
 #include "SoakFaultsArea.h"
 #include "SoakFiles.h"
@@ -35,8 +34,10 @@
 #include "shell/QRB517View.h"
 #include "support/PlatformTempDir.h"
 #include "support/ShellOnDevice.h"
+#include "tools/devsim/DevsimState.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 
 namespace {
@@ -65,7 +66,11 @@ protected:
     options.hid = true;
     return options;
   }
-  void PrepareDevice(CDevsimState& state) override { CSoakDeviceState::Prepare(state, SoakOptions::Process().seed); }
+  // A filled device of the run's own (the fill keeps every value in the
+  // program's ranges), so every later difference is the program's.
+  void PrepareDevice(CDevsimState& state) override {
+    state.SeedNonDefault(static_cast<std::uint32_t>(SoakOptions::Process().seed * 2654435761u + 1));
+  }
   // The soak's faults silence the device: the link gives up on it quickly.
   LinkTimings Timings() const override { return ShrunkLinkTimings(); }
   void SetUp() override {
