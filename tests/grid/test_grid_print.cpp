@@ -10,6 +10,7 @@
 #include "GridTestSupport.h"
 
 #include "support/QtAnsweringPresenters.h"
+#include "support/QtRecordingMessageBoxes.h"
 #include "support/QtContrast.h"
 #include "support/QtPrintCapture.h"
 
@@ -174,12 +175,13 @@ TEST_F(GridPrint, NothingIsPrintedWhenCancelledOrWithoutRows) {
 TEST_F(GridPrint, APrinterThatCannotStartEndsTheJobQuietly) {
   CPdfPrintPresenter printer(m_pdf);
   printer.refusedPrinter = true;
-  CAnsweringMessageBoxes boxes;
+  CRecordingMessageBoxPresenter boxes;
+  CScopedPresenter showingBoxes(&boxes);
   GridHost host;
   FillRows(*host.grid, 5);
   host.grid->Print();
   EXPECT_EQ(printer.requests.size(), 1u);
-  EXPECT_TRUE(boxes.asked.empty()) << "a printer the system refuses says nothing";
+  EXPECT_TRUE(boxes.Seen().empty()) << "a printer the system refuses says nothing";
   EXPECT_TRUE(std::filesystem::is_empty(m_dir.Path()));
 }
 
@@ -316,7 +318,9 @@ TEST_F(GridPrintDialog, APdfFileInAFolderThatCannotTakeItKeepsTheDialogOpenWithT
     CDialogWindow::SetLanguageSource([&c] { return c.chinese; });
     const std::string missing = m_dir.File("missing/grid.pdf");
     const std::string corrected = m_dir.File(c.chinese ? "grid_zh.pdf" : "grid.pdf");
-    CAnsweringMessageBoxes boxes({IDOK});
+    CRecordingMessageBoxPresenter boxes;
+    CScopedPresenter showingBoxes(&boxes);
+    boxes.Answer(IDOK);
     CShownPrintDialog shown({});
     QWidget* dialogShown = nullptr;
     bool openAfterPrint = false;
@@ -343,8 +347,8 @@ TEST_F(GridPrintDialog, APdfFileInAFolderThatCannotTakeItKeepsTheDialogOpenWithT
     EXPECT_TRUE(openAfterPrint) << "the dialog stays open";
     EXPECT_EQ(nameLeft, missing) << "with the name";
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.said + m_dir.File("missing")});
-    ASSERT_EQ(boxes.asked.size(), 1u);
-    EXPECT_EQ(boxes.asked[0].owner, dialogShown);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].owner, dialogShown);
     EXPECT_EQ(PdfPageCount(corrected), 1);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("missing")));
   }

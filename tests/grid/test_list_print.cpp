@@ -7,6 +7,7 @@
 #include "GridTestSupport.h"
 
 #include "support/QtAnsweringPresenters.h"
+#include "support/QtRecordingMessageBoxes.h"
 #include "support/QtPrintCapture.h"
 
 #include "platform/qt/DialogWindow.h"
@@ -328,7 +329,8 @@ TEST_F(ListPrint, ADocumentThatCannotStartStillEndsTheJob) {
     SCOPED_TRACE(c.what);
     CPdfPrintPresenter printer(m_dir.File("no/such/folder/list.pdf"));
     printer.refusedPrinter = c.refusedPrinter;
-    CAnsweringMessageBoxes boxes;
+    CRecordingMessageBoxPresenter boxes;
+    CScopedPresenter showingBoxes(&boxes);
     CListCtrl list;
     FillList(list, 5);
     CRecordingListPrint print;
@@ -336,7 +338,7 @@ TEST_F(ListPrint, ADocumentThatCannotStartStillEndsTheJob) {
     print.OnFilePrint();
     EXPECT_EQ(print.ends, 1);
     EXPECT_TRUE(print.PagesPrinted().empty());
-    EXPECT_EQ(boxes.asked.size(), c.boxes);
+    EXPECT_EQ(boxes.Seen().size(), c.boxes);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("no")));
   }
 }

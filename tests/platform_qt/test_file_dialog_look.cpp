@@ -5,6 +5,7 @@
 // that exists asks first through the program's message box.
 #include "support/PlatformTempDir.h"
 #include "support/QtAnsweringPresenters.h"
+#include "support/QtRecordingMessageBoxes.h"
 #include "support/QtContrast.h"
 #include "support/QtTestApp.h"
 
@@ -190,8 +191,9 @@ TEST_F(FileDialogLook, OpenAndSaveShowInTheProgramsLookInBothLanguages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     chinese = c.chinese;
-    CAnsweringMessageBoxes boxes;
-    boxes.answers = {IDYES};  // the save replaces the file
+    CRecordingMessageBoxPresenter boxes;
+    CScopedPresenter showingBoxes(&boxes);
+    boxes.Answer(IDYES);  // the save replaces the file
     CShowingFilePresenter presenter;
     QImage shot;
     std::vector<ShownText> texts;
@@ -269,8 +271,9 @@ TEST_F(FileDialogLook, ASaveOntoAFileThatExistsAsksFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     chinese = c.chinese;
-    CAnsweringMessageBoxes boxes;
-    boxes.answers = c.answers;
+    CRecordingMessageBoxPresenter boxes;
+    CScopedPresenter showingBoxes(&boxes);
+    for (int answer : c.answers) boxes.Answer(answer);
     CShowingFilePresenter presenter;
     presenter.person = [&](QFileDialog& dialog) {
       const size_t showing = static_cast<size_t>(presenter.runs - 1);
@@ -281,7 +284,7 @@ TEST_F(FileDialogLook, ASaveOntoAFileThatExistsAsksFirst) {
     EXPECT_EQ(presenter.Choose(Request(c.open)), std::optional<std::string>(folder.File(c.chosen)));
     EXPECT_EQ(presenter.runs, static_cast<int>(c.typed.size()));
     std::vector<std::string> asked;
-    for (const MessageBoxRequest& request : boxes.asked) {
+    for (const MessageBoxRequest& request : boxes.Seen()) {
       asked.push_back(request.text);
       EXPECT_EQ(request.caption, c.caption);
       EXPECT_EQ(request.type, MB_YESNO | MB_ICONWARNING);
@@ -334,7 +337,9 @@ TEST_F(FileDialogLook, ANameThatNamesNothingIsSaidInTheProgramsBox) {
     SCOPED_TRACE(c.name);
     chinese = c.chinese;
     CQtBoxCatcher qtBoxes;
-    CAnsweringMessageBoxes boxes({IDOK});
+    CRecordingMessageBoxPresenter boxes;
+    CScopedPresenter showingBoxes(&boxes);
+    boxes.Answer(IDOK);
     CShowingFilePresenter presenter;
     QWidget* shown = nullptr;
     std::string left;
@@ -353,11 +358,11 @@ TEST_F(FileDialogLook, ANameThatNamesNothingIsSaidInTheProgramsBox) {
     EXPECT_EQ(chosen, std::optional<std::string>(folder.File(c.then)));
     EXPECT_EQ(left, c.typed) << "the name is kept to be corrected";
     EXPECT_EQ(qtBoxes.texts, std::vector<std::string>{}) << "Qt's own box";
-    ASSERT_EQ(boxes.asked.size(), 1u);
-    EXPECT_EQ(boxes.asked[0].text, c.said);
-    EXPECT_EQ(boxes.asked[0].caption, c.caption);
-    EXPECT_EQ(boxes.asked[0].type, MB_OK | MB_ICONWARNING);
-    EXPECT_EQ(boxes.asked[0].owner, shown) << "over the dialog";
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, c.said);
+    EXPECT_EQ(boxes.Seen()[0].caption, c.caption);
+    EXPECT_EQ(boxes.Seen()[0].type, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(boxes.Seen()[0].owner, shown) << "over the dialog";
   }
 }
 
@@ -413,7 +418,9 @@ TEST_F(FileDialogLook, DeletingFromTheListAsksInTheProgramsBox) {
                                            : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                                  std::filesystem::perms::owner_exec);
     CQtBoxCatcher qtBoxes;
-    CAnsweringMessageBoxes boxes(c.answers);
+    CRecordingMessageBoxPresenter boxes;
+    CScopedPresenter showingBoxes(&boxes);
+    for (int answer : c.answers) boxes.Answer(answer);
     CShowingFilePresenter presenter;
     presenter.person = [&](QFileDialog& dialog) {
       QTreeView* list = LoadedList(dialog);
@@ -422,7 +429,7 @@ TEST_F(FileDialogLook, DeletingFromTheListAsksInTheProgramsBox) {
       EXPECT_TRUE(item.isValid());
       SendClick(list->viewport(), list->visualRect(item).center());
       PressDelete(*list);
-      for (const MessageBoxRequest& request : boxes.asked) EXPECT_EQ(request.owner, &dialog);
+      for (const MessageBoxRequest& request : boxes.Seen()) EXPECT_EQ(request.owner, &dialog);
       return int(QDialog::Rejected);
     };
     presenter.Choose(Request(true));

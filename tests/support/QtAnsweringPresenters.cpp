@@ -64,26 +64,6 @@ std::optional<std::string> CAnsweringFilePresenter::ChooseFolder(const FileDialo
   return folder;
 }
 
-CAnsweringMessageBoxes::CAnsweringMessageBoxes(std::deque<int> a) : answers(std::move(a)) {
-  SetMessageBoxPresenter(this);
-}
-
-CAnsweringMessageBoxes::~CAnsweringMessageBoxes() { SetMessageBoxPresenter(nullptr); }
-
-int CAnsweringMessageBoxes::Show(const MessageBoxRequest& request) {
-  asked.push_back(request);
-  if (answers.empty()) return IDCANCEL;
-  const int answer = answers.front();
-  answers.pop_front();
-  return answer;
-}
-
-std::vector<std::string> CAnsweringMessageBoxes::Texts() const {
-  std::vector<std::string> texts;
-  for (const MessageBoxRequest& request : asked) texts.push_back(request.text);
-  return texts;
-}
-
 CQtBoxCatcher::CQtBoxCatcher() { QApplication::instance()->installEventFilter(this); }
 
 CQtBoxCatcher::~CQtBoxCatcher() { QApplication::instance()->removeEventFilter(this); }

@@ -5,7 +5,6 @@
 
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/FileDialogPresenter.h"
-#include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/ModalPresenter.h"
 #include "platform/qt/PopupMenuPresenter.h"
 
@@ -66,20 +65,6 @@ public:
   std::vector<std::string> files;
   std::optional<std::string> folder;
   std::vector<FileDialogRequest> requests;
-};
-
-// Answers message boxes with `answers` in order (then IDCANCEL) and records
-// what each asked.
-class CAnsweringMessageBoxes : public CMessageBoxPresenter {
-public:
-  explicit CAnsweringMessageBoxes(std::deque<int> answers = {});
-  ~CAnsweringMessageBoxes() override;
-  int Show(const MessageBoxRequest& request) override;
-  // The texts asked, in order.
-  std::vector<std::string> Texts() const;
-
-  std::deque<int> answers;
-  std::vector<MessageBoxRequest> asked;
 };
 
 // Closes every box Qt opens by itself (a QMessageBox, which no presenter

@@ -5,6 +5,7 @@
 #include "support/PlatformFileSizeLimit.h"
 #include "support/PlatformLockedFolder.h"
 #include "support/QtAnsweringPresenters.h"
+#include "support/QtRecordingMessageBoxes.h"
 #include "support/QtTestApp.h"
 
 #include <QPrinter>
@@ -202,7 +203,8 @@ void ExpectUnwritablePdfSaysWhy(const std::string& folder, const PdfPrintJob& pr
       locked = std::make_unique<CPlatformLockedFolder>(folder + "/locked");
       EXPECT_TRUE(locked->Refuses()) << "the folder takes files: nothing here can make one refuse them";
     }
-    CAnsweringMessageBoxes boxes;
+    CRecordingMessageBoxPresenter boxes;
+    CScopedPresenter showingBoxes(&boxes);
     QWidget* owner = nullptr;
     {
       std::unique_ptr<CPlatformFileSizeLimit> full;
@@ -211,16 +213,17 @@ void ExpectUnwritablePdfSaysWhy(const std::string& folder, const PdfPrintJob& pr
     }
     locked.reset();
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.said});
-    for (const MessageBoxRequest& request : boxes.asked) {
+    for (const MessageBoxRequest& request : boxes.Seen()) {
       EXPECT_EQ(request.caption, c.chinese ? "打印" : "Print");
       EXPECT_EQ(request.owner, owner);
     }
     EXPECT_EQ(Entries(folder), before) << "nothing is left";
   }
   useLanguage(false);
-  CAnsweringMessageBoxes boxes;
+  CRecordingMessageBoxPresenter boxes;
+  CScopedPresenter showingBoxes(&boxes);
   const std::string good = folder + "/good.pdf";
   print(good);
   EXPECT_GE(PdfPageCount(good), 1) << "a good path still gets the PDF";
-  EXPECT_TRUE(boxes.asked.empty());
+  EXPECT_TRUE(boxes.Seen().empty());
 }
