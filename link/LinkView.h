@@ -250,6 +250,10 @@ public:
   // Callers hold g_csSendQueue.
   void SendMasterOn(BOOL restore);
   void QueueSystemItem(int subType, int preset);
+  // A system item the user changed in a page or dialog: as QueueSystemItem,
+  // but nothing is sent while the start-up read is under way, whose replies
+  // give the program the device's values.
+  void QueueEditedSystemItem(int subType, int preset);
   void InitTransferProgress();
 
   // ==== end of the connection block =======================================
@@ -258,6 +262,10 @@ public:
   // 1 while a device link is up: every service that queues a frame asks it
   // first. The UI thread sets it; any thread reads it.
   BOOL IsConnected() const { return m_bConnected.load(); }
+  // From the version check that queues the start-up read until its last
+  // reply is in. The online state begins only then: an edit sent meanwhile
+  // would be packed from values the queued replies are about to replace.
+  BOOL IsReadingDevice() const { return m_bConnected.load() && m_bReadingDevice.load(); }
   // Marks the link up or down without opening or closing anything (the
   // first display; a test that queues frames with no thread to send them).
   void SetConnected(BOOL connected) { m_bConnected = connected ? 1 : 0; }
@@ -340,6 +348,7 @@ private:
   void QueuePresetRead(int preset, bool stored);
 
   std::atomic<int> m_bConnected{0};
+  std::atomic<int> m_bReadingDevice{0};
   int m_nTransferCount = 0;
   CKTVCommand m_KTVCommand;
   CNet_Socket m_NetSocket;
@@ -505,7 +514,8 @@ public:
   // Load: the stored name becomes the working one and the preset is read.
   void LoadMachinePreset(int preset);
   // Save as: checks the name (messages shown), then, only while a device is
-  // connected (else the connection-failure message), stores it and writes
+  // connected (else the connection-failure message) and its data are in
+  // (else a message that they are being read), stores it and writes
   // the working preset as stored preset `preset`. TRUE when the name was taken.
   BOOL StoreMachinePreset(int preset, const std::string& name);
   // Delete: with `ask`, the Yes/No question first; TRUE when the name was cleared.
@@ -513,8 +523,11 @@ public:
   // Queues the name of `preset`, makes the working preset current (0) and
   // queues the current preset number.
   void SendPresetName(int preset);
+  // The message of an action refused while the device's data are read.
+  void ShowReadingDeviceMessage();
 
 protected:
+  BOOL RefuseWhileReadingDevice() override;
   // After a file load, holding g_csSendQueue: the transfer of what was loaded.
   void SendLoadedPresetData(int kind) override;
   void ShowCurrentPresetNameAfterLoad() override;

@@ -198,6 +198,11 @@ void CLinkView::QueueSystemItem(int subType, int preset) {
   }
 }
 
+void CLinkView::QueueEditedSystemItem(int subType, int preset) {
+  if (IsReadingDevice()) return;
+  QueueSystemItem(subType, preset);
+}
+
 // ---- Version check ----------------------------------------------------------
 
 void CLinkView::OnVersionCheck() {
@@ -224,12 +229,14 @@ void CLinkView::OnVersionCheck() {
     BlankDeviceVersion();
     return;
   }
+  // Online only when the working preset's data are in (OnDataCurrent):
+  // until then the queued replies overwrite what the program holds.
+  m_bReadingDevice = 1;
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     QueueReadAll(TRUE);
     ReadPreset(0);
   }
-  g_bOnlineEdit = 1;
 }
 
 void CLinkView::ShowVersionMismatch() {
@@ -256,6 +263,7 @@ void CLinkView::OnDataCurrent(int preset) {
   g_bPresetDirty = 0;
   RefreshAfterCurrentPreset();
   g_bOnlineEdit = 1;
+  m_bReadingDevice = 0;
   g_bBusy = 0;
   RefreshAdvancedSettings();
   g_OutCopySource.Reset();

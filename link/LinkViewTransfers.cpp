@@ -28,6 +28,9 @@ const char* const kNameBlankCn = "机器预置场景名不能全为空格!";
 const char* const kNameBlankEn = "The machine preset name can not be all spaces!";
 const char* const kNameUsedCn = "已有相同的机器预置场景名!";
 const char* const kNameUsedEn = "Have been the same machine preset name!";
+const char* const kReadingDeviceCn = "正在读取设备数据，请在数据传输结束后再试。";
+const char* const kReadingDeviceEn =
+    "The device's data are being read: try again when the data transmission has ended.";
 
 // Bytes of a stored name compared for "already used".
 constexpr int kNameCompareBytes = 13;
@@ -297,6 +300,11 @@ BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
     }
     return FALSE;
   }
+  // The image would be packed from data a queued read is about to replace.
+  if (!g_bOnlineEdit) {
+    ShowReadingDeviceMessage();
+    return FALSE;
+  }
   std::string shown;
   {
     // The names change in the hold that queues the store: a sync pass in
@@ -329,6 +337,16 @@ BOOL CLinkView::DeleteMachinePreset(int preset, BOOL ask) {
   } else {
     QueueSystemItem(SYS_SUB_PRESET_NAME, preset);
   }
+  return TRUE;
+}
+
+void CLinkView::ShowReadingDeviceMessage() {
+  ShowMsgBox(LangText(kReadingDeviceCn, kReadingDeviceEn), MSGBOX_TYPE_OK, PromptCode());
+}
+
+BOOL CLinkView::RefuseWhileReadingDevice() {
+  if (!IsReadingDevice()) return FALSE;
+  ShowReadingDeviceMessage();
   return TRUE;
 }
 

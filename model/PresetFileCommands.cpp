@@ -336,6 +336,7 @@ BOOL CPresetFileCommands::SavePresetFileTo(const std::string& path, const std::s
 }
 
 BOOL CPresetFileCommands::LoadPresetFileFrom(const std::string& path, const std::string& title) {
+  if (RefuseWhileReadingDevice()) return FALSE;
   std::vector<BYTE> bytes;
   if (!ReadFileOf(FILE_KIND_PRESET, path, bytes)) return FALSE;
   PresetImage image;
@@ -385,6 +386,7 @@ void CPresetFileCommands::FixInputChannelAfterAllLoad() {
 }
 
 BOOL CPresetFileCommands::LoadAllPresetsFileFrom(const std::string& path) {
+  if (RefuseWhileReadingDevice()) return FALSE;
   std::vector<BYTE> bytes;
   if (!ReadFileOf(FILE_KIND_ALL_PRESETS, path, bytes)) return FALSE;
   auto content = std::make_unique<AllPresetsContent>();
@@ -436,6 +438,7 @@ BOOL CPresetFileCommands::SaveOutputMapFileTo(const std::string& path) {
 }
 
 BOOL CPresetFileCommands::LoadOutputMapFileFrom(const std::string& path) {
+  if (RefuseWhileReadingDevice()) return FALSE;
   std::vector<BYTE> bytes;
   if (!ReadFileOf(FILE_KIND_OUTPUT_MAP, path, bytes)) return FALSE;
   OutputMapContent content;

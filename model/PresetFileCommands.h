@@ -133,6 +133,10 @@ protected:
   virtual std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest& request);
   // The application's message box; returns the button pressed.
   virtual int ShowFileMessage(const std::string& text, UINT type, int displayCode);
+  // Before a load that goes to the device: TRUE (the user told why) when
+  // the device's data are being read, whose replies would land over the
+  // file's. Without a device nothing is read.
+  virtual BOOL RefuseWhileReadingDevice() { return FALSE; }
   // After a load, holding g_csSendQueue: queue the transfer of what was
   // loaded (single preset: the working preset; all presets: everything).
   virtual void SendLoadedPresetData(int kind) = 0;

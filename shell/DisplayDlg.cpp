@@ -69,6 +69,16 @@ QWidget* CDisplayDlg::Owner() const {
   return m_bFactoryReset ? g_pAdvDlg : g_pProgramDlg;
 }
 
+std::vector<QWidget*> CDisplayDlg::CoveredWindows() const {
+  std::vector<QWidget*> windows;
+  if (QWidget* owner = Owner()) windows.push_back(owner);
+  if (m_bOwnedByDialog) return windows;
+  for (QWidget* dialog : {g_pProgramDlg, g_pAdvDlg}) {
+    if (dialog) windows.push_back(dialog);
+  }
+  return windows;
+}
+
 void CDisplayDlg::ShowProgress(BOOL ownedByDialog) {
   m_bOwnedByDialog = ownedByDialog != FALSE;
   PlaceOverOwner();
@@ -80,9 +90,9 @@ void CDisplayDlg::ShowProgress(BOOL ownedByDialog) {
     m_pText->SetText(chinese ? "数据正在传输中" : "Data transmission");
     setWindowTitle(chinese ? "数据传输" : "Data transmission");
   }
-  if (QWidget* owner = Owner()) {
-    owner->setEnabled(false);
-    m_disabled.emplace_back(owner);
+  for (QWidget* window : CoveredWindows()) {
+    window->setEnabled(false);
+    m_disabled.emplace_back(window);
   }
   show();
   raise();

@@ -12,7 +12,8 @@ public:
   virtual ~IViewServices() = default;
 
   // ---- System items and the pending flags the sync pass reads -----------------
-  // One system write (system item `subType`, `argument` as the frame builder takes it).
+  // One system write (system item `subType`, `argument` as the frame builder
+  // takes it) of what the user changed; none while the start-up read runs.
   virtual void QueueSystemItem(int subType, int argument) = 0;
   virtual void SetMasterPending(BOOL flag) = 0;
   virtual void SetModePending(BOOL flag) = 0;

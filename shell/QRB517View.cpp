@@ -409,8 +409,9 @@ void CQRB517View::UpdateLanguageTexts() {
   const bool chinese = g_bChinese != 0;
   SetLanguageImages();
   SetMenuTexts();
-  m_pLinkText->SetText(g_bOnlineEdit.load() ? LangText(g_strConnectedCN, g_strConnectedEN)
-                                            : LangText(g_strNotConnectedCN, g_strNotConnectedEN));
+  // The link's state, as the connect showed it (the device's data may still be on their way).
+  m_pLinkText->SetText(IsConnected() ? LangText(g_strConnectedCN, g_strConnectedEN)
+                                     : LangText(g_strNotConnectedCN, g_strNotConnectedEN));
   if (g_bOnlineEdit.load() && g_SysData[SYS_CUR_PRESET] == 0) {
     const std::string shown = m_pPresetName->GetWindowText();
     if (chinese && shown == "Custom") m_pPresetName->SetWindowText("自定义");
@@ -441,7 +442,7 @@ void CQRB517View::SetLanguageImages() {
   m_pSystemMenuButton->SetBitmaps(options, optionsOther, optionsOther, optionsOther, optionsOther, optionsOther);
   const UINT system = chinese ? IDB_SYSTEM_CN : IDB_SYSTEM_EN;
   m_pSystemDlgButton->SetBitmaps(system, system + 1, system + 2, system, system + 1, system + 2);
-  ShowLinkState(g_bOnlineEdit.load() ? TRUE : FALSE);
+  ShowLinkState(IsConnected());
   for (int i = 0; i < 4; ++i) {
     const UINT plain = IDB_MODE_PLAIN + static_cast<UINT>(i) * 3;
     const UINT selected = IDB_MODE_SELECTED + static_cast<UINT>(i) * 3;

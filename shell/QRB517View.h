@@ -211,7 +211,7 @@ public:
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // ---- Services to the pages (IViewServices, QRB517ViewServices.cpp).
-  void QueueSystemItem(int subType, int argument) override { CLinkView::QueueSystemItem(subType, argument); }
+  void QueueSystemItem(int subType, int argument) override { QueueEditedSystemItem(subType, argument); }
   void SetMasterPending(BOOL flag) override { m_channelEdits.SetMasterPending(flag); }
   void SetModePending(BOOL flag) override { m_channelEdits.SetModePending(flag); }
   void FlushDeviceStatus() override;

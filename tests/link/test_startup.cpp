@@ -296,9 +296,11 @@ TEST_F(StartupTest, TheSimulatorStartsInTheFactoryState) {
   EXPECT_EQ("", DifferingRanges(g_ModeData, factory.mode.data(), factory.mode.size())) << "mode table";
 }
 
-// L1: nothing is written to the device before its current preset has been
-// read, even when the user edits while the read is under way.
-TEST_F(StartupTest, EditsDuringTheReadReachTheDeviceOnlyAfterIt) {
+// L1, L18: nothing is written to the device before its current preset has
+// been read, even when the user edits while the read is under way: editing
+// opens only once the read is in, so such an edit is not sent and the read
+// puts the device's value back.
+TEST_F(StartupTest, EditsDuringTheReadAreNotSentAndTheReadPutsTheDevicesValuesBack) {
   for (ConnectTransport transport : kTransports) {
     SCOPED_TRACE(ConnectTransportName(transport));
     CConnectRig rig(Seeded(5));
@@ -318,7 +320,7 @@ TEST_F(StartupTest, EditsDuringTheReadReachTheDeviceOnlyAfterIt) {
     // device answers the whole read.
     ASSERT_TRUE(rig.view->PumpUntil([&] { return rig.sim.Requests(DevsimMatch::BlockRead(4, 7)).size() == 1; }));
     ASSERT_EQ(0, rig.view->CurrentLoads());
-    ASSERT_EQ(1, g_bOnlineEdit) << "the version check opened editing";
+    EXPECT_EQ(0, g_bOnlineEdit) << "the version check opened editing before the read was in";
     rig.doc.GetKTVData().GetOutData(2)->SetDelay(99);
     rig.doc.GetKTVData().GetMusicData(0)->SetGain(5);
     ASSERT_TRUE(rig.sim.WaitForRequest(DevsimMatch::IdlePoll(), 5)) << "the queue ran dry before the load";
@@ -335,6 +337,13 @@ TEST_F(StartupTest, EditsDuringTheReadReachTheDeviceOnlyAfterIt) {
     }
     EXPECT_TRUE(rig.sim.Requests(DevsimMatch::ItemWrite(4, 1, ITEM_BASIC)).empty())
         << "the pre-connect edit was dropped";
+    EXPECT_TRUE(rig.sim.Requests(DevsimMatch::ItemWrite(4, 2, ITEM_BASIC)).empty())
+        << "an edit during the read was sent";
+    EXPECT_TRUE(rig.sim.Requests(DevsimMatch::ItemWrite(3, 0, ITEM_BASIC)).empty())
+        << "an edit during the read was sent";
+    CKTV_Data& model = rig.doc.GetKTVData();
+    EXPECT_NE(99, model.GetOutData(2)->GetDelay()) << "the read did not put the device's delay back";
+    EXPECT_NE(5, model.GetMusicData(0)->GetGain()) << "the read did not put the device's gain back";
   }
 }
 

@@ -152,7 +152,8 @@ TEST_F(StartupHandlersTest, VersionNoticeAfterTheLinkClosedQueuesNothing) {
   view->SetConnected(1);
   view->OnLinkMessage(WM_VERSION_CHECK, 0, 0);
   EXPECT_EQ(26, view->Command().GetSendCount());
-  EXPECT_EQ(1, g_bOnlineEdit);
+  EXPECT_EQ(0, g_bOnlineEdit) << "editing opens when the read is in";
+  EXPECT_TRUE(view->IsReadingDevice());
   DrainQueue(*view);
 }
 

@@ -49,7 +49,7 @@ TEST(StartupPropertyTest, VersionClassesFollowTheFirstSixAndEightCharacters) {
     if (sameMajor) {
       ++accepted;
       EXPECT_EQ(26, view.Command().GetSendCount());
-      EXPECT_EQ(1, g_bOnlineEdit);
+      EXPECT_TRUE(view.IsReadingDevice());
       EXPECT_EQ(1, view.IsConnected());
       EXPECT_TRUE(view.MsgBoxes().empty());
       CCriticalSectionGuard guard(g_csSendQueue);

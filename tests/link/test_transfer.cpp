@@ -107,6 +107,36 @@ protected:
     mark = rig->RequestsWithoutPolls().size();
     dialogsAtMark = view->transferDialogs;
   }
+  // A view on `offline`'s model that only queues (no thread takes the
+  // frames or the lock), as if linked over TCP.
+  static TransferView* QueuedOnlyView(CConnectRig& offline) {
+    offline.view = std::make_unique<TransferView>();
+    auto* v = static_cast<TransferView*>(offline.view.get());
+    v->SetModelRoot(&offline.doc.GetKTVData());
+    v->SetConnected(1);
+    g_nLinkMode = LINK_MODE_NET;
+    return v;
+  }
+  // The paths that name the working preset: save as into slot 3 and the
+  // file commands, on files written with random contents from `seed`.
+  struct PresetPath {
+    const char* path;
+    bool sends;  // goes to the device
+    std::function<BOOL()> action;
+  };
+  std::vector<PresetPath> PresetPaths(TransferView& v, std::uint32_t seed) const {
+    std::mt19937 rng(seed);
+    const std::string single = dir.File("Bar3.qjas");
+    const std::string all = dir.File("all.qjaa");
+    PresetFileWriteAll(single, EncodePresetFile(PresetFileRandomImage(rng)));
+    PresetFileWriteAll(all, EncodeAllPresetsFile(PresetFileRandomAll(rng)));
+    return {
+        {"save as", true, [&v] { return v.StoreMachinePreset(3, "Bar3"); }},
+        {"preset file load", true, [&v, single] { return v.LoadPresetFileFrom(single, "Bar3"); }},
+        {"preset file save", false, [&v, single] { return v.SavePresetFileTo(single, "Bar3"); }},
+        {"all-presets file load", true, [&v, all] { return v.LoadAllPresetsFileFrom(all); }},
+    };
+  }
   // Requests after the mark, idle polls left out.
   std::vector<std::string> NewRequests() const {
     std::vector<std::string> out;
@@ -650,11 +680,7 @@ std::vector<QueuedRecord> TakeQueue(CLinkView& view) {
 
 TEST_F(TransferTest, BatchesCarryTheirPositionsAndFlags) {
   CConnectRig offline;
-  offline.view = std::make_unique<TransferView>();
-  auto* v = static_cast<TransferView*>(offline.view.get());
-  v->SetModelRoot(&offline.doc.GetKTVData());
-  v->SetConnected(1);  // queued only: no thread takes the frames
-  g_nLinkMode = LINK_MODE_NET;
+  TransferView* v = QueuedOnlyView(offline);
 
   // Single-preset file load: master off, name 0, music 1-6, outputs 7-14, master on.
   v->WritePresetToDevice(0, FALSE);
@@ -718,28 +744,10 @@ TEST_F(TransferTest, BatchesCarryTheirPositionsAndFlags) {
 // slow window never holds up the link.
 TEST_F(TransferTest, ANewNameIsShownWithTheSendQueueFree) {
   CConnectRig offline;
-  offline.view = std::make_unique<TransferView>();
-  auto* v = static_cast<TransferView*>(offline.view.get());
-  v->SetModelRoot(&offline.doc.GetKTVData());
-  v->SetConnected(1);  // queued only: no thread takes the frames or the lock
-  g_nLinkMode = LINK_MODE_NET;
+  TransferView* v = QueuedOnlyView(offline);
+  g_bOnlineEdit = 1;  // and the device's data are in
   v->checkNameLock = true;
-  std::mt19937 rng(5);
-  const std::string single = dir.File("Bar3.qjas");
-  const std::string all = dir.File("all.qjaa");
-  PresetFileWriteAll(single, EncodePresetFile(PresetFileRandomImage(rng)));
-  PresetFileWriteAll(all, EncodeAllPresetsFile(PresetFileRandomAll(rng)));
-  struct Case {
-    const char* path;
-    std::function<BOOL()> action;
-  };
-  const std::vector<Case> cases = {
-      {"save as", [&] { return v->StoreMachinePreset(3, "Bar3"); }},
-      {"preset file load", [&] { return v->LoadPresetFileFrom(single, "Bar3"); }},
-      {"preset file save", [&] { return v->SavePresetFileTo(single, "Bar3"); }},
-      {"all-presets file load", [&] { return v->LoadAllPresetsFileFrom(all); }},
-  };
-  for (const Case& c : cases) {
+  for (const PresetPath& c : PresetPaths(*v, 5)) {
     SCOPED_TRACE(c.path);
     v->nameLockFree.clear();
     ASSERT_TRUE(c.action());
@@ -747,6 +755,34 @@ TEST_F(TransferTest, ANewNameIsShownWithTheSendQueueFree) {
     for (bool free : v->nameLockFree) EXPECT_TRUE(free);
     TakeQueue(*v);
   }
+  g_nLinkMode = 0;
+}
+
+// While the start-up read is under way a save as, and a file load that
+// would go to the device, are refused with the reason: each would be packed
+// from values the queued replies are about to replace.
+TEST_F(TransferTest, WhileTheDevicesDataAreReadASaveAsOrAFileLoadIsRefusedAndSaysWhy) {
+  CConnectRig offline;
+  TransferView* v = QueuedOnlyView(offline);
+  g_bChinese = 0;
+  std::memcpy(g_DevVersion, SUPPORTED_DEVICE_VERSION, 8);
+  v->OnLinkMessage(WM_VERSION_CHECK, 0, 0);
+  ASSERT_EQ(26, v->Command().GetSendCount()) << "the start-up read is queued";
+  const PresetImage working = g_CurPreset;
+  const std::string slot3 = BytesToString(g_Presets[2].abyName, PRESET_NAME_SIZE);
+  const int queued = v->Command().GetSendCount();
+  for (const PresetPath& c : PresetPaths(*v, 7)) {
+    if (!c.sends) continue;
+    SCOPED_TRACE(c.path);
+    v->ClearRecords();
+    EXPECT_FALSE(c.action());
+    EXPECT_EQ(v->MsgTexts(), std::vector<std::string>{
+                                 "The device's data are being read: try again when the data transmission has ended."});
+    EXPECT_EQ(v->Command().GetSendCount(), queued) << "something was queued behind the read";
+    EXPECT_EQ(BytesToString(g_Presets[2].abyName, PRESET_NAME_SIZE), slot3);
+    EXPECT_EQ(std::memcmp(g_CurPreset.Bytes(), working.Bytes(), PRESET_IMAGE_SIZE), 0) << "the working preset changed";
+  }
+  TakeQueue(*v);
   g_nLinkMode = 0;
 }
 

@@ -8,15 +8,21 @@
 #include "link/LinkGlobals.h"
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
+#include "grid/GridCtrl.h"
+#include "shell/Adv_Seting.h"
+#include "shell/ProgramDlg.h"
 #include "shell/DisplayDlg.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
 #include "support/QtAnsweringPresenters.h"
+#include "support/QtInputExtras.h"
 #include "support/ShellOnDevice.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -24,6 +30,39 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// Answers the modal dialogs the program opens, by their type: each runs
+// the handler last given for its type (a dialog of another type is
+// cancelled). Installed for the life of the object; handlers may be given
+// while a dialog runs (for the dialogs it opens in turn).
+class ModalAnswers {
+public:
+  ModalAnswers() : m_presenter([this](CDialogWindow& dialog) { Dispatch(dialog); }) {}
+
+  template <typename T>
+  void On(std::function<void(T&)> answer) {
+    m_handlers[std::type_index(typeid(T))] = [answer](CDialogWindow& dialog) {
+      auto* typed = dynamic_cast<T*>(&dialog);
+      if (typed) answer(*typed);
+      return typed != nullptr;
+    };
+  }
+  // Template ids of the dialogs run, in order.
+  const std::vector<int>& Run() const { return m_presenter.dialogsRun; }
+
+private:
+  void Dispatch(CDialogWindow& dialog) {
+    const auto handler = m_handlers.find(std::type_index(typeid(dialog)));
+    if (handler != m_handlers.end()) {
+      const auto answer = handler->second;  // a handler may replace itself while it runs
+      if (answer(dialog)) return;
+    }
+    dialog.EndDialog(2);
+  }
+
+  std::map<std::type_index, std::function<bool(CDialogWindow&)>> m_handlers;
+  CAnsweringModalPresenter m_presenter;
+};
 
 class DeviceDialogTest : public ShellOnDevice {
 protected:
@@ -68,42 +107,61 @@ protected:
   }
   size_t Mark() const { return sim->Requests().size(); }
 
+  // Opens the preset manager in `mode` (PRESET_MODE_*) as the view's
+  // handler does and runs `answer` with it shown.
+  void RunManager(int mode, const std::function<void(CProgramDlg&)>& answer) {
+    answers.On<CProgramDlg>([&](CProgramDlg& dlg) {
+      ASSERT_TRUE(ShowActive(&dlg));
+      answer(dlg);
+      if (!dlg.IsEnded()) dlg.EndDialog(IDCANCEL);
+    });
+    View().OnMachinePreset(mode);
+  }
+  // Opens the advanced settings as the view's handler does and runs `answer` with it shown.
+  void RunAdvanced(const std::function<void(CAdv_Seting&)>& answer) {
+    answers.On<CAdv_Seting>([&](CAdv_Seting& dlg) {
+      ASSERT_TRUE(ShowActive(&dlg));
+      answer(dlg);
+      if (!dlg.IsEnded()) dlg.EndDialog(IDCANCEL);
+    });
+    View().OnAdvanced();
+    EXPECT_EQ(g_pAdvDlg, nullptr);
+  }
+  static void Click(QWidget& w, Qt::MouseButton button = Qt::LeftButton) {
+    SendClick(&w, QPoint(w.width() / 2, w.height() / 2), button);
+    PumpEvents();
+  }
+  static QPoint CellCentre(CGridCtrl& grid, int row, int col) {
+    GridRect rect;
+    grid.GetCellRect(row, col, &rect);
+    return QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  }
+  static void ClickRow(CProgramDlg& dlg, int row) {
+    SendClick(&dlg.Grid(), CellCentre(dlg.Grid(), row, 1));
+    PumpEvents();
+  }
+  static void DoubleClickRow(CProgramDlg& dlg, int row) {
+    const QPoint at = CellCentre(dlg.Grid(), row, 1);
+    SendClick(&dlg.Grid(), at);
+    SendDoubleClick(&dlg.Grid(), at);
+    SendMouseRelease(&dlg.Grid(), at);
+    PumpEvents();
+  }
+
+  // Gives the device's six stored presets these names.
+  static void NameStoredPresets(CDevsimState& state, const char* const (&names)[STORED_PRESET_COUNT]) {
+    for (int i = 0; i < STORED_PRESET_COUNT; ++i) {
+      auto& image = state.stored[static_cast<size_t>(i)];
+      std::fill(image.begin(), image.begin() + PRESET_NAME_SIZE, 0);
+      std::memcpy(image.data(), names[i], std::strlen(names[i]));
+    }
+  }
+
   // Where screenshots go, when asked for.
   static const char* ScreenshotFolder() { return std::getenv("KTV_SAVE_DIALOG_PNG"); }
   static void SaveShot(QWidget& w, const std::string& name) {
     RenderWidget(&w).save(QDir(ScreenshotFolder()).filePath(QString::fromStdString(name + ".png")));
   }
-};
 
-// Answers the modal dialogs the program opens, by their type: each runs
-// the handler last given for its type (a dialog of another type is
-// cancelled). Installed for the life of the object; handlers may be given
-// while a dialog runs (for the dialogs it opens in turn).
-class ModalAnswers {
-public:
-  ModalAnswers() : m_presenter([this](CDialogWindow& dialog) { Dispatch(dialog); }) {}
-
-  template <typename T>
-  void On(std::function<void(T&)> answer) {
-    m_handlers[std::type_index(typeid(T))] = [answer](CDialogWindow& dialog) {
-      auto* typed = dynamic_cast<T*>(&dialog);
-      if (typed) answer(*typed);
-      return typed != nullptr;
-    };
-  }
-  // Template ids of the dialogs run, in order.
-  const std::vector<int>& Run() const { return m_presenter.dialogsRun; }
-
-private:
-  void Dispatch(CDialogWindow& dialog) {
-    const auto handler = m_handlers.find(std::type_index(typeid(dialog)));
-    if (handler != m_handlers.end()) {
-      const auto answer = handler->second;  // a handler may replace itself while it runs
-      if (answer(dialog)) return;
-    }
-    dialog.EndDialog(2);
-  }
-
-  std::map<std::type_index, std::function<bool(CDialogWindow&)>> m_handlers;
-  CAnsweringModalPresenter m_presenter;
+  ModalAnswers answers;
 };

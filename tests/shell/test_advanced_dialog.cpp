@@ -63,17 +63,6 @@ protected:
     DeviceDialogTest::TearDown();
   }
 
-  // Opens the dialog as the view's handler does and runs `answer` with it shown.
-  void RunAdvanced(const std::function<void(CAdv_Seting&)>& answer) {
-    answers.On<CAdv_Seting>([&](CAdv_Seting& dlg) {
-      ASSERT_TRUE(ShowActive(&dlg));
-      answer(dlg);
-      if (!dlg.IsEnded()) dlg.EndDialog(IDCANCEL);
-    });
-    View().OnAdvanced();
-    EXPECT_EQ(g_pAdvDlg, nullptr);
-  }
-
   // The data of the last system write of `sub` from `from` on (empty: none).
   std::vector<BYTE> LastSystemWrite(int sub, size_t from) const {
     const std::vector<DevsimFrame> frames = sim->Requests();
@@ -86,10 +75,6 @@ protected:
   std::vector<BYTE> LastLimiterWrite(int output) const {
     const auto frames = sim->Requests(DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT, output, OUT_ITEM_LIMITER));
     return frames.empty() ? std::vector<BYTE>() : frames.back().DataBytes();
-  }
-  static void Click(QWidget& w) {
-    SendClick(&w, QPoint(w.width() / 2, w.height() / 2));
-    PumpEvents();
   }
   static void ClickListRow(CAdv_Seting& dlg, int row) {
     QRect cell;
@@ -113,8 +98,6 @@ protected:
     PumpEvents();
   }
   CKTV_OutData& Out(int i) { return *View().GetKTVData()->GetOutData(i); }
-
-  ModalAnswers answers;
 };
 
 // ---- System fields ---------------------------------------------------------------------

@@ -42,28 +42,13 @@ std::string BlockRead(int type, int channel, int preset) { return Block(0xA2, ty
 
 class PresetManagerTest : public DeviceDialogTest {
 protected:
-  void PrepareDevice(CDevsimState& state) override {
-    for (int i = 0; i < STORED_PRESET_COUNT; ++i) {
-      auto& image = state.stored[static_cast<size_t>(i)];
-      std::fill(image.begin(), image.begin() + PRESET_NAME_SIZE, 0);
-      std::memcpy(image.data(), kStoredNames[i], std::strlen(kStoredNames[i]));
-    }
-  }
+  void PrepareDevice(CDevsimState& state) override { NameStoredPresets(state, kStoredNames); }
   void SetUp() override {
     DeviceDialogTest::SetUp();
     g_bChinese = 0;
     rig->presenter.Clear();
   }
 
-  // Opens the manager in `mode` and runs `answer` with it shown.
-  void RunManager(int mode, const std::function<void(CProgramDlg&)>& answer) {
-    answers.On<CProgramDlg>([&](CProgramDlg& dlg) {
-      ASSERT_TRUE(ShowActive(&dlg));
-      answer(dlg);
-      if (!dlg.IsEnded()) dlg.EndDialog(IDCANCEL);
-    });
-    View().OnMachinePreset(mode);
-  }
   // The name entry, when it opens, gets `name` typed and OK clicked.
   void AnswerEntryWith(const std::string& name) {
     answers.On<CSaveDlg>([this, name](CSaveDlg& entry) {
@@ -75,26 +60,6 @@ protected:
     });
   }
 
-  static void Click(QWidget& w, Qt::MouseButton button = Qt::LeftButton) {
-    SendClick(&w, QPoint(w.width() / 2, w.height() / 2), button);
-    PumpEvents();
-  }
-  static QPoint CellCentre(CGridCtrl& grid, int row, int col) {
-    GridRect rect;
-    grid.GetCellRect(row, col, &rect);
-    return QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-  }
-  static void DoubleClickRow(CProgramDlg& dlg, int row) {
-    const QPoint at = CellCentre(dlg.Grid(), row, 1);
-    SendClick(&dlg.Grid(), at);
-    SendDoubleClick(&dlg.Grid(), at);
-    SendMouseRelease(&dlg.Grid(), at);
-    PumpEvents();
-  }
-  static void ClickRow(CProgramDlg& dlg, int row) {
-    SendClick(&dlg.Grid(), CellCentre(dlg.Grid(), row, 1));
-    PumpEvents();
-  }
   static std::string Stored(int preset) {
     CCriticalSectionGuard guard(g_csSendQueue);
     return BytesToString(g_Presets[preset - 1].abyName, PRESET_NAME_SIZE);
@@ -119,7 +84,6 @@ protected:
     return frames;
   }
 
-  ModalAnswers answers;
   std::vector<std::string> entryLabels;
   std::vector<std::string> entryTexts;
 };

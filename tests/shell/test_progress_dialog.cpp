@@ -17,7 +17,9 @@
 #include <QCoreApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 namespace KTV_SUITE_ID {
 
@@ -114,7 +116,9 @@ TEST_F(ProgressDialog, TheBlinkingTextReadsInBothColours) {
   }
 }
 
-TEST_F(ProgressDialog, TheWindowItCoversFollowsTheOwnerFlagAndTheOpenDialogs) {
+// A dialog's own transfer covers that dialog; the view's (the device's data
+// being read) covers every window that could act on the device meanwhile.
+TEST_F(ProgressDialog, TheWindowsItCoversFollowTheOwnerFlagAndTheOpenDialogs) {
   QWidget manager;
   QWidget advanced;
   struct {
@@ -122,11 +126,16 @@ TEST_F(ProgressDialog, TheWindowItCoversFollowsTheOwnerFlagAndTheOpenDialogs) {
     bool factoryReset;
     QWidget* programDlg;
     QWidget* advDlg;
-    QWidget* disabled;  // null: nothing
+    std::vector<QWidget*> disabled;
   } const cases[] = {
-      {TRUE, false, &manager, nullptr, &manager}, {TRUE, false, nullptr, nullptr, nullptr},
-      {FALSE, false, &manager, nullptr, &view},   {TRUE, true, &manager, &advanced, &advanced},
-      {TRUE, true, &manager, nullptr, nullptr},
+      {TRUE, false, &manager, nullptr, {&manager}},
+      {TRUE, false, nullptr, nullptr, {}},
+      {FALSE, false, nullptr, nullptr, {&view}},
+      {FALSE, false, &manager, nullptr, {&view, &manager}},
+      {FALSE, false, &manager, &advanced, {&view, &manager, &advanced}},
+      {FALSE, false, nullptr, &advanced, {&view, &advanced}},
+      {TRUE, true, &manager, &advanced, {&advanced}},
+      {TRUE, true, &manager, nullptr, {}},
   };
   for (const auto& c : cases) {
     CDisplayDlg dialog(&view);
@@ -135,7 +144,10 @@ TEST_F(ProgressDialog, TheWindowItCoversFollowsTheOwnerFlagAndTheOpenDialogs) {
     if (c.factoryReset) dialog.SetFactoryResetMode();
     g_bBusy = 1;
     dialog.ShowProgress(c.ownedByDialog);
-    for (QWidget* w : {&view, &manager, &advanced}) EXPECT_EQ(w != c.disabled, w->isEnabled());
+    for (QWidget* w : {&view, &manager, &advanced}) {
+      const bool covered = std::find(c.disabled.begin(), c.disabled.end(), w) != c.disabled.end();
+      EXPECT_EQ(!covered, w->isEnabled()) << "case " << (&c - cases);
+    }
     dialog.EndProgress();
     for (QWidget* w : {&view, &manager, &advanced}) EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(dialog.isHidden());

@@ -4,7 +4,6 @@
 
 #include "SoakMessageBoxes.h"
 #include "SoakModals.h"
-#include "SoakModelImage.h"
 #include "SoakSession.h"
 #include "SoakWidgets.h"
 
@@ -20,6 +19,7 @@
 #include "shell/QRB517View.h"
 #include "support/ConnectRig.h"
 #include "support/DevsimHarness.h"
+#include "support/LinkDeviceAgreement.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -45,16 +45,6 @@ namespace {
 constexpr std::size_t kWarmPeriods = 3;
 constexpr std::size_t kOneOffRises = 3;
 constexpr std::size_t kGrowthMargin = 8u << 20;
-// The characters of a stored preset's name the program keeps from a read.
-constexpr int kStoredNameChars = 13;
-// The speaker type's byte in an output's basic item.
-constexpr int kSpeakerTypeByte = 7;
-
-std::string NameText(const BYTE* name) {
-  std::string text;
-  for (int i = 0; i < kStoredNameChars && name[i] != 0; ++i) text += static_cast<char>(name[i]);
-  return text;
-}
 
 }  // namespace
 
@@ -62,65 +52,14 @@ CSoakChecks::CSoakChecks(CSoakSession& session, CSoakModals& modals, CSoakMessag
     : m_session(session), m_modals(modals), m_boxes(boxes) {}
 
 void CSoakChecks::DeviceHoldsTheModel() {
-  const CSoakModelImage model = CSoakModelImage::Of(*m_session.View().GetKTVData());
   const CDevsimState device = m_session.Sim().Device().State();
-  std::vector<BYTE> image(device.current.begin(), device.current.end());
-  // The program neither reads nor writes the reserved bytes, the effect
-  // block and the microphone (FramesWereWellFormed makes sure): it holds
-  // only the name and the music and output records of the device.
-  std::copy(model.image.begin() + PRESET_RESERVED_OFFSET, model.image.begin() + MUSIC_RECORD_OFFSET,
-            image.begin() + PRESET_RESERVED_OFFSET);
-  // An output's speaker type inside its record repeats its role for the
-  // device's sake only (nothing in the program reads it): a new role sends
-  // the role map and the crossover, and the record's copy on the device
-  // follows with the output's next basic item.
-  for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
-    const std::size_t at = static_cast<std::size_t>(OutItemOffset(out, ITEM_BASIC) + kSpeakerTypeByte);
-    image[at] = model.image[at];
-  }
-  // A device that reports stored preset p as its current one makes the
-  // program take p's stored name for the working preset's (the device's own
-  // working name is then not read): either name is the device's.
-  const int current = device.sys[SYS_CUR_PRESET];
-  if (current >= 1 && current <= STORED_PRESET_COUNT) {
-    const auto& stored = device.stored[static_cast<std::size_t>(current - 1)];
-    if (std::equal(stored.begin(), stored.begin() + PRESET_NAME_CHARS, model.image.begin()))
-      std::copy(model.image.begin(), model.image.begin() + PRESET_NAME_SIZE, image.begin());
-  }
-  // The system blocks: bytes 0-23 (the current preset number after them is no block).
-  const std::vector<BYTE> sys(device.sys.begin(), device.sys.begin() + SYS_CUR_PRESET);
-  const std::vector<BYTE> mode(device.mode.begin(), device.mode.end());
-  for (const std::string& d : CSoakModelImage::Differences(model.image, image, "image"))
-    m_session.Problem("the device does not hold the model: " + d);
-  std::vector<BYTE> blocks(model.sys.begin(), model.sys.begin() + SYS_CUR_PRESET);
-  // The program's byte 15 is its copy of byte 11 taken when block 5 last
-  // arrived; the device's is what the program last wrote there.
-  blocks[SYS_BYTE11_COPY] = device.sys[SYS_BYTE11_COPY];
-  for (const std::string& d : CSoakModelImage::Differences(blocks, sys, "system"))
-    m_session.Problem("the device does not hold the model: " + d);
-  // A table the device did not give this link (a read refused or lost to a
-  // fault) is not the device's: the program neither shows nor writes it.
-  if (g_bWholeModeTableRead.load() == 0) return;
-  for (const std::string& d : CSoakModelImage::Differences(model.mode, mode, "mode"))
+  for (const std::string& d : ModelDeviceDifferences(*m_session.View().GetKTVData(), device))
     m_session.Problem("the device does not hold the model: " + d);
 }
 
 void CSoakChecks::StoredNamesAreTheDevices() {
-  const CDevsimState device = m_session.Sim().Device().State();
-  PresetImage program[STORED_PRESET_COUNT];
-  {
-    // The I/O thread stores the names the device sends under this lock.
-    CCriticalSectionGuard guard(g_csSendQueue);
-    std::copy(std::begin(g_Presets), std::end(g_Presets), std::begin(program));
-  }
-  for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
-    const BYTE* held = device.Image(preset).data();
-    const BYTE* shown = program[preset - 1].abyName;
-    ++m_namesCompared;
-    if (std::equal(held, held + kStoredNameChars, shown)) continue;
-    m_session.Problem("stored preset " + std::to_string(preset) + " is named \"" + NameText(shown) +
-                      "\" in the program and \"" + NameText(held) + "\" on the device");
-  }
+  m_namesCompared += STORED_PRESET_COUNT;
+  for (const std::string& d : StoredNameDifferences(m_session.Sim().Device().State())) m_session.Problem(d);
 }
 
 void CSoakChecks::RolesAreUnique() {

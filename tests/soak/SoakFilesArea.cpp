@@ -5,7 +5,7 @@
 #include "SoakFiles.h"
 #include "SoakMenus.h"
 #include "SoakMessageBoxes.h"
-#include "SoakModelImage.h"
+#include "support/ModelPackedImage.h"
 #include "SoakSession.h"
 
 #include "platform/qt/Window.h"
@@ -32,7 +32,7 @@ void CSoakFilesArea::Act() {
   // A refused load is checked on a model nothing else changes meanwhile,
   // as the pages show it (a link event may end a glide between the two looks).
   const bool settled = !load || !s.online() || s.waitUntilQuiet();
-  const CSoakModelImage before = CSoakModelImage::Of(*s.View().GetKTVData(), true);
+  const CModelPackedImage before = CModelPackedImage::Of(*s.View().GetKTVData(), true);
   const long boxesBefore = m_boxes.Shown();
 
   s.Journal().Note("preset popup, file command " + std::to_string(command));
@@ -51,8 +51,8 @@ void CSoakFilesArea::Act() {
   s.Journal().Count("refused loads");
   if (m_boxes.Shown() == boxesBefore)
     s.Problem("a load of " + std::filesystem::path(chosen).filename().string() + " said nothing");
-  const CSoakModelImage after = CSoakModelImage::Of(*s.View().GetKTVData(), true);
-  for (const std::string& difference : CSoakModelImage::Differences(before.image, after.image, "image"))
+  const CModelPackedImage after = CModelPackedImage::Of(*s.View().GetKTVData(), true);
+  for (const std::string& difference : CModelPackedImage::Differences(before.image, after.image, "image"))
     s.Problem("a refused load of " + std::filesystem::path(chosen).filename().string() +
               " changed the model: " + difference);
 }

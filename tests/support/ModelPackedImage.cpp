@@ -1,4 +1,4 @@
-#include "SoakModelImage.h"
+#include "support/ModelPackedImage.h"
 
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
@@ -26,8 +26,8 @@ std::string Hex(const std::vector<BYTE>& bytes, std::size_t from, std::size_t to
 
 }  // namespace
 
-CSoakModelImage CSoakModelImage::Of(CKTV_Data& model, bool displayed) {
-  CSoakModelImage packed;
+CModelPackedImage CModelPackedImage::Of(CKTV_Data& model, bool displayed) {
+  CModelPackedImage packed;
   CCriticalSectionGuard guard(g_csSendQueue);
   // The channels pack into the program's current image, which may hold a
   // device read not unpacked yet: the image is put back as it was, so a
@@ -47,7 +47,7 @@ CSoakModelImage CSoakModelImage::Of(CKTV_Data& model, bool displayed) {
   return packed;
 }
 
-std::string CSoakModelImage::PlaceOf(int offset) {
+std::string CModelPackedImage::PlaceOf(int offset) {
   char text[64];
   if (offset < PRESET_RESERVED_OFFSET) return "name";
   if (offset < EFFECT_RECORD_OFFSET) return "reserved";
@@ -66,8 +66,8 @@ std::string CSoakModelImage::PlaceOf(int offset) {
   return text;
 }
 
-std::vector<std::string> CSoakModelImage::Differences(const std::vector<BYTE>& model, const std::vector<BYTE>& device,
-                                                      const char* what, std::size_t limit) {
+std::vector<std::string> CModelPackedImage::Differences(const std::vector<BYTE>& model, const std::vector<BYTE>& device,
+                                                        const char* what, std::size_t limit) {
   std::vector<std::string> differences;
   const std::size_t size = std::min(model.size(), device.size());
   if (model.size() != device.size()) differences.push_back(std::string(what) + " sizes differ");

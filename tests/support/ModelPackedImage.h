@@ -10,12 +10,12 @@
 
 class CKTV_Data;
 
-class CSoakModelImage {
+class CModelPackedImage {
 public:
   // Packs the model under the send-queue lock: as the sync pass sends it
   // (the device's side of every glide), or with `displayed` as the pages
   // show it and a file keeps it.
-  static CSoakModelImage Of(CKTV_Data& model, bool displayed = false);
+  static CModelPackedImage Of(CKTV_Data& model, bool displayed = false);
 
   std::vector<BYTE> image;
   std::vector<BYTE> sys;
