@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QPrinter>
 
-#include <cerrno>
-
 namespace {
 
 // How every PDF the printer writes ends; a file without it was cut short.
@@ -42,7 +40,7 @@ bool CPrinterDC::StartDoc(const std::string& documentName) {
   // A printer the system refuses ends the job without a word.
   if (m_target.isEmpty()) return false;
   RestoreTarget();
-  m_file.Fail(EIO);
+  m_file.FailUnfinished();
   ShowPdfNotWritten(m_file, m_owner);
   return false;
 }
@@ -76,9 +74,10 @@ bool CPrinterDC::EndDoc() {
   return FinishFile();
 }
 
-// The file the disk cut short is removed, not put in place.
+// A file cut short is removed, not put in place; the printer does not say
+// what stopped it, the system is asked.
 bool CPrinterDC::FinishFile() {
-  if (!EndsAsAPdf(m_file.TemporaryPath())) m_file.Fail(ENOSPC);
+  if (!EndsAsAPdf(m_file.TemporaryPath())) m_file.FailUnfinished();
   if (m_file.Commit()) return true;
   ShowPdfNotWritten(m_file, m_owner);
   return false;

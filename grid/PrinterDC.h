@@ -2,10 +2,11 @@
 // document takes: start the document, start and end each page, end it, or
 // abort it. A PDF file is written beside its target under a temporary name
 // and put in place only once whole: a PDF that cannot be written (no such
-// folder, no permission, a full disk) leaves nothing, and the person is
-// told why in the program's box over `owner`; a printer the system refuses
-// ends the job without a word. Drawing is in the printer's own device
-// pixels, over its printable area, at its own resolution.
+// folder, no permission, a read-only or full disk, a file cut short for
+// another reason) leaves nothing, and the person is told why in the
+// program's box over `owner`; a printer the system refuses ends the job
+// without a word. Drawing is in the printer's own device pixels, over its
+// printable area, at its own resolution.
 #pragma once
 
 #include "platform/PendingFile.h"

@@ -202,6 +202,7 @@ bool CImagePack::Save(const std::string& path, const std::string& stamp, const s
   CPendingFile file;
   if (!file.Create(path) || !file.Write(bytes.data(), bytes.size()))
     return Fail(error, "the image pack could not be written beside " + path + ": " + file.SystemReason());
-  if (!file.Commit()) return Fail(error, "the image pack could not be put in place at " + path);
+  if (!file.Commit())
+    return Fail(error, "the image pack could not be put in place at " + path + ": " + file.SystemReason());
   return true;
 }

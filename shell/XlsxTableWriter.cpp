@@ -59,7 +59,10 @@ bool WriteXlsxTable(const std::string& path, const std::string& sheet, const std
   const lxw_error closed = workbook_close(workbook);
   if (written && closed != LXW_NO_ERROR) {
     written = false;
-    error = lxw_strerror(closed);
+    // The library names its own step; what stopped it, the system says.
+    file.FailUnfinished();
+    error = file.SystemReason().empty() ? std::string(lxw_strerror(closed))
+                                        : "the workbook cannot be written whole: " + file.SystemReason();
   }
   if (written && !file.Commit()) {
     written = false;

@@ -1,6 +1,6 @@
 // Says in the program's box, in its language, why a PDF file could not be
-// written where the person chose: no such folder, no permission, a full
-// disk, or the system's own reason.
+// written where the person chose: no such folder, no permission, a
+// read-only disk, a full disk, or the system's own reason.
 #pragma once
 
 #include <string>

@@ -14,6 +14,7 @@
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/DataViewDlg.h"
 #include "shell/ParameterTable.h"
+#include "support/PlatformSmallDisk.h"
 #include "support/PlatformTempDir.h"
 #include "support/PlatformZipEntry.h"
 #include "support/QtAnsweringPresenters.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -396,6 +398,30 @@ TEST_F(ParamTable, AFolderThatCannotTakeTheFileGivesOneErrorAndNoPartialFile) {
   }
   EXPECT_EQ(CDataViewDlg::ExportErrorText(false), "Export Excel error!");
   EXPECT_EQ(CDataViewDlg::ExportErrorText(true), "导出Excel错误!");
+}
+
+// A workbook the disk cannot take whole is said with the system's reason,
+// not the workbook library's words for its own step; the old file stays.
+TEST_F(ParamTable, AnExportToAFullDiskSaysSoAndKeepsTheOldFile) {
+  CPlatformSmallDisk disk(m_dir.File("small"), CPlatformSmallDisk::Access::Writable);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+  const std::string file = disk.Path() + "/report.xlsx";
+  std::ofstream(file) << "old";
+  ASSERT_TRUE(disk.LeaveRoom(0));
+  CRecordingMessageBoxPresenter boxes;
+  CScopedPresenter scoped(&boxes);
+  for (int chinese : {0, 1}) {
+    g_bChinese = chinese;
+    boxes.Clear();
+    CAnsweringFilePresenter files({file});
+    RunDialog([&](CDataViewDlg& dlg) { Click(dlg.ExportButton()); });
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{CDataViewDlg::ExportErrorText(chinese != 0) + "\n" + file +
+                                       ": the workbook cannot be written whole: No space left on device"});
+    std::ifstream kept(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
+    EXPECT_EQ(HiddenFiles(disk.Path()), std::vector<std::string>{".filler"}) << "no partial file";
+  }
 }
 
 TEST_F(ParamTable, ExportDoesNothingOutsideModesOneAndTwoOrWhenCancelled) {

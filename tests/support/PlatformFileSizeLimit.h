@@ -1,6 +1,7 @@
-// A disk that fills up, for this process while the object lives: no file
-// may grow past `bytes` (a write past it fails as on a full disk, and the
-// signal the system sends for it is ignored).
+// A file-size limit for this process while the object lives: no file may
+// grow past `bytes` (a write past it fails with "File too large", EFBIG,
+// though the disk has room, and the signal the system sends for it is
+// ignored).
 #pragma once
 
 #include <csignal>

@@ -4,6 +4,7 @@
 #include "platform/qt/PrintSetupDialog.h"
 #include "support/PlatformFileSizeLimit.h"
 #include "support/PlatformLockedFolder.h"
+#include "support/PlatformSmallDisk.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/QtRecordingMessageBoxes.h"
 #include "support/QtTestApp.h"
@@ -153,10 +154,11 @@ bool PdfPageToPng(const std::string& path, int page, int dpi, const std::string&
 
 namespace {
 
-enum class PdfTrouble { MissingFolder, FileForFolder, LockedFolder, FullDisk };
+enum class PdfTrouble { MissingFolder, FileForFolder, LockedFolder, ReadOnlyDisk, FullDisk, FileSizeLimit };
 
 // A file grows past this on its first page of fonts.
-constexpr rlim_t kFullDiskBytes = 2048;
+constexpr rlim_t kFileSizeLimit = 2048;
+constexpr std::size_t kFullDiskRoom = 4096;
 
 std::set<std::string> Entries(const std::string& folder) {
   std::set<std::string> entries;
@@ -170,54 +172,67 @@ std::set<std::string> Entries(const std::string& folder) {
 
 void ExpectUnwritablePdfSaysWhy(const std::string& folder, const PdfPrintJob& print,
                                 const std::function<void(bool chinese)>& useLanguage) {
-  const std::string noFolderEn = "The PDF file cannot be saved: the folder does not exist.\n";
-  const std::string noRightEn = "The PDF file cannot be saved: there is no permission to write in the folder.\n";
   const struct {
     const char* what;
     PdfTrouble trouble;
-    bool chinese;
     std::string target;
-    std::string said;
+    std::string english;
+    std::string chinese;
   } cases[] = {
-      {"a missing folder", PdfTrouble::MissingFolder, false, folder + "/missing/job.pdf",
-       noFolderEn + folder + "/missing"},
-      {"a missing folder, in Chinese", PdfTrouble::MissingFolder, true, folder + "/missing/job.pdf",
+      {"a missing folder", PdfTrouble::MissingFolder, folder + "/missing/job.pdf",
+       "The PDF file cannot be saved: the folder does not exist.\n" + folder + "/missing",
        "无法保存 PDF 文件：文件夹不存在。\n" + folder + "/missing"},
-      {"a file where the folder should be", PdfTrouble::FileForFolder, false, folder + "/plain.txt/job.pdf",
-       noFolderEn + folder + "/plain.txt"},
-      {"a folder without write permission", PdfTrouble::LockedFolder, false, folder + "/locked/job.pdf",
-       noRightEn + folder + "/locked"},
-      {"a folder without write permission, in Chinese", PdfTrouble::LockedFolder, true, folder + "/locked/job.pdf",
+      {"a file where the folder should be", PdfTrouble::FileForFolder, folder + "/plain.txt/job.pdf",
+       "The PDF file cannot be saved: the folder does not exist.\n" + folder + "/plain.txt",
+       "无法保存 PDF 文件：文件夹不存在。\n" + folder + "/plain.txt"},
+      {"a folder without write permission", PdfTrouble::LockedFolder, folder + "/locked/job.pdf",
+       "The PDF file cannot be saved: there is no permission to write in the folder.\n" + folder + "/locked",
        "无法保存 PDF 文件：没有写入此文件夹的权限。\n" + folder + "/locked"},
-      {"a disk that fills up", PdfTrouble::FullDisk, false, folder + "/full.pdf",
-       "The PDF file cannot be saved whole: the disk is full.\n" + folder + "/full.pdf"},
+      {"a read-only disk", PdfTrouble::ReadOnlyDisk, folder + "/read-only/job.pdf",
+       "The PDF file cannot be saved: the disk is read-only.\n" + folder + "/read-only",
+       "无法保存 PDF 文件：磁盘为只读。\n" + folder + "/read-only"},
+      {"a disk that fills up", PdfTrouble::FullDisk, folder + "/small/job.pdf",
+       "The PDF file cannot be saved whole: the disk is full.\n" + folder + "/small/job.pdf",
+       "无法完整保存 PDF 文件：磁盘已满。\n" + folder + "/small/job.pdf"},
+      {"a file cut short with room left on the disk", PdfTrouble::FileSizeLimit, folder + "/limited.pdf",
+       "The PDF file cannot be saved whole: File too large.\n" + folder + "/limited.pdf",
+       "无法完整保存 PDF 文件：File too large。\n" + folder + "/limited.pdf"},
   };
   std::ofstream(folder + "/plain.txt") << "not a folder";
   std::filesystem::create_directory(folder + "/locked");
+  CPlatformSmallDisk readOnly(folder + "/read-only", CPlatformSmallDisk::Access::ReadOnly);
+  CPlatformSmallDisk small(folder + "/small", CPlatformSmallDisk::Access::Writable);
+  if (small.Mounted()) {
+    EXPECT_TRUE(small.LeaveRoom(kFullDiskRoom));
+  }
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    useLanguage(c.chinese);
-    const std::set<std::string> before = Entries(folder);
-    std::unique_ptr<CPlatformLockedFolder> locked;
-    if (c.trouble == PdfTrouble::LockedFolder) {
-      locked = std::make_unique<CPlatformLockedFolder>(folder + "/locked");
-      EXPECT_TRUE(locked->Refuses()) << "the folder takes files: nothing here can make one refuse them";
+    const bool mountNeeded = c.trouble == PdfTrouble::ReadOnlyDisk || c.trouble == PdfTrouble::FullDisk;
+    if (mountNeeded && !(readOnly.Mounted() && small.Mounted())) continue;
+    for (const bool chinese : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (chinese ? ", in Chinese" : ""));
+      useLanguage(chinese);
+      const std::set<std::string> before = Entries(folder);
+      std::unique_ptr<CPlatformLockedFolder> locked;
+      if (c.trouble == PdfTrouble::LockedFolder) {
+        locked = std::make_unique<CPlatformLockedFolder>(folder + "/locked");
+        EXPECT_TRUE(locked->Refuses()) << "the folder takes files: nothing here can make one refuse them";
+      }
+      CRecordingMessageBoxPresenter boxes;
+      CScopedPresenter showingBoxes(&boxes);
+      QWidget* owner = nullptr;
+      {
+        std::unique_ptr<CPlatformFileSizeLimit> limit;
+        if (c.trouble == PdfTrouble::FileSizeLimit) limit = std::make_unique<CPlatformFileSizeLimit>(kFileSizeLimit);
+        owner = print(c.target);
+      }
+      locked.reset();
+      EXPECT_EQ(boxes.Texts(), std::vector<std::string>{chinese ? c.chinese : c.english});
+      for (const MessageBoxRequest& request : boxes.Seen()) {
+        EXPECT_EQ(request.caption, chinese ? "打印" : "Print");
+        EXPECT_EQ(request.owner, owner);
+      }
+      EXPECT_EQ(Entries(folder), before) << "nothing is left";
     }
-    CRecordingMessageBoxPresenter boxes;
-    CScopedPresenter showingBoxes(&boxes);
-    QWidget* owner = nullptr;
-    {
-      std::unique_ptr<CPlatformFileSizeLimit> full;
-      if (c.trouble == PdfTrouble::FullDisk) full = std::make_unique<CPlatformFileSizeLimit>(kFullDiskBytes);
-      owner = print(c.target);
-    }
-    locked.reset();
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.said});
-    for (const MessageBoxRequest& request : boxes.Seen()) {
-      EXPECT_EQ(request.caption, c.chinese ? "打印" : "Print");
-      EXPECT_EQ(request.owner, owner);
-    }
-    EXPECT_EQ(Entries(folder), before) << "nothing is left";
   }
   useLanguage(false);
   CRecordingMessageBoxPresenter boxes;
@@ -226,4 +241,6 @@ void ExpectUnwritablePdfSaysWhy(const std::string& folder, const PdfPrintJob& pr
   print(good);
   EXPECT_GE(PdfPageCount(good), 1) << "a good path still gets the PDF";
   EXPECT_TRUE(boxes.Seen().empty());
+  if (!readOnly.Mounted() || !small.Mounted())
+    GTEST_SKIP() << "the read-only and full disks: " << (readOnly.Mounted() ? small.Why() : readOnly.Why());
 }

@@ -68,9 +68,12 @@ bool PdfPageToPng(const std::string& path, int page, int dpi, const std::string&
 // with that file); returns the window a box about the job stands over.
 using PdfPrintJob = std::function<QWidget*(const std::string& pdfPath)>;
 // Prints into `folder` to each place a PDF cannot be written (a missing
-// folder, a path under a file, a folder without write permission, a disk
-// that fills up), in the language `useLanguage` sets: each time one
-// program's box over the job's window says why, and nothing is left in
-// the folder. Then a good path still gets the PDF, and no box.
+// folder, a path under a file, a folder without write permission, a
+// read-only disk, a disk that fills up, a file cut short by a size limit
+// with room left on the disk), in each language `useLanguage` sets: each
+// time one program's box over the job's window says why, its own words
+// for each, and nothing is left in the folder. Then a good path still gets
+// the PDF, and no box. The disks are small file systems mounted for the
+// test: where mounting is not allowed their rows are skipped, and said so.
 void ExpectUnwritablePdfSaysWhy(const std::string& folder, const PdfPrintJob& print,
                                 const std::function<void(bool chinese)>& useLanguage);
