@@ -3,8 +3,8 @@
 // names no file (Load PC Presets File, Firmware Update's Browse) or no
 // folder, the replace question of a save, the questions and the refusal of
 // a delete from the file list (its Delete key, its menu), and a PDF file
-// the print dialog cannot write there (and the replace question of its
-// Browse). Each is the program's own box over the dialog, every text on the
+// the print dialog cannot write there (no folder, a read-only disk) and the
+// replace question of its Browse. Each is the program's own box over the dialog, every text on the
 // screen at 4.5:1 or more against its ground, answered with the pointer;
 // Qt opens no box of its own. Set KTV_SAVE_X11_PNG to a folder to save a
 // screenshot of each.
@@ -24,6 +24,7 @@
 #include "shell/MessageBoxDialogPresenter.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
+#include "support/PlatformSmallDisk.h"
 #include "support/PlatformTempDir.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/QtTestApp.h"
@@ -232,6 +233,7 @@ protected:
     std::ofstream(m_folder.File("Old presets/Kept.qjas")) << "preset";
     for (const char* name : {"Live.qjas", "Rock.qjas", "Old.pdf"}) std::ofstream(m_folder.File(name)) << "preset";
     std::filesystem::permissions(m_folder.File("Live.qjas"), std::filesystem::perms::owner_read);
+    m_readOnly = std::make_unique<CPlatformSmallDisk>(m_disks.File("read-only"), CPlatformSmallDisk::Access::ReadOnly);
   }
 
   // Real keys into a field: clicked, all of it chosen, the text typed.
@@ -305,6 +307,8 @@ protected:
   void RunTour(bool chinese);
 
   CPlatformTempDir m_folder;
+  CPlatformTempDir m_disks;  // apart, so the file dialogs do not list it
+  std::unique_ptr<CPlatformSmallDisk> m_readOnly;
   std::unique_ptr<CReleaseCounter> m_clicks;  // made once the application is
   CWindowLook* m_look = nullptr;
   CBoxTour* m_tour = nullptr;
@@ -347,6 +351,16 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
     request.printer = &printer;
     request.owner = m_frame;
     GetPrintDialogPresenter().Run(request);
+  };
+  // Print to `pdf`, which cannot be written: the dialog stays with the name.
+  const auto printUnwritable = [this](const std::string& pdf) {
+    return [this, pdf](CPrintSetupDialog& dialog) {
+      TypeInto(dialog.FileName(), pdf);
+      Click(dialog.OkButton());
+      UntilAnswered(1);
+      EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+      EXPECT_EQ(dialog.FileName().text().toStdString(), pdf);
+    };
   };
   const std::string areYouSure = pick("Are you sure you want to delete \"%1\"?", "确实要删除“%1”吗?");
   const auto sure = [areYouSure](const std::string& name) {
@@ -437,13 +451,7 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
       {"print_pdf_unwritable",
        openPrintDialog,
        {},
-       [this, folder](CPrintSetupDialog& dialog) {
-         TypeInto(dialog.FileName(), folder + "/missing/Report.pdf");
-         Click(dialog.OkButton());
-         UntilAnswered(1);
-         EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
-         EXPECT_EQ(dialog.FileName().text().toStdString(), folder + "/missing/Report.pdf");
-       },
+       printUnwritable(folder + "/missing/Report.pdf"),
        {{"print_pdf_unwritable",
          pick("The PDF file cannot be saved: the folder does not exist.\n", "无法保存 PDF 文件：文件夹不存在。\n") +
              folder + "/missing",
@@ -465,6 +473,15 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
        {{"print_browse_replace",
          pick("Old.pdf already exists.\nDo you want to replace it?", "Old.pdf 已存在。\n要替换它吗?"), Answer::First}},
        {"Old.pdf"}},
+      {"print_pdf_read_only",
+       openPrintDialog,
+       {},
+       printUnwritable(m_readOnly->Path() + "/Report.pdf"),
+       {{"print_pdf_read_only",
+         pick("The PDF file cannot be saved: the disk is read-only.\n", "无法保存 PDF 文件：磁盘为只读。\n") +
+             m_readOnly->Path(),
+         Answer::First}},
+       {}},
   };
 }
 
@@ -487,6 +504,7 @@ void X11DialogBoxes::RunTour(bool chinese) {
   CDrivenPrintDialog printing(look);
   for (const TourCase& c : Cases(chinese)) {
     SCOPED_TRACE(c.name);
+    if (c.name == "print_pdf_read_only" && !m_readOnly->Mounted()) continue;
     tour.plan.assign(c.boxes.begin(), c.boxes.end());
     tour.answered.clear();
     tour.owners.clear();
@@ -516,6 +534,7 @@ void X11DialogBoxes::RunTour(bool chinese) {
   g_bChinese = 0;
   m_look = nullptr;
   m_tour = nullptr;
+  if (!m_readOnly->Mounted()) GTEST_SKIP() << "the read-only disk's box: " << m_readOnly->Why();
 }
 
 TEST_F(X11DialogBoxes, EveryBoxOfTheFileAndPrintDialogsIsTheProgramsOwnAndReadsInEnglish) {
