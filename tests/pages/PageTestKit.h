@@ -1,7 +1,7 @@
 // Shared by the page suites: typing into a field as a person does, clicking
-// a spin's arrow, stepping a delay field, dragging a fader's thumb, choosing
-// in a drop-down list, walking the fields with the keys, and a delay put
-// into the simulator's image.
+// a control or a spin's arrow, stepping a delay field, dragging a fader's
+// thumb, choosing in a drop-down list, walking the fields with the keys,
+// and a delay put into the simulator's image.
 #pragma once
 
 #include "controls/BitmapSlider.h"
@@ -45,6 +45,12 @@ inline void TypeInto(CNumEdit& edit, const QString& text, Qt::Key end = Qt::Key_
   SendKey(w, Qt::Key_A, Qt::ControlModifier);
   TypeText(w, text);
   SendKeyStroke(w, end);
+  PumpEvents();
+}
+
+// A press and release in the middle of `w`, its notices pumped.
+inline void ClickOn(QWidget& w) {
+  SendClick(&w, QPoint(w.width() / 2, w.height() / 2));
   PumpEvents();
 }
 

@@ -45,6 +45,7 @@ namespace KTV_SUITE_ID {
 namespace {
 
 using pagekit::BandBytes;
+using pagekit::ClickOn;
 using pagekit::DragFaderTo;
 using pagekit::TypeInto;
 
@@ -123,11 +124,6 @@ struct Step {
   std::vector<std::string> frames;
   int bandItem = -1;  // a band whose last write must carry the model's bytes
 };
-
-void ClickOn(QWidget& w) {
-  SendClick(&w, QPoint(w.width() / 2, w.height() / 2));
-  PumpEvents();
-}
 
 // Answers the question the action asks (IDNO: declines it).
 std::function<void(CInPutDlg&, CShellTestRig&)> Asked(int answer, CBitButton& (CInPutDlg::*button)()) {

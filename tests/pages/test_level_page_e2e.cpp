@@ -34,6 +34,7 @@ namespace KTV_SUITE_ID {
 
 namespace {
 
+using pagekit::ClickOn;
 using pagekit::DragFaderTo;
 using pagekit::TypeInto;
 using Page = CLevel_Delay_Dlg;
@@ -132,10 +133,6 @@ protected:
       lastItem = item;
     }
     return out;
-  }
-  static void ClickOn(QWidget& w) {
-    SendClick(&w, QPoint(w.width() / 2, w.height() / 2));
-    PumpEvents();
   }
 
   Page* page = nullptr;
