@@ -824,14 +824,15 @@ TEST(DevsimFirmware, ApplyOverUsbRestartsTheDevice) {
 
 // ---- seeded state and files ----------------------------------------------
 
-TEST(DevsimState, SeededStateIsDeterministicAndDiffersFromTheDefaultsInEveryItemKind) {
+TEST(DevsimState, SeededStateIsDeterministicAndDiffersFromTheDefaultsInEveryItemKindAPageShows) {
   CDevsimState a, b, defaults;
   a.SeedNonDefault(42);
   b.SeedNonDefault(42);
   EXPECT_EQ(a.current, b.current);
   EXPECT_EQ(a.stored, b.stored);
+  // A shown band, basic, cuts, compressor and limiter.
   for (int channel = 0; channel < 8; ++channel) {
-    for (int item : {0, 15, 30, 31, 32, 34, 35, 36}) {
+    for (int item : {0, 31, 32, 34, 35}) {
       const std::size_t at = OutputItemOffset(channel, item);
       EXPECT_NE(std::vector<BYTE>(a.current.begin() + at, a.current.begin() + at + 8),
                 std::vector<BYTE>(defaults.current.begin() + at, defaults.current.begin() + at + 8))
@@ -848,6 +849,57 @@ TEST(DevsimState, SeededStateIsDeterministicAndDiffersFromTheDefaultsInEveryItem
   CDevsimState other;
   other.SeedNonDefault(43);
   EXPECT_NE(a.current, other.current);
+}
+
+// Bytes of the filled device that no page or window shows or changes.
+struct HiddenBytes {
+  const char* what;
+  int type;              // kDevsimType*, or -1: the mode table
+  int item;              // first item of the record
+  int items;             // items in a row from `item`
+  std::size_t from, to;  // bytes [from, to) of each item
+  bool narrowOutputsOnly = false;
+};
+
+std::vector<BYTE> Bytes(const BYTE* base, std::size_t offset, const HiddenBytes& h, int item) {
+  const BYTE* at = base + offset + 8 * static_cast<std::size_t>(item);
+  return {at + h.from, at + h.to};
+}
+
+TEST(DevsimState, TheFillLeavesWhatNoWindowShowsAsTheFactorySetsIt) {
+  const std::vector<HiddenBytes> hidden = {
+      {"music polarity", kDevsimTypeMusic, 31, 1, 1, 2},
+      {"music delay", kDevsimTypeMusic, 31, 1, 4, 6},
+      {"music cut filters", kDevsimTypeMusic, 32, 1, 0, 8},
+      {"music extra value and bytes", kDevsimTypeMusic, 34, 1, 0, 8},
+      {"music name", kDevsimTypeMusic, 35, 1, 0, 8},
+      {"music bands 16-31", kDevsimTypeMusic, 15, 16, 0, 8},
+      {"output bands 11-31", kDevsimTypeOutput, 10, 21, 0, 8},
+      {"bands 9 and 10 of outputs 5 and 6", kDevsimTypeOutput, 8, 2, 0, 8, true},
+      {"output name", kDevsimTypeOutput, 36, 1, 0, 8},
+      {"mode table records", -1, 0, 8, 0, 8},
+  };
+  const CDevsimState factory;
+  for (std::uint32_t seed : {1u, 7u, 42u, 1000u}) {
+    CDevsimState filled;
+    filled.SeedNonDefault(seed);
+    for (const HiddenBytes& h : hidden) {
+      const int channels = h.type < 0 ? 1 : CDevsimState::ChannelCount(h.type);
+      const int lastPreset = h.type < 0 ? 0 : 6;  // the mode table is the device's, not a preset's
+      for (int preset = 0; preset <= lastPreset; ++preset) {
+        for (int channel = 0; channel < channels; ++channel) {
+          if (h.narrowOutputsOnly && channel != 4 && channel != 5) continue;
+          const BYTE* got = h.type < 0 ? filled.mode.data() : filled.Image(preset).data();
+          const BYTE* want = h.type < 0 ? factory.mode.data() : factory.Image(preset).data();
+          const std::size_t offset = h.type < 0 ? 0 : CDevsimState::RecordOffset(h.type, channel);
+          for (int item = h.item; item < h.item + h.items; ++item)
+            EXPECT_EQ(Bytes(got, offset, h, item), Bytes(want, offset, h, item))
+                << h.what << ": seed " << seed << ", preset " << preset << ", channel " << channel + 1 << ", item "
+                << item;
+        }
+      }
+    }
+  }
 }
 
 std::vector<BYTE> AllPresetsFile(const CDevsimState& from, const std::string& magic, const std::vector<BYTE>& tail) {

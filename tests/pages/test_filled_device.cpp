@@ -3,7 +3,8 @@
 // the device's values opens without a message box, each field shows the
 // value the device holds, and nothing is written back. The values are read
 // from the fields themselves (the code each field's text stands for) and
-// compared with the device's bytes.
+// compared with the device's bytes. What no page shows stays as the factory
+// set it: the input page's curve is flat once every gain it shows is 0.
 #include "PageTestKit.h"
 
 #include "model/DataDefine.h"
@@ -26,6 +27,7 @@
 #include "shell/QRB517View.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/ShellOnDevice.h"
+#include "tools/devsim/DevsimFactoryImage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -40,7 +42,9 @@ namespace KTV_SUITE_ID {
 namespace {
 
 namespace ids = OutputDlgIds;
+using pagekit::ClickOn;
 using pagekit::Control;
+using pagekit::TypeInto;
 
 constexpr int kReleaseShownOffset = 50;  // a release shows in ms, 50 above its code
 
@@ -58,6 +62,11 @@ public:
   std::string StoredName(int preset) const {
     return reinterpret_cast<const char*>(m_state.stored[static_cast<size_t>(preset - 1)].data());
   }
+  // Item `item` of music input `input` in the working image (preset 0) or a stored preset.
+  std::vector<BYTE> MusicItem(int preset, int input, int item) const {
+    const BYTE* at = m_state.Image(preset).data() + MusicItemOffset(input, item);
+    return {at, at + ITEM_SIZE};
+  }
 
 private:
   const BYTE* Image() const { return m_state.current.data(); }
@@ -72,6 +81,23 @@ constexpr int kCompThreshold = 272, kCompAttack = 274, kCompRelease = 276, kComp
 constexpr int kLimThreshold = 280, kLimAttack = 282, kLimRelease = 284;
 // A band item: Hz, gain field (code + 400), bandwidth code, shelf slope, shape.
 constexpr int kBandGainOffset = 400;
+
+// The cut-filter item of a music input as the factory sets it.
+std::vector<BYTE> FactoryMusicCuts(int input) {
+  const DevsimImage factory = DevsimFactoryImage();
+  const BYTE* at = factory.data() + MusicItemOffset(input, ITEM_CROSSOVER);
+  return {at, at + ITEM_SIZE};
+}
+
+// How far apart, in dB, the highest and lowest points of the curve the
+// input page's graph last drew lie (the graph spans 24 dB over its plot).
+double CurveSpreadDb(CInPutDlg& page) {
+  const std::vector<QPointF>& curve = page.Graph().Scene().curve;
+  if (curve.empty()) return -1.0;
+  const auto [low, high] =
+      std::minmax_element(curve.begin(), curve.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+  return (high->y() - low->y()) * 24.0 / page.Graph().Layout().Plot().Height();
+}
 
 // The code a field shows now, with what it shows in failures.
 ::testing::AssertionResult Shows(CNumEdit& field, int code) {
@@ -322,6 +348,39 @@ TEST_P(FilledDevice, EveryPageAndWindowShowsTheDevicesValuesWithNoMessageAndWrit
   write.command = kDevsimWrite;
   for (const DevsimFrame& frame : RequestsSince(0))
     EXPECT_FALSE(write.Matches(frame)) << "written: " << DevsimDescribe(frame);
+}
+
+// Every input the page offers, each of its band gains typed to 0: the curve
+// its graph draws is flat, as nothing but those gains shapes it.
+TEST_P(FilledDevice, TheInputPagesCurveIsFlatWithEveryGainItShowsAtZero) {
+  auto& page = dynamic_cast<CInPutDlg&>(Page(PAGE_INPUT));
+  int inputsSeen = 0;
+  for (int input = 0; input < CInPutDlg::INPUT_COUNT; ++input) {
+    if (!page.InputButton(input).isVisible()) continue;
+    SCOPED_TRACE("input " + std::to_string(input + 1));
+    ++inputsSeen;
+    if (g_nCurInCh != input) ClickOn(page.InputButton(input));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return g_nCurInCh == input && page.CurrentInput() == View().GetKTVData()->GetMusicData(input); }));
+    for (int row = 0; row < CInPutDlg::SHOWN_ROWS; ++row) TypeInto(page.Bands().Row(row).gain, "0");
+    for (int row = 0; row < CInPutDlg::SHOWN_ROWS; ++row)
+      ASSERT_EQ(page.Bands().Row(row).gain.GetWindowText(), "0.0") << "band " << row + 1;
+    EXPECT_TRUE(page.AllBypassButton().GetCheck());
+    const double spread = CurveSpreadDb(page);
+    EXPECT_GE(spread, 0.0) << "the graph drew no curve";
+    EXPECT_LE(spread, 0.1) << "the curve spans " << spread << " dB";
+  }
+  EXPECT_GT(inputsSeen, 0);
+}
+
+// The music inputs' cut filters, which no page shows, hold the factory's
+// bytes in the working image and every stored preset.
+TEST_P(FilledDevice, TheMusicInputsCutFiltersAreTheFactorys) {
+  for (int preset = 0; preset <= STORED_PRESET_COUNT; ++preset) {
+    for (int input = 0; input < MUSIC_CHANNEL_COUNT; ++input)
+      EXPECT_EQ(device->MusicItem(preset, input, ITEM_CROSSOVER), FactoryMusicCuts(input))
+          << "preset " << preset << ", input " << input + 1;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FilledDevice, ::testing::Values(1u, 7u, 21u, 23u, 34u, 1000u));

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,6 @@ constexpr int kHighestHz = 20000;
 constexpr int kGainFieldOffset = 400;
 constexpr int kLowestGain = 80;
 constexpr int kHighestGain = 320;
-constexpr int kFlatGainField = 600;
 constexpr int kBandwidthMax = 295;
 constexpr int kShelfSlopes = 2;      // 6 and 12 dB/Oct
 constexpr int kShelfSplitHz = 2000;  // low shelves below, high shelves above
@@ -52,11 +50,10 @@ constexpr int kSlopes = 2;
 constexpr int kNarrowOutputSlopes = 4;
 bool IsTweeter(BYTE role) { return role == 1 || role == 7 || role == 13 || role == 16 || role == 19; }
 
-// Levels, delays and the input's own values.
+// Levels, delays and the noise gate.
 constexpr int kLevelMax = 600;  // 0 dB
 constexpr int kDelayMax = 259;
 constexpr int kNoiseGateMax = 100;
-constexpr int kExtraMax = 600;
 
 // Dynamics: thresholds (the compressor's never above the limiter's),
 // attacks, releases (50 ms less than shown) and the ratio.
@@ -91,6 +88,10 @@ bool IsArranged(int input, int arrangement) {
   return true;
 }
 
+// The mode table: byte 64 is the current mode, 0-3.
+constexpr std::size_t kModeCurrent = 64;
+constexpr int kModes = 4;
+
 // System bytes.
 constexpr std::size_t kSysInput = 0, kSysMode = 1, kSysArrangement = 2, kSysHiLevel = 3, kSysSource = 4;
 constexpr std::size_t kSysLevelA = 5, kSysLevelB = 6, kSysTimeA = 7, kSysMaster = 8, kSysTimeB = 10;
@@ -106,15 +107,6 @@ void PutWord(BYTE* at, int value) {
 }
 
 int GetWord(const BYTE* at) { return at[0] | (at[1] << 8); }
-
-void PutShortName(BYTE* field, const std::string& name) {
-  std::memset(field, 0, kItemBytes);
-  std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), kItemBytes - 1));
-}
-
-std::string ChannelName(const char* kind, int preset, int channel) {
-  return kind + std::to_string(preset) + "-" + std::to_string(channel + 1);
-}
 
 }  // namespace
 
@@ -132,15 +124,14 @@ void CDevsimFill::Fill(CDevsimState& state) {
   for (int preset = 0; preset <= kStoredPresets; ++preset) {
     DevsimImage& image = state.Image(preset);
     for (int channel = 0; channel < kMusicChannels; ++channel)
-      FillMusic(image.data() + CDevsimState::RecordOffset(kDevsimTypeMusic, channel), channel, preset);
+      FillMusic(image.data() + CDevsimState::RecordOffset(kDevsimTypeMusic, channel));
     for (int channel = 0; channel < kOutputChannels; ++channel)
-      FillOutput(image.data() + CDevsimState::RecordOffset(kDevsimTypeOutput, channel), channel, preset,
-                 roles[channel]);
+      FillOutput(image.data() + CDevsimState::RecordOffset(kDevsimTypeOutput, channel), channel, roles[channel]);
     state.SetName(preset, preset == 0 ? "Sim Current" : "Sim Preset " + std::to_string(preset));
   }
-  for (std::size_t i = 0; i < 4 * 16; i += 2) PutWord(state.mode.data() + i, Range(-100, 100));
-  state.mode[64] = static_cast<BYTE>(Range(0, 3));
-  state.mode[65] = 0;
+  // The main window's mode buttons show which mode is current; the four
+  // mode records themselves are shown nowhere.
+  state.mode[kModeCurrent] = static_cast<BYTE>(Range(0, kModes - 1));
   state.status[14] = state.sys[kSysInput];
   state.status[15] = state.sys[kSysSource];
 }
@@ -178,27 +169,23 @@ void CDevsimFill::FillInputChoice(CDevsimState& state) {
   state.sys[kSysSource] = sources[static_cast<std::size_t>(Range(0, static_cast<int>(sources.size()) - 1))];
 }
 
-// Basic item (polarity, EQ mode, on, delay, gain), cuts, noise gate, the
-// extra value and bytes, name.
-void CDevsimFill::FillMusic(BYTE* record, int channel, int preset) {
+// The EQ mode (input page), on (parameter table), gain (Volume page), the
+// bands the input page shows and the noise gate (System window, parameter
+// table). The polarity, delay, cut filters, extra value and bytes and the
+// name keep the factory's: no window shows them, and the input page's
+// curve sums the cut filters without a control for them.
+void CDevsimFill::FillMusic(BYTE* record) {
   BYTE* basic = record + kItemBytes * kBandItems;
-  basic[0] = 0;
-  basic[1] = static_cast<BYTE>(Coin());
   basic[2] = static_cast<BYTE>(Coin());
   basic[3] = static_cast<BYTE>(Coin());
-  PutWord(basic + 4, Range(0, kDelayMax));
   PutWord(basic + 6, Range(1, kLevelMax));
   FillBands(record, kMusicBandsShown, basic[2] != 0, false);
-  FillCuts(basic + kItemBytes, kLowestHz, kSlopes);
   basic[2 * kItemBytes] = static_cast<BYTE>(Range(0, kNoiseGateMax));
-  PutWord(basic + 3 * kItemBytes, Range(0, kExtraMax));
-  basic[3 * kItemBytes + 2] = static_cast<BYTE>(Range(0, 255));
-  basic[3 * kItemBytes + 3] = static_cast<BYTE>(Range(0, 255));
-  PutShortName(basic + 4 * kItemBytes, ChannelName("M", preset, channel));
 }
 
-// Basic item (on, phase, gain, delay, EQ mode, role), cuts, dynamics, name.
-void CDevsimFill::FillOutput(BYTE* record, int channel, int preset, BYTE role) {
+// Basic item (on, phase, gain, delay, EQ mode, role), cuts and dynamics;
+// the name, shown nowhere, keeps the factory's.
+void CDevsimFill::FillOutput(BYTE* record, int channel, BYTE role) {
   BYTE* basic = record + kItemBytes * kBandItems;
   basic[0] = static_cast<BYTE>(Coin());
   basic[1] = static_cast<BYTE>(Coin());
@@ -210,15 +197,13 @@ void CDevsimFill::FillOutput(BYTE* record, int channel, int preset, BYTE role) {
   FillBands(record, narrow ? kNarrowOutputBandsShown : kOutputBandsShown, basic[6] != 0, basic[6] == 0);
   FillCuts(basic + kItemBytes, IsTweeter(role) ? kTweeterHighPass : kLowestHz, narrow ? kNarrowOutputSlopes : kSlopes);
   FillDynamics(record);
-  PutShortName(basic + 5 * kItemBytes, ChannelName("O", preset, channel));
 }
 
+// The bands past `shown` keep the factory's: no page shows them.
 void CDevsimFill::FillBands(BYTE* record, int shown, bool geq, bool edges) {
-  for (int band = 0; band < kBandItems; ++band) {
+  for (int band = 0; band < shown; ++band) {
     BYTE* item = record + kItemBytes * static_cast<std::size_t>(band);
-    if (band >= shown) {
-      FillHiddenBand(item);
-    } else if (geq) {
+    if (geq) {
       // The GEQ layout shows the factory frequencies: only the gain moves.
       PutWord(item + 2, kGainFieldOffset + Range(kLowestGain, kHighestGain));
     } else {
@@ -239,15 +224,6 @@ void CDevsimFill::FillBand(BYTE* item, int type) {
   PutWord(item + 4, Range(0, kBandwidthMax));
   item[6] = static_cast<BYTE>(type == kPeakBand ? 0 : Range(0, kShelfSlopes - 1));
   item[7] = static_cast<BYTE>(type);
-}
-
-// A band no page shows stays flat: it changes nothing that cannot be seen.
-void CDevsimFill::FillHiddenBand(BYTE* item) {
-  PutWord(item, Range(kLowestHz, kHighestHz));
-  PutWord(item + 2, kFlatGainField);
-  PutWord(item + 4, Range(0, kBandwidthMax));
-  item[6] = 0;
-  item[7] = kPeakBand;
 }
 
 void CDevsimFill::FillCuts(BYTE* item, int lowestHighPass, int slopes) {

@@ -30,10 +30,11 @@ public:
   // and in every stored preset (named with spaces), the factory system bytes
   // and an empty mode table.
   void SetDefaults();
-  // Non-default values in every item kind of the music and output records
-  // of the current and stored images, names and system bytes, each in the
-  // range the editor gives it (CDevsimFill); the same seed always gives the
-  // same state.
+  // Non-default values in every value a page or window of the editor shows
+  // or changes, in the music and output records of the current and stored
+  // images, the preset names, the system bytes and the current mode, each
+  // in the range the editor gives it; the rest as the factory sets it
+  // (CDevsimFill). The same seed always gives the same state.
   void SeedNonDefault(std::uint32_t seed);
   // Takes the state from an all-presets file (or a single-preset file for
   // the current image only). False with `error` set when the file is bad;

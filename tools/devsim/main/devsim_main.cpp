@@ -37,6 +37,7 @@ void Usage(std::FILE* to) {
                "  --version TEXT  version text the device reports (default DAZU-ZE2.00)\n"
                "  --seed FILE     start from an all-presets (.qjaa) or single-preset (.qjas) file\n"
                "  --fill N        start from non-default values made from the number N, each in the editor's range\n"
+               "                  (what no window of the editor shows stays as the factory sets it)\n"
                "%s"
                "  --log           print every frame received\n"
                "  --help          this text\n",
