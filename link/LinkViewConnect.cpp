@@ -18,6 +18,7 @@
 #include "model/InputSourceTable.h"
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
+#include "model/SystemBytes.h"
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
 
@@ -91,7 +92,7 @@ BOOL CLinkView::OnLinkCommand(UINT id) {
     OnDevicePick(id);
   } else if (id == ID_SOURCE_MODE_1 || id == ID_SOURCE_MODE_2 || id == ID_SOURCE_MODE_3) {
     const int value = id == ID_SOURCE_MODE_1 ? 1 : id == ID_SOURCE_MODE_2 ? 2 : 3;
-    if (g_SysData[SYS_CUR_INPUT] != value) SelectSourceMode(value, TRUE);
+    if (GetSysByte(SYS_CUR_INPUT) != value) SelectSourceMode(value, TRUE);
   } else {
     return FALSE;
   }

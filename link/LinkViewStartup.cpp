@@ -15,6 +15,7 @@
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
+#include "model/SystemBytes.h"
 #include "platform/Messages.h"
 
 namespace {
@@ -30,13 +31,12 @@ constexpr int kReadAllSubTypes[] = {SYS_SUB_PRESET_NAME, SYS_SUB_CUR_PRESET, SYS
                                     SYS_SUB_BLOCK_B,     SYS_SUB_ROLES,      SYS_SUB_MODE_TABLE};
 
 bool VersionMatches(int chars) {
-  return std::memcmp(g_DevVersion, SUPPORTED_DEVICE_VERSION, static_cast<size_t>(chars)) == 0;
+  return DeviceVersionText().compare(0, static_cast<size_t>(chars), SUPPORTED_DEVICE_VERSION,
+                                     static_cast<size_t>(chars)) == 0;
 }
 
-void BlankDeviceVersion() { std::memset(g_DevVersion, ' ', DEV_VERSION_SIZE); }
-
 int DeviceMajorDigit() {
-  const BYTE c = g_DevVersion[kMajorDigitIndex];
+  const char c = DeviceVersionText()[kMajorDigitIndex];
   return (c >= '0' && c <= '9') ? c - '0' : 0;
 }
 

@@ -18,6 +18,7 @@
 #include "model/Music_InData.h"
 #include "model/PresetFileFormat.h"
 #include "model/ShellGlobals.h"
+#include "model/SystemBytes.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void CLinkView::ShowPresetName(BOOL flag) {
 
 void CLinkView::RefreshPresetName() {
   std::string name = CurrentImageName();
-  if (!name.empty() && g_SysData[SYS_CUR_PRESET] == 0 && name == g_strDefaultPresetName && g_bChinese) {
+  if (!name.empty() && GetSysByte(SYS_CUR_PRESET) == 0 && name == g_strDefaultPresetName && g_bChinese) {
     name = kCustomCn;
   }
   ShowPresetNameText(name);

@@ -37,19 +37,22 @@ CCriticalSection g_csModel;
 
 // ---- System byte views ------------------------------------------------------
 
-int GetMasterLevel() { return ReadU16(g_SysData + SYS_MASTER_LEVEL); }
+int GetMasterLevel() {
+  CCriticalSectionGuard guard(g_csSendQueue);
+  return ReadU16(g_SysData + SYS_MASTER_LEVEL);
+}
 void SetMasterLevel(int level) {
   CCriticalSectionGuard guard(g_csSendQueue);
   WriteU16(g_SysData + SYS_MASTER_LEVEL, static_cast<unsigned>(std::clamp(level, 0, 0xFFFF)));
 }
-BOOL GetMasterOn() { return g_SysData[SYS_MASTER_ON] != 0; }
+BOOL GetMasterOn() { return GetSysByte(SYS_MASTER_ON) != 0; }
 void SetMasterOn(BOOL on) { SetSysByte(SYS_MASTER_ON, on ? 1 : 0); }
-BOOL GetSysInputFlag() { return g_SysData[SYS_INPUT_FLAG] != 0; }
+BOOL GetSysInputFlag() { return GetSysByte(SYS_INPUT_FLAG) != 0; }
 void SetSysInputFlag(BOOL on) { SetSysByte(SYS_INPUT_FLAG, on ? 1 : 0); }
 
 int GetOutputRole(int output) {
   if (output < 0 || output >= OUT_CHANNEL_COUNT) return 0;
-  return g_SysData[SYS_OUT_ROLES + output];
+  return GetSysByte(SYS_OUT_ROLES + output);
 }
 
 void SetOutputRole(int output, int role) {

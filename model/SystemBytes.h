@@ -1,10 +1,22 @@
-// Writes of the system bytes from the windows. The I/O thread stores the
-// device's system blocks and the sync pass packs them under g_csSendQueue,
-// so a window changes them under it too; DataDefine.h's named setters
-// (master level, master switch, input flag, roles) go through here.
+// The system bytes, the mode table's and the device's version as the
+// windows read and write them. The I/O thread stores what the device sends
+// and the sync pass packs what goes out under g_csSendQueue, so a window
+// reads and changes them under it too; DataDefine.h's named views (master
+// level, master switch, input flag, roles) go through here.
 #pragma once
 
 #include "platform/WinTypes.h"
 
+#include <string>
+
 // g_SysData byte `index` := `value` under g_csSendQueue; nothing for an index outside it.
 void SetSysByte(int index, BYTE value);
+// g_SysData byte `index`, read under g_csSendQueue; 0 for an index outside it.
+BYTE GetSysByte(int index);
+// The same for g_ModeData.
+void SetModeByte(int index, BYTE value);
+BYTE GetModeByte(int index);
+// The device's version as its last version reply gave it (every byte of
+// g_DevVersion), and its blanking to spaces.
+std::string DeviceVersionText();
+void BlankDeviceVersion();

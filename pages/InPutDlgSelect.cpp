@@ -171,7 +171,7 @@ void CInPutDlg::RefreshInputSource() {
 }
 
 void CInPutDlg::ArrangeInputButtons() {
-  const int availability = g_SysData[SYS_INPUT_ARRANGEMENT];
+  const int availability = GetSysByte(SYS_INPUT_ARRANGEMENT);
   if (availability < 0 || availability > 3) return;
   for (int i = 0; i < INPUT_COUNT; ++i) {
     const int slot = kSlots[availability][i];
@@ -239,13 +239,13 @@ void CInPutDlg::SelectSource(int source) {
 // ---- Hi.Level --------------------------------------------------------------------------------
 
 void CInPutDlg::ShowHiLevel() {
-  const int value = g_SysData[SYS_INPUT_OPTION];
+  const int value = GetSysByte(SYS_INPUT_OPTION);
   m_hiLevel1.SetCheck(value == 0 ? TRUE : FALSE);
   m_hiLevel2.SetCheck(value == 1 ? TRUE : FALSE);
 }
 
 void CInPutDlg::SetHiLevel(int value) {
-  if (g_SysData[SYS_INPUT_OPTION] == value) return;
+  if (GetSysByte(SYS_INPUT_OPTION) == value) return;
   SetSysByte(SYS_INPUT_OPTION, static_cast<BYTE>(value));
   ShowHiLevel();
   QueueSystemItem(SYS_SUB_BLOCK_A);

@@ -146,7 +146,7 @@ void COutputDlg::OnLoadMap() {
   // A role the file gives twice stays with the first output that has it, as roles from the device do.
   std::array<int, OUT_CHANNEL_COUNT> roles{};
   for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) {
-    const int role = g_SysData[SYS_OUT_ROLES + o];
+    const int role = GetOutputRole(o);
     const bool repeated = std::find(roles.begin(), roles.begin() + o, role) != roles.begin() + o;
     roles[o] = repeated ? SPK_ROLE_NONE : role;
   }

@@ -14,6 +14,7 @@
 #include "model/DataDefine.h"
 #include "model/QRB517Doc.h"
 #include "model/ShellGlobals.h"
+#include "model/SystemBytes.h"
 #include "link/FirmwareUpdate.h"
 #include "platform/KnownFolders.h"
 #include "platform/SettingsStore.h"
@@ -148,9 +149,9 @@ void CQRB517View::OnInitialUpdate() {
   // Steps 9-13.
   CreatePages();
   SetLanguage(FALSE);
-  SelectPresetButton(g_ModeData[MODE_DATA_CUR_MODE], FALSE);
+  SelectPresetButton(GetModeByte(MODE_DATA_CUR_MODE), FALSE);
   ShowPage(g_nCurPage, FALSE);
-  SelectSourceMode(g_SysData[SYS_CUR_INPUT], FALSE);
+  SelectSourceMode(GetSysByte(SYS_CUR_INPUT), FALSE);
   // Steps 14-22: HID notices, titles, the link's globals, the stored
   // settings, the drag area and the first connection, posted.
   UpdateTitleAndPaths();
@@ -412,7 +413,7 @@ void CQRB517View::UpdateLanguageTexts() {
   // The link's state, as the connect showed it (the device's data may still be on their way).
   m_pLinkText->SetText(IsConnected() ? LangText(g_strConnectedCN, g_strConnectedEN)
                                      : LangText(g_strNotConnectedCN, g_strNotConnectedEN));
-  if (g_bOnlineEdit.load() && g_SysData[SYS_CUR_PRESET] == 0) {
+  if (g_bOnlineEdit.load() && GetSysByte(SYS_CUR_PRESET) == 0) {
     const std::string shown = m_pPresetName->GetWindowText();
     if (chinese && shown == "Custom") m_pPresetName->SetWindowText("自定义");
     if (!chinese && shown == "自定义") m_pPresetName->SetWindowText("Custom");
@@ -468,7 +469,7 @@ void CQRB517View::UpdateTitleAndPaths() {
 
 void CQRB517View::SelectPresetButton(int index, BOOL switchMode) {
   if (index < 0 || index > 3) return;
-  if (switchMode && index != g_ModeData[MODE_DATA_CUR_MODE]) g_ModeData[MODE_DATA_CUR_MODE] = static_cast<BYTE>(index);
+  if (switchMode) SetModeByte(MODE_DATA_CUR_MODE, static_cast<BYTE>(index));
   ShowCurrentMode();
 }
 
@@ -476,7 +477,7 @@ void CQRB517View::SelectPresetButton(int index, BOOL switchMode) {
 // plain one. While a linked device's whole table has not been read the
 // buttons show disabled: a mode chosen then could not reach the device.
 void CQRB517View::ShowCurrentMode() {
-  const int current = g_ModeData[MODE_DATA_CUR_MODE];
+  const int current = GetModeByte(MODE_DATA_CUR_MODE);
   const BOOL usable = !IsConnected() || HasDeviceModeTable() ? TRUE : FALSE;
   for (int i = 0; i < 4; ++i) {
     CXPButton* button = m_apMode[static_cast<size_t>(i)];
@@ -656,7 +657,7 @@ bool CQRB517View::OnCommand(int id, UINT /*code*/) {
 }
 
 void CQRB517View::OnPresetButton(int index) {
-  if (g_ModeData[MODE_DATA_CUR_MODE] == index) return;
+  if (GetModeByte(MODE_DATA_CUR_MODE) == index) return;
   // A linked device's own table comes first: until it is in, a mode chosen
   // here could never reach the device as it is.
   if (IsConnected() && !HasDeviceModeTable()) return;

@@ -4,6 +4,7 @@
 #include "model/DataDefine.h"
 #include "model/FixedText.h"
 #include "model/ShellGlobals.h"
+#include "model/SystemBytes.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
@@ -51,7 +52,8 @@ CVersionDlg::CVersionDlg(QWidget* parent) : CDialogWindow(IDD_VERSION, parent) {
 CVersionDlg::~CVersionDlg() = default;
 
 std::string CVersionDlg::DeviceVersionLine() {
-  const std::string version = BytesToString(g_DevVersion, DEV_VERSION_SIZE);
+  const std::string held = DeviceVersionText();
+  const std::string version = BytesToString(reinterpret_cast<const BYTE*>(held.data()), DEV_VERSION_SIZE);
   return (g_bChinese ? "设备版本 " : "Device version ") + version;
 }
 
