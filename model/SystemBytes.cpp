@@ -2,31 +2,31 @@
 
 #include "model/DataDefine.h"
 
+#include <cstddef>
 #include <cstring>
 
-void SetSysByte(int index, BYTE value) {
-  if (index < 0 || index >= SYS_DATA_SIZE) return;
+namespace {
+
+template <std::size_t N>
+void SetLocked(BYTE (&bytes)[N], int index, BYTE value) {
+  if (index < 0 || static_cast<std::size_t>(index) >= N) return;
   CCriticalSectionGuard guard(g_csSendQueue);
-  g_SysData[index] = value;
+  bytes[index] = value;
 }
 
-BYTE GetSysByte(int index) {
-  if (index < 0 || index >= SYS_DATA_SIZE) return 0;
+template <std::size_t N>
+BYTE GetLocked(const BYTE (&bytes)[N], int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= N) return 0;
   CCriticalSectionGuard guard(g_csSendQueue);
-  return g_SysData[index];
+  return bytes[index];
 }
 
-void SetModeByte(int index, BYTE value) {
-  if (index < 0 || index >= MODE_DATA_SIZE) return;
-  CCriticalSectionGuard guard(g_csSendQueue);
-  g_ModeData[index] = value;
-}
+}  // namespace
 
-BYTE GetModeByte(int index) {
-  if (index < 0 || index >= MODE_DATA_SIZE) return 0;
-  CCriticalSectionGuard guard(g_csSendQueue);
-  return g_ModeData[index];
-}
+void SetSysByte(int index, BYTE value) { SetLocked(g_SysData, index, value); }
+BYTE GetSysByte(int index) { return GetLocked(g_SysData, index); }
+void SetModeByte(int index, BYTE value) { SetLocked(g_ModeData, index, value); }
+BYTE GetModeByte(int index) { return GetLocked(g_ModeData, index); }
 
 std::string DeviceVersionText() {
   CCriticalSectionGuard guard(g_csSendQueue);
