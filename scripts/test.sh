@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: one build of every suite, the
 # programs and the source checks under ASan+UBSan with warnings as errors,
-# then the concurrency suites under ThreadSanitizer, then a short run of each
+# then the concurrency suites and a short soak of the whole program, window
+# layer included, under ThreadSanitizer, then a short run of each
 # libFuzzer target when clang is there. Exits non-zero on any failure.
 # One sanitized build of everything costs half of a normal build plus a
 # sanitized one, which keeps a cold run on two cores inside half an hour.
@@ -133,7 +134,7 @@ if [ "${KTV_NORMAL_STAGE:-0}" = 1 ]; then
   run_stage normal build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_WERROR=ON -DKTV_BENCH_SMOKE=ON
 fi
 run_stage asan build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_SANITIZE=ON -DKTV_SANITIZE_ALL=ON -DKTV_WERROR=ON
-run_stage tsan build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_TSAN=ON
+run_stage tsan build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKTV_TSAN=ON -DKTV_TSAN_WINDOWS=ON
 run_fuzz_stage
 
 echo

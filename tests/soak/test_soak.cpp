@@ -48,8 +48,11 @@ const std::set<int> kLeftOutCommands = {ID_MENU_FIRMWARE, ID_MENU_HELP};
 // A step that has not ended after this long has hung.
 constexpr int kHangSeconds = 240;
 // The short run of ctest: a few minutes at most, the sanitizer builds
-// (several times slower) taking fewer steps.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// (several times slower) taking fewer steps; under ThreadSanitizer, the one
+// run of the whole program CI makes there, somewhat more.
+#if defined(__SANITIZE_THREAD__)
+constexpr long kShortRunSteps = 300;
+#elif defined(__SANITIZE_ADDRESS__)
 constexpr long kShortRunSteps = 90;
 #else
 constexpr long kShortRunSteps = 160;
