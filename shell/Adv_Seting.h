@@ -187,6 +187,7 @@ private:
   bool OnSystemField(int id);
   bool OnLimiterField(int id);
   void OnAddressChange();
+  void EnableApplyForShownAddress();
   void OnListClick(int row);
   void OnOtherCurves();
   void OnEditMove(int id, UINT key);

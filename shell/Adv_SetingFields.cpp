@@ -87,25 +87,30 @@ void CPortEdit::OnKillFocus(QWidget* newFocus) {
 }
 
 void CAdv_Seting::OnPortChange() {
-  int value = TypedPort(m_port.GetWindowText());
-  if (value > kPortMax) {
-    value = kPortMax;
+  if (TypedPort(m_port.GetWindowText()) > kPortMax) {
     m_port.SetWindowText(std::to_string(kPortMax));
     m_port.SetSel(6, 6);
   }
-  m_apply.EnableWindow(value != m_nPort || m_ip.GetAddress() != GetDeviceIP() ? TRUE : FALSE);
+  EnableApplyForShownAddress();
 }
 
 void CAdv_Seting::OnPortKillFocus() {
   if (TypedPort(m_port.GetWindowText()) >= kPortMin) return;
   m_port.SetWindowText(std::to_string(kPortMin));
   m_port.SetSel(1, 1);
+  EnableApplyForShownAddress();
 }
 
 void CAdv_Seting::OnAddressChange() {
-  m_apply.EnableWindow(m_ip.GetAddress() != GetDeviceIP() || TypedPort(m_port.GetWindowText()) != m_nPort ? TRUE
-                                                                                                          : FALSE);
+  EnableApplyForShownAddress();
   MakeLimiterThresholdsInactive();
+}
+
+// Apply is offered exactly while the fields show an address or port other
+// than the one in use.
+void CAdv_Seting::EnableApplyForShownAddress() {
+  const bool changed = TypedPort(m_port.GetWindowText()) != m_nPort || m_ip.GetAddress() != GetDeviceIP();
+  m_apply.EnableWindow(changed ? TRUE : FALSE);
 }
 
 // The address reaches the link only as a checked dotted IPv4 address (it is

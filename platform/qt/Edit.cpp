@@ -122,9 +122,14 @@ void CEdit::MakeBox() {
   // what happens before the edit has it.
   m_box->setFocusPolicy(Qt::TabFocus);
   setFocusProxy(m_box);
+  // Qt tells of a user's edit before it tells of the text change: the text
+  // is taken first, so the owner's handler reads what the edit now shows,
+  // and the change then takes the text as it stands, should the handler
+  // have rewritten it.
   QObject::connect(m_box, &QLineEdit::textChanged, m_box,
-                   [this](const QString& text) { CWindow::SetWindowText(text.toStdString()); });
+                   [this] { CWindow::SetWindowText(m_box->text().toStdString()); });
   QObject::connect(m_box, &QLineEdit::textEdited, m_box, [this](const QString& text) {
+    CWindow::SetWindowText(text.toStdString());
     FitLimit(text.size());
     OnUpdate();
   });

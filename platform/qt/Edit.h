@@ -83,7 +83,8 @@ protected:
   virtual void OnLButtonDown(QMouseEvent* event) { DefaultLButtonDown(event); }
   virtual void OnLButtonDblClk(QMouseEvent* event) { DefaultLButtonDblClk(event); }
   virtual void OnMouseMove(QMouseEvent* event) { DefaultMouseMove(event); }
-  // The user changed the text (typing, deleting, pasting).
+  // The user changed the text (typing, deleting, pasting); GetWindowText
+  // already reads the changed text.
   virtual void OnUpdate() {}
 
   void DefaultKeyDown(QKeyEvent* event);

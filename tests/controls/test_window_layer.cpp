@@ -5,6 +5,7 @@
 
 #include "controls/BitButton.h"
 #include "platform/Messages.h"
+#include "platform/qt/Edit.h"
 #include "platform/qt/InputMessage.h"
 #include "platform/qt/KeyMapping.h"
 #include "platform/qt/Window.h"
@@ -103,6 +104,33 @@ TEST_F(WindowLayer, FocusChangesReachBothWindowsHandlers) {
   PumpEvents();
   EXPECT_EQ(b->lost, 1);
   EXPECT_EQ(b->lostTo, &top);
+}
+
+// An edit whose owner reads the text at each change and holds it to three
+// characters, as a field holding to its range rewrites what was typed.
+class CShortEdit : public CEdit {
+public:
+  using CEdit::CEdit;
+  std::vector<std::string> seen;
+
+protected:
+  void OnUpdate() override {
+    seen.push_back(GetWindowText());
+    if (GetWindowText().size() > 3) SetWindowText(GetWindowText().substr(0, 3));
+  }
+};
+
+TEST_F(WindowLayer, AnEditsOwnerReadsTheTextAsChangedAndMayRewriteIt) {
+  CRecorder top;
+  auto* edit = new CShortEdit(&top, 1);
+  edit->setGeometry(10, 10, 80, 20);
+  ASSERT_TRUE(ShowActive(&top));
+  ASSERT_TRUE(GiveFocus(edit->LineEdit()));
+  TypeText(edit->LineEdit(), "abcd");
+  SendKeyStroke(edit->LineEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(edit->seen, (std::vector<std::string>{"a", "ab", "abc", "abcd", "ab"}));
+  EXPECT_EQ(edit->GetWindowText(), "ab");
+  EXPECT_EQ(edit->LineEdit()->text().toStdString(), "ab");
 }
 
 TEST_F(WindowLayer, AButtonPressTakesTheFocusSoTheFieldCommitsBeforeTheClick) {

@@ -19,6 +19,7 @@
 #include "support/ShellOnDevice.h"
 
 #include <QDir>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -121,6 +122,9 @@ protected:
   void RunAdvanced(const std::function<void(CAdv_Seting&)>& answer) {
     answers.On<CAdv_Seting>([&](CAdv_Seting& dlg) {
       ASSERT_TRUE(ShowActive(&dlg));
+      // The platform's own activation arrives later and moves the focus: it
+      // must not land amid a field's typing.
+      ASSERT_TRUE(PumpUntil([&dlg] { return QGuiApplication::focusWindow() == dlg.windowHandle(); }));
       answer(dlg);
       if (!dlg.IsEnded()) dlg.EndDialog(IDCANCEL);
     });

@@ -23,6 +23,7 @@
 #include "support/QtInputExtras.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -277,6 +278,47 @@ TEST_F(AdvancedDialogTest, TheAddressAndPortAreCheckedBeforeTheyAreTaken) {
     EXPECT_EQ(dlg.PortEdit().GetWindowText(), "7000");
     EXPECT_EQ(dlg.GetPortValue(), 7000);
     EXPECT_FALSE(dlg.ApplyButton().isEnabled());
+  });
+}
+
+// Apply is lit exactly while the address or the port, as they read after the
+// last key, differ from the address in use: the fields never show an address
+// Apply would not take, nor keep Apply lit for one already in use.
+TEST_F(AdvancedDialogTest, ApplyFollowsTheAddressAndPortAtEveryKey) {
+  const std::string ip = GetDeviceIP();
+  struct Case {
+    int field;
+    std::string typed;  // over the field's whole text ("": the text deleted)
+    bool tab;           // the focus moves on with Tab
+    int portInUse;
+    std::string shown;
+    bool applyLit;
+  };
+  const Case cases[] = {
+      {IDC_ADV_PORT, "", false, 8899, "", true},
+      {IDC_ADV_PORT, "", true, 8899, "1", true},
+      {IDC_ADV_PORT, "0", true, 1, "1", false},
+      {IDC_ADV_PORT, "8899", false, 8899, "8899", false},
+      {IDC_ADV_PORT, "8898", false, 8899, "8898", true},
+      {IDC_ADV_PORT, "70000", false, 8899, "65535", true},
+      {IDC_ADV_ADDRESS, "", false, 8899, "", true},
+      {IDC_ADV_ADDRESS, ip, false, 8899, ip, false},
+      {IDC_ADV_ADDRESS, "127.0.0.2", true, 8899, "127.0.0.2", true},
+  };
+  RunAdvanced([&](CAdv_Seting& dlg) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.field) + " typed '" + c.typed + "'" + (c.tab ? " Tab" : ""));
+      SetDeviceAddress(ip, c.portInUse);
+      dlg.RefreshIpPort();
+      CEdit& field = c.field == IDC_ADV_PORT ? static_cast<CEdit&>(dlg.PortEdit()) : dlg.AddressEdit();
+      RetypeText(field, c.typed);
+      if (c.tab) {
+        SendKeyStroke(QApplication::focusWidget(), Qt::Key_Tab);
+        PumpEvents();
+      }
+      EXPECT_EQ(field.GetWindowText(), c.shown);
+      EXPECT_EQ(dlg.ApplyButton().isEnabled(), c.applyLit);
+    }
   });
 }
 
