@@ -30,7 +30,8 @@ CSoakAdvancedArea::CSoakAdvancedArea(CSoakSession& session, CSoakModals& modals)
       // person chooses it, so the reload changes only what is stale.
       ClickFirstOutput(dialog);
       CheckShowsModel(
-          dialog, Name(), [&dialog] { dialog.RefreshFromDevice(); }, levelA);
+          dialog, Name(), [&dialog] { dialog.RefreshFromDevice(); }, levelA,
+          [&dialog] { return UnappliedAddress(dialog); });
     }
     if (!dialog.IsEnded() && Session().Random().Chance(60)) CSoakWidgets::ClickButton(Session(), dialog.CloseButton());
     CloseByCloseBox(dialog);
@@ -42,6 +43,13 @@ void CSoakAdvancedArea::ClickFirstOutput(CAdv_Seting& dialog) {
   if (dialog.IsEnded() || !dialog.OutputList().GetItemRect(0, &row, LVIR_BOUNDS)) return;
   SendClick(&dialog.OutputList(), row.center());
   PumpEvents();
+}
+
+// Apply lit: the address or port shows an address other than the one in use,
+// typed (keys walking the ring of fields reach the port) and not applied.
+std::set<const QWidget*> CSoakAdvancedArea::UnappliedAddress(CAdv_Seting& dialog) {
+  if (!dialog.ApplyButton().isEnabled()) return {};
+  return {&dialog.AddressEdit(), &dialog.PortEdit(), &dialog.ApplyButton()};
 }
 
 bool CSoakAdvancedArea::IsLeftAlone(int id) {

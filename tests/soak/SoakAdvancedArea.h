@@ -2,7 +2,8 @@
 // fields, the limiter of the output chosen in its list, its source menu
 // and the other-curves switch, checked against the device data and closed
 // by Close or its close box. The device address, the port, Apply and the
-// Wi-Fi factory reset are left alone: the run's device stays where it is.
+// Wi-Fi factory reset are left alone: the run's device stays where it is
+// (keys walking the ring of fields may still edit the port, never applied).
 #pragma once
 
 #include "SoakDialogArea.h"
@@ -21,4 +22,6 @@ public:
 
 private:
   static void ClickFirstOutput(CAdv_Seting& dialog);
+  // The address, port and Apply while they hold an address not applied.
+  static std::set<const QWidget*> UnappliedAddress(CAdv_Seting& dialog);
 };

@@ -31,7 +31,7 @@ void CSoakDialogArea::UseWhileOpen(CDialogWindow& dialog, int actions, const CSo
 }
 
 bool CSoakDialogArea::CheckShowsModel(CDialogWindow& dialog, const char* name, const std::function<void()>& reload,
-                                      const std::set<const QWidget*>& enablingLeftOut) {
+                                      const std::set<const QWidget*>& enablingLeftOut, const Unapplied& unapplied) {
   CSoakSession& s = Session();
   if (dialog.IsEnded()) return false;
   // A field being typed into is left as a person leaves it, by moving on.
@@ -43,10 +43,11 @@ bool CSoakDialogArea::CheckShowsModel(CDialogWindow& dialog, const char* name, c
     s.Journal().Count(std::string("checks skipped: ") + name);
     return false;
   }
-  const CSoakSnapshot shown = CSoakSnapshot::Of(dialog, enablingLeftOut);
+  const std::set<const QWidget*> leftOut = unapplied ? unapplied() : std::set<const QWidget*>();
+  const CSoakSnapshot shown = CSoakSnapshot::Of(dialog, enablingLeftOut, leftOut);
   reload();
   PumpEvents();
-  for (const std::string& difference : shown.DifferencesTo(CSoakSnapshot::Of(dialog, enablingLeftOut)))
+  for (const std::string& difference : shown.DifferencesTo(CSoakSnapshot::Of(dialog, enablingLeftOut, leftOut)))
     s.Problem(std::string(name) + " showed what the model does not hold: " + difference);
   s.Journal().Count(std::string("checks: ") + name);
   return true;

@@ -22,11 +22,16 @@ protected:
   // `actions` random actions on the controls `allowed` lets through, each
   // one now and then followed by a link fault; stops early when the dialog ended.
   void UseWhileOpen(CDialogWindow& dialog, int actions, const CSoakWidgets::Filter& allowed = {});
+  // The controls that hold, at the moment asked, an edit the dialog takes
+  // only when one of its buttons applies it: what was typed there is not the
+  // model's yet, and a reload rightly puts the model's back.
+  using Unapplied = std::function<std::set<const QWidget*>()>;
   // With the faults cleared and the link up and quiet, the dialog loaded
-  // again from the model (`reload`) must show what it showed; false when
-  // the link did not come back, so nothing could be checked.
+  // again from the model (`reload`) must show what it showed, the controls
+  // `unapplied` names left out; false when the link did not come back, so
+  // nothing could be checked.
   bool CheckShowsModel(CDialogWindow& dialog, const char* name, const std::function<void()>& reload,
-                       const std::set<const QWidget*>& enablingLeftOut = {});
+                       const std::set<const QWidget*>& enablingLeftOut = {}, const Unapplied& unapplied = {});
   // The dialog's close box, as the window manager's.
   void CloseByCloseBox(CDialogWindow& dialog);
 };

@@ -32,11 +32,12 @@ std::string StateOf(const CWindow& w, bool withEnabling) {
 
 }  // namespace
 
-CSoakSnapshot CSoakSnapshot::Of(QWidget& root, const std::set<const QWidget*>& enablingLeftOut) {
+CSoakSnapshot CSoakSnapshot::Of(QWidget& root, const std::set<const QWidget*>& enablingLeftOut,
+                                const std::set<const QWidget*>& leftOut) {
   CSoakSnapshot snapshot;
   for (const CWindow* w : CSoakWidgets::WindowsIn(root)) {
     // Popups (drop lists) are the lists' own, not what the window shows.
-    if (w->window() != root.window()) continue;
+    if (w->window() != root.window() || leftOut.count(w)) continue;
     snapshot.m_states[w] = {CSoakWidgets::Describe(*w), StateOf(*w, enablingLeftOut.count(w) == 0)};
   }
   return snapshot;

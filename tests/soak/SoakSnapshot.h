@@ -15,9 +15,11 @@ class QWidget;
 
 class CSoakSnapshot {
 public:
-  // Every control inside `root` (at any depth), by identity; the controls in
-  // `enablingLeftOut` are compared without their enabled state.
-  static CSoakSnapshot Of(QWidget& root, const std::set<const QWidget*>& enablingLeftOut = {});
+  // Every control inside `root` (at any depth), by identity, but those in
+  // `leftOut`; the controls in `enablingLeftOut` are compared without their
+  // enabled state.
+  static CSoakSnapshot Of(QWidget& root, const std::set<const QWidget*>& enablingLeftOut = {},
+                          const std::set<const QWidget*>& leftOut = {});
   // One line per control whose state differs ("CNumEdit 5203: '640' then '630'").
   std::vector<std::string> DifferencesTo(const CSoakSnapshot& later) const;
   std::size_t Size() const { return m_states.size(); }
