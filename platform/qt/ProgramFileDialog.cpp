@@ -20,6 +20,7 @@ namespace {
 struct FileBoxTexts {
   const char* fileNotFound;
   const char* folderNotFound;
+  const char* replaceQuestion;
   const char* deleteQuestion;
   const char* writeProtectedQuestion;
   const char* notDeleted;
@@ -29,6 +30,7 @@ struct FileBoxTexts {
 const FileBoxTexts kEnglishFileBoxes = {
     "%1\nFile not found.\nCheck the file name and try again.",
     "%1\nFolder not found.\nCheck the folder name and try again.",
+    "%1 already exists.\nDo you want to replace it?",
     "Are you sure you want to delete \"%1\"?",
     "\"%1\" is write-protected.\nDo you want to delete it anyway?",
     "\"%1\" cannot be deleted: %2.",
@@ -38,6 +40,7 @@ const FileBoxTexts kEnglishFileBoxes = {
 const FileBoxTexts kChineseFileBoxes = {
     "%1\n找不到文件。\n请检查文件名，然后重试。",
     "%1\n找不到文件夹。\n请检查文件夹名，然后重试。",
+    "%1 已存在。\n要替换它吗?",
     "确实要删除“%1”吗?",
     "“%1”有写保护。\n仍要删除它吗?",
     "无法删除“%1”: %2。",
@@ -75,18 +78,31 @@ QString WhyNotDeleted(const std::error_code& error) {
 
 CProgramFileDialog::CProgramFileDialog(QWidget* parent) : QFileDialog(parent) {
   setOption(QFileDialog::DontUseNativeDialog);
+  // The replace question is the program's own (accept).
+  setOption(QFileDialog::DontConfirmOverwrite);
   TakeOverDelete();
 }
 
+// Each question is asked while the dialog is still open, in a box it owns,
+// so a person who declines is back where they were.
 void CProgramFileDialog::accept() {
-  const QString missing = MissingChoice();
-  if (missing.isEmpty()) {
-    QFileDialog::accept();
+  const FileBoxTexts& texts = FileBoxTextsNow();
+  if (const QString missing = MissingChoice(); !missing.isEmpty()) {
+    const char* text = fileMode() == QFileDialog::Directory ? texts.folderNotFound : texts.fileNotFound;
+    Say(QString::fromUtf8(text).arg(BoxNameOf(missing)), MB_OK | MB_ICONWARNING);
+    BackToName();
     return;
   }
-  const FileBoxTexts& texts = FileBoxTextsNow();
-  const char* text = fileMode() == QFileDialog::Directory ? texts.folderNotFound : texts.fileNotFound;
-  Say(QString::fromUtf8(text).arg(BoxNameOf(missing)), MB_OK | MB_ICONWARNING);
+  if (const QString existing = FileToReplace(); !existing.isEmpty()) {
+    if (Say(QString::fromUtf8(texts.replaceQuestion).arg(BoxNameOf(existing)), MB_YESNO | MB_ICONWARNING) != IDYES) {
+      BackToName();
+      return;
+    }
+  }
+  QFileDialog::accept();
+}
+
+void CProgramFileDialog::BackToName() {
   if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
     name->setFocus();
     name->selectAll();
@@ -98,6 +114,15 @@ QString CProgramFileDialog::MissingChoice() const {
   for (const QString& file : selectedFiles())
     if (!QFileInfo::exists(file)) return file;
   return QString();
+}
+
+// A folder's name is not replaced: the save opens the folder.
+QString CProgramFileDialog::FileToReplace() const {
+  if (acceptMode() != QFileDialog::AcceptSave || fileMode() != QFileDialog::AnyFile) return QString();
+  const QStringList files = selectedFiles();
+  if (files.isEmpty()) return QString();
+  const QFileInfo file(files.front());
+  return file.exists() && !file.isDir() ? files.front() : QString();
 }
 
 int CProgramFileDialog::Say(const QString& text, UINT type) {

@@ -1,9 +1,11 @@
 // Qt's own file dialog (never the desktop's) as the program shows it: what
 // Qt would ask or say in boxes of its own is asked in the program's box, in
 // its language, over the dialog. A name typed that names no file (no
-// folder, in a folder dialog) is said so and the dialog stays open; a file
-// deleted from the list (its Delete key, its menu's Delete) is asked about
-// first, a write-protected one more plainly, and one that cannot be
+// folder, in a folder dialog) is said so and the dialog stays open; a save
+// onto a file that exists asks whether to replace it while the dialog stays
+// open (NO, or Escape, goes back to it with the name; YES takes the file); a
+// file deleted from the list (its Delete key, its menu's Delete) is asked
+// about first, a write-protected one more plainly, and one that cannot be
 // deleted says why.
 #pragma once
 
@@ -23,6 +25,10 @@ private:
   void Delete(const QString& path);
   // The first chosen name that names nothing there, or an empty one.
   QString MissingChoice() const;
+  // The file a save would replace, or an empty name.
+  QString FileToReplace() const;
+  // Back to the name field, its text chosen to be corrected.
+  void BackToName();
   // The program's box over the dialog, titled as it; the answer.
   int Say(const QString& text, UINT type);
 };

@@ -2,7 +2,6 @@
 
 #include "DialogPlacement.h"
 #include "DialogWindow.h"
-#include "MessageBoxPresenter.h"
 #include "ModalPresenter.h"
 #include "ProgramFileDialog.h"
 #include "ProgramLook.h"
@@ -83,7 +82,6 @@ struct DialogTexts {
   std::pair<const char*, const char*> toolTips[6];
   // The list's menu items, likewise.
   std::pair<const char*, const char*> menuItems[4];
-  const char* replaceQuestion;  // %1: the file's name
 };
 
 const DialogTexts kEnglish = {
@@ -107,7 +105,6 @@ const DialogTexts kEnglish = {
      {"qt_delete_action", "&Delete"},
      {"qt_show_hidden_action", "Show &hidden files"},
      {"qt_new_folder_action", "&New Folder"}},
-    "%1 already exists.\nDo you want to replace it?",
 };
 
 const DialogTexts kChinese = {
@@ -131,7 +128,6 @@ const DialogTexts kChinese = {
      {"qt_delete_action", "删除(&D)"},
      {"qt_show_hidden_action", "显示隐藏的文件(&H)"},
      {"qt_new_folder_action", "新建文件夹(&N)"}},
-    "%1 已存在。\n要替换它吗?",
 };
 
 const DialogTexts& TextsNow() { return CDialogWindow::LanguageIsChinese() ? kChinese : kEnglish; }
@@ -225,8 +221,6 @@ void SetUp(QFileDialog& dialog, const FileDialogRequest& request, QFileDialog::F
   const DialogKind kind = mode == QFileDialog::Directory ? DialogKind::Folder
                           : request.open                 ? DialogKind::Open
                                                          : DialogKind::Save;
-  // The replace question is the program's own box (ReplaceAgreed).
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(kind == DialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(mode);
   if (kind == DialogKind::Folder) dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -241,20 +235,16 @@ void SetUp(QFileDialog& dialog, const FileDialogRequest& request, QFileDialog::F
   PlaceDialogOverOwner(dialog);
 }
 
+std::optional<std::string> FirstOf(const std::vector<std::string>& paths) {
+  if (paths.empty()) return std::nullopt;
+  return paths.front();
+}
+
 std::vector<std::string> ChosenPaths(const QFileDialog& dialog) {
   std::vector<std::string> paths;
   for (const QString& file : dialog.selectedFiles())
     paths.push_back(QDir::cleanPath(QFileInfo(file).absoluteFilePath()).toStdString());
   return paths;
-}
-
-// A save onto a file that exists asks first, over the dialog's owner.
-bool ReplaceAgreed(const QFileDialog& dialog, const FileDialogRequest& request, const std::string& path) {
-  const QFileInfo file(QString::fromStdString(path));
-  if (request.open || !file.exists() || file.isDir()) return true;
-  const QString question = QString::fromUtf8(TextsNow().replaceQuestion).arg(file.fileName());
-  return ShowMessageBox(question.toStdString(), dialog.windowTitle().toStdString(), MB_YESNO | MB_ICONWARNING, 0,
-                        request.owner) == IDYES;
 }
 
 }  // namespace
@@ -263,32 +253,24 @@ int CQtFileDialogPresenter::Run(QFileDialog& dialog) {
   return ModalWindowsRefused() ? QDialog::Rejected : dialog.exec();
 }
 
-// A NO to the replace question goes back to the dialog as it was left.
+// A save onto a file that exists was agreed to in the dialog (CProgramFileDialog).
 std::optional<std::string> CQtFileDialogPresenter::Choose(const FileDialogRequest& request) {
-  CProgramFileDialog dialog(request.owner);
-  SetUp(dialog, request, request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  for (;;) {
-    if (Run(dialog) != QDialog::Accepted) return std::nullopt;
-    const auto paths = ChosenPaths(dialog);
-    if (paths.empty()) return std::nullopt;
-    if (ReplaceAgreed(dialog, request, paths.front())) return paths.front();
-  }
+  return FirstOf(RunFor(request, request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
 }
 
 std::vector<std::string> CQtFileDialogPresenter::ChooseMany(const FileDialogRequest& request) {
-  CProgramFileDialog dialog(request.owner);
-  SetUp(dialog, request, request.open && request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-  if (Run(dialog) != QDialog::Accepted) return {};
-  return ChosenPaths(dialog);
+  return RunFor(request, request.open && request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
 }
 
 std::optional<std::string> CQtFileDialogPresenter::ChooseFolder(const FileDialogRequest& request) {
+  return FirstOf(RunFor(request, QFileDialog::Directory));
+}
+
+std::vector<std::string> CQtFileDialogPresenter::RunFor(const FileDialogRequest& request, QFileDialog::FileMode mode) {
   CProgramFileDialog dialog(request.owner);
-  SetUp(dialog, request, QFileDialog::Directory);
-  if (Run(dialog) != QDialog::Accepted) return std::nullopt;
-  const auto paths = ChosenPaths(dialog);
-  if (paths.empty()) return std::nullopt;
-  return paths.front();
+  SetUp(dialog, request, mode);
+  if (Run(dialog) != QDialog::Accepted) return {};
+  return ChosenPaths(dialog);
 }
 
 CFileDialogPresenter& GetFileDialogPresenter() {

@@ -4,7 +4,7 @@
 
 #include "FileDialogPresenter.h"
 
-class QFileDialog;
+#include <QFileDialog>
 
 class CQtFileDialogPresenter : public CFileDialogPresenter {
 public:
@@ -16,4 +16,8 @@ protected:
   // Runs the dialog, set up and styled, until the person ends it; returns
   // QDialog::Accepted when a choice was made. Tests answer the dialog here.
   virtual int Run(QFileDialog& dialog);
+
+private:
+  // The dialog in `mode`, set up for the request and run; the paths chosen.
+  std::vector<std::string> RunFor(const FileDialogRequest& request, QFileDialog::FileMode mode);
 };

@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,19 +235,27 @@ TEST_F(FileDialogLook, OpenAndSaveShowInTheProgramsLookInBothLanguages) {
   }
 }
 
-// A save onto a file that exists asks in the program's box, titled as the
-// dialog and in its language; NO goes back to the dialog, YES takes the
-// file. A new file and an open dialog ask nothing.
+// Presses Return in the file name field, as a person ends the dialog.
+void PressReturn(QFileDialog& dialog) {
+  auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(edit, nullptr);
+  SendKeyStroke(edit, Qt::Key_Return);
+}
+
+// A save onto a file that exists asks in the program's box while the
+// dialog stays shown, the box its own and titled as it, in its language;
+// NO goes back to the dialog with the name kept to be corrected, YES takes
+// the file. A new file and an open dialog ask nothing.
 TEST_F(FileDialogLook, ASaveOntoAFileThatExistsAsksFirst) {
   struct Case {
     const char* name;
     bool chinese;
     bool open;
-    std::vector<std::string> typed;  // what the person types at each showing
+    std::vector<std::string> typed;  // each typed and Return pressed, the dialog still open
     std::deque<int> answers;
     std::vector<std::string> questions;
     const char* caption;
-    const char* chosen;
+    std::optional<std::string> chosen;
   } const cases[] = {
       {"replaced",
        false,
@@ -264,7 +273,23 @@ TEST_F(FileDialogLook, ASaveOntoAFileThatExistsAsksFirst) {
        {"Live.qjas already exists.\nDo you want to replace it?"},
        "Save As",
        "Stage.qjas"},
+      {"declined, then cancelled",
+       false,
+       false,
+       {"Live.qjas"},
+       {IDNO},
+       {"Live.qjas already exists.\nDo you want to replace it?"},
+       "Save As",
+       std::nullopt},
       {"in Chinese", true, false, {"Rock.qjas"}, {IDYES}, {"Rock.qjas 已存在。\n要替换它吗?"}, "另存为", "Rock.qjas"},
+      {"declined in Chinese",
+       true,
+       false,
+       {"Rock.qjas", "Stage.qjas"},
+       {IDNO},
+       {"Rock.qjas 已存在。\n要替换它吗?"},
+       "另存为",
+       "Stage.qjas"},
       {"a new file", false, false, {"Stage.qjas"}, {}, {}, "", "Stage.qjas"},
       {"an open dialog", false, true, {"Live.qjas"}, {}, {}, "", "Live.qjas"},
   };
@@ -275,29 +300,36 @@ TEST_F(FileDialogLook, ASaveOntoAFileThatExistsAsksFirst) {
     CScopedPresenter showingBoxes(&boxes);
     for (int answer : c.answers) boxes.Answer(answer);
     CShowingFilePresenter presenter;
+    QFileDialog* shown = nullptr;
+    std::vector<bool> shownWhileAsked;
+    boxes.whileOpen = [&](const MessageBoxRequest&) { shownWhileAsked.push_back(shown && shown->isVisible()); };
+    std::vector<std::string> left;  // the name in the field after each Return the dialog outlived
     presenter.person = [&](QFileDialog& dialog) {
-      const size_t showing = static_cast<size_t>(presenter.runs - 1);
-      if (showing >= c.typed.size()) return int(QDialog::Rejected);
-      TypeFileName(dialog, QString::fromStdString(c.typed[showing]));
-      return int(QDialog::Accepted);
+      if (presenter.runs > 1) return int(QDialog::Rejected);  // shown again: the question came after it
+      shown = &dialog;
+      for (const std::string& name : c.typed) {
+        TypeFileName(dialog, QString::fromStdString(name));
+        PressReturn(dialog);
+        if (dialog.isVisible()) left.push_back(dialog.findChild<QLineEdit*>("fileNameEdit")->text().toStdString());
+      }
+      return dialog.isVisible() ? int(QDialog::Rejected) : dialog.result();
     };
-    EXPECT_EQ(presenter.Choose(Request(c.open)), std::optional<std::string>(folder.File(c.chosen)));
-    EXPECT_EQ(presenter.runs, static_cast<int>(c.typed.size()));
+    const std::optional<std::string> chosen = presenter.Choose(Request(c.open));
+    EXPECT_EQ(chosen, c.chosen ? std::optional<std::string>(folder.File(*c.chosen)) : std::nullopt);
+    EXPECT_EQ(presenter.runs, 1) << "the dialog is shown once";
     std::vector<std::string> asked;
     for (const MessageBoxRequest& request : boxes.Seen()) {
       asked.push_back(request.text);
       EXPECT_EQ(request.caption, c.caption);
       EXPECT_EQ(request.type, MB_YESNO | MB_ICONWARNING);
+      EXPECT_EQ(request.owner, shown) << "over the dialog";
     }
     EXPECT_EQ(asked, c.questions);
+    EXPECT_EQ(shownWhileAsked, std::vector<bool>(c.questions.size(), true)) << "the dialog stays shown meanwhile";
+    const bool declined = !c.answers.empty() && c.answers.front() == IDNO;
+    EXPECT_EQ(left, declined ? std::vector<std::string>{c.typed.front()} : std::vector<std::string>{})
+        << "a NO keeps the name";
   }
-}
-
-// Presses Return in the file name field, as a person ends the dialog.
-void PressReturn(QFileDialog& dialog) {
-  auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
-  ASSERT_NE(edit, nullptr);
-  SendKeyStroke(edit, Qt::Key_Return);
 }
 
 // The list's Delete key, as its shortcut hears it.

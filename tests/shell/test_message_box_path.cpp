@@ -99,21 +99,21 @@ TEST_F(MessageBoxPath, ANoticeFromEachPlaceWaitsBehindAnOpenBox) {
 }
 
 // The file dialog as a person ends it: the name of a file that exists,
-// accepted; shown again (the replace was declined), cancelled.
+// accepted (the replace question is asked then); left open (the replace
+// was declined), cancelled.
 class CAcceptingFilePresenter : public CQtFileDialogPresenter {
 public:
   explicit CAcceptingFilePresenter(std::string path) : m_path(std::move(path)) {}
 
 protected:
   int Run(QFileDialog& dialog) override {
-    if (m_shown++ > 0) return QDialog::Rejected;
     dialog.selectFile(QString::fromStdString(m_path));
-    return QDialog::Accepted;
+    static_cast<QDialog&>(dialog).accept();  // as its Return does
+    return dialog.result();
   }
 
 private:
   std::string m_path;
-  int m_shown = 0;
 };
 
 // The replace question shows at once (its caller needs the answer), and the

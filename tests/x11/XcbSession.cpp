@@ -140,6 +140,12 @@ bool CXcbSession::IsViewable(Window window) {
   return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+CXcbSession::Window CXcbSession::TransientFor(Window window) {
+  bool found = false;
+  const std::uint32_t owner = CardinalProperty(window, XCB_ATOM_WM_TRANSIENT_FOR, &found);
+  return found ? owner : 0;
+}
+
 std::vector<CXcbSession::Window> CXcbSession::WindowsOf(pid_t pid) {
   const std::uint32_t pidAtom = Atom("_NET_WM_PID");
   std::vector<Window> windows;

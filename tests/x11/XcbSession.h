@@ -40,6 +40,8 @@ public:
   // The window's own area on the screen, without a frame.
   QRect ClientOnScreen(Window window);
   bool IsViewable(Window window);
+  // The window the window says it belongs to (WM_TRANSIENT_FOR); 0: none.
+  Window TransientFor(Window window);
 
   // The viewable top-level windows of process `pid` (by _NET_WM_PID), in
   // stacking order, bottom first.

@@ -1,13 +1,16 @@
 // Every box the file and print dialogs lead to, opened with real input
 // (keys and clicks through the X server) in either language: a name that
 // names no file (Load PC Presets File, Firmware Update's Browse) or no
-// folder, the replace question of a save, the questions and the refusal of
-// a delete from the file list (its Delete key, its menu), and a PDF file
-// the print dialog cannot write there (no folder, a read-only disk) and the
-// replace question of its Browse. Each is the program's own box over the dialog, every text on the
-// screen at 4.5:1 or more against its ground, answered with the pointer;
-// Qt opens no box of its own. Set KTV_SAVE_X11_PNG to a folder to save a
-// screenshot of each.
+// folder, the replace question of a save (Save As PC Presets File, the
+// print dialog's Browse, the parameter table's export), the questions and
+// the refusal of a delete from the file list (its Delete key, its menu),
+// and a PDF file the print dialog cannot write there (no folder, a
+// read-only disk). Each is the program's own box, asked while its dialog is
+// still on the screen, transient for it and centred over it, every text on
+// the screen at 4.5:1 or more against its ground, answered with the pointer
+// or Escape; Qt opens no box of its own. A replace declined (NO, Escape) leaves the dialog open with the name
+// and the file as it was; agreed to, the file is written. Set
+// KTV_SAVE_X11_PNG to a folder to save a screenshot of each.
 #include "X11ProgramTest.h"
 #include "X11WindowLook.h"
 #include "XcbSession.h"
@@ -19,6 +22,7 @@
 #include "platform/qt/PrintSetupDialog.h"
 #include "platform/qt/QtFileDialogPresenter.h"
 #include "platform/qt/QtPrintDialogPresenter.h"
+#include "shell/DataViewDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBox.h"
 #include "shell/MessageBoxDialogPresenter.h"
@@ -42,10 +46,12 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,7 +61,8 @@ namespace KTV_SUITE_ID {
 
 namespace {
 
-enum class Answer { First, Second };
+// The box's first or second button clicked, or Escape pressed.
+enum class Answer { First, Second, Escape };
 
 // A box the tour expects: its name for screenshots, its text, and the
 // button a person clicks.
@@ -65,9 +72,19 @@ struct PlannedBox {
   Answer answer;
 };
 
+// A box as the X server had it while it was open: over which window, and
+// whether that window was still on the screen.
+struct OpenBox {
+  ShownWindow shown;
+  CXcbSession::Window owner = 0;
+  bool ownerViewable = false;
+  CXcbSession::Window transientFor = 0;
+};
+
 // The program's boxes as its presenter shows them: each planned one is
 // looked at on the screen, its texts measured, and answered with a real
-// click; one nobody planned (a notice of the link's) is closed unanswered.
+// click or key; one nobody planned (a notice of the link's) is closed
+// unanswered. Another dialog is shown and handed to `inDialog`, when set.
 class CBoxTour : public CModalPresenter {
 public:
   CBoxTour(CXcbSession& x, CWindowLook& look) : m_x(x), m_look(look) { SetModalPresenter(this); }
@@ -76,6 +93,12 @@ public:
   void Run(CDialogWindow& dialog) override {
     ShowModalWindow(dialog);
     auto* box = dynamic_cast<CMessageBox*>(&dialog);
+    if (!box && inDialog) {
+      m_look.WaitShown(dialog);
+      inDialog(dialog);
+      if (!dialog.IsEnded()) dialog.EndDialog(IDCANCEL);
+      return;
+    }
     if (!box || plan.empty() || box->GetText() != plan.front().text) {
       others.push_back(box ? box->GetText() : std::string("a dialog"));
       dialog.EndDialog(IDCANCEL);
@@ -85,8 +108,8 @@ public:
     plan.pop_front();
     m_look.Look(dialog, planned.name);
     m_look.ExpectReadable(dialog, planned.name);
-    QPushButton* button = planned.answer == Answer::First ? box->FirstButton() : box->SecondButton();
-    EXPECT_TRUE(m_x.Click(m_look.OnScreen(*button, button->rect()).center()));
+    opened.push_back(WhileOpen(dialog));
+    Reply(*box, planned.answer);
     EXPECT_TRUE(PumpUntil([&] { return dialog.IsEnded(); })) << planned.name << " was not answered";
     answered.push_back(planned.name);
     owners.push_back(dialog.parentWidget());
@@ -95,9 +118,32 @@ public:
   std::deque<PlannedBox> plan;
   std::vector<std::string> answered;
   std::vector<QWidget*> owners;
+  std::vector<OpenBox> opened;
   std::vector<std::string> others;
+  std::function<void(CDialogWindow&)> inDialog;
 
 private:
+  OpenBox WhileOpen(CDialogWindow& box) {
+    OpenBox open;
+    open.shown = m_look.seen.back();
+    if (QWidget* owner = box.parentWidget() ? box.parentWidget()->window() : nullptr) {
+      open.owner = static_cast<CXcbSession::Window>(owner->winId());
+      open.ownerViewable = m_x.IsViewable(open.owner);
+    }
+    open.transientFor = m_x.TransientFor(static_cast<CXcbSession::Window>(box.winId()));
+    return open;
+  }
+
+  void Reply(CMessageBox& box, Answer answer) {
+    if (answer == Answer::Escape) {
+      EXPECT_TRUE(PumpUntil([&] { return box.isActiveWindow(); })) << "the box never took the keys";
+      EXPECT_TRUE(m_x.Key("Escape"));
+      return;
+    }
+    QPushButton* button = answer == Answer::First ? box.FirstButton() : box.SecondButton();
+    EXPECT_TRUE(m_x.Click(m_look.OnScreen(*button, button->rect()).center()));
+  }
+
   CXcbSession& m_x;
   CWindowLook& m_look;
 };
@@ -212,6 +258,15 @@ private:
   std::map<const QObject*, int> m_released;
 };
 
+// What a file of the folder is after a tour: there still, there as the
+// test made it, or written anew.
+enum class Left { There, AsItWas, Written };
+
+struct FileLeft {
+  std::string name;
+  Left left;
+};
+
 // One box tour: how the dialog opens, what the person does in it, the
 // boxes met on the way, and what stays on the disk.
 struct TourCase {
@@ -220,8 +275,16 @@ struct TourCase {
   std::function<void(QFileDialog&, int)> inFileDialog;
   std::function<void(CPrintSetupDialog&)> inPrintDialog;
   std::vector<PlannedBox> boxes;
-  std::vector<std::string> kept;  // files of the folder still there after
+  std::vector<FileLeft> files;
 };
+
+// What the test writes into each file it makes.
+constexpr char kMadeFile[] = "preset";
+
+std::string Contents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 class X11DialogBoxes : public X11ProgramTest {
 protected:
@@ -231,7 +294,8 @@ protected:
     m_clicks = std::make_unique<CReleaseCounter>();
     ASSERT_TRUE(std::filesystem::create_directory(m_folder.File("Old presets")));
     std::ofstream(m_folder.File("Old presets/Kept.qjas")) << "preset";
-    for (const char* name : {"Live.qjas", "Rock.qjas", "Old.pdf"}) std::ofstream(m_folder.File(name)) << "preset";
+    for (const char* name : {"Live.qjas", "Rock.qjas", "Old.pdf", "Old.xlsx"})
+      std::ofstream(m_folder.File(name)) << kMadeFile;
     std::filesystem::permissions(m_folder.File("Live.qjas"), std::filesystem::perms::owner_read);
     m_readOnly = std::make_unique<CPlatformSmallDisk>(m_disks.File("read-only"), CPlatformSmallDisk::Access::ReadOnly);
   }
@@ -305,6 +369,7 @@ protected:
 
   std::vector<TourCase> Cases(bool chinese);
   void RunTour(bool chinese);
+  void ExpectOverItsDialog(const OpenBox& box);
 
   CPlatformTempDir m_folder;
   CPlatformTempDir m_disks;  // apart, so the file dialogs do not list it
@@ -345,6 +410,38 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
       UntilAnswered(boxes);
     };
   };
+  // The name of a file that exists typed, and Return: the dialog stays on
+  // the screen with the name after a NO, and ends after a YES.
+  const auto replace = [this](const std::string& path, bool declined) {
+    return [this, path, declined](QFileDialog& dialog, int showing) {
+      EXPECT_EQ(showing, 1) << "the dialog is shown once";
+      if (showing > 1) return;
+      TypeName(dialog, path);
+      EXPECT_TRUE(m_x.Key("Return"));
+      UntilAnswered(1);
+      if (!declined) {
+        EXPECT_TRUE(PumpUntil([&] { return !dialog.isVisible(); }));
+        return;
+      }
+      EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+      EXPECT_TRUE(m_x.IsViewable(static_cast<CXcbSession::Window>(dialog.winId())));
+      EXPECT_EQ(dialog.findChild<QLineEdit*>("fileNameEdit")->text().toStdString(), path) << "with the name";
+    };
+  };
+  // The parameter table, its Export Excel clicked, until the export's
+  // question was answered and the export is over.
+  const auto exportTable = [this] {
+    m_tour->inDialog = [this](CDialogWindow& dialog) {
+      Click(dynamic_cast<CDataViewDlg&>(dialog).ExportButton());
+      UntilAnswered(1);
+    };
+    RunDataViewDlg(m_view->GetKTVData(), m_frame);
+    m_tour->inDialog = nullptr;
+  };
+  const std::string rockExists =
+      pick("Rock.qjas already exists.\nDo you want to replace it?", "Rock.qjas 已存在。\n要替换它吗?");
+  const std::string xlsxExists =
+      pick("Old.xlsx already exists.\nDo you want to replace it?", "Old.xlsx 已存在。\n要替换它吗?");
   const auto openPrintDialog = [this] {
     QPrinter printer;
     PrintDialogRequest request;
@@ -399,25 +496,36 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
               "No such folder\n找不到文件夹。\n请检查文件夹名，然后重试。"),
          Answer::First}},
        {}},
-      {"save_replace",
-       [fileRequest] { GetFileDialogPresenter().Choose(fileRequest(false)); },
-       [this](QFileDialog& dialog, int showing) {
-         if (showing > 1) return;
-         TypeName(dialog, "Rock.qjas");
-         EXPECT_TRUE(m_x.Key("Return"));
-         EXPECT_TRUE(PumpUntil([&] { return !dialog.isVisible(); }));
-       },
+      {"save_replace_no",
+       [this] { m_view->OnSavePcPreset(); },
+       replace(folder + "/Rock.qjas", true),
        {},
-       {{"save_replace",
-         pick("Rock.qjas already exists.\nDo you want to replace it?", "Rock.qjas 已存在。\n要替换它吗?"),
-         Answer::Second}},
-       {"Rock.qjas"}},
+       {{"save_replace_no", rockExists, Answer::Second}},
+       {{"Rock.qjas", Left::AsItWas}}},
+      {"save_replace_escape",
+       [this] { m_view->OnSavePcPreset(); },
+       replace(folder + "/Rock.qjas", true),
+       {},
+       {{"save_replace_escape", rockExists, Answer::Escape}},
+       {{"Rock.qjas", Left::AsItWas}}},
+      {"export_replace_no",
+       exportTable,
+       replace(folder + "/Old.xlsx", true),
+       {},
+       {{"export_replace_no", xlsxExists, Answer::Second}},
+       {{"Old.xlsx", Left::AsItWas}}},
+      {"export_replace_yes",
+       exportTable,
+       replace(folder + "/Old.xlsx", false),
+       {},
+       {{"export_replace_yes", xlsxExists, Answer::First}},
+       {{"Old.xlsx", Left::Written}}},
       {"delete_question",
        [fileRequest] { GetFileDialogPresenter().Choose(fileRequest(true)); },
        deleteRow("Rock.qjas", 1),
        {},
        {{"delete_question", sure("Rock.qjas"), Answer::Second}},
-       {"Rock.qjas"}},
+       {{"Rock.qjas", Left::There}}},
       {"delete_write_protected",
        [fileRequest] { GetFileDialogPresenter().Choose(fileRequest(true)); },
        deleteRow("Live.qjas", 1),
@@ -426,7 +534,7 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
          pick("\"Live.qjas\" is write-protected.\nDo you want to delete it anyway?",
               "“Live.qjas”有写保护。\n仍要删除它吗?"),
          Answer::Second}},
-       {"Live.qjas"}},
+       {{"Live.qjas", Left::There}}},
       {"delete_not_empty",
        [fileRequest] { GetFileDialogPresenter().Choose(fileRequest(true)); },
        deleteRow("Old presets", 2),
@@ -435,7 +543,7 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
         {"delete_not_empty_refused",
          pick("\"Old presets\" cannot be deleted: the folder is not empty.", "无法删除“Old presets”: 文件夹不为空。"),
          Answer::First}},
-       {"Old presets"}},
+       {{"Old presets", Left::There}}},
       {"delete_from_menu",
        [fileRequest] { GetFileDialogPresenter().Choose(fileRequest(true)); },
        [this](QFileDialog& dialog, int) {
@@ -447,7 +555,7 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
        },
        {},
        {{"delete_from_menu", sure("Rock.qjas"), Answer::Second}},
-       {"Rock.qjas"}},
+       {{"Rock.qjas", Left::There}}},
       {"print_pdf_unwritable",
        openPrintDialog,
        {},
@@ -459,12 +567,7 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
        {}},
       {"print_browse_replace",
        openPrintDialog,
-       [this, folder](QFileDialog& dialog, int showing) {
-         if (showing > 1) return;
-         TypeName(dialog, folder + "/Old.pdf");
-         EXPECT_TRUE(m_x.Key("Return"));
-         EXPECT_TRUE(PumpUntil([&] { return !dialog.isVisible(); }));
-       },
+       replace(folder + "/Old.pdf", false),
        [this, folder](CPrintSetupDialog& dialog) {
          Click(dialog.BrowseButton());
          UntilAnswered(1);
@@ -472,7 +575,7 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
        },
        {{"print_browse_replace",
          pick("Old.pdf already exists.\nDo you want to replace it?", "Old.pdf 已存在。\n要替换它吗?"), Answer::First}},
-       {"Old.pdf"}},
+       {{"Old.pdf", Left::AsItWas}}},
       {"print_pdf_read_only",
        openPrintDialog,
        {},
@@ -482,6 +585,12 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
              m_readOnly->Path(),
          Answer::First}},
        {}},
+      {"save_replace_yes",
+       [this] { m_view->OnSavePcPreset(); },
+       replace(folder + "/Rock.qjas", false),
+       {},
+       {{"save_replace_yes", rockExists, Answer::First}},
+       {{"Rock.qjas", Left::Written}}},
   };
 }
 
@@ -508,6 +617,7 @@ void X11DialogBoxes::RunTour(bool chinese) {
     tour.plan.assign(c.boxes.begin(), c.boxes.end());
     tour.answered.clear();
     tour.owners.clear();
+    tour.opened.clear();
     files.shown.clear();
     files.act = c.inFileDialog;
     printing.act = c.inPrintDialog;
@@ -522,12 +632,17 @@ void X11DialogBoxes::RunTour(bool chinese) {
     EXPECT_TRUE(tour.plan.empty()) << "a box never came: " << (tour.plan.empty() ? "" : tour.plan.front().text)
                                    << "; others came:" << others;
     tour.others.clear();
-    // Over the dialog it came from: the print dialog, or the file dialog
-    // (a save's replace question over the dialog's owner).
+    // Over the dialog it came from: the print dialog, or the file dialog.
     for (QWidget* owner : tour.owners)
-      EXPECT_TRUE(owner == printing.shown || owner == m_frame ||
+      EXPECT_TRUE(owner == printing.shown ||
                   std::find(files.shown.begin(), files.shown.end(), owner) != files.shown.end());
-    for (const std::string& kept : c.kept) EXPECT_TRUE(std::filesystem::exists(m_folder.File(kept))) << kept;
+    for (const OpenBox& box : tour.opened) ExpectOverItsDialog(box);
+    for (const FileLeft& file : c.files) {
+      const std::string path = m_folder.File(file.name);
+      EXPECT_TRUE(std::filesystem::exists(path)) << file.name;
+      if (file.left == Left::There) continue;
+      EXPECT_EQ(Contents(path) == kMadeFile, file.left == Left::AsItWas) << file.name;
+    }
   }
   EXPECT_EQ(qtBoxes.texts, std::vector<std::string>{}) << "Qt's own box";
   if (chinese) m_view->SetLanguage(TRUE);
@@ -535,6 +650,18 @@ void X11DialogBoxes::RunTour(bool chinese) {
   m_look = nullptr;
   m_tour = nullptr;
   if (!m_readOnly->Mounted()) GTEST_SKIP() << "the read-only disk's box: " << m_readOnly->Why();
+}
+
+// While the box is open its dialog is still on the screen, the box is
+// transient for it and stands centred over it (no window manager: no frame).
+void X11DialogBoxes::ExpectOverItsDialog(const OpenBox& box) {
+  SCOPED_TRACE(box.shown.name);
+  EXPECT_NE(box.owner, 0u) << "the box has an owner";
+  EXPECT_TRUE(box.ownerViewable) << "its dialog is still on the screen";
+  EXPECT_EQ(box.transientFor, box.owner) << "the box belongs to its dialog";
+  const QPoint off = box.shown.frame.center() - box.shown.ownerFrame.center();
+  EXPECT_LE(std::abs(off.x()), 1) << "at " << box.shown.frame.x() << " over a dialog at " << box.shown.ownerFrame.x();
+  EXPECT_LE(std::abs(off.y()), 1) << "at " << box.shown.frame.y() << " over a dialog at " << box.shown.ownerFrame.y();
 }
 
 TEST_F(X11DialogBoxes, EveryBoxOfTheFileAndPrintDialogsIsTheProgramsOwnAndReadsInEnglish) {
