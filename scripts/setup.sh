@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   iputils-ping
   poppler-utils unzip
+  qt6-translations-l10n
   fonts-liberation2 fonts-noto-cjk
   xvfb xauth xdotool openbox libxcb1-dev
 )

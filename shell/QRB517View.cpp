@@ -28,6 +28,7 @@
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/PopupMenuPresenter.h"
+#include "platform/qt/QtLanguage.h"
 #include "platform/qt/ResourceScript.h"
 #include "platform/qt/WindowHandle.h"
 #include "model/IShellServices.h"
@@ -408,6 +409,7 @@ void CQRB517View::SetLanguage(BOOL toggle) {
 
 void CQRB517View::UpdateLanguageTexts() {
   const bool chinese = g_bChinese != 0;
+  CQtLanguage::Follow(chinese);
   SetLanguageImages();
   SetMenuTexts();
   // The link's state, as the connect showed it (the device's data may still be on their way).

@@ -5,13 +5,16 @@
 #include "ModalPresenter.h"
 #include "ProgramFileDialog.h"
 #include "ProgramLook.h"
+#include "QtLanguage.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLocale>
 #include <QTreeView>
 
 #include <array>
@@ -66,7 +69,8 @@ const QSize kDialogSize(760, 460);
 // Size, type and date.
 constexpr std::array<int, 3> kColumnWidths = {90, 170, 160};
 
-// What the dialog says, in each language; Qt's own texts would stay English.
+// What the dialog says, in each language: the program's own words, which
+// Qt's translations (CQtLanguage) never replace.
 struct DialogTexts {
   const char* title[3];   // by DialogKind
   const char* accept[3];  // the button that chooses
@@ -155,11 +159,12 @@ std::map<QString, QString> FilterTypeNames(const std::string& classicFilter) {
 // its type texts too ("Folder", "qjas File"). The program's own files are
 // typed as the filter names them ("Data File"), whatever the desktop makes
 // of their bytes, and any other file the desktop does not know by its
-// extension ("BIN File"), never "unknown".
+// extension ("BIN File"), never "unknown". Sizes and dates are written as
+// the dialog's locale writes them (Qt's list writes them as the system's).
 class CFileListTexts : public QIdentityProxyModel {
 public:
-  CFileListTexts(const DialogTexts& texts, std::map<QString, QString> typeNames, QObject* parent)
-      : QIdentityProxyModel(parent), m_texts(texts), m_typeNames(std::move(typeNames)) {}
+  CFileListTexts(const DialogTexts& texts, std::map<QString, QString> typeNames, QLocale locale, QObject* parent)
+      : QIdentityProxyModel(parent), m_texts(texts), m_typeNames(std::move(typeNames)), m_locale(std::move(locale)) {}
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
@@ -169,7 +174,9 @@ public:
 
   QVariant data(const QModelIndex& index, int role) const override {
     QVariant value = QIdentityProxyModel::data(index, role);
-    if (index.column() != 2 || role != Qt::DisplayRole) return value;
+    if (role != Qt::DisplayRole) return value;
+    if (index.column() == 1 || index.column() == 3) return Written(index, value);
+    if (index.column() != 2) return value;
     QString type = value.toString();
     const QString suffix = QFileInfo(index.siblingAtColumn(0).data().toString()).suffix();
     if (const auto named = m_typeNames.find(suffix.toLower()); named != m_typeNames.end()) return named->second;
@@ -181,8 +188,19 @@ public:
   }
 
 private:
+  // A size or a date the list shows; none (a folder's size, a row not read
+  // yet) stays none.
+  QVariant Written(const QModelIndex& index, const QVariant& shown) const {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!files || shown.toString().isEmpty()) return shown;
+    const QModelIndex file = mapToSource(index);
+    if (index.column() == 1) return m_locale.formattedDataSize(files->size(file));
+    return m_locale.toString(files->lastModified(file), QLocale::ShortFormat);
+  }
+
   const DialogTexts& m_texts;
   std::map<QString, QString> m_typeNames;
+  QLocale m_locale;
 };
 
 void SetTexts(QFileDialog& dialog, const FileDialogRequest& request, DialogKind kind) {
@@ -199,7 +217,7 @@ void SetTexts(QFileDialog& dialog, const FileDialogRequest& request, DialogKind 
     if (auto* button = dialog.findChild<QWidget*>(QLatin1String(name))) button->setToolTip(QString::fromUtf8(tip));
   for (const auto& [name, text] : texts.menuItems)
     if (auto* item = dialog.findChild<QAction*>(QLatin1String(name))) item->setText(QString::fromUtf8(text));
-  dialog.setProxyModel(new CFileListTexts(texts, FilterTypeNames(request.filter), &dialog));
+  dialog.setProxyModel(new CFileListTexts(texts, FilterTypeNames(request.filter), dialog.locale(), &dialog));
 }
 
 // Room for a file's name, size, type and date side by side: the name takes
@@ -225,6 +243,7 @@ void SetUp(QFileDialog& dialog, const FileDialogRequest& request, QFileDialog::F
   dialog.setFileMode(mode);
   if (kind == DialogKind::Folder) dialog.setOption(QFileDialog::ShowDirsOnly);
   CProgramLook::ApplyTo(dialog);
+  dialog.setLocale(QLocale());  // Chinese while the program is (CQtLanguage)
   SetTexts(dialog, request, kind);
   ShowColumnsWhole(dialog);
   if (!request.folder.empty()) dialog.setDirectory(QString::fromStdString(request.folder));
@@ -266,7 +285,10 @@ std::optional<std::string> CQtFileDialogPresenter::ChooseFolder(const FileDialog
   return FirstOf(RunFor(request, QFileDialog::Directory));
 }
 
+// Qt's words follow the language before the dialog is made: however the
+// language was set, the dialog shows in it whole.
 std::vector<std::string> CQtFileDialogPresenter::RunFor(const FileDialogRequest& request, QFileDialog::FileMode mode) {
+  CQtLanguage::Follow(CDialogWindow::LanguageIsChinese());
   CProgramFileDialog dialog(request.owner);
   SetUp(dialog, request, mode);
   if (Run(dialog) != QDialog::Accepted) return {};

@@ -2,7 +2,8 @@
 // desktop's) on the program's dark ground, in its language, every text (the
 // chosen file's, the column titles and the buttons' included) at least 4.5:1
 // against its ground; the chosen path comes back, and a save onto a file
-// that exists asks first through the program's message box.
+// that exists asks first through the program's message box. Qt's own words
+// and the locale's dates follow the program's language.
 #include "support/PlatformTempDir.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/QtRecordingMessageBoxes.h"
@@ -14,15 +15,20 @@
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/ProgramLook.h"
 #include "platform/qt/QtFileDialogPresenter.h"
+#include "platform/qt/QtLanguage.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -76,7 +82,11 @@ protected:
       file.write("preset");
     }
   }
-  void TearDown() override { CDialogWindow::SetLanguageSource({}); }
+  void TearDown() override {
+    CDialogWindow::SetLanguageSource({});
+    CQtLanguage::Follow(false);
+    CQtLanguage::SetTranslationsFolder(QString());
+  }
 
   FileDialogRequest Request(bool open) const {
     FileDialogRequest request;
@@ -468,6 +478,81 @@ TEST_F(FileDialogLook, DeletingFromTheListAsksInTheProgramsBox) {
     EXPECT_EQ(boxes.Texts(), c.asked);
     EXPECT_EQ(std::filesystem::exists(path), !c.gone);
     EXPECT_EQ(qtBoxes.texts, std::vector<std::string>{}) << "Qt's own box";
+  }
+}
+
+// What the dialog shows once a folder is chosen in its list: the accept
+// button (Qt renames it), the column titles, the sidebar's first place, and
+// a file's size and date.
+struct FolderChosen {
+  std::string accept;
+  std::vector<std::string> columns;
+  std::string place;
+  std::string size;
+  std::string date;
+};
+
+// In Chinese the dialog takes Qt's Chinese words (the sidebar's) and the
+// Chinese locale's sizes and dates; the accept button stays the
+// program's 打开 when Qt renames it for a folder, and the column titles the
+// program's own, Qt's translations there or not. Back in English, all is
+// English again. Without Qt's translations (an empty folder in their
+// place) Chinese still runs, Qt's words in English.
+TEST_F(FileDialogLook, QtsOwnWordsAndTheLocaleFollowTheLanguage) {
+  const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  ASSERT_TRUE(QFileInfo::exists(qtFolder + "/qtbase_zh_CN.qm")) << "Qt's translations (scripts/setup.sh installs them)";
+  CPlatformTempDir noTranslations;
+  const QDateTime written = QFileInfo(QString::fromStdString(folder.File("Rock.qjas"))).lastModified();
+  const std::string chineseDate =
+      QLocale(QLocale::Chinese, QLocale::China).toString(written, QLocale::ShortFormat).toStdString();
+  const std::string systemDate = QLocale::system().toString(written, QLocale::ShortFormat).toStdString();
+  ASSERT_NE(chineseDate, systemDate) << "the test needs a system locale other than Chinese";
+  const std::vector<std::string> chineseColumns = {"名称", "大小", "类型", "修改日期"};
+  const std::vector<std::string> englishColumns = {"Name", "Size", "Type", "Date Modified"};
+  struct Case {
+    const char* name;
+    bool chinese;
+    QString translations;
+    FolderChosen shown;
+  } const cases[] = {
+      {"Chinese", true, qtFolder, {"打开(&O)", chineseColumns, "计算机", "6 字节", chineseDate}},
+      {"back in English", false, qtFolder, {"&Open", englishColumns, "Computer", "6 bytes", systemDate}},
+      {"Chinese without Qt's translations",
+       true,
+       QString::fromStdString(noTranslations.Path()),
+       {"打开(&O)", chineseColumns, "Computer", "6 字节", chineseDate}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chinese = c.chinese;
+    CQtLanguage::SetTranslationsFolder(c.translations);
+    CShowingFilePresenter presenter;
+    FolderChosen shown;
+    presenter.person = [&](QFileDialog& dialog) {
+      QTreeView* list = LoadedList(dialog);
+      if (!list) return int(QDialog::Rejected);
+      const QModelIndex rock = IndexOf(*list, "Rock.qjas");
+      EXPECT_TRUE(PumpUntil([&] { return !rock.siblingAtColumn(3).data().toString().isEmpty(); }));
+      shown.size = rock.siblingAtColumn(1).data().toString().toStdString();
+      shown.date = rock.siblingAtColumn(3).data().toString().toStdString();
+      for (int column = 0; column < 4; ++column)
+        shown.columns.push_back(list->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+      if (auto* places = dialog.findChild<QListView*>("sidebar"))
+        shown.place = places->model()->index(0, 0).data().toString().toStdString();
+      const QModelIndex folderRow = IndexOf(*list, "Old presets");
+      SendClick(list->viewport(), list->visualRect(folderRow).center());
+      EXPECT_TRUE(list->selectionModel()->isRowSelected(folderRow.row(), folderRow.parent()));
+      for (QAbstractButton* button : dialog.findChild<QDialogButtonBox*>()->buttons())
+        if (dialog.findChild<QDialogButtonBox*>()->buttonRole(button) == QDialogButtonBox::AcceptRole)
+          shown.accept = button->text().toStdString();
+      return int(QDialog::Rejected);
+    };
+    presenter.Choose(Request(true));
+    EXPECT_EQ(shown.accept, c.shown.accept);
+    EXPECT_EQ(shown.columns, c.shown.columns);
+    EXPECT_EQ(shown.place, c.shown.place);
+    EXPECT_EQ(shown.size, c.shown.size);
+    EXPECT_EQ(shown.date, c.shown.date);
   }
 }
 

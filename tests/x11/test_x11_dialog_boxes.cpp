@@ -21,6 +21,7 @@
 #include "platform/qt/ModalPresenter.h"
 #include "platform/qt/PrintSetupDialog.h"
 #include "platform/qt/QtFileDialogPresenter.h"
+#include "platform/qt/QtLanguage.h"
 #include "platform/qt/QtPrintDialogPresenter.h"
 #include "shell/DataViewDlg.h"
 #include "shell/MainFrame.h"
@@ -37,12 +38,18 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 #include <algorithm>
@@ -662,6 +669,84 @@ void X11DialogBoxes::ExpectOverItsDialog(const OpenBox& box) {
   const QPoint off = box.shown.frame.center() - box.shown.ownerFrame.center();
   EXPECT_LE(std::abs(off.x()), 1) << "at " << box.shown.frame.x() << " over a dialog at " << box.shown.ownerFrame.x();
   EXPECT_LE(std::abs(off.y()), 1) << "at " << box.shown.frame.y() << " over a dialog at " << box.shown.ownerFrame.y();
+}
+
+// What the file dialog shows with a folder chosen in its list: the accept
+// button, the column titles, and a file's size and date.
+struct FolderChosen {
+  std::string accept;
+  std::vector<std::string> columns;
+  std::string size;
+  std::string date;
+};
+
+FolderChosen ShownInTheList(QFileDialog& dialog, const QString& file) {
+  FolderChosen shown;
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  for (QAbstractButton* button : buttons->buttons())
+    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) shown.accept = button->text().toStdString();
+  auto* list = dialog.findChild<QTreeView*>("treeView");
+  const QAbstractItemModel& model = *list->model();
+  for (int column = 0; column < list->header()->count(); ++column)
+    shown.columns.push_back(model.headerData(column, Qt::Horizontal).toString().toStdString());
+  for (int row = 0; row < model.rowCount(list->rootIndex()); ++row) {
+    const QModelIndex name = model.index(row, 0, list->rootIndex());
+    if (name.data().toString() != file) continue;
+    shown.size = name.siblingAtColumn(1).data().toString().toStdString();
+    shown.date = name.siblingAtColumn(3).data().toString().toStdString();
+  }
+  return shown;
+}
+
+// The program switched to Chinese (Options' language), Load PC Presets
+// File, a folder chosen in the list with a real click: the accept button
+// (which Qt renames for a folder), the column titles and a file's size and
+// date are Chinese; switched back, English. The switch takes Qt's own
+// words and the locale along.
+TEST_F(X11DialogBoxes, AFolderChosenInTheLoadDialogShowsItInTheProgramsLanguage) {
+  ASSERT_FALSE(m_display->HasWindowManager());
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  m_view = &rig.View();
+  m_frame = rig.App().GetMainFrame();
+  ASSERT_TRUE(PumpUntil([&] { return m_frame->windowHandle() && m_frame->windowHandle()->isExposed(); }));
+  CWindowLook look(m_x, "load");
+  m_look = &look;
+  CDrivenFileDialog files(look);
+  const QDateTime written = QFileInfo(QString::fromStdString(m_folder.File("Rock.qjas"))).lastModified();
+  const auto date = [&](const QLocale& locale) { return locale.toString(written, QLocale::ShortFormat).toStdString(); };
+  const struct {
+    bool chinese;
+    FolderChosen shown;
+  } cases[] = {
+      {true,
+       {"打开(&O)", {"名称", "大小", "类型", "修改日期"}, "6 字节", date(QLocale(QLocale::Chinese, QLocale::China))}},
+      {false, {"&Open", {"Name", "Size", "Type", "Date Modified"}, "6 bytes", date(QLocale::system())}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chinese ? "Chinese" : "English");
+    m_view->SetLanguage(TRUE);
+    ASSERT_EQ(g_bChinese != 0, c.chinese);
+    EXPECT_EQ(CQtLanguage::IsChinese(), c.chinese) << "the switch takes Qt's words along";
+    FolderChosen shown;
+    files.act = [&](QFileDialog& dialog, int) {
+      dialog.setDirectory(QString::fromStdString(m_folder.Path()));  // the test's folder, wherever it opened
+      ClickRow(dialog, "Old presets", 1);
+      if (HasFatalFailure()) return;
+      shown = ShownInTheList(dialog, "Rock.qjas");
+      look.Look(dialog, c.chinese ? "zh_folder_chosen" : "en_folder_chosen");
+    };
+    m_view->OnLoadPcPreset();
+    EXPECT_EQ(files.shown.size(), 1u);
+    files.shown.clear();
+    EXPECT_EQ(shown.accept, c.shown.accept);
+    EXPECT_EQ(shown.columns, c.shown.columns);
+    EXPECT_EQ(shown.size, c.shown.size);
+    EXPECT_EQ(shown.date, c.shown.date);
+  }
+  EXPECT_NE(cases[0].shown.date, cases[1].shown.date) << "the test needs a system locale other than Chinese";
+  g_bChinese = 0;
+  m_look = nullptr;
 }
 
 TEST_F(X11DialogBoxes, EveryBoxOfTheFileAndPrintDialogsIsTheProgramsOwnAndReadsInEnglish) {
