@@ -6,6 +6,7 @@
 
 #include "grid/ListCtrlPrint.h"
 #include "model/KTV_Data.h"
+#include "model/PresetFileCommands.h"
 #include "model/ShellGlobals.h"
 #include "platform/KnownFolders.h"
 #include "platform/qt/FileDialogPresenter.h"
@@ -138,12 +139,11 @@ bool CDataViewDlg::GetSaveFile(std::string& file) {
   request.fileName = "LV250.xlsx";
   request.filter = chinese ? "Excel 文件 (*.xlsx)|*.xlsx||" : "Excel (*.xlsx)|*.xlsx||";
   request.defaultExt = "xlsx";
+  request.forceExtension = true;
   request.owner = this;
   const std::optional<std::string> chosen = GetFileDialogPresenter().Choose(request);
   if (!chosen) return false;
-  std::filesystem::path path(*chosen);
-  if (path.extension() != ".xlsx") path += ".xlsx";
-  file = path.string();
+  file = CPresetFileCommands::AddExtension(*chosen, "xlsx");
   return true;
 }
 

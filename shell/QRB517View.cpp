@@ -748,6 +748,7 @@ FileDialogRequest CQRB517View::FileDialogRequestOf(const PresetFileDialogRequest
   ask.fileName = request.fileName;
   ask.filter = request.filter;
   ask.defaultExt = request.extension;
+  ask.forceExtension = true;  // the file commands add it (AddFileExtension)
   ask.owner = owner;
   return ask;
 }

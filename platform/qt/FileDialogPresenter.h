@@ -17,6 +17,10 @@ struct FileDialogRequest {
   std::string defaultExt;  // without the dot
   QWidget* owner = nullptr;
   bool multiple = false;  // open dialogs: several files may be chosen (ChooseMany)
+  // Save dialogs: the caller gives the name "." and defaultExt when its
+  // extension differs (without regard to case); the dialog asks about and
+  // returns that file.
+  bool forceExtension = false;
 };
 
 class CFileDialogPresenter {

@@ -121,8 +121,15 @@ QString CProgramFileDialog::FileToReplace() const {
   if (acceptMode() != QFileDialog::AcceptSave || fileMode() != QFileDialog::AnyFile) return QString();
   const QStringList files = selectedFiles();
   if (files.isEmpty()) return QString();
-  const QFileInfo file(files.front());
-  return file.exists() && !file.isDir() ? files.front() : QString();
+  const QString target = TargetOf(files.front());
+  const QFileInfo file(target);
+  return file.exists() && !file.isDir() ? target : QString();
+}
+
+QString CProgramFileDialog::TargetOf(const QString& path) const {
+  if (m_forcedSuffix.isEmpty()) return path;
+  if (QFileInfo(path).suffix().compare(m_forcedSuffix, Qt::CaseInsensitive) == 0) return path;
+  return path + QLatin1Char('.') + m_forcedSuffix;
 }
 
 int CProgramFileDialog::Say(const QString& text, UINT type) {

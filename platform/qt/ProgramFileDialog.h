@@ -18,6 +18,12 @@ public:
   explicit CProgramFileDialog(QWidget* parent);
 
   void accept() override;
+  // A save whose caller gives every name this extension when its own
+  // differs (compared without regard to case): the replace question asks
+  // about that file, and it is the one chosen.
+  void SetForcedSuffix(const QString& suffix) { m_forcedSuffix = suffix; }
+  // `path` as the save will write it.
+  QString TargetOf(const QString& path) const;
 
 private:
   void TakeOverDelete();
@@ -31,4 +37,6 @@ private:
   void BackToName();
   // The program's box over the dialog, titled as it; the answer.
   int Say(const QString& text, UINT type);
+
+  QString m_forcedSuffix;
 };

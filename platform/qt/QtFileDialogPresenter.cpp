@@ -235,7 +235,7 @@ void ShowColumnsWhole(QFileDialog& dialog) {
 
 // Qt's own dialog (CProgramFileDialog), never the desktop's: it takes the
 // program's look.
-void SetUp(QFileDialog& dialog, const FileDialogRequest& request, QFileDialog::FileMode mode) {
+void SetUp(CProgramFileDialog& dialog, const FileDialogRequest& request, QFileDialog::FileMode mode) {
   const DialogKind kind = mode == QFileDialog::Directory ? DialogKind::Folder
                           : request.open                 ? DialogKind::Open
                                                          : DialogKind::Save;
@@ -251,6 +251,7 @@ void SetUp(QFileDialog& dialog, const FileDialogRequest& request, QFileDialog::F
   const std::string filter = ConvertFileFilter(request.filter);
   if (!filter.empty()) dialog.setNameFilter(QString::fromStdString(filter));
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
+  if (request.forceExtension && !request.open) dialog.SetForcedSuffix(QString::fromStdString(request.defaultExt));
   PlaceDialogOverOwner(dialog);
 }
 
@@ -259,10 +260,10 @@ std::optional<std::string> FirstOf(const std::vector<std::string>& paths) {
   return paths.front();
 }
 
-std::vector<std::string> ChosenPaths(const QFileDialog& dialog) {
+std::vector<std::string> ChosenPaths(const CProgramFileDialog& dialog) {
   std::vector<std::string> paths;
   for (const QString& file : dialog.selectedFiles())
-    paths.push_back(QDir::cleanPath(QFileInfo(file).absoluteFilePath()).toStdString());
+    paths.push_back(QDir::cleanPath(QFileInfo(dialog.TargetOf(file)).absoluteFilePath()).toStdString());
   return paths;
 }
 

@@ -342,6 +342,49 @@ TEST_F(FileDialogLook, ASaveOntoAFileThatExistsAsksFirst) {
   }
 }
 
+// A save whose caller gives every name its own extension asks about, and
+// chooses, the file it will write: "notes.txt" becomes notes.txt.qjas, so
+// the notes.txt that is there is not what a question names.
+TEST_F(FileDialogLook, AForcedExtensionsSaveAsksAboutTheFileItWillWrite) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    const char* alsoThere;  // a file made for the case (null: none)
+    std::vector<std::string> questions;
+    const char* chosen;
+  } const cases[] = {
+      {"the typed name's file is another", "notes.txt", nullptr, {}, "notes.txt.qjas"},
+      {"the file written is there",
+       "notes.txt",
+       "notes.txt.qjas",
+       {"notes.txt.qjas already exists.\nDo you want to replace it?"},
+       "notes.txt.qjas"},
+      {"no extension typed", "Live", nullptr, {"Live.qjas already exists.\nDo you want to replace it?"}, "Live.qjas"},
+      {"its own extension in capitals", "Show.QJAS", nullptr, {}, "Show.QJAS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.alsoThere) {
+      QFile file(QString::fromStdString(folder.File(c.alsoThere)));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    CRecordingMessageBoxPresenter boxes;
+    CScopedPresenter showingBoxes(&boxes);
+    boxes.Answer(IDYES);
+    CShowingFilePresenter presenter;
+    presenter.person = [&](QFileDialog& dialog) {
+      TypeFileName(dialog, QString::fromUtf8(c.typed));
+      PressReturn(dialog);
+      return dialog.isVisible() ? int(QDialog::Rejected) : dialog.result();
+    };
+    FileDialogRequest request = Request(false);
+    request.forceExtension = true;
+    EXPECT_EQ(presenter.Choose(request), std::optional<std::string>(folder.File(c.chosen)));
+    EXPECT_EQ(boxes.Texts(), c.questions);
+    if (c.alsoThere) QFile::remove(QString::fromStdString(folder.File(c.alsoThere)));
+  }
+}
+
 // The list's Delete key, as its shortcut hears it.
 void PressDelete(QTreeView& list) {
   int keys = 0;
