@@ -269,7 +269,7 @@ BOOL CLinkView::CloseSerial() {
   m_SerialPort.ClosePort();
   m_bConnected = 0;
   g_bOnlineEdit = 0;
-  m_bReadingDevice = 0;
+  EndDeviceRead();
   g_bBusy = 0;
   ClearLinkDisplays();
   ResetModelChangeStamps();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -234,6 +235,10 @@ public:
   void OnVersionCheck();
   void ShowVersionMismatch();
   void OnDataCurrent(int preset);
+  // The items edited while the start-up read ran go out now it is in.
+  void SendItemsEditedDuringRead();
+  // The start-up read ended, in or not.
+  void EndDeviceRead();
   // Queues the crossover of each output of the mask (bit n: output n).
   void SendRaisedTweeterCrossovers(unsigned outputs);
   void OnDataStored();
@@ -251,8 +256,12 @@ public:
   void SendMasterOn(BOOL restore);
   void QueueSystemItem(int subType, int preset);
   // A system item the user changed in a page or dialog: as QueueSystemItem,
-  // but nothing is sent while the start-up read is under way, whose replies
-  // give the program the device's values.
+  // but while the start-up read is under way it waits for the read to be
+  // in. A write queued now would be packed before the item's reply lands
+  // (that reply then shows the device's old value while the device takes
+  // the new one); sent once the read is in, it carries what the program
+  // then holds: the edit when it came after the reply, the device's own
+  // value when the reply replaced it. A factory reset then is refused.
   void QueueEditedSystemItem(int subType, int preset);
   void InitTransferProgress();
 
@@ -349,6 +358,9 @@ private:
 
   std::atomic<int> m_bConnected{0};
   std::atomic<int> m_bReadingDevice{0};
+  // The system items (sub-types) edited while the start-up read ran, sent
+  // when it is in. The window thread's alone.
+  std::set<int> m_editedDuringRead;
   int m_nTransferCount = 0;
   CKTVCommand m_KTVCommand;
   CNet_Socket m_NetSocket;

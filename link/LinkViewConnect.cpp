@@ -273,7 +273,7 @@ void CLinkView::CloseNet() {
   m_bConnected = 0;
   g_bBusy = 0;
   g_bOnlineEdit = 0;
-  m_bReadingDevice = 0;
+  EndDeviceRead();
   ClearLinkDisplays();
   ResetModelChangeStamps();
   g_bWholeModeTableRead = 0;

@@ -199,8 +199,22 @@ void CLinkView::QueueSystemItem(int subType, int preset) {
 }
 
 void CLinkView::QueueEditedSystemItem(int subType, int preset) {
-  if (IsReadingDevice()) return;
-  QueueSystemItem(subType, preset);
+  if (!IsReadingDevice()) {
+    QueueSystemItem(subType, preset);
+  } else if (subType != SYS_SUB_WIFI_RESET) {
+    m_editedDuringRead.insert(subType);
+  }
+}
+
+void CLinkView::SendItemsEditedDuringRead() {
+  const std::set<int> edited = std::move(m_editedDuringRead);
+  m_editedDuringRead.clear();
+  for (int subType : edited) QueueSystemItem(subType, 0);
+}
+
+void CLinkView::EndDeviceRead() {
+  m_bReadingDevice = 0;
+  m_editedDuringRead.clear();
 }
 
 // ---- Version check ----------------------------------------------------------
@@ -264,6 +278,7 @@ void CLinkView::OnDataCurrent(int preset) {
   RefreshAfterCurrentPreset();
   g_bOnlineEdit = 1;
   m_bReadingDevice = 0;
+  SendItemsEditedDuringRead();
   g_bBusy = 0;
   RefreshAdvancedSettings();
   g_OutCopySource.Reset();

@@ -142,7 +142,7 @@ void CLinkView::CloseUsb() {
   m_bConnected = 0;
   g_bBusy = 0;
   g_bOnlineEdit = 0;
-  m_bReadingDevice = 0;
+  EndDeviceRead();
   ClearLinkDisplays();
   g_bMasterPending = 0;
   g_bModePending = 0;

@@ -16,6 +16,7 @@
 #include "model/KTV_OutData.h"
 #include "model/PresetFileFormat.h"
 #include "model/ShellGlobals.h"
+#include "model/SystemBytes.h"
 #include "platform/Messages.h"
 #include "support/ConnectRig.h"
 
@@ -344,6 +345,43 @@ TEST_F(StartupTest, EditsDuringTheReadAreNotSentAndTheReadPutsTheDevicesValuesBa
     CKTV_Data& model = rig.doc.GetKTVData();
     EXPECT_NE(99, model.GetOutData(2)->GetDelay()) << "the read did not put the device's delay back";
     EXPECT_NE(5, model.GetMusicData(0)->GetGain()) << "the read did not put the device's gain back";
+  }
+}
+
+// A system item a page or dialog changes while the start-up read runs goes
+// out once the read is in, with what the program then holds: the device's
+// own value when the item's reply came after the edit and replaced it, the
+// edit when it came after the reply. Either way the two sides agree.
+TEST_F(StartupTest, ASystemItemEditedDuringTheReadGoesOutOnceTheReadIsIn) {
+  constexpr int kTimeB = 10;  // in block B
+  struct Case {
+    const char* name;
+    int editAfter;  // the system read the device is asked before the edit, whose reply it holds back
+    bool editKept;
+  } const cases[] = {
+      {"before the block's reply", SYS_SUB_PRESET_NAME, false},
+      {"after the block's reply", SYS_SUB_ROLES, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CConnectRig rig(Seeded(5));
+    DevsimFaultRule hold;
+    hold.match = DevsimMatch::SystemRead(c.editAfter);
+    hold.fault = DevsimFault::Delay;
+    hold.delayMs = 300;
+    rig.sim.Device().AddFault(hold);
+    const BYTE before = rig.sim.Device().State().sys[kTimeB];
+    const BYTE edited = static_cast<BYTE>((before + 7) % 100);
+    ASSERT_TRUE(rig.Connect(ConnectTransport::Usb));
+    ASSERT_TRUE(rig.view->PumpUntil([&] { return !rig.sim.Requests(DevsimMatch::SystemRead(c.editAfter)).empty(); }));
+    ASSERT_EQ(0, g_bOnlineEdit) << "the read is still under way";
+    SetSysByte(kTimeB, edited);
+    rig.view->QueueEditedSystemItem(SYS_SUB_BLOCK_B, 0);
+    ASSERT_TRUE(rig.WaitLoaded());
+    ASSERT_TRUE(rig.WaitQuiet());
+    EXPECT_EQ(GetSysByte(kTimeB), c.editKept ? edited : before);
+    EXPECT_EQ(rig.sim.Device().State().sys[kTimeB], GetSysByte(kTimeB)) << "the device holds what the program shows";
+    rig.view->ShutdownLink();
   }
 }
 
