@@ -128,10 +128,12 @@ void CInPutDlg::OnEqMode() {
 
 // ---- Graph notices -----------------------------------------------------------------------
 
-// Only the current input's graph counts; the cut filters (31, 32) have no row.
+// Only the current input's graph counts; the cut filters (31, 32) have no
+// row. A notice the page does not show (a band without a row, a drag on an
+// input no longer current, such as one a device read replaced) still ends
+// the drag, or the graph would repeat it for ever.
 void CInPutDlg::OnEqGraphChanged(int band, int channel) {
-  if (channel != g_nCurInCh || band < 0 || band >= ROW_COUNT) return;
-  m_bands.OnGraphBandChanged(band);
+  if (channel == g_nCurInCh && band >= 0 && band < ROW_COUNT) m_bands.OnGraphBandChanged(band);
   m_bands.EndGraphDrag();
 }
 

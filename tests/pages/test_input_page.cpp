@@ -702,10 +702,16 @@ TEST_F(InputPage, GraphNoticesCountOnlyForTheCurrentInputsBands) {
   EXPECT_EQ(page->HighlightedLabel(), &Row(4).label);
   EXPECT_EQ(page->ActiveEdit(), &Row(4).gain);
   EXPECT_FALSE(page->AllBypassButton().GetCheck());
-  // After the release the flag ends the repetition.
-  page->Graph().m_bReleased = TRUE;
-  page->Send(WM_EQGRAPH_CHANGED, 4, 2);
-  EXPECT_FALSE(page->Graph().m_bReleased);
+  // After the release the flag ends the repetition, a notice the page does
+  // not show too (another input's, as after a device read chose another
+  // input; a cut filter's): the graph would repeat it for ever.
+  for (const auto& [band, input] : {std::pair<WPARAM, LPARAM>{4, 2}, {5, 3}, {31, 2}}) {
+    SCOPED_TRACE(band);
+    page->Graph().m_bReleased = TRUE;
+    page->Send(WM_EQGRAPH_CHANGED, band, input);
+    EXPECT_FALSE(page->Graph().m_bReleased);
+  }
+  EXPECT_EQ(page->HighlightedLabel(), &Row(4).label) << "the others change no row";
   // The focus request of the graph, for the current input only.
   page->Send(CInPutDlg::WM_EQGRAPH_FOCUS_BAND, 9, 1);
   EXPECT_EQ(page->HighlightedLabel(), &Row(4).label);
