@@ -136,9 +136,12 @@ bool CNumSpin::OnDeltaPos(int delta) {
   if (!buddy || !buddy->IsEditEnabled()) return false;
   // The buddy's code is the start, read from a typed text when there is one.
   // (The spin's own copy would be stale after a page set the field directly.)
+  // A typed text the page has not heard of is a change even where the step
+  // moves no further, as at an end of the range a typed value was clamped to.
+  const bool typed = buddy->IsModified() != FALSE;
   const int start = GetPos();
   const int code = StepCode(m_valueKind, start, delta, m_min, m_max);
-  if (code != m_position) {
+  if (code != m_position || typed) {
     m_position = code;
     m_changed = true;
   }

@@ -4,7 +4,8 @@
 // frequency grid (kinds 4, 8, 9) and whole centimetres or inches for delays
 // (kind 2). Steps from the arrow keys notify the page at once (delays also
 // post WM_LINKED_SPIN); while the mouse holds an arrow the page hears at
-// most every 400 ms and at the release.
+// most every 400 ms and at the release. A step from a typed text always
+// counts as a change: the field then shows the text's value, stepped.
 #pragma once
 
 #include "platform/qt/Window.h"

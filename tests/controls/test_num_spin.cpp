@@ -281,6 +281,41 @@ TEST_F(NumSpin, HeldMouseNotifiesOnItsTimerAndAtTheReleaseOnly) {
   EXPECT_EQ(field->GetValue(), 51);
 }
 
+// A click on an arrow takes a typed text as its start: the page hears of the
+// value the field then shows, even when the step moves it no further (a
+// value typed beyond the range is read as the nearest end and stays there).
+TEST_F(NumSpin, AClickedArrowAlwaysTellsThePageOfATypedValue) {
+  const struct {
+    const char* typed;
+    int arrow;
+    int value;
+    const char* text;
+  } cases[] = {
+      {"9604", +1, 5000, "5000ms"},  // above the range: the top, where the step stays
+      {"5000", +1, 5000, "5000ms"},  // at the top already
+      {"20", -1, 50, "50ms"},        // below the range: the bottom
+      {"3000", +1, 3001, "3001ms"},  // in the range: one step on
+  };
+  for (const auto& c : cases) {
+    Setup(kRelease, 1825);
+    spin->show();
+    FocusField();
+    TypeText(c.typed);
+    PumpEvents();
+    notices.Clear();
+    const QPoint arrow(8, c.arrow > 0 ? 3 : 16);
+    SendMousePress(spin, arrow);
+    SendMouseRelease(spin, arrow);
+    EXPECT_EQ(field->GetWindowText(), c.text) << c.typed;
+    EXPECT_EQ(field->GetValue(), c.value) << c.typed;
+    EXPECT_EQ(NoticesOf(notices), (std::vector<Notice>{SpinNotice()})) << c.typed;
+    // Moving on reads nothing new: the page heard all there was.
+    other->SetFocus();
+    ASSERT_TRUE(PumpUntil([this] { return other->HasFocus() != FALSE; }));
+    EXPECT_EQ(notices.Count(WM_COMMAND), 1u) << c.typed;
+  }
+}
+
 TEST_F(NumSpin, AlignRightTakesTheFieldsRightEdge) {
   CNumEdit f(page.get(), 1);
   f.setGeometry(10, 90, 80, 20);

@@ -337,6 +337,25 @@ TEST_F(LimiterPage, TypedValuesReachTheOutputThroughItsSetters) {
   });
 }
 
+// A release typed beyond its range and stepped by the spin before any
+// Return: the field shows the top, and so does the output.
+TEST_F(LimiterPage, ASpinStepFromATypedReleaseStoresWhatTheFieldThenShows) {
+  Prepare([&] { Out(7).SetLimRelease(1775); });
+  Run([&](CCurSYSDlg& d) {
+    CNumEdit& field = d.Edit(CCurSYSDlg::LIM_RELEASE, 7);
+    ASSERT_TRUE(GiveFocus(field.LineEdit()));
+    SendKey(field.LineEdit(), Qt::Key_A, Qt::ControlModifier);
+    TypeText(field.LineEdit(), "9604");  // no Return
+    ClickSpinArrow(d.Spin(CCurSYSDlg::LIM_RELEASE, 7), +1);
+    ClickSpinArrow(d.Spin(CCurSYSDlg::LIM_RELEASE, 7), +1);
+    d.SetFocus();  // the field loses the focus
+    PumpEvents();
+    EXPECT_EQ(Text(d, CCurSYSDlg::LIM_RELEASE, 7), "5000ms");
+    EXPECT_EQ(Out(7).GetLimRelease(), 4950);
+    EXPECT_EQ(Out(7).GetLimReleaseText(), "5000ms");
+  });
+}
+
 TEST_F(LimiterPage, ThresholdsNeverCrossEachOtherAndTheFieldShowsTheSnappedValue) {
   struct Case {
     const char* name;
