@@ -10,6 +10,8 @@
 #include "shell/GradientProgressSink.h"
 #include "shell/LinkDialogLook.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -71,10 +73,8 @@ QWidget* CDisplayDlg::Owner() const {
 
 std::vector<QWidget*> CDisplayDlg::CoveredWindows() const {
   std::vector<QWidget*> windows;
-  if (QWidget* owner = Owner()) windows.push_back(owner);
-  if (m_bOwnedByDialog) return windows;
-  for (QWidget* dialog : {g_pProgramDlg, g_pAdvDlg}) {
-    if (dialog) windows.push_back(dialog);
+  for (QWidget* window : {Owner(), m_pView, g_pProgramDlg, g_pAdvDlg}) {
+    if (window && std::find(windows.begin(), windows.end(), window) == windows.end()) windows.push_back(window);
   }
   return windows;
 }

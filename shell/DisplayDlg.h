@@ -1,7 +1,7 @@
 // The transfer-progress dialog (template 104): stands in front of the
 // middle of the window it covers while a transfer with the device runs,
-// blinks its text, shows the bar the link steps, disables that window (every
-// window that acts on the device while the view's own read runs) and ends itself on the first 200 ms tick after g_bBusy
+// blinks its text, shows the bar the link steps, disables every window that
+// acts on the device (the view and the open device dialogs) and ends itself on the first 200 ms tick after g_bBusy
 // dropped. The Wi-Fi factory-reset variant advances the bar itself and ends on the 13th tick after the reset.
 #pragma once
 
@@ -63,9 +63,9 @@ private:
   // The window a transfer belongs to: the open preset manager (or, for the
   // factory reset, the advanced settings) when owned by a dialog, else the view.
   QWidget* Owner() const;
-  // The windows a transfer disables: its owner and, with the view's own
-  // transfer (the device's data being read), the preset manager and the
-  // advanced settings too, whose actions would be overwritten by the read.
+  // The windows a transfer disables: every one that could act on the device
+  // meanwhile (the view, the open preset manager and advanced settings), so
+  // nothing a read is about to replace is changed or sent while it runs.
   std::vector<QWidget*> CoveredWindows() const;
   void PlaceOverOwner();
   void TickBusy();

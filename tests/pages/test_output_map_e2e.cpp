@@ -353,6 +353,7 @@ TEST_F(OutputMapEndToEnd, AFileLoadChecksTheLock) {
   ASSERT_TRUE(View().LoadPresetFileFrom(path, "preset"));
   EXPECT_EQ(g_bMapLock, 0);
   EXPECT_FALSE(pagekit::Control<CBitButton>(*page, ids::IDC_MAP_LOCK).GetCheck());
+  ASSERT_TRUE(WaitOnline()) << "the load's transfer covers the page until it ends";
   for (int o = 0; o < COutputDlg::SHOWN_STRIPS; ++o) EXPECT_TRUE(page->Strip(o).RoleButton().isEnabled()) << o;
 }
 

@@ -10,6 +10,7 @@
 #include "shell/MainFrame.h"
 #include "shell/QRB517App.h"
 #include "platform/qt/MenuBuilder.h"
+#include "support/LinkDeviceAgreement.h"
 #include "support/QtAnsweringPresenters.h"
 
 #include <QDir>
@@ -137,6 +138,25 @@ TEST_F(OutputRolesEndToEnd, ARoleMovesTheDiagramRebuildsTheGroupsAndReloadsTheCu
   ChooseRole(5, 24);
   ASSERT_TRUE(PumpUntil([] { return SpkRoleOf(5) == 24; }));
   EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_HP_FREQ).GetWindowText(), "1234Hz");
+}
+
+// A machine preset being read (its manager closed meanwhile by its close
+// box): the page takes no role until the preset is in, since the role's
+// crossover would go out packed from the output the read then replaces.
+// After the read the program and the device agree.
+TEST_F(OutputRolesEndToEnd, NoRoleIsTakenWhileAMachinePresetIsRead) {
+  DevsimFaultRule hold;
+  hold.match = DevsimMatch::BlockRead(FRAME_TYPE_MUSIC, 0, 2);
+  hold.fault = DevsimFault::Delay;
+  hold.delayMs = 1000;
+  sim->Device().AddFault(hold);
+  View().LoadMachinePreset(2);
+  ASSERT_TRUE(PumpUntil([&] { return !sim->Requests(DevsimMatch::BlockRead(FRAME_TYPE_MUSIC, 0, 2)).empty(); }));
+  ChooseRole(4, 24);
+  EXPECT_EQ(SpkRoleOf(4), 0) << "the page took a role during the read";
+  ASSERT_TRUE(WaitOnline());
+  ASSERT_TRUE(WaitUntilQuiet());
+  EXPECT_EQ(ModelDeviceDifferences(*View().GetKTVData(), sim->Device().State()), std::vector<std::string>{});
 }
 
 }  // namespace

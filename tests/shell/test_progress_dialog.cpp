@@ -116,9 +116,10 @@ TEST_F(ProgressDialog, TheBlinkingTextReadsInBothColours) {
   }
 }
 
-// A dialog's own transfer covers that dialog; the view's (the device's data
-// being read) covers every window that could act on the device meanwhile.
-TEST_F(ProgressDialog, TheWindowsItCoversFollowTheOwnerFlagAndTheOpenDialogs) {
+// A transfer covers every window that could act on the device meanwhile:
+// the view and whichever of the preset manager and the advanced settings
+// are open, whoever owns it.
+TEST_F(ProgressDialog, TheWindowsItCoversAreTheViewAndTheOpenDialogs) {
   QWidget manager;
   QWidget advanced;
   struct {
@@ -128,14 +129,14 @@ TEST_F(ProgressDialog, TheWindowsItCoversFollowTheOwnerFlagAndTheOpenDialogs) {
     QWidget* advDlg;
     std::vector<QWidget*> disabled;
   } const cases[] = {
-      {TRUE, false, &manager, nullptr, {&manager}},
-      {TRUE, false, nullptr, nullptr, {}},
+      {TRUE, false, &manager, nullptr, {&view, &manager}},
+      {TRUE, false, nullptr, nullptr, {&view}},
       {FALSE, false, nullptr, nullptr, {&view}},
       {FALSE, false, &manager, nullptr, {&view, &manager}},
       {FALSE, false, &manager, &advanced, {&view, &manager, &advanced}},
       {FALSE, false, nullptr, &advanced, {&view, &advanced}},
-      {TRUE, true, &manager, &advanced, {&advanced}},
-      {TRUE, true, &manager, nullptr, {}},
+      {TRUE, true, &manager, &advanced, {&view, &manager, &advanced}},
+      {TRUE, true, nullptr, nullptr, {&view}},
   };
   for (const auto& c : cases) {
     CDisplayDlg dialog(&view);
