@@ -407,6 +407,9 @@ void CPresetFileCommands::TakeAllPresets(const AllPresetsContent& content) {
   // The file's name goes to the device after its batch.
   g_bNameChanged = 1;
   ApplySystemTail(content.tail, g_SysData);
+  // The file's threshold is taken as its edit is: with its copy, without
+  // which the device is sent 0 in its place.
+  g_SysData[SYS_BYTE11_COPY] = g_SysData[11];
   g_SysData[SYS_OUT_ROLES + 6] = 0;
   g_SysData[SYS_OUT_ROLES + 7] = 0;
   if (CKTV_Data* model = GetModelRoot()) model->LoadImage(&g_CurPreset, CKTV_Data::PRESET_NONE);

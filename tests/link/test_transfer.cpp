@@ -23,6 +23,7 @@
 #include "model/PresetFileFormat.h"
 #include "model/ShellGlobals.h"
 #include "model/SpeakerRoles.h"
+#include "model/SystemBytes.h"
 #include "platform/Messages.h"
 #include "platform/TargetHandle.h"
 #include "support/ConnectRig.h"
@@ -281,6 +282,33 @@ TEST_F(TransferTest, AllPresetsFileLoadRestoresTheRolesWithoutDuplicates) {
   const CDevsimState state = rig->sim.Device().State();
   EXPECT_EQ(std::vector<BYTE>(state.sys.begin() + 16, state.sys.begin() + 24),
             std::vector<BYTE>(std::begin(expectedRoles), std::end(expectedRoles)));
+}
+
+// The threshold (system byte 11) of an all-presets file reaches the device
+// even from a device whose own threshold was 0: the device takes byte 11
+// only while its copy (byte 15) is set, which the file's threshold sets as
+// an edit of it does.
+TEST_F(TransferTest, AllPresetsFileLoadSendsTheFilesThreshold) {
+  constexpr int kThreshold = 11;
+  constexpr int kTailThreshold = 5;  // where the file keeps byte 11
+  Start(97);
+  std::mt19937 rng(17);
+  AllPresetsContent file = PresetFileRandomAll(rng);
+  file.tail[kTailThreshold] = 64;
+  const std::string path = dir.File("threshold.qjaa");
+  PresetFileWriteAll(path, EncodeAllPresetsFile(file));
+  {
+    // As after reading a device whose threshold is 0.
+    CCriticalSectionGuard guard(g_csSendQueue);
+    g_SysData[kThreshold] = 0;
+    g_SysData[SYS_BYTE11_COPY] = 0;
+  }
+  ASSERT_TRUE(view->LoadAllPresetsFileFrom(path));
+  ASSERT_TRUE(WaitRequests(108, 15000));
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(rig->WaitQuiet());
+  EXPECT_EQ(GetSysByte(kThreshold), 64);
+  EXPECT_EQ(rig->sim.Device().State().sys[kThreshold], 64) << "the device holds the threshold the program shows";
 }
 
 // ---- Machine presets ------------------------------------------------------------------

@@ -167,7 +167,7 @@ TEST(PresetFileRoundTrip, AllPresetsLoadFillsStoredPresetsSystemBytesAndModel) {
   std::memset(expectedSys, 0, sizeof expectedSys);
   ApplySystemTail(content.tail, expectedSys);
   expectedSys[SYS_INPUT_ARRANGEMENT] = 3;
-  expectedSys[SYS_BYTE11_COPY] = 77;
+  expectedSys[SYS_BYTE11_COPY] = expectedSys[11];  // the file's threshold goes out: its copy is set
   expectedSys[SYS_CUR_PRESET] = 4;
   expectedSys[22] = 0;
   expectedSys[23] = 0;
