@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -275,6 +275,9 @@ public:
   // reply is in. The online state begins only then: an edit sent meanwhile
   // would be packed from values the queued replies are about to replace.
   BOOL IsReadingDevice() const { return m_bConnected.load() && m_bReadingDevice.load(); }
+  // Linked, and the device's data not in yet: the start-up read, or a
+  // machine preset's read, is under way (or about to be).
+  BOOL IsAwaitingDeviceData() const;
   // Marks the link up or down without opening or closing anything (the
   // first display; a test that queues frames with no thread to send them).
   void SetConnected(BOOL connected) { m_bConnected = connected ? 1 : 0; }

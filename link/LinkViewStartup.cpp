@@ -207,8 +207,8 @@ void CLinkView::QueueEditedSystemItem(int subType, int preset) {
 }
 
 void CLinkView::SendItemsEditedDuringRead() {
-  const std::set<int> edited = std::move(m_editedDuringRead);
-  m_editedDuringRead.clear();
+  std::set<int> edited;
+  edited.swap(m_editedDuringRead);
   for (int subType : edited) QueueSystemItem(subType, 0);
 }
 

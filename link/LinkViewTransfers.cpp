@@ -302,10 +302,7 @@ BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
     return FALSE;
   }
   // The image would be packed from data a queued read is about to replace.
-  if (!g_bOnlineEdit) {
-    ShowReadingDeviceMessage();
-    return FALSE;
-  }
+  if (RefuseWhileReadingDevice()) return FALSE;
   std::string shown;
   {
     // The names change in the hold that queues the store: a sync pass in
@@ -345,8 +342,10 @@ void CLinkView::ShowReadingDeviceMessage() {
   ShowMsgBox(LangText(kReadingDeviceCn, kReadingDeviceEn), MSGBOX_TYPE_OK, PromptCode());
 }
 
+BOOL CLinkView::IsAwaitingDeviceData() const { return m_bConnected.load() && !g_bOnlineEdit.load(); }
+
 BOOL CLinkView::RefuseWhileReadingDevice() {
-  if (!IsReadingDevice()) return FALSE;
+  if (!IsAwaitingDeviceData()) return FALSE;
   ShowReadingDeviceMessage();
   return TRUE;
 }

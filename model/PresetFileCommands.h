@@ -134,8 +134,9 @@ protected:
   // The application's message box; returns the button pressed.
   virtual int ShowFileMessage(const std::string& text, UINT type, int displayCode);
   // Before a load that goes to the device: TRUE (the user told why) when
-  // the device's data are being read, whose replies would land over the
-  // file's. Without a device nothing is read.
+  // the device's data are being read (at a connect, or a machine preset's),
+  // whose replies would land over the file's. Without a device nothing is
+  // read.
   virtual BOOL RefuseWhileReadingDevice() { return FALSE; }
   // After a load, holding g_csSendQueue: queue the transfer of what was
   // loaded (single preset: the working preset; all presets: everything).

@@ -10,8 +10,6 @@
 #include "shell/GradientProgressSink.h"
 #include "shell/LinkDialogLook.h"
 
-#include <algorithm>
-
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -71,10 +69,11 @@ QWidget* CDisplayDlg::Owner() const {
   return m_bFactoryReset ? g_pAdvDlg : g_pProgramDlg;
 }
 
+// The owner is always one of them.
 std::vector<QWidget*> CDisplayDlg::CoveredWindows() const {
   std::vector<QWidget*> windows;
-  for (QWidget* window : {Owner(), m_pView, g_pProgramDlg, g_pAdvDlg}) {
-    if (window && std::find(windows.begin(), windows.end(), window) == windows.end()) windows.push_back(window);
+  for (QWidget* window : {m_pView, g_pProgramDlg, g_pAdvDlg}) {
+    if (window) windows.push_back(window);
   }
   return windows;
 }

@@ -1,8 +1,9 @@
 // The transfer-progress dialog (template 104): stands in front of the
 // middle of the window it covers while a transfer with the device runs,
 // blinks its text, shows the bar the link steps, disables every window that
-// acts on the device (the view and the open device dialogs) and ends itself on the first 200 ms tick after g_bBusy
-// dropped. The Wi-Fi factory-reset variant advances the bar itself and ends on the 13th tick after the reset.
+// acts on the device (the view and the open device dialogs) and ends itself
+// on the first 200 ms tick after g_bBusy dropped. The Wi-Fi factory-reset
+// variant advances the bar itself and ends on the 13th tick after the reset.
 #pragma once
 
 #include "platform/qt/DialogWindow.h"

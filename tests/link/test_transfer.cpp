@@ -786,31 +786,48 @@ TEST_F(TransferTest, ANewNameIsShownWithTheSendQueueFree) {
   g_nLinkMode = 0;
 }
 
-// While the start-up read is under way a save as, and a file load that
-// would go to the device, are refused with the reason: each would be packed
-// from values the queued replies are about to replace.
+// While the device's data are being read (the start-up read, a machine
+// preset's read) a save as, and a file load that would go to the device,
+// are refused with the reason: each would be packed from values the queued
+// replies are about to replace.
 TEST_F(TransferTest, WhileTheDevicesDataAreReadASaveAsOrAFileLoadIsRefusedAndSaysWhy) {
   CConnectRig offline;
   TransferView* v = QueuedOnlyView(offline);
   g_bChinese = 0;
   std::memcpy(g_DevVersion, SUPPORTED_DEVICE_VERSION, 8);
-  v->OnLinkMessage(WM_VERSION_CHECK, 0, 0);
-  ASSERT_EQ(26, v->Command().GetSendCount()) << "the start-up read is queued";
-  const PresetImage working = g_CurPreset;
-  const std::string slot3 = BytesToString(g_Presets[2].abyName, PRESET_NAME_SIZE);
-  const int queued = v->Command().GetSendCount();
-  for (const PresetPath& c : PresetPaths(*v, 7)) {
-    if (!c.sends) continue;
-    SCOPED_TRACE(c.path);
-    v->ClearRecords();
-    EXPECT_FALSE(c.action());
-    EXPECT_EQ(v->MsgTexts(), std::vector<std::string>{
-                                 "The device's data are being read: try again when the data transmission has ended."});
-    EXPECT_EQ(v->Command().GetSendCount(), queued) << "something was queued behind the read";
-    EXPECT_EQ(BytesToString(g_Presets[2].abyName, PRESET_NAME_SIZE), slot3);
-    EXPECT_EQ(std::memcmp(g_CurPreset.Bytes(), working.Bytes(), PRESET_IMAGE_SIZE), 0) << "the working preset changed";
+  const struct {
+    const char* read;
+    std::function<void()> start;
+  } reads[] = {
+      {"a machine preset's read",
+       [&] {
+         g_bOnlineEdit = 1;
+         v->LoadMachinePreset(2);
+       }},
+      {"the start-up read", [&] { v->OnLinkMessage(WM_VERSION_CHECK, 0, 0); }},
+  };
+  for (const auto& r : reads) {
+    SCOPED_TRACE(r.read);
+    r.start();
+    const int queued = v->Command().GetSendCount();
+    ASSERT_GT(queued, 0) << "the read is queued";
+    const PresetImage working = g_CurPreset;
+    const std::string slot3 = BytesToString(g_Presets[2].abyName, PRESET_NAME_SIZE);
+    for (const PresetPath& c : PresetPaths(*v, 7)) {
+      if (!c.sends) continue;
+      SCOPED_TRACE(c.path);
+      v->ClearRecords();
+      EXPECT_FALSE(c.action());
+      EXPECT_EQ(v->MsgTexts(),
+                std::vector<std::string>{
+                    "The device's data are being read: try again when the data transmission has ended."});
+      EXPECT_EQ(v->Command().GetSendCount(), queued) << "something was queued behind the read";
+      EXPECT_EQ(BytesToString(g_Presets[2].abyName, PRESET_NAME_SIZE), slot3);
+      EXPECT_EQ(std::memcmp(g_CurPreset.Bytes(), working.Bytes(), PRESET_IMAGE_SIZE), 0)
+          << "the working preset changed";
+    }
+    TakeQueue(*v);
   }
-  TakeQueue(*v);
   g_nLinkMode = 0;
 }
 

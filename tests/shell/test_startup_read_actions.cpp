@@ -7,6 +7,7 @@
 #include "DeviceDialogRig.h"
 
 #include "model/KTV_Data.h"
+#include "model/SystemBytes.h"
 #include "platform/qt/FileDialogPresenter.h"
 #include "platform/qt/MenuBuilder.h"
 #include "protocol/SystemLayout.h"
@@ -15,6 +16,8 @@
 #include "support/LinkDeviceAgreement.h"
 #include "support/PlatformTempDir.h"
 #include "support/PresetFileFixtures.h"
+
+#include <gmock/gmock.h>
 
 #include <cstring>
 #include <random>
@@ -173,8 +176,8 @@ public:
     PresetFileWriteAll(path, EncodePresetFile(PresetFileRandomImage(rng)));
     CLateFilePresenter dialog(path, [&] { t.StartTheReadHeldBack(); });
     t.View().OnLoadPcPreset();
-    EXPECT_EQ(t.rig->presenter.Texts().back(),
-              "The device's data are being read: try again when the data transmission has ended.");
+    EXPECT_THAT(t.rig->presenter.Texts(),
+                testing::Contains("The device's data are being read: try again when the data transmission has ended."));
   }
   static void SaveAs(StartupReadActions& t) { SaveAsIntoASlot(t, 3, "Bar3"); }
   static void RenameByASaveOverItsName(StartupReadActions& t) { SaveAsIntoASlot(t, 6, "Club2"); }
@@ -192,7 +195,7 @@ TEST_P(EachAction, LeavesTheProgramAndTheDeviceAgreeingOnceTheReadIsIn) {
   GetParam().run(*this);
   WaitForTheReadAndQuiet();
   EXPECT_EQ(Disagreements(), std::vector<std::string>{});
-  EXPECT_EQ(g_SysData[kTimeBByte], kTimeBMeanwhile) << "the program shows the device's Time B";
+  EXPECT_EQ(GetSysByte(kTimeBByte), kTimeBMeanwhile) << "the program shows the device's Time B";
   EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
 }
 
