@@ -32,58 +32,54 @@ CChannelEdits::CChannelEdits(CLinkView& link) : m_link(link) {}
 
 CKTV_Data* CChannelEdits::Model() const { return m_link.GetModelRoot(); }
 
-bool CChannelEdits::Connected() const { return m_link.IsConnected() != 0; }
-
-void CChannelEdits::SetMasterPending(BOOL flag) { g_bMasterPending = flag && Connected() ? 1 : 0; }
-
-void CChannelEdits::SetModePending(BOOL flag) { g_bModePending = flag && Connected() ? 1 : 0; }
-
-void CChannelEdits::QueueOutputBlock(CKTV_OutData& channel, int output) {
+void CChannelEdits::QueueOutputBlock(const CDoorPass& pass, CKTV_OutData& channel, int output) {
+  if (!pass.Sends()) return;
   channel.PackRecord();
-  m_link.Command().AddSendData(BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_OUTPUT, output, TRUE, TRUE));
+  m_link.QueueUserFrame(pass, BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_OUTPUT, output, TRUE, TRUE));
 }
 
 void CChannelEdits::SendOutputRouting(int output, BOOL all) {
   CKTV_Data* model = Model();
   if (!model) return;
+  const CDoorPass pass = m_link.PassDoor(UserSend::OutputRouting);
+  if (pass.Refused()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
-  const bool connected = Connected();
   if (!all) {
     CKTV_OutData* channel = model->GetOutData(output);
     if (!channel) return;
     channel->SetSpeakerType(SpkRoleOf(output));
-    if (!connected) return;
-    m_link.SendMasterOn(FALSE);
-    m_link.Command().AddSendData(BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
-    m_link.Command().AddSendData(channel->SendCrossover());
-    m_link.SendMasterOn(TRUE);
+    m_link.SendMasterOn(pass, FALSE);
+    m_link.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
+    m_link.QueueUserFrame(pass, channel->SendCrossover());
+    m_link.SendMasterOn(pass, TRUE);
     return;
   }
-  if (!connected) return;
-  m_link.SendMasterOn(FALSE);
-  m_link.Command().AddSendData(BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
+  if (!pass.Sends()) return;
+  m_link.SendMasterOn(pass, FALSE);
+  m_link.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
   for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
-    if (CKTV_OutData* channel = model->GetOutData(i)) m_link.Command().AddSendData(channel->SendCrossover());
+    if (CKTV_OutData* channel = model->GetOutData(i)) m_link.QueueUserFrame(pass, channel->SendCrossover());
   }
-  m_link.SendMasterOn(TRUE);
+  m_link.SendMasterOn(pass, TRUE);
 }
 
 int CChannelEdits::ApplyLinkLR(int direction) {
+  const CDoorPass pass = m_link.PassDoor(UserSend::LinkCopy);
+  if (pass.Refused()) return 0;
   int result = 0;
   CCriticalSectionGuard guard(g_csSendQueue);
-  // Master framing only goes out with something between it: nothing is
-  // queued while no device is connected.
-  const bool connected = Connected();
-  if (connected) m_link.SendMasterOn(FALSE);
+  // Master framing goes out only with something between it, which a pass
+  // that does not send never queues.
+  m_link.SendMasterOn(pass, FALSE);
   for (const SpkPair& pair : g_SpkLRPairs) {
     if (!pair.used) continue;
     const int source = direction == 0 ? pair.first : pair.second;
     const int target = direction == 0 ? pair.second : pair.first;
     if (target == g_nCurOutCh) result = 1;
     if (target >= 0 && target < OUT_CHANNEL_COUNT) g_nOutLinkGroup[target] = source;
-    CopyOutputChannel(source, target);
+    CopyOutputChannel(pass, source, target);
   }
-  if (connected) m_link.SendMasterOn(TRUE);
+  m_link.SendMasterOn(pass, TRUE);
   return result;
 }
 
@@ -97,14 +93,15 @@ CKTV_OutData* CChannelEdits::CopyLinkedSettings(int source, int target) {
   return to;
 }
 
-void CChannelEdits::CopyOutputChannel(int source, int target) {
-  CKTV_OutData* to = CopyLinkedSettings(source, target);
-  if (to && Connected()) QueueOutputBlock(*to, target);
+void CChannelEdits::CopyOutputChannel(const CDoorPass& pass, int source, int target) {
+  if (CKTV_OutData* to = CopyLinkedSettings(source, target)) QueueOutputBlock(pass, *to, target);
 }
 
 // The whole rewrite of the target happens under the send-queue lock, so the
 // sync pass never packs a half-copied output.
 void CChannelEdits::PasteOutputChannel(int source, int target) {
+  const CDoorPass pass = m_link.PassDoor(UserSend::Paste);
+  if (pass.Refused()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   CKTV_OutData* to = CopyLinkedSettings(source, target);
   if (!to) return;
@@ -117,10 +114,9 @@ void CChannelEdits::PasteOutputChannel(int source, int target) {
     if (xover.byHighSlope == CUT_SLOPE_OFF) xover.byHighSlope = CUT_SLOPE_12DB;
     to->LoadCrossover(xover);
   }
-  if (!Connected()) return;
-  m_link.SendMasterOn(FALSE);
-  QueueOutputBlock(*to, target);
-  m_link.SendMasterOn(TRUE);
+  m_link.SendMasterOn(pass, FALSE);
+  QueueOutputBlock(pass, *to, target);
+  m_link.SendMasterOn(pass, TRUE);
 }
 
 void CChannelEdits::ResetLinks() {
@@ -128,19 +124,21 @@ void CChannelEdits::ResetLinks() {
   g_bLinkLR = 0;
 }
 
-void CChannelEdits::ResetOutputGroupEQ() {
+bool CChannelEdits::ResetOutputGroupEQ() {
+  const CDoorPass pass = m_link.PassDoor(UserSend::ChannelReset);
+  if (pass.Refused()) return false;
   CCriticalSectionGuard guard(g_csSendQueue);
-  const bool connected = Connected();
-  if (connected) m_link.SendMasterOn(FALSE);
+  m_link.SendMasterOn(pass, FALSE);
   const int current = g_nCurOutCh;
-  ResetOutputChannelEQ(current);
+  ResetOutputChannelEQ(pass, current);
   for (int output = 0; output < OUT_CHANNEL_COUNT; ++output) {
-    if (output != current && g_nOutLinkGroup[output] == g_nOutLinkGroup[current]) ResetOutputChannelEQ(output);
+    if (output != current && g_nOutLinkGroup[output] == g_nOutLinkGroup[current]) ResetOutputChannelEQ(pass, output);
   }
-  if (connected) m_link.SendMasterOn(TRUE);
+  m_link.SendMasterOn(pass, TRUE);
+  return true;
 }
 
-void CChannelEdits::ResetOutputChannelEQ(int output) {
+void CChannelEdits::ResetOutputChannelEQ(const CDoorPass& pass, int output) {
   CKTV_Data* model = Model();
   CKTV_OutData* channel = model ? model->GetOutData(output) : nullptr;
   if (!channel) return;
@@ -148,25 +146,25 @@ void CChannelEdits::ResetOutputChannelEQ(int output) {
   for (int band = 0; band < kResetBands; ++band) {
     if (CFilter* filter = channel->GetEQBand(band)) filter->ResetBand(CKTVEQ::s_anTableB[band]);
   }
-  if (Connected()) QueueOutputBlock(*channel, output);
+  QueueOutputBlock(pass, *channel, output);
 }
 
 bool CChannelEdits::ResetMusicEQ(int channelIndex) {
   CKTV_Data* model = Model();
-  if (!model) return false;
+  if (!model || !model->GetMusicData(channelIndex)) return false;
+  const CDoorPass pass = m_link.PassDoor(UserSend::ChannelReset);
+  if (pass.Refused()) return false;
   CCriticalSectionGuard guard(g_csSendQueue);
   CMusic_InData* channel = model->GetMusicData(channelIndex);
-  if (!channel) return false;
   m_pLastResetMusic = channel;
   for (int band = 0; band < kResetBands; ++band) {
     const int hz = band < kResetMusicLowerBands ? CKTVEQ::s_anTableA[band] : CKTVEQ::s_anTableB[band];
     if (CFilter* filter = channel->GetEQBand(band)) filter->ResetBand(hz);
   }
-  if (Connected()) {
-    m_link.SendMasterOn(FALSE);
-    channel->PackRecord();
-    m_link.Command().AddSendData(BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_MUSIC, channelIndex, TRUE, TRUE));
-    m_link.SendMasterOn(TRUE);
-  }
+  if (!pass.Sends()) return true;
+  m_link.SendMasterOn(pass, FALSE);
+  channel->PackRecord();
+  m_link.QueueUserFrame(pass, BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_MUSIC, channelIndex, TRUE, TRUE));
+  m_link.SendMasterOn(pass, TRUE);
   return true;
 }

@@ -455,11 +455,11 @@ void CKTVCommand::Notify(UINT msg, WPARAM wParam, LPARAM lParam) { PostMessage(m
 
 void CKTVCommand::AddSendData(std::unique_ptr<CSendData> record) { m_queue.Append(std::move(record)); }
 
-BOOL CKTVCommand::HoldsSystemWrite(int subType) const {
+BOOL CKTVCommand::HoldsSystemFrame(int command, int subType) const {
   for (int i = 0; i < m_queue.GetCount(); ++i) {
     const std::vector<BYTE>& frame = m_queue.GetAt(i)->GetFrame();
     if (static_cast<int>(frame.size()) < FRAME_POS_PAYLOAD) continue;
-    if (frame[FRAME_POS_COMMAND] == CMD_WRITE && frame[FRAME_POS_TYPE] == FRAME_TYPE_SYSTEM &&
+    if (frame[FRAME_POS_COMMAND] == command && frame[FRAME_POS_TYPE] == FRAME_TYPE_SYSTEM &&
         frame[FRAME_POS_CHANNEL] == subType)
       return TRUE;
   }

@@ -25,6 +25,7 @@
 #include "platform/WinTypes.h"
 
 #include "protocol/SendData.h"
+#include "protocol/WireFrame.h"
 #include "link/SendDataQueue.h"
 
 class CKTVCommand {
@@ -75,8 +76,9 @@ public:
   void AddSendData(std::unique_ptr<CSendData> record);
   int GetSendCount() const { return m_queue.GetCount(); }
   CSendData* GetHeadSendData() const { return m_queue.GetHead(); }
-  // A write of system item `subType` waits in the queue.
-  BOOL HoldsSystemWrite(int subType) const;
+  // A write (read) of system item `subType` waits in the queue.
+  BOOL HoldsSystemWrite(int subType) const { return HoldsSystemFrame(CMD_WRITE, subType); }
+  BOOL HoldsSystemRead(int subType) const { return HoldsSystemFrame(CMD_READ, subType); }
   // Frees the head and clears the link status bytes; nothing on an empty queue.
   void RemoveHead();
   // Frees every record, clears the link status bytes and resets the receiver
@@ -105,6 +107,7 @@ public:
 
 private:
   enum class FeedResult { None, Rejected, Handled };
+  BOOL HoldsSystemFrame(int command, int subType) const;
   // The header of the request on the wire whose reply is awaited.
   struct AwaitedRequest {
     bool pending = false;

@@ -101,7 +101,7 @@ BOOL CLinkView::StartIoThread() {
   g_bNeedFirmware = 0;
   // Set before the thread exists, so it never sees them change under it.
   g_bUsbOpen = 1;
-  m_bConnected = 1;
+  m_session.Open(g_bUpdating.load() ? LinkPhase::Updating : LinkPhase::Connecting);
   if (!m_ioThread.joinable()) {
     CreateIoThread();
     g_hIoEvents[g_bUpdating.load() ? IO_EVENT_FIRMWARE : IO_EVENT_PARAMETER].Set();
@@ -129,7 +129,7 @@ void CLinkView::StopIoThread(BOOL discard) {
   m_bIoRunning = 1;
   for (CEvent& event : g_hIoEvents) event.Reset();
   g_bUsbOpen = 0;
-  m_bConnected = 0;
+  m_session.Close();
   m_NetSocket.StartPing();
   EnableAdvFactoryReset(FALSE);
 }
@@ -261,20 +261,39 @@ BOOL CLinkView::OpenSerial() {
     NoteLinkError(error);
     return FALSE;
   }
-  m_bConnected = 1;
+  m_session.Open(g_bUpdating.load() ? LinkPhase::Updating : LinkPhase::Connecting);
   return TRUE;
 }
 
 BOOL CLinkView::CloseSerial() {
   m_SerialPort.ClosePort();
-  m_bConnected = 0;
-  g_bOnlineEdit = 0;
-  EndDeviceRead();
-  g_bBusy = 0;
+  ResetLinkState();
+  return TRUE;
+}
+
+// The one reset of a closed link, whatever its kind.
+void CLinkView::ResetLinkState() {
+  m_session.Close();
+  m_heldItems.clear();
   ClearLinkDisplays();
   ResetModelChangeStamps();
   g_bWholeModeTableRead = 0;
-  return TRUE;
+  ShowLinkState(FALSE);
+  EndTransferProgress();
+  ClearOutputLamps();
+}
+
+void CLinkView::EnterPhaseForTests(LinkPhase phase) {
+  m_session.Close();
+  if (phase == LinkPhase::Closed) return;
+  m_session.Open(phase);
+  if (phase == LinkPhase::Connecting || phase == LinkPhase::Updating) return;
+  m_session.BeginDeviceRead();
+  if (phase == LinkPhase::ReadingDevice) return;
+  m_session.TakeDeviceData();
+  if (phase == LinkPhase::ReadingPreset) m_session.BeginPresetRead();
+  if (phase == LinkPhase::Transferring) m_session.BeginTransfer();
+  if (phase == LinkPhase::FactoryReset) m_session.BeginFactoryReset();
 }
 
 // ---- Firmware steps: link/LinkViewFirmware.cpp -----------------------------------
@@ -407,7 +426,6 @@ void CLinkView::NetLongWait() {
     // The parser removes the record and posts the notice when the reply comes.
     answered = m_KTVCommand.GetHeadSendData() != record;
   }
-  g_bBusy = 0;
   if (answered) return;
   m_KTVCommand.RemoveHead();
   PostToView(WM_LONG_CMD_DONE, 0);
@@ -436,7 +454,7 @@ void CLinkView::NetRead() {
     if (EndOptionalExchange(m_KTVCommand, true)) return;
     if (ElapsedMs() >= t.netReplyLimitMs) break;
   }
-  if (!m_bConnected.load()) return;
+  if (!m_session.IsLinked()) return;
   if (EndOptionalExchange(m_KTVCommand, false)) return;
   if (m_NetSocket.IsOnDeviceSubnet()) {
     NetReconnect();

@@ -22,10 +22,12 @@
 
 #include "link/ClientSocket.h"
 #include "link/DeviceAddress.h"
+#include "link/DoorPass.h"
 #include "link/FirmwareUpdate.h"
 #include "link/HidNotification.h"
 #include "link/KTVCommand.h"
 #include "link/LinkError.h"
+#include "link/LinkSession.h"
 #include "model/OutputLevelReadings.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkTransport.h"
@@ -235,12 +237,6 @@ public:
   void OnVersionCheck();
   void ShowVersionMismatch();
   void OnDataCurrent(int preset);
-  // The items edited while the start-up read ran go out now it is in.
-  void SendItemsEditedDuringRead();
-  // The start-up read ended, in or not.
-  void EndDeviceRead();
-  // Queues the crossover of each output of the mask (bit n: output n).
-  void SendRaisedTweeterCrossovers(unsigned outputs);
   void OnDataStored();
   // WM_SYSTEM_DATA: the output roles arrived (0) or the mode table (its
   // sub-type).
@@ -250,40 +246,55 @@ public:
   // A choice of the input, its mode or source (system item 2) waits in the
   // send queue: a status block read meanwhile still shows what it replaces.
   BOOL IsInputChoiceUnsent() const;
+  // WM_QUEUE_PROGRESS: a transfer's batch is through.
   void OnQueueIdle();
+  // A transfer's batch, or the factory reset's wait, is over: online again.
+  void EndTransfer();
   void RestoreSpeakerRoles(BOOL keepLock);
-  // Callers hold g_csSendQueue.
-  void SendMasterOn(BOOL restore);
-  void QueueSystemItem(int subType, int preset);
-  // A system item the user changed in a page or dialog: as QueueSystemItem,
-  // but while the start-up read is under way it waits for the read to be
-  // in. A write queued now would be packed before the item's reply lands
-  // (that reply then shows the device's old value while the device takes
-  // the new one); sent once the read is in, it carries what the program
-  // then holds: the edit when it came after the reply, the device's own
-  // value when the reply replaced it. A factory reset then is refused.
-  void QueueEditedSystemItem(int subType, int preset);
   void InitTransferProgress();
 
   // ==== end of the connection block =======================================
 
+  // ==== The door of the user's sends =======================================
+  // Every frame a user's action queues passes PassDoor first, where the
+  // link's phase decides (link/SendDoor.h holds the rule of each action):
+  // sent, held until the device's data are in, refused with the reason
+  // shown in the program's box and language, or, with no device, not sent.
+  // Window thread; never under g_csSendQueue (a refusal shows a box).
+  // `item` is the system item (sub-type) the action writes, for the actions
+  // held once the read has brought it.
+  CDoorPass PassDoor(UserSend action, int item = -1);
+  // A frame of an action the door let through; nothing for any other pass.
+  void QueueUserFrame(const CDoorPass& pass, std::unique_ptr<CSendData> record);
+  // The master switch off (restore FALSE) or back on around a burst of
+  // whole blocks, for an action the door let through.
+  void SendMasterOn(const CDoorPass& pass, BOOL restore);
+  // System item `subType` as the pass says: queued, held, or nothing.
+  void DeliverSystemItem(const CDoorPass& pass, int subType, int preset = 0);
+  // A system item the user changed in a page or dialog (or the factory
+  // reset, or the mode table), through the door.
+  void SendSystemItem(int subType, int preset = 0);
+  // The sync pass's pending flags of the master level (system block B) and
+  // of the input and its mode (block A), raised through the door; FALSE
+  // lowers the flag.
+  void SetMasterPending(BOOL flag);
+  void SetModePending(BOOL flag);
+  // The message of an action the door refused in the phase it is in.
+  void ShowRefusal();
+
   // ---- Link state and the link's objects.
-  // 1 while a device link is up: every service that queues a frame asks it
-  // first. The UI thread sets it; any thread reads it.
-  BOOL IsConnected() const { return m_bConnected.load(); }
-  // From the version check that queues the start-up read until its last
-  // reply is in. The online state begins only then: an edit sent meanwhile
-  // would be packed from values the queued replies are about to replace.
-  BOOL IsReadingDevice() const { return m_bConnected.load() && m_bReadingDevice.load(); }
-  // Linked, and the device's data not in yet: the start-up read, or a
-  // machine preset's read, is under way (or about to be).
-  BOOL IsAwaitingDeviceData() const;
-  // Marks the link up or down without opening or closing anything (the
-  // first display; a test that queues frames with no thread to send them).
-  void SetConnected(BOOL connected) { m_bConnected = connected ? 1 : 0; }
-  // The command object: send queue and reply parser.
-  CKTVCommand& Command() { return m_KTVCommand; }
+  const CLinkSession& Session() const { return m_session; }
+  // A device link is up: nothing is sent otherwise.
+  BOOL IsConnected() const { return m_session.IsLinked() ? TRUE : FALSE; }
+  // Linked, and the device's data not in yet: from the link coming up
+  // until the working preset's data are in, and while a stored preset is
+  // read into it.
+  BOOL IsAwaitingDeviceData() const { return m_session.IsAwaitingDeviceData() ? TRUE : FALSE; }
+  // The command object: send queue and reply parser. What a user's action
+  // queues goes through the door (QueueUserFrame), never straight here.
   const CKTVCommand& Command() const { return m_KTVCommand; }
+  // Where the parser posts its notices (the view's status filter).
+  void SetReplyTarget(TargetHandle target) { m_KTVCommand.SetNotifyWnd(std::move(target)); }
   CNet_Socket& NetSocket() { return m_NetSocket; }
   CClientSocket& ClientSocket() { return m_ClientSocket; }
   CSerialPort& SerialPort() { return m_SerialPort; }
@@ -292,6 +303,14 @@ public:
   // The running progress position of the batch being queued.
   int TransferCount() const { return m_nTransferCount; }
   void SetTransferCount(int count) { m_nTransferCount = count; }
+
+protected:
+  // ---- For the suites that drive the link without a thread or a device:
+  // the queue itself, and the phase a connect and its reads would leave,
+  // reached through the session's own transitions, without opening or
+  // closing anything.
+  CKTVCommand& MutableCommand() { return m_KTVCommand; }
+  void EnterPhaseForTests(LinkPhase phase);
 
 protected:
   // ---- UI hooks. The window hooks are pure: every view answers each one (a
@@ -324,6 +343,8 @@ protected:
   virtual void RefreshAfterCurrentPreset() = 0;
   // The advanced-settings dialog, when it is open.
   virtual void RefreshAdvancedSettings() = 0;
+  // The preset manager, when it is open: the stored names as they are now.
+  virtual void RefreshPresetManager() = 0;
   virtual void UpdateAdvancedSourceBitmaps() = 0;
   // All stored presets arrived: the all-presets file the user chose is written.
   virtual void WriteAllPresetsFile();
@@ -359,11 +380,32 @@ private:
   // g_csSendQueue.
   void QueuePresetRead(int preset, bool stored);
 
-  std::atomic<int> m_bConnected{0};
-  std::atomic<int> m_bReadingDevice{0};
-  // The system items (sub-types) edited while the start-up read ran, sent
-  // when it is in. The window thread's alone.
-  std::set<int> m_editedDuringRead;
+  // ---- The phase and the door.
+  // The link's own system write, queued at once (the door's Send, a held
+  // item's turn, the roles the device gave corrected). Takes g_csSendQueue.
+  void QueueSystemWrite(int subType, int preset);
+  // The master switch off or back on, queued at once; caller holds g_csSendQueue.
+  void QueueMasterOn(BOOL restore);
+  // The items the door held go out now the device's data are in, packed
+  // from what the program holds now.
+  void SendHeldItems();
+  // Queues the crossover of each output of the mask (bit n: output n).
+  void SendRaisedTweeterCrossovers(unsigned outputs);
+  // A read of system item `subType` waits in the send queue or on the wire.
+  bool IsSystemItemStillToBeRead(int subType) const;
+  // The link has come up: nothing old is sent, nothing stamped before it
+  // reaches the device, the parser starts clean, the first two exchanges
+  // are the connect test and the version, the windows are covered until
+  // the device's data are in, and the I/O thread starts.
+  void BeginLinkRead();
+  // Everything a closed link leaves: the phase, held items, stamps, the
+  // mode table's origin, the link displays and lamps, the transfer display.
+  void ResetLinkState();
+
+  CLinkSession m_session;
+  // The system items (sub-type, preset) the door held, sent once the
+  // device's data are in. The window thread's alone.
+  std::set<std::pair<int, int>> m_heldItems;
   int m_nTransferCount = 0;
   CKTVCommand m_KTVCommand;
   CNet_Socket m_NetSocket;
@@ -443,7 +485,6 @@ private:
 
   // ---- Connection block.
   TargetHandle ViewTarget() const;
-  void PrepareConnectRead();
   void CloseByMode();
   void StopAndCloseByMode();
   void DrainHidNotices();
@@ -521,9 +562,10 @@ public:
   void WritePresetToDevice(int preset, BOOL packed);
   void DownloadAllPresets();
   BOOL ReadAllPresetsToFile();
-  // One channel as a whole block, switched off meanwhile.
+  // One music input, or some outputs, as whole blocks, each switched off
+  // meanwhile (the door asked once for them all).
   void SendMusicChannel(int channel);
-  void SendOutputChannel(int channel);
+  void SendOutputChannels(const std::vector<int>& channels);
 
   // The preset manager's device side (machine presets 1-6).
   // Load: the stored name becomes the working one and the preset is read.
@@ -538,11 +580,9 @@ public:
   // Queues the name of `preset`, makes the working preset current (0) and
   // queues the current preset number.
   void SendPresetName(int preset);
-  // The message of an action refused while the device's data are read.
-  void ShowReadingDeviceMessage();
 
 protected:
-  BOOL RefuseWhileReadingDevice() override;
+  BOOL RefuseLoadToDevice(int kind) override;
   // After a file load, holding g_csSendQueue: the transfer of what was loaded.
   void SendLoadedPresetData(int kind) override;
   void ShowCurrentPresetNameAfterLoad() override;
@@ -557,6 +597,8 @@ private:
   void QueueCounted(std::unique_ptr<CSendData> record);
   void QueueUncounted(std::unique_ptr<CSendData> record);
   void StartTransferDisplay();
+  // Output `channel` as one block, switched off meanwhile; caller holds g_csSendQueue.
+  void QueueOutputChannel(int channel);
   // The batch of WritePresetToDevice, with the link known to be up; takes
   // g_csSendQueue, so a caller may change the names in the same hold.
   void QueuePresetWrite(int preset, BOOL packed);

@@ -116,22 +116,24 @@ void CLinkView::SetUpdateStatusText(const std::string& text) {
 
 // ---- Connecting -------------------------------------------------------------
 
-// What every connect does before its I/O thread starts: nothing old is sent,
-// nothing stamped before the connect reaches the device, the parser starts
-// clean, and the first two exchanges are the connect test and the version.
-void CLinkView::PrepareConnectRead() {
+void CLinkView::BeginLinkRead() {
+  m_KTVCommand.SetNotifyWnd(ViewTarget());
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     m_KTVCommand.ClearSendQueue();
   }
   ResetModelChangeStamps();
   m_nTransferCount = 0;
-  m_bConnected = 1;
+  m_session.Open(LinkPhase::Connecting);
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     QueueReadAll(FALSE);
   }
   std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
+  ShowLinkState(TRUE);
+  InitTransferProgress();
+  ShowTransferProgress(FALSE);
+  StartIoThread();
 }
 
 void CLinkView::InitLinkAtFirstDisplay() {
@@ -144,11 +146,7 @@ void CLinkView::InitLinkAtFirstDisplay() {
 }
 
 void CLinkView::OnFirstConnect() {
-  if (ConnectUsb()) {
-    PrepareConnectRead();
-    ShowLinkState(TRUE);
-    StartIoThread();
-  }
+  if (ConnectUsb()) BeginLinkRead();
   m_NetSocket.StartPing();
 }
 
@@ -167,7 +165,7 @@ void CLinkView::OnConnect() {
   g_bConnectTest = 0;
   // The button still reads DISCONNECT while its disconnect is under way.
   if (m_bClosePending) return;
-  if (m_bConnected.load()) {
+  if (IsConnected()) {
     // Nothing more goes out; the link closes when the device's pause is
     // over, and the window thread goes on meanwhile.
     StopIoThread(TRUE);
@@ -223,9 +221,7 @@ void CLinkView::OnUsbConnect() {
   FinishPendingClose();
   g_nLinkMode = LINK_MODE_USB;
   if (ConnectUsb()) {
-    PrepareConnectRead();
-    ShowLinkState(TRUE);
-    StartIoThread();
+    BeginLinkRead();
     return;
   }
   ShowUsbFailMessage();
@@ -240,21 +236,8 @@ BOOL CLinkView::ConnectNet() {
   g_nLinkMode = LINK_MODE_NET;
   const bool onSubnet = m_NetSocket.IsOnDeviceSubnet();
   if (onSubnet && m_NetSocket.Connect()) {
-    m_KTVCommand.SetNotifyWnd(ViewTarget());
-    {
-      CCriticalSectionGuard guard(g_csSendQueue);
-      m_KTVCommand.ClearSendQueue();
-    }
-    ResetModelChangeStamps();
-    m_nTransferCount = 0;
-    m_bConnected = 1;
-    {
-      CCriticalSectionGuard guard(g_csSendQueue);
-      g_bNetOpen = 1;
-      QueueReadAll(FALSE);
-    }
-    StartIoThread();
-    ShowLinkState(TRUE);
+    g_bNetOpen = 1;  // before the I/O thread starts, which reads it
+    BeginLinkRead();
     return TRUE;
   }
   NoteLinkError(onSubnet ? m_NetSocket.LastError() : LinkError::Unreachable);
@@ -270,18 +253,9 @@ void CLinkView::CloseNet() {
   if (HasIoThread()) StopIoThread(TRUE);  // never close under a running exchange
   m_ClientSocket.Close();
   m_NetSocket.Close();
-  m_bConnected = 0;
-  g_bBusy = 0;
-  g_bOnlineEdit = 0;
-  EndDeviceRead();
-  ClearLinkDisplays();
-  ResetModelChangeStamps();
-  g_bWholeModeTableRead = 0;
-  ShowLinkState(FALSE);
-  EndTransferProgress();
+  ResetLinkState();
   g_nLinkMode = LINK_MODE_NONE;
   ClearNetLinkFlags();
-  ClearOutputLamps();
 }
 
 void CLinkView::CloseByMode() {
@@ -315,7 +289,7 @@ void CLinkView::OnNetFound() {
 void CLinkView::OnStopPing() { m_NetSocket.StopPing(TRUE); }
 
 void CLinkView::OnLinkLost(WPARAM linkId) {
-  if (!m_bConnected.load()) return;  // the link was closed already
+  if (!IsConnected()) return;  // the link was closed already
   // A quick unplug and re-plug: the old link's thread reported its dead
   // device after the new link had opened. That notice is not this link's.
   if (IsStaleLinkNotice(linkId)) return;
@@ -332,7 +306,7 @@ void CLinkView::OnLinkLost(WPARAM linkId) {
 }
 
 void CLinkView::OnNeedFirmware() {
-  if (m_bConnected.load()) {
+  if (IsConnected()) {
     StopIoThread(TRUE);
     const int mode = g_nLinkMode;
     CloseByMode();
@@ -355,7 +329,7 @@ void CLinkView::OnUpdateFailed() {
 }
 
 void CLinkView::OnDeviceLost() {
-  if (m_bConnected.load()) StopAndCloseByMode();
+  if (IsConnected()) StopAndCloseByMode();
   if (g_bUpdating.load()) {
     ShowMsgBox(LangText(kUpdateFailedCn, kUpdateFailedEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
     SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
@@ -377,18 +351,27 @@ void CLinkView::ShowLinkFailMessage() {
 // The sync pass packs the system bytes on the I/O thread: they change
 // under the send-queue lock. The mixer source follows the new input (one
 // the input cannot take is dropped), and the pages show the input as they
-// show one the device switched to.
+// show one the device switched to. A choice the door refuses changes
+// nothing, and the buttons show the input that still holds.
 void CLinkView::SelectSourceMode(int value, BOOL send) {
+  if (!send) {
+    ShowSourceMode(value);
+    return;
+  }
+  const CDoorPass pass = PassDoor(UserSend::SourceButton, SYS_SUB_BLOCK_A);
+  if (pass.Refused()) {
+    ShowSourceMode(GetSysByte(SYS_CUR_INPUT));
+    return;
+  }
   ShowSourceMode(value);
-  if (!send) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   g_SysData[SYS_CUR_INPUT] = static_cast<BYTE>(value);
   if (!g_InputSourceTable.SelectChannel(value, g_nInMode)) g_SysData[SYS_INPUT_SOURCE] = SYS_SOURCE_NONE;
   if (g_SysData[SYS_INPUT_FLAG] != 0) {
     g_SysData[SYS_INPUT_FLAG] = 0;
-    QueueSystemItem(SYS_SUB_BLOCK_B, 0);
+    DeliverSystemItem(pass, SYS_SUB_BLOCK_B);
   }
-  QueueSystemItem(SYS_SUB_BLOCK_A, 0);
+  DeliverSystemItem(pass, SYS_SUB_BLOCK_A);
   ShowDeviceInputChannel(g_SysData[SYS_INPUT_SOURCE], value);
 }
 
@@ -396,7 +379,7 @@ void CLinkView::SelectSourceMode(int value, BOOL send) {
 
 void CLinkView::CloseCurrentLink() {
   FinishPendingClose();
-  if (m_bConnected.load()) StopAndCloseByMode();
+  if (IsConnected()) StopAndCloseByMode();
 }
 
 BOOL CLinkView::OpenUsbForUpdate(const std::string& path) {
@@ -495,7 +478,7 @@ BOOL CLinkView::ConnectSerialForUpdate(BOOL quiet) {
 }
 
 void CLinkView::AbortUpdate() {
-  if (m_bConnected.load()) StopAndCloseByMode();
+  if (IsConnected()) StopAndCloseByMode();
   g_bUpdating = 0;
   ShowMsgBox(LangText(kUpdateFailedBangCn, kUpdateFailedBangEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
 }
@@ -525,7 +508,7 @@ const char* const kComFailEn = "Connection failure!";
 
 BOOL CLinkView::ConnectChosenLink(const LinkChoice& choice) {
   CloseCurrentLink();
-  if (!m_bConnected.load()) g_nLinkMode = LINK_MODE_NONE;
+  if (!IsConnected()) g_nLinkMode = LINK_MODE_NONE;
   switch (choice.mode) {
     case LINK_MODE_USB: OnUsbConnect(); break;
     case LINK_MODE_NET: {
@@ -555,5 +538,5 @@ BOOL CLinkView::ConnectChosenLink(const LinkChoice& choice) {
       break;
     default: break;
   }
-  return m_bConnected.load() ? TRUE : FALSE;
+  return IsConnected();
 }

@@ -108,8 +108,7 @@ void CLinkView::QueueReadAll(BOOL all) {
 void CLinkView::ReadPreset(int preset) { ReadPresetNamed(preset, nullptr); }
 
 void CLinkView::ReadPresetNamed(int preset, const BYTE* name) {
-  g_bOnlineEdit = 0;
-  if (!m_bConnected.load()) {
+  if (!IsConnected()) {
     ShowLinkFailMessage();
     return;
   }
@@ -121,6 +120,7 @@ void CLinkView::ReadPresetNamed(int preset, const BYTE* name) {
     g_bPresetDirty = 0;
     g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
     // Until the preset's data is in, the sync pass sends nothing but polls.
+    m_session.BeginPresetRead();
     if (m_pKTVData) m_pKTVData->SetCurrentLoaded(FALSE);
     QueuePresetRead(preset, stored);
   }
@@ -130,7 +130,7 @@ void CLinkView::ReadPresetNamed(int preset, const BYTE* name) {
 void CLinkView::QueuePresetRead(int preset, bool stored) {
   if (stored) {
     m_nTransferCount = 0;
-    SendMasterOn(FALSE);
+    QueueMasterOn(FALSE);
   }
   struct Block {
     int type;
@@ -151,14 +151,13 @@ void CLinkView::QueuePresetRead(int preset, bool stored) {
     m_KTVCommand.AddSendData(std::move(record));
   }
   InitTransferProgress();
-  g_bBusy = 1;
   if (stored) {
     std::unique_ptr<CSendData> name = BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0);
     if (name) {
       name->SetProgressPos(m_nTransferCount++);
       m_KTVCommand.AddSendData(std::move(name));
     }
-    SendMasterOn(TRUE);
+    QueueMasterOn(TRUE);
   }
 }
 
@@ -169,7 +168,7 @@ void CLinkView::InitTransferProgress() {
   }
 }
 
-void CLinkView::SendMasterOn(BOOL restore) {
+void CLinkView::QueueMasterOn(BOOL restore) {
   if (restore) {
     g_SysData[SYS_MASTER_ON] = m_byMasterKept;
   } else {
@@ -179,8 +178,8 @@ void CLinkView::SendMasterOn(BOOL restore) {
   if (auto record = BuildSystemWriteFrame(SYS_SUB_BLOCK_B, 0)) m_KTVCommand.AddSendData(std::move(record));
 }
 
-void CLinkView::QueueSystemItem(int subType, int preset) {
-  if (!m_bConnected.load()) return;
+void CLinkView::QueueSystemWrite(int subType, int preset) {
+  if (!IsConnected()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   // The table goes out whole: one not read from this device would write
   // the program's records over the device's.
@@ -192,40 +191,21 @@ void CLinkView::QueueSystemItem(int subType, int preset) {
   m_KTVCommand.AddSendData(std::move(record));
   if (factoryReset) {
     // The advanced settings' own reset: its dialog is the one covered.
-    g_bBusy = 1;
+    m_session.BeginFactoryReset();
     SetFactoryResetProgress();
     ShowTransferProgress(TRUE);
   }
 }
 
-void CLinkView::QueueEditedSystemItem(int subType, int preset) {
-  if (!IsReadingDevice()) {
-    QueueSystemItem(subType, preset);
-  } else if (subType != SYS_SUB_WIFI_RESET) {
-    m_editedDuringRead.insert(subType);
-  }
-}
-
-void CLinkView::SendItemsEditedDuringRead() {
-  std::set<int> edited;
-  edited.swap(m_editedDuringRead);
-  for (int subType : edited) QueueSystemItem(subType, 0);
-}
-
-void CLinkView::EndDeviceRead() {
-  m_bReadingDevice = 0;
-  m_editedDuringRead.clear();
-}
-
 // ---- Version check ----------------------------------------------------------
 
 void CLinkView::OnVersionCheck() {
-  // A notice that outlived its link: reading now would queue a transfer
-  // (and show its dialog) that nothing will ever answer.
-  if (!m_bConnected.load()) return;
+  // A notice that outlived its link, or a second one: reading now would
+  // queue a transfer (and show its dialog) that nothing will ever answer.
+  if (m_session.Phase() != LinkPhase::Connecting) return;
   if (!VersionMatches(kFamilyChars)) {
     // Another product: leave without a word.
-    if (m_bConnected.load()) OnConnect();
+    OnConnect();
     {
       CCriticalSectionGuard guard(g_csSendQueue);
       m_KTVCommand.ClearSendQueue();
@@ -234,7 +214,7 @@ void CLinkView::OnVersionCheck() {
     return;
   }
   if (!VersionMatches(kMajorChars)) {
-    if (m_bConnected.load()) OnConnect();
+    OnConnect();
     {
       CCriticalSectionGuard guard(g_csSendQueue);
       m_KTVCommand.ClearSendQueue();
@@ -245,7 +225,7 @@ void CLinkView::OnVersionCheck() {
   }
   // Online only when the working preset's data are in (OnDataCurrent):
   // until then the queued replies overwrite what the program holds.
-  m_bReadingDevice = 1;
+  m_session.BeginDeviceRead();
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     QueueReadAll(TRUE);
@@ -276,11 +256,9 @@ void CLinkView::OnDataCurrent(int preset) {
   SendRaisedTweeterCrossovers(raised);
   g_bPresetDirty = 0;
   RefreshAfterCurrentPreset();
-  g_bOnlineEdit = 1;
-  m_bReadingDevice = 0;
-  SendItemsEditedDuringRead();
-  g_bBusy = 0;
+  if (m_session.TakeDeviceData()) SendHeldItems();
   RefreshAdvancedSettings();
+  RefreshPresetManager();
   g_OutCopySource.Reset();
 }
 
@@ -288,7 +266,7 @@ void CLinkView::OnDataCurrent(int preset) {
 // program: the device gets the raised one too, so it never drives a tweeter
 // lower than the page shows.
 void CLinkView::SendRaisedTweeterCrossovers(unsigned outputs) {
-  if (!m_pKTVData || !m_bConnected.load()) return;
+  if (!m_pKTVData || !IsConnected()) return;
   for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
     if ((outputs & (1u << out)) == 0) continue;
     if (CKTV_OutData* channel = m_pKTVData->GetOutData(out)) m_KTVCommand.AddSendData(channel->SendCrossover());
@@ -297,7 +275,7 @@ void CLinkView::SendRaisedTweeterCrossovers(unsigned outputs) {
 
 void CLinkView::OnDataStored() {
   WriteAllPresetsFile();
-  g_bBusy = 0;
+  EndTransfer();
 }
 
 void CLinkView::WriteAllPresetsFile() {
@@ -320,7 +298,7 @@ void CLinkView::OnSystemData(WPARAM subType) {
   g_SysData[SYS_INPUT_FLAG] = 0;
   // Roles outside the table or taken twice are dropped; the device then
   // gets the corrected roles back.
-  if (SpkRoleReloadFromSysData()) QueueSystemItem(SYS_SUB_ROLES, 0);
+  if (SpkRoleReloadFromSysData()) QueueSystemWrite(SYS_SUB_ROLES, 0);
   for (int output = 0; output < OUT_CHANNEL_COUNT; ++output) ApplyOutputRole(output, GetOutputRole(output));
   SpkRoleApplyAll();
   if (g_bMapLock) {
@@ -344,7 +322,7 @@ void CLinkView::TakeDeviceInputSelection() {
 }
 
 void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length) {
-  if (!m_bConnected.load()) return;
+  if (!IsConnected()) return;
   // The readings came with the notice; the lamps need no lock.
   UpdateOutputLamps(readings);
   if (length != DEVICE_STATUS_SIZE) return;
@@ -365,7 +343,9 @@ BOOL CLinkView::IsInputChoiceUnsent() const {
   return m_KTVCommand.HoldsSystemWrite(SYS_SUB_BLOCK_A);
 }
 
-void CLinkView::OnQueueIdle() { g_bBusy = 0; }
+void CLinkView::OnQueueIdle() { EndTransfer(); }
+
+void CLinkView::EndTransfer() { m_session.EndTransfer(); }
 
 void CLinkView::RestoreSpeakerRoles(BOOL keepLock) {
   SpkRoleReloadFromSysData();

@@ -29,9 +29,6 @@ const char* const kNameBlankCn = "机器预置场景名不能全为空格!";
 const char* const kNameBlankEn = "The machine preset name can not be all spaces!";
 const char* const kNameUsedCn = "已有相同的机器预置场景名!";
 const char* const kNameUsedEn = "Have been the same machine preset name!";
-const char* const kReadingDeviceCn = "正在读取设备数据，请在数据传输结束后再试。";
-const char* const kReadingDeviceEn =
-    "The device's data are being read: try again when the data transmission has ended.";
 
 // Bytes of a stored name compared for "already used".
 constexpr int kNameCompareBytes = 13;
@@ -108,7 +105,7 @@ void CLinkView::QueueUncounted(std::unique_ptr<CSendData> record) {
 void CLinkView::StartTransferDisplay() {
   SetViewProgressRange(m_nTransferCount);
   InitTransferProgress();
-  g_bBusy = 1;
+  m_session.BeginTransfer();
   ShowTransferProgress(TRUE);
 }
 
@@ -121,7 +118,7 @@ void CLinkView::SendLoadedPresetData(int kind) {
 
 void CLinkView::WritePresetToDevice(int preset, BOOL packed) {
   if (preset < 0 || preset > STORED_PRESET_COUNT) return;
-  if (!m_bConnected.load()) {
+  if (!IsConnected()) {
     if (preset != 0) ShowLinkFailMessage();
     return;
   }
@@ -139,7 +136,7 @@ void CLinkView::QueuePresetWrite(int preset, BOOL packed) {
   if (packed) {
     if (m_pKTVData) m_pKTVData->PackImage();
   } else {
-    SendMasterOn(FALSE);
+    QueueMasterOn(FALSE);
   }
   g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
   QueueCounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
@@ -161,17 +158,17 @@ void CLinkView::QueuePresetWrite(int preset, BOOL packed) {
       m_KTVCommand.AddSendData(std::move(record));
     }
   }
-  if (!packed) SendMasterOn(TRUE);
+  if (!packed) QueueMasterOn(TRUE);
   g_bPresetDirty = 0;
   StartTransferDisplay();
 }
 
 void CLinkView::DownloadAllPresets() {
-  if (!m_bConnected.load()) return;
+  if (!IsConnected()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   m_nTransferCount = 0;
   const BYTE masterOn = g_SysData[SYS_MASTER_ON];
-  SendMasterOn(FALSE);
+  QueueMasterOn(FALSE);
   QueueUncounted(BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
   for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
     QueueCounted(BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
@@ -202,10 +199,9 @@ void CLinkView::DownloadAllPresets() {
 }
 
 BOOL CLinkView::ReadAllPresetsToFile() {
-  if (!m_bConnected.load()) {
-    ShowLinkFailMessage();
-    return FALSE;
-  }
+  const CDoorPass pass = PassDoor(UserSend::AllPresetsRead);
+  if (pass.Offline()) ShowLinkFailMessage();
+  if (!pass.Sends()) return FALSE;
   if (!AskAllPresetsFile()) return FALSE;
   CCriticalSectionGuard guard(g_csSendQueue);
   m_nTransferCount = 0;
@@ -227,12 +223,13 @@ BOOL CLinkView::ReadAllPresetsToFile() {
 // as it was. The basic stamp is cleared after each change so the sync pass
 // does not send the switch once more.
 void CLinkView::SendMusicChannel(int channel) {
-  if (!m_bConnected.load() || !m_pKTVData) return;
-  if (channel < 0 || channel >= MUSIC_CHANNEL_COUNT) return;
+  if (!m_pKTVData || channel < 0 || channel >= MUSIC_CHANNEL_COUNT) return;
+  const CDoorPass pass = PassDoor(UserSend::ChannelBlock);
+  if (!pass.Sends()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   CMusic_InData* music = m_pKTVData->GetMusicData(channel);
   if (!music) return;
-  SendMasterOn(FALSE);
+  QueueMasterOn(FALSE);
   const int on = music->GetOn();
   music->SetOn(0);
   music->SetBasicStamp(0);
@@ -242,13 +239,18 @@ void CLinkView::SendMusicChannel(int channel) {
   music->SetOn(on);
   music->SetBasicStamp(0);
   QueueUncounted(music->PackBasic(TRUE));
-  SendMasterOn(TRUE);
+  QueueMasterOn(TRUE);
 }
 
-void CLinkView::SendOutputChannel(int channel) {
-  if (!m_bConnected.load() || !m_pKTVData) return;
-  if (channel < 0 || channel >= OUT_CHANNEL_COUNT) return;
+void CLinkView::SendOutputChannels(const std::vector<int>& channels) {
+  if (!m_pKTVData || channels.empty()) return;
+  const CDoorPass pass = PassDoor(UserSend::ChannelBlock);
+  if (!pass.Sends()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
+  for (int channel : channels) QueueOutputChannel(channel);
+}
+
+void CLinkView::QueueOutputChannel(int channel) {
   CKTV_OutData* output = m_pKTVData->GetOutData(channel);
   if (!output) return;
   const BYTE on = output->GetOn();
@@ -265,7 +267,8 @@ void CLinkView::SendOutputChannel(int channel) {
 // ---- Machine presets ------------------------------------------------------------------
 
 void CLinkView::LoadMachinePreset(int preset) {
-  if (!g_bOnlineEdit || !IsMachinePreset(preset)) return;
+  if (!IsMachinePreset(preset)) return;
+  if (!PassDoor(UserSend::PresetLoad).Sends()) return;
   ReadPresetNamed(preset, g_Presets[preset - 1].abyName);
 }
 
@@ -292,17 +295,18 @@ BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
   }
   // Without a device nothing is written, so no name changes either; the
   // user is told why (the link's failure message, or that none is connected).
-  if (!m_bConnected.load()) {
+  // While a read runs, the image would be packed from data it is about to
+  // replace: the door refuses and says so.
+  const CDoorPass pass = PassDoor(UserSend::PresetSaveAs);
+  if (pass.Offline()) {
     const LinkRoute* route = ActiveRoute();
     if (route && route->failEn) {
       ShowLinkFailMessage();
     } else {
       ShowMsgBox(LangText(g_strNotConnectedCN, g_strNotConnectedEN), MSGBOX_TYPE_OK, PromptCode());
     }
-    return FALSE;
   }
-  // The image would be packed from data a queued read is about to replace.
-  if (RefuseWhileReadingDevice()) return FALSE;
+  if (!pass.Sends()) return FALSE;
   std::string shown;
   {
     // The names change in the hold that queues the store: a sync pass in
@@ -325,7 +329,8 @@ BOOL CLinkView::DeleteMachinePreset(int preset, BOOL ask) {
                                             : std::string("Are you delete ") + "No." + number + " preset?";
     if (ShowMsgBox(question, kMsgBoxYesNo, PromptCode()) != kAnswerYes) return FALSE;
   }
-  if (!g_bOnlineEdit) return FALSE;
+  // A question answered while a read runs passes the same door.
+  if (!PassDoor(UserSend::PresetDelete).Sends()) return FALSE;
   // The name goes and, for the current preset, the number with it, in the
   // hold that queues their writes.
   CCriticalSectionGuard guard(g_csSendQueue);
@@ -333,28 +338,23 @@ BOOL CLinkView::DeleteMachinePreset(int preset, BOOL ask) {
   if (g_SysData[SYS_CUR_PRESET] == preset) {
     SendPresetName(preset);
   } else {
-    QueueSystemItem(SYS_SUB_PRESET_NAME, preset);
+    QueueSystemWrite(SYS_SUB_PRESET_NAME, preset);
   }
   return TRUE;
 }
 
-void CLinkView::ShowReadingDeviceMessage() {
-  ShowMsgBox(LangText(kReadingDeviceCn, kReadingDeviceEn), MSGBOX_TYPE_OK, PromptCode());
-}
-
-BOOL CLinkView::IsAwaitingDeviceData() const { return m_bConnected.load() && !g_bOnlineEdit.load(); }
-
-BOOL CLinkView::RefuseWhileReadingDevice() {
-  if (!IsAwaitingDeviceData()) return FALSE;
-  ShowReadingDeviceMessage();
-  return TRUE;
+// A preset file goes to the device, an output map's roles and crossovers
+// with it: the door decides. Without a device the file still loads.
+BOOL CLinkView::RefuseLoadToDevice(int kind) {
+  const UserSend action = kind == FILE_KIND_OUTPUT_MAP ? UserSend::OutputRouting : UserSend::FileLoad;
+  return PassDoor(action).Refused() ? TRUE : FALSE;
 }
 
 void CLinkView::SendPresetName(int preset) {
   if (preset < 0 || preset > STORED_PRESET_COUNT) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   g_SysData[SYS_CUR_PRESET] = 0;
-  if (!m_bConnected.load()) return;
+  if (!IsConnected()) return;
   QueueUncounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
   QueueUncounted(BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
   // The device's working preset now goes by its own name, which need not be

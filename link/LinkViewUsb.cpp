@@ -122,9 +122,7 @@ BOOL CLinkView::ConnectUsbPath(const std::string& path) {
   SetUsbPath(path);
   if (!OpenUsb()) return FALSE;
   g_nLinkMode = LINK_MODE_USB;
-  PrepareConnectRead();
-  ShowLinkState(TRUE);
-  StartIoThread();
+  BeginLinkRead();
   return TRUE;
 }
 
@@ -138,21 +136,7 @@ void CLinkView::CloseUsb() {
   CloseUsbDevice();
   std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
   std::memset(g_abyUsbOut, 0, sizeof g_abyUsbOut);
-
-  m_bConnected = 0;
-  g_bBusy = 0;
-  g_bOnlineEdit = 0;
-  EndDeviceRead();
-  ClearLinkDisplays();
-  g_bMasterPending = 0;
-  g_bModePending = 0;
-  ResetModelChangeStamps();
-  g_bWholeModeTableRead = 0;
-
-  EndTransferProgress();
-  ShowLinkState(FALSE);
-  ClearOutputLamps();
-
+  ResetLinkState();
   ReleaseUsbClaim();
   g_nLinkMode = LINK_MODE_NONE;
   g_bUsbOpen = 0;
@@ -168,7 +152,7 @@ void CLinkView::OnDeviceChange(HidEvent event, const HidDeviceInfo& info) {
   if (event == HidEvent::Arrival) {
     // Only a device with our identity is opened: any other HID device
     // (a keyboard, a UPS) must never receive our frames.
-    if (g_nLinkMode == LINK_MODE_NONE && !m_bConnected.load() && !g_bUpdatePolling.load() && IsKtvHidDevice(info)) {
+    if (g_nLinkMode == LINK_MODE_NONE && !IsConnected() && !g_bUpdatePolling.load() && IsKtvHidDevice(info)) {
       ConnectUsbPath(info.path);
     }
     return;
@@ -177,7 +161,7 @@ void CLinkView::OnDeviceChange(HidEvent event, const HidDeviceInfo& info) {
     EnumUsbDevices();
     return;
   }
-  if (!g_bUsbOpen || !m_bConnected.load()) return;
+  if (!g_bUsbOpen || !IsConnected()) return;
   const int lastStep = g_nLastStepCmd.load();
   if (lastStep == STEP_CMD_APPLY) {
     g_bUsbOpen = 0;  // the device restarts after this step and comes back
@@ -202,8 +186,5 @@ void CLinkView::OnDeviceChange(HidEvent event, const HidDeviceInfo& info) {
 void CLinkView::ReopenUsb() {
   StopIoThread(TRUE);
   CloseUsb();
-  if (!ConnectUsb()) return;
-  PrepareConnectRead();
-  ShowLinkState(TRUE);
-  StartIoThread();
+  if (ConnectUsb()) BeginLinkRead();
 }

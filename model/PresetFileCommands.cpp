@@ -336,7 +336,7 @@ BOOL CPresetFileCommands::SavePresetFileTo(const std::string& path, const std::s
 }
 
 BOOL CPresetFileCommands::LoadPresetFileFrom(const std::string& path, const std::string& title) {
-  if (RefuseWhileReadingDevice()) return FALSE;
+  if (RefuseLoadToDevice(FILE_KIND_PRESET)) return FALSE;
   std::vector<BYTE> bytes;
   if (!ReadFileOf(FILE_KIND_PRESET, path, bytes)) return FALSE;
   PresetImage image;
@@ -386,7 +386,7 @@ void CPresetFileCommands::FixInputChannelAfterAllLoad() {
 }
 
 BOOL CPresetFileCommands::LoadAllPresetsFileFrom(const std::string& path) {
-  if (RefuseWhileReadingDevice()) return FALSE;
+  if (RefuseLoadToDevice(FILE_KIND_ALL_PRESETS)) return FALSE;
   std::vector<BYTE> bytes;
   if (!ReadFileOf(FILE_KIND_ALL_PRESETS, path, bytes)) return FALSE;
   auto content = std::make_unique<AllPresetsContent>();
@@ -441,7 +441,7 @@ BOOL CPresetFileCommands::SaveOutputMapFileTo(const std::string& path) {
 }
 
 BOOL CPresetFileCommands::LoadOutputMapFileFrom(const std::string& path) {
-  if (RefuseWhileReadingDevice()) return FALSE;
+  if (RefuseLoadToDevice(FILE_KIND_OUTPUT_MAP)) return FALSE;
   std::vector<BYTE> bytes;
   if (!ReadFileOf(FILE_KIND_OUTPUT_MAP, path, bytes)) return FALSE;
   OutputMapContent content;

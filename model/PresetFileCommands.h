@@ -133,11 +133,11 @@ protected:
   virtual std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest& request);
   // The application's message box; returns the button pressed.
   virtual int ShowFileMessage(const std::string& text, UINT type, int displayCode);
-  // Before a load that goes to the device: TRUE (the user told why) when
-  // the device's data are being read (at a connect, or a machine preset's),
-  // whose replies would land over the file's. Without a device nothing is
-  // read.
-  virtual BOOL RefuseWhileReadingDevice() { return FALSE; }
+  // Before a load of a file of `kind` that goes to the device: TRUE (the
+  // user told why) when the link refuses it now, as while the device's data
+  // are read, whose replies would land over the file's. Without a device
+  // the file loads into the program alone.
+  virtual BOOL RefuseLoadToDevice(int /*kind*/) { return FALSE; }
   // After a load, holding g_csSendQueue: queue the transfer of what was
   // loaded (single preset: the working preset; all presets: everything).
   virtual void SendLoadedPresetData(int kind) = 0;

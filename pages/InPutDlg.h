@@ -219,7 +219,7 @@ private:
   void ShowHiLevel();
   void SetSourceImages(int source);
   void SetHiLevel(int value);
-  void QueueSystemItem(int subType);
+  void SendSystemItem(int subType);
 
   // ---- EQ (InPutDlgBands.cpp)
   void InitBands();

@@ -90,6 +90,10 @@ void CInPutDlg::RefreshAllBypass() {
 // The switch stamps no band: the whole input is sent.
 void CInPutDlg::OnAllBypass() {
   if (!m_pMusicData) return;
+  if (m_pServices && !m_pServices->AskDoor(UserSend::ChannelBlock)) {
+    RefreshAllBypass();
+    return;
+  }
   m_bands.HighlightLabel(-1, FALSE);
   m_bands.SetActiveField(nullptr);
   m_graph.ClearSelection();
@@ -114,6 +118,8 @@ void CInPutDlg::OnEqMode() {
   if (!m_pMusicData) return;
   const BOOL geq = m_eqMode.GetCheck() ? FALSE : TRUE;
   if ((geq ? AskEqQuestion(g_strToGeqCN, g_strToGeqEN) : AskEqQuestion(g_strToPeqCN, g_strToPeqEN)) != IDYES) return;
+  // The answer may come while the device's data are read: the door decides.
+  if (m_pServices && !m_pServices->AskDoor(UserSend::ChannelReset)) return;
   m_eqMode.SetCheck(geq);
   ApplyEqLayout(geq);
   {

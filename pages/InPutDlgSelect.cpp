@@ -42,8 +42,8 @@ int InputInMode(int input, int mode) {
 
 // ---- Helpers --------------------------------------------------------------------------------
 
-void CInPutDlg::QueueSystemItem(int subType) {
-  if (m_pServices) m_pServices->QueueSystemItem(subType, 0);
+void CInPutDlg::SendSystemItem(int subType) {
+  if (m_pServices) m_pServices->SendSystemItem(subType, 0);
 }
 
 // The current input is `input` in the page's globals and in block-2 byte 0.
@@ -56,7 +56,7 @@ void CInPutDlg::MakeCurrent(int input) {
 // choice, the page shows it, and no status read before it can undo it.
 void CInPutDlg::SendInputChoice() {
   UpdateInputSource(g_nCurInCh, g_nInMode);
-  QueueSystemItem(SYS_SUB_BLOCK_A);
+  SendSystemItem(SYS_SUB_BLOCK_A);
   RefreshPage();
   if (m_pServices) m_pServices->FlushDeviceStatus();
 }
@@ -69,7 +69,7 @@ void CInPutDlg::NotifyInputChange() {
   if (!flag) return;
   SetSysInputFlag(FALSE);
   m_source.SetCheck(FALSE);
-  QueueSystemItem(SYS_SUB_BLOCK_B);
+  SendSystemItem(SYS_SUB_BLOCK_B);
   ApplyInputFlag();
 }
 
@@ -233,7 +233,7 @@ void CInPutDlg::SelectSource(int source) {
   g_InputSourceTable.SetCurrentSource(source);
   SetSysByte(SYS_INPUT_SOURCE, source == INPUT_SOURCE_NONE ? SYS_SOURCE_NONE : static_cast<BYTE>(source));
   UpdateSourceButton();
-  QueueSystemItem(SYS_SUB_BLOCK_A);
+  SendSystemItem(SYS_SUB_BLOCK_A);
 }
 
 // ---- Hi.Level --------------------------------------------------------------------------------
@@ -248,7 +248,7 @@ void CInPutDlg::SetHiLevel(int value) {
   if (GetSysByte(SYS_INPUT_OPTION) == value) return;
   SetSysByte(SYS_INPUT_OPTION, static_cast<BYTE>(value));
   ShowHiLevel();
-  QueueSystemItem(SYS_SUB_BLOCK_A);
+  SendSystemItem(SYS_SUB_BLOCK_A);
 }
 
 void CInPutDlg::OnHiLevel1Way() { SetHiLevel(0); }

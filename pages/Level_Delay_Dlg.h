@@ -217,7 +217,7 @@ private:
   // ---- Current input (Level_Delay_DlgInputs.cpp)
   void SetInputButtonImages();
   void CheckInputButton(int input);
-  void QueueSystemItem(int subType);
+  void SendSystemItem(int subType);
   // The input page hears of a choice made here, with the flag and the input before it.
   void NotifyInputPage(BOOL flag, int previous);
   // The mixer source worked out again for the new input and mode.

@@ -32,8 +32,8 @@ void CLevel_Delay_Dlg::UpdateInputSource(int input, int mode) {
   }
 }
 
-void CLevel_Delay_Dlg::QueueSystemItem(int subType) {
-  if (m_pServices) m_pServices->QueueSystemItem(subType, 0);
+void CLevel_Delay_Dlg::SendSystemItem(int subType) {
+  if (m_pServices) m_pServices->SendSystemItem(subType, 0);
 }
 
 // A user's choice ends the device's input flag (item 5 goes before item 2);
@@ -46,7 +46,7 @@ void CLevel_Delay_Dlg::OnMusicChannel(int input) {
   NotifyInputPage(flag, g_nCurInCh);
   if (flag) {
     SetSysInputFlag(FALSE);
-    QueueSystemItem(SYS_SUB_BLOCK_B);
+    SendSystemItem(SYS_SUB_BLOCK_B);
     SetInputButtonImages();
   }
   if (input != g_nCurInCh) {
@@ -54,7 +54,7 @@ void CLevel_Delay_Dlg::OnMusicChannel(int input) {
     g_nCurInCh = input;
     SetSysByte(SYS_CUR_INPUT, static_cast<BYTE>(input));
     UpdateInputSource(input, g_nInMode);
-    QueueSystemItem(SYS_SUB_BLOCK_A);
+    SendSystemItem(SYS_SUB_BLOCK_A);
     if (m_pServices) m_pServices->FlushDeviceStatus();
   }
   MarkOutput(-1);

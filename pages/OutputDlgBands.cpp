@@ -75,6 +75,10 @@ void COutputDlg::UpdateAllBypassButton() { m_allBypass.SetCheck(m_pOutData ? m_p
 
 void COutputDlg::OnAllBypass() {
   if (!m_pOutData) return;
+  if (m_pServices && !m_pServices->AskDoor(UserSend::ChannelBlock)) {
+    UpdateAllBypassButton();
+    return;
+  }
   m_bands.HighlightLabel(-1, FALSE);
   m_bands.SetActiveField(nullptr);
   m_graph.ClearSelection();
@@ -93,9 +97,7 @@ void COutputDlg::OnAllBypass() {
 // sent whole.
 void COutputDlg::LinkAllBypass(BOOL state) {
   const std::vector<int> group = m_pOutData->CopyAllBypassToLinked(state);
-  if (m_pServices) {
-    for (int i : group) m_pServices->SendOutputChannel(i);
-  }
+  if (m_pServices) m_pServices->SendOutputChannels(group);
 }
 
 void COutputDlg::OnEqMode() {
@@ -103,6 +105,8 @@ void COutputDlg::OnEqMode() {
   const int mode = m_eqMode.GetCheck() ? 0 : 1;
   const int answer = mode ? AskEqQuestion(g_strToGeqCN, g_strToGeqEN) : AskEqQuestion(g_strToPeqCN, g_strToPeqEN);
   if (answer != IDYES) return;
+  // The answer may come while the device's data are read: the door decides.
+  if (m_pServices && !m_pServices->AskDoor(UserSend::ChannelReset)) return;
   m_eqMode.SetCheck(mode ? TRUE : FALSE);
   ShowGeqLayout(mode ? TRUE : FALSE);
   m_pOutData->SetEQMode(static_cast<BYTE>(mode));

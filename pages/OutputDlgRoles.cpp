@@ -56,6 +56,10 @@ LRESULT COutputDlg::OnStripRole(WPARAM wParam, LPARAM lParam) {
   if (output < 0 || output >= OUT_CHANNEL_COUNT || !IsValidRole(role)) return 0;
   // A role another output holds is never taken twice, whoever asks.
   if (role == SpkRoleOf(output) || HeldByAnother(role, output)) return 0;
+  if (m_pServices && !m_pServices->AskDoor(UserSend::OutputRouting)) {
+    m_strips[output].RefreshRoleText();
+    return 0;
+  }
   const int old = SpkRoleOf(output);
   SpkRoleRelease(old, output);
   m_diagram.RemoveRole(old, output);
@@ -134,6 +138,7 @@ void COutputDlg::OnResetMap() {
   question.DoModal();
   const int answer = question.GetResult();
   if (answer != CReMap_Dlg::RESULT_EMPTY && answer != CReMap_Dlg::RESULT_DEFAULT) return;
+  if (m_pServices && !m_pServices->AskDoor(UserSend::OutputRouting)) return;
   std::array<int, OUT_CHANNEL_COUNT> roles{};
   if (answer == CReMap_Dlg::RESULT_DEFAULT) {
     for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) roles[o] = g_SpkRoleStateDefault[SPK_ROLE_BYTES + o];
@@ -230,6 +235,7 @@ void COutputDlg::OnLinkLR() {
   }
   CAll_Link_Dlg question(this);
   if (question.DoModal() != IDOK) return;
+  if (m_pServices && !m_pServices->AskDoor(UserSend::LinkCopy)) return;
   if (!g_bMapLock) SetMapLock(true);
   if (SpkRoleFindLRPairs() && m_pServices) {
     if (m_pServices->ApplyLinkLR(question.GetRadioIndex())) RefreshChannel();

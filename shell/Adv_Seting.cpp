@@ -294,7 +294,7 @@ bool CAdv_Seting::OnCommand(int id, UINT code) {
     case IDC_ADV_SOURCE: OnSourceButton(); return true;
     case IDC_ADV_APPLY: ApplyAddress(); return true;
     case IDC_ADV_WIFI_RESET:
-      if (m_pServices) m_pServices->QueueSystemItem(SYS_SUB_WIFI_RESET, 0);
+      if (m_pServices) m_pServices->SendSystemItem(SYS_SUB_WIFI_RESET, 0);
       return true;
     case IDC_ADV_OTHER_CURVES: OnOtherCurves(); return true;
     default: break;

@@ -303,7 +303,7 @@ void CAdv_Seting::SelectSource(int source) {
   }
   UpdateSourceBitmaps();
   if (!m_pServices) return;
-  m_pServices->QueueSystemItem(SYS_SUB_BLOCK_A, 0);
+  m_pServices->SendSystemItem(SYS_SUB_BLOCK_A, 0);
   m_pServices->RefreshInputSource();
 }
 

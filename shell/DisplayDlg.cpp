@@ -1,5 +1,7 @@
 #include "shell/DisplayDlg.h"
 
+#include <algorithm>
+
 #include "controls/BitmapDraw.h"
 #include "controls/FontStatic.h"
 #include "controls/GradientProgressCtrl.h"
@@ -10,6 +12,7 @@
 #include "shell/GradientProgressSink.h"
 #include "shell/LinkDialogLook.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -69,11 +72,21 @@ QWidget* CDisplayDlg::Owner() const {
   return m_bFactoryReset ? g_pAdvDlg : g_pProgramDlg;
 }
 
-// The owner is always one of them.
+// The owner is always one of them. Every other window open now is one too
+// (the System window, a box or question, a file dialog): what it would do
+// could act on what the transfer is about to replace. The main window
+// itself keeps its close box, and a window that says so stays usable.
 std::vector<QWidget*> CDisplayDlg::CoveredWindows() const {
   std::vector<QWidget*> windows;
   for (QWidget* window : {m_pView, g_pProgramDlg, g_pAdvDlg}) {
     if (window) windows.push_back(window);
+  }
+  const QWidget* mainWindow = m_pView ? m_pView->window() : nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window == this || window == mainWindow || !window->isVisible() || !window->isEnabled()) continue;
+    if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) continue;
+    if (window->property(kUsableDuringTransfers).toBool()) continue;
+    if (std::find(windows.begin(), windows.end(), window) == windows.end()) windows.push_back(window);
   }
   return windows;
 }

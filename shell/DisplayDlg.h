@@ -1,8 +1,10 @@
 // The transfer-progress dialog (template 104): stands in front of the
-// middle of the window it covers while a transfer with the device runs,
-// blinks its text, shows the bar the link steps, disables every window that
-// acts on the device (the view and the open device dialogs) and ends itself
-// on the first 200 ms tick after g_bBusy dropped. The Wi-Fi factory-reset
+// middle of the window it covers while a transfer with the device runs
+// (from the link coming up until the device's data are in, too), blinks its
+// text, shows the bar the link steps, disables every window open (the view,
+// the device dialogs, the System window, any box or question) and ends
+// itself, giving them their input back, on the first 200 ms tick after
+// g_bBusy dropped. The Wi-Fi factory-reset
 // variant advances the bar itself and ends on the 13th tick after the reset.
 #pragma once
 
@@ -21,6 +23,9 @@ class IProgressSink;
 constexpr int IDD_DISPLAY_DLG = 104;
 constexpr int IDC_DISPLAY_TEXT = 1433;
 constexpr int IDC_DISPLAY_BAR = 2777;
+// A window with this property set true stays usable while a transfer runs
+// (the firmware update, whose own link's read follows the update).
+constexpr const char* kUsableDuringTransfers = "ktvUsableDuringTransfers";
 
 class CDisplayDlg : public CDialogWindow {
 public:
@@ -65,8 +70,9 @@ private:
   // factory reset, the advanced settings) when owned by a dialog, else the view.
   QWidget* Owner() const;
   // The windows a transfer disables: every one that could act on the device
-  // meanwhile (the view, the open preset manager and advanced settings), so
-  // nothing a read is about to replace is changed or sent while it runs.
+  // meanwhile (the view, the open preset manager and advanced settings, and
+  // whatever else is open), so nothing a read is about to replace is changed
+  // or sent while it runs.
   std::vector<QWidget*> CoveredWindows() const;
   void PlaceOverOwner();
   void TickBusy();

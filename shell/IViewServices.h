@@ -1,20 +1,31 @@
 // What a page, or a dialog the view opens, may ask of the main view: the services that must reach the
-// device at once or as whole blocks (each queues only while a device is
-// connected, so a page never checks the link itself), the output links, the
-// EQ resets, the output map files and the page switch. A page is given this
-// interface when it is built and never sees the view's own header.
+// device at once or as whole blocks (each passes the link's door, which
+// decides from the link's phase whether it is sent, held or refused, so a
+// page never checks the link itself), the output links, the EQ resets, the
+// output map files and the page switch. A page is given this interface when
+// it is built and never sees the view's own header.
 #pragma once
 
+#include "link/SendDoor.h"
 #include "platform/WinTypes.h"
+
+#include <vector>
 
 class IViewServices {
 public:
   virtual ~IViewServices() = default;
 
+  // ---- The door ------------------------------------------------------------------
+  // Asks the door for an action the page is about to make, before it changes
+  // anything: false (the reason told) when the link refuses it now, and the
+  // page then leaves everything as it is. The service it calls next passes
+  // the door again on its own.
+  virtual bool AskDoor(UserSend action) = 0;
+
   // ---- System items and the pending flags the sync pass reads -----------------
   // One system write (system item `subType`, `argument` as the frame builder
-  // takes it) of what the user changed; none while the start-up read runs.
-  virtual void QueueSystemItem(int subType, int argument) = 0;
+  // takes it) of what the user changed, through the door.
+  virtual void SendSystemItem(int subType, int argument) = 0;
   virtual void SetMasterPending(BOOL flag) = 0;
   virtual void SetModePending(BOOL flag) = 0;
   // Drops the device status blocks waiting for the view, so one read before
@@ -22,9 +33,10 @@ public:
   virtual void FlushDeviceStatus() = 0;
 
   // ---- Whole blocks -------------------------------------------------------------
-  // One channel as a whole block, the master off meanwhile.
+  // One music input, or the outputs given, as whole blocks, the master off
+  // meanwhile.
   virtual void SendMusicChannel(int channel) = 0;
-  virtual void SendOutputChannel(int channel) = 0;
+  virtual void SendOutputChannels(const std::vector<int>& channels) = 0;
   // The output map and the crossover of `output` (all: of every output).
   virtual void SendOutputRouting(int output, BOOL all) = 0;
 

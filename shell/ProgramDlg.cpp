@@ -243,8 +243,12 @@ void CProgramDlg::OnLoadRow() {
 void CProgramDlg::OnSaveAsRow() {
   if (!TakeRow(m_SaveCell)) return;
   const int row = m_nRow;
+  // While the device's data are read the store would be refused anyway:
+  // say so before a name is typed.
+  if (m_pView && m_pView->PassDoor(UserSend::PresetSaveAs).Refused()) return;
   CSaveDlg entry(this);
   entry.SetPresetNumber(row);
+  if (row == m_nUnsavedRow) entry.SetStartName(m_strUnsavedName);
   if (entry.DoModal() != IDOK) return;
   m_strName = entry.GetName();
   m_nRow = row;
@@ -256,8 +260,7 @@ void CProgramDlg::OnDeleteRow() {
 }
 
 void CProgramDlg::LoadPreset() {
-  if (!m_pView || !g_bOnlineEdit) return;
-  m_pView->LoadMachinePreset(m_nRow);
+  if (m_pView) m_pView->LoadMachinePreset(m_nRow);
 }
 
 void CProgramDlg::StorePresetName() {
@@ -268,7 +271,12 @@ void CProgramDlg::StorePresetName() {
     ShowCharLenError();
     return;
   }
-  if (!m_pView->StoreMachinePreset(m_nRow, m_strName)) return;
+  if (!m_pView->StoreMachinePreset(m_nRow, m_strName)) {
+    m_strUnsavedName = m_strName;
+    m_nUnsavedRow = m_nRow;
+    return;
+  }
+  m_nUnsavedRow = 0;
   m_Grid.SetItemText(m_nRow, kNameColumn, m_strName);
   m_Grid.RedrawCell(m_nRow, kNameColumn);
 }
@@ -282,6 +290,10 @@ void CProgramDlg::DeletePreset() {
   m_strName.clear();
   m_Grid.SetItemText(m_DeleteCell.row, kNameColumn, "");
   m_Grid.RedrawCell(m_DeleteCell.row, kNameColumn);
+}
+
+void CProgramDlg::ShowStoredNames() {
+  for (int row = 1; row <= STORED_PRESET_COUNT; ++row) ShowStoredName(row);
 }
 
 void CProgramDlg::ShowStoredName(int row) {

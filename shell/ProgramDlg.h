@@ -44,6 +44,9 @@ public:
   int GetWorkingRow() const { return m_nRow; }
 
   CComboGridCtrl& Grid() { return m_Grid; }
+  // Every row shows its preset's stored name as the program holds it now
+  // (the names a read brought while the manager was open).
+  void ShowStoredNames();
   CBitButton& ActionButton() { return m_action; }
   CBitButton& QuitButton() { return m_cancel; }
 
@@ -88,6 +91,10 @@ private:
   int m_nMode = PRESET_MODE_LOAD;
   CComboGridCtrl m_Grid;
   int m_nRow = 1;
+  // A name typed for a save that did not happen, and its row: the entry of
+  // that row starts with it again.
+  std::string m_strUnsavedName;
+  int m_nUnsavedRow = 0;
   std::string m_strName;
   CCellID m_SaveCell;
   CCellID m_LoadCell;

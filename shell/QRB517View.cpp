@@ -139,14 +139,13 @@ void CQRB517View::OnInitialUpdate() {
   m_pStatusFilter =
       std::make_shared<CStatusNoticeFilter>(GetHandle(), [this] { return IsInputChoiceUnsent() != FALSE; });
   SetLinkNotifyTarget(m_pStatusFilter);
-  Command().SetNotifyWnd(m_pStatusFilter);
+  SetReplyTarget(m_pStatusFilter);
   BindDocumentData();
   // Steps 5-8: the program folder, the help files, the firmware folder.
   g_szAppDir = ProgramFolder();
   g_szHelpFileCN = g_szAppDir + "/CH_Help.chm";
   g_szHelpFileEN = g_szAppDir + "/EN_Help.chm";
   g_strUpdateFolder = MyDocumentsFolder();
-  SetConnected(0);
   // Steps 9-13.
   CreatePages();
   SetLanguage(FALSE);
@@ -660,11 +659,13 @@ bool CQRB517View::OnCommand(int id, UINT /*code*/) {
 
 void CQRB517View::OnPresetButton(int index) {
   if (GetModeByte(MODE_DATA_CUR_MODE) == index) return;
-  // A linked device's own table comes first: until it is in, a mode chosen
+  const CDoorPass pass = PassDoor(UserSend::ModePreset, SYS_SUB_MODE_TABLE);
+  if (pass.Refused()) return;
+  // A linked device's own table comes first: without it, a mode chosen
   // here could never reach the device as it is.
-  if (IsConnected() && !HasDeviceModeTable()) return;
+  if (!pass.Offline() && !HasDeviceModeTable()) return;
   SelectPresetButton(index, TRUE);
-  QueueSystemItem(SYS_SUB_MODE_TABLE, 0);
+  DeliverSystemItem(pass, SYS_SUB_MODE_TABLE);
 }
 
 void CQRB517View::OnPresetMenu() {
@@ -680,8 +681,14 @@ void CQRB517View::OnMachinePreset(int mode) {
   CProgramDlg dialog(window());
   dialog.SetView(this);
   dialog.SetMode(mode);
+  m_pPresetManager = &dialog;
   dialog.DoModal();
+  m_pPresetManager = nullptr;
   g_pProgramDlg = nullptr;
+}
+
+void CQRB517View::RefreshPresetManager() {
+  if (m_pPresetManager) m_pPresetManager->ShowStoredNames();
 }
 
 void CQRB517View::OnAdvanced() {
@@ -739,7 +746,10 @@ void CQRB517View::OnLanguage() { SetLanguage(TRUE); }
 
 // Over the main window rather than the view: the transfer dialog of a read
 // after the update disables the view, and the update dialog must stay usable.
-void CQRB517View::OnFirmwareUpdate() { RunFirmwareUpdateDialog(*this, window()); }
+void CQRB517View::OnFirmwareUpdate() {
+  if (PassDoor(UserSend::FirmwareUpdate).Refused()) return;
+  RunFirmwareUpdateDialog(*this, window());
+}
 
 FileDialogRequest CQRB517View::FileDialogRequestOf(const PresetFileDialogRequest& request, QWidget* owner) {
   FileDialogRequest ask;

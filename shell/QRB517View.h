@@ -26,6 +26,7 @@
 #include <memory>
 
 class CAdv_Seting;
+class CProgramDlg;
 class CBitButton;
 class CBitmapStatic;
 class CDisplayDlg;
@@ -211,12 +212,13 @@ public:
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // ---- Services to the pages (IViewServices, QRB517ViewServices.cpp).
-  void QueueSystemItem(int subType, int argument) override { QueueEditedSystemItem(subType, argument); }
-  void SetMasterPending(BOOL flag) override { m_channelEdits.SetMasterPending(flag); }
-  void SetModePending(BOOL flag) override { m_channelEdits.SetModePending(flag); }
+  bool AskDoor(UserSend action) override { return !PassDoor(action).Refused(); }
+  void SendSystemItem(int subType, int argument) override { CLinkView::SendSystemItem(subType, argument); }
+  void SetMasterPending(BOOL flag) override { CLinkView::SetMasterPending(flag); }
+  void SetModePending(BOOL flag) override { CLinkView::SetModePending(flag); }
   void FlushDeviceStatus() override;
   void SendMusicChannel(int channel) override { CLinkView::SendMusicChannel(channel); }
-  void SendOutputChannel(int channel) override { CLinkView::SendOutputChannel(channel); }
+  void SendOutputChannels(const std::vector<int>& channels) override { CLinkView::SendOutputChannels(channels); }
   void SendOutputRouting(int output, BOOL all) override { m_channelEdits.SendOutputRouting(output, all); }
   // The groups follow the roles; every page is loaded again from the model.
   void RebuildLinkGroups() override;
@@ -283,6 +285,7 @@ protected:
   // The advanced settings while they are open.
   void EnableAdvFactoryReset(BOOL enable) override;
   void RefreshAdvancedSettings() override;
+  void RefreshPresetManager() override;
   void UpdateAdvancedSourceBitmaps() override;
 
   bool event(QEvent* event) override;
@@ -365,6 +368,7 @@ private:
   IModalPage* m_pSystemPage = nullptr;
   // The advanced settings while they run.
   QPointer<CAdv_Seting> m_pAdvanced;
+  QPointer<CProgramDlg> m_pPresetManager;
   QPointer<CDialogWindow> m_pSystemWindow;
   CMsgBox* m_pMsgBox = nullptr;  // a child: it goes with the view
   QFont m_fontA;

@@ -43,7 +43,7 @@ void CQRB517View::RefreshOutputChannel() {
 
 // The model first, then the pages that show it.
 void CQRB517View::ResetOutputEQ() {
-  m_channelEdits.ResetOutputGroupEQ();
+  if (!m_channelEdits.ResetOutputGroupEQ()) return;
   ForEachPage([](IViewPage& page) { page.OnModelChanged(ModelChange::OutputEq); });
 }
 
@@ -92,7 +92,7 @@ void CQRB517View::ShowDeviceInputChannel(int source, int channel) {
 
 void CQRB517View::OnLongCommandDone(LPARAM result) {
   if (g_nLinkMode == LINK_MODE_USB) {
-    g_bBusy = 0;
+    EndTransfer();
     if (result) {
       if (m_pAdvanced) {
         SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);

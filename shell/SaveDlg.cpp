@@ -28,7 +28,7 @@ BOOL CSaveDlg::OnInitDialog() {
     CCriticalSectionGuard guard(g_csSendQueue);
     stored = BytesToString(g_Presets[m_nNumber - 1].abyName, PRESET_NAME_SIZE);
   }
-  m_edit.SetWindowText(stored);
+  m_edit.SetWindowText(m_strStart.empty() ? stored : m_strStart);
   SetTexts();
   m_edit.SetFocus();
   m_edit.SetSel(0, -1);

@@ -1,5 +1,6 @@
 // The name entry of a machine-preset save (template 666): the slot's number
-// and an edit that starts with the slot's stored name and takes at most 13
+// and an edit that starts with the slot's stored name (or with a name typed
+// for a save that did not happen) and takes at most 13
 // single-byte characters (the device's 16-byte name field holds them with
 // room to spare; nothing outside the code page's single-byte range gets
 // in). OK takes the edit's text as the name.
@@ -23,6 +24,8 @@ public:
   explicit CSaveDlg(QWidget* parent = nullptr);
 
   void SetPresetNumber(int number) { m_nNumber = number; }
+  // The edit starts with `name` instead of the slot's stored name.
+  void SetStartName(const std::string& name) { m_strStart = name; }
   int GetPresetNumber() const { return m_nNumber; }
   // The name entered (after OK).
   const std::string& GetName() const { return m_strName; }
@@ -42,6 +45,7 @@ private:
 
   int m_nNumber = 1;
   std::string m_strName;
+  std::string m_strStart;
   std::string m_strLabel;
   CBitButton m_ok;
   CBitButton m_cancel;

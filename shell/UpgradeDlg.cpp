@@ -10,6 +10,7 @@
 #include "link/LinkView.h"
 #include "model/IShellServices.h"
 #include "model/ShellGlobals.h"
+#include "shell/DisplayDlg.h"
 #include "platform/Messages.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/InputMessage.h"
@@ -31,8 +32,11 @@ CGradientProgressSink& UpdateBarSink() {
 
 }  // namespace
 
+// The read after an update covers the view, never this dialog.
 CUpgradeDlg::CUpgradeDlg(CLinkView& view, QWidget* parent)
-    : CDialogWindow(IDD_UPGRADE, parent), CUpgradeFlow(view), m_handle(GetHandle()) {}
+    : CDialogWindow(IDD_UPGRADE, parent), CUpgradeFlow(view), m_handle(GetHandle()) {
+  setProperty(kUsableDuringTransfers, true);
+}
 
 CUpgradeDlg::~CUpgradeDlg() {
   // The reconnect thread may still touch the link; it ends before the controls go.

@@ -162,7 +162,7 @@ TEST_F(ChannelEditsOnDevice, WithoutALinkTheModelChangesAndNothingIsQueued) {
       [&] { offlineEdits.SendOutputRouting(1, FALSE); }, [&] { offlineEdits.SendOutputRouting(0, TRUE); },
       [&] { offlineEdits.ResetOutputGroupEQ(); },        [&] { EXPECT_TRUE(offlineEdits.ResetMusicEQ(0)); },
       [&] { offlineEdits.PasteOutputChannel(0, 2); },    [&] { offlineEdits.ApplyLinkLR(1); },
-      [&] { offlineEdits.SetMasterPending(TRUE); },      [&] { offlineEdits.SetModePending(TRUE); },
+      [&] { offline.view->SetMasterPending(TRUE); },     [&] { offline.view->SetModePending(TRUE); },
   };
   for (const auto& edit : editsToRun) {
     edit();

@@ -175,7 +175,7 @@ TEST_F(StartupTest, TheDevicesModeTableIsReadAndOnlyItIsWrittenBack) {
 
     const BYTE chosen = static_cast<BYTE>((device[MODE_DATA_CUR_MODE] + 1) % 4);
     g_ModeData[MODE_DATA_CUR_MODE] = chosen;
-    rig.view->QueueSystemItem(SYS_SUB_MODE_TABLE, 0);
+    rig.view->SendSystemItem(SYS_SUB_MODE_TABLE, 0);
     ASSERT_TRUE(rig.WaitQuiet());
     EXPECT_EQ(1u, rig.sim.Requests(DevsimMatch::SystemWrite(kDevsimSubModeTable)).size());
     auto expected = device;
@@ -236,7 +236,7 @@ TEST_F(StartupTest, ADeviceWithoutTheModeTableIsStillReadWholeAndAskedAgainNextT
           << "the channel records were read";
       // An edit still reaches the device; the program's table does not.
       rig.doc.GetKTVData().GetOutData(1)->SetDelay(55);
-      rig.view->QueueSystemItem(SYS_SUB_MODE_TABLE, 0);
+      rig.view->SendSystemItem(SYS_SUB_MODE_TABLE, 0);
       ASSERT_TRUE(rig.WaitQuiet());
       EXPECT_EQ(1u, rig.sim.Requests(DevsimMatch::ItemWrite(4, 1)).size());
       EXPECT_TRUE(rig.sim.Requests(DevsimMatch::SystemWrite(kDevsimSubModeTable)).empty());
@@ -348,11 +348,12 @@ TEST_F(StartupTest, EditsDuringTheReadAreNotSentAndTheReadPutsTheDevicesValuesBa
   }
 }
 
-// A system item a page or dialog changes while the start-up read runs goes
-// out once the read is in, with what the program then holds: the device's
-// own value when the item's reply came after the edit and replaced it, the
-// edit when it came after the reply. Either way the two sides agree.
-TEST_F(StartupTest, ASystemItemEditedDuringTheReadGoesOutOnceTheReadIsIn) {
+// A system item a page or dialog changes while the start-up read runs: when
+// its block's reply is still to come, the edit is refused with the reason
+// (the reply replaces it); when the reply is in, the edit is held and goes
+// out once the read is in, with what the program then holds. Either way the
+// two sides agree.
+TEST_F(StartupTest, ASystemItemEditedDuringTheReadIsRefusedOrHeldByItsReply) {
   constexpr int kTimeB = 10;  // in block B
   struct Case {
     const char* name;
@@ -376,7 +377,10 @@ TEST_F(StartupTest, ASystemItemEditedDuringTheReadGoesOutOnceTheReadIsIn) {
     ASSERT_TRUE(rig.view->PumpUntil([&] { return !rig.sim.Requests(DevsimMatch::SystemRead(c.editAfter)).empty(); }));
     ASSERT_EQ(0, g_bOnlineEdit) << "the read is still under way";
     SetSysByte(kTimeB, edited);
-    rig.view->QueueEditedSystemItem(SYS_SUB_BLOCK_B, 0);
+    rig.view->SendSystemItem(SYS_SUB_BLOCK_B, 0);
+    const std::vector<std::string> refusal = {
+        "The device's data are being read: try again when the data transmission has ended."};
+    EXPECT_EQ(rig.view->MsgTexts(), c.editKept ? std::vector<std::string>{} : refusal);
     ASSERT_TRUE(rig.WaitLoaded());
     ASSERT_TRUE(rig.WaitQuiet());
     EXPECT_EQ(GetSysByte(kTimeB), c.editKept ? edited : before);

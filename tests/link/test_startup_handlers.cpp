@@ -29,7 +29,7 @@ struct Queued {
 };
 
 // Takes everything out of the view's send queue, oldest first.
-std::vector<Queued> DrainQueue(CLinkView& view) {
+std::vector<Queued> DrainQueue(CBareLinkView& view) {
   std::vector<Queued> out;
   CCriticalSectionGuard guard(g_csSendQueue);
   while (CSendData* head = view.Command().GetHeadSendData()) {
@@ -133,11 +133,11 @@ TEST_F(StartupHandlersTest, ReadingAStoredPresetIsFramedByMasterOffAndOn) {
 
 TEST_F(StartupHandlersTest, ReadingWhileDisconnectedShowsTheFailureAndQueuesNothing) {
   view->SetConnected(0);
-  g_bOnlineEdit = 1;
   view->ReadPreset(2);
   EXPECT_EQ(0, view->Command().GetSendCount());
   EXPECT_EQ((std::vector<std::string>{"Connection failure!"}), view->MsgTexts());
-  EXPECT_EQ(0, g_bOnlineEdit);
+  EXPECT_EQ(LinkPhase::Closed, view->Session().Phase());
+  EXPECT_EQ(0, g_bBusy);
 }
 
 TEST_F(StartupHandlersTest, VersionNoticeAfterTheLinkClosedQueuesNothing) {
@@ -148,12 +148,14 @@ TEST_F(StartupHandlersTest, VersionNoticeAfterTheLinkClosedQueuesNothing) {
   EXPECT_EQ(0, g_bBusy);
   EXPECT_EQ(0, g_bOnlineEdit);
   EXPECT_TRUE(view->MsgBoxes().empty());
-  // The same notice while connected starts the full read.
-  view->SetConnected(1);
+  // The same notice while connecting starts the full read, once.
+  view->EnterPhaseForTests(LinkPhase::Connecting);
   view->OnLinkMessage(WM_VERSION_CHECK, 0, 0);
   EXPECT_EQ(26, view->Command().GetSendCount());
   EXPECT_EQ(0, g_bOnlineEdit) << "editing opens when the read is in";
-  EXPECT_TRUE(view->IsReadingDevice());
+  EXPECT_EQ(LinkPhase::ReadingDevice, view->Session().Phase());
+  view->OnLinkMessage(WM_VERSION_CHECK, 0, 0);
+  EXPECT_EQ(26, view->Command().GetSendCount()) << "a second notice reads nothing more";
   DrainQueue(*view);
 }
 
@@ -247,8 +249,8 @@ TEST_F(StartupHandlersTest, TheModeTableIsWrittenOnlyWhileTheDevicesOwnIsHeld) {
     SCOPED_TRACE(c.name);
     g_bWholeModeTableRead = 0;
     c.before();
-    view->QueueSystemItem(SYS_SUB_MODE_TABLE, 0);
-    view->QueueSystemItem(SYS_SUB_BLOCK_A, 0);
+    view->SendSystemItem(SYS_SUB_MODE_TABLE, 0);
+    view->SendSystemItem(SYS_SUB_BLOCK_A, 0);
     const auto queued = DrainQueue(*view);
     std::vector<std::string> expected = c.frames;
     expected.push_back("A1 9/02 p0 f00");  // other items go out as ever
@@ -328,13 +330,16 @@ TEST_F(StartupHandlersTest, StatusReplyAfterTheLinkClosedIsIgnored) {
 }
 
 TEST_F(StartupHandlersTest, StoredPresetsArrivedWriteTheFileAndEndTheTransfer) {
-  g_bBusy = 1;
+  view->EnterPhaseForTests(LinkPhase::Transferring);
+  ASSERT_EQ(1, g_bBusy);
   view->OnLinkMessage(WM_DATA_STORED, STORED_PRESET_COUNT, 0);
   EXPECT_EQ(1, view->StoredWrites());
   EXPECT_EQ(0, g_bBusy);
-  g_bBusy = 1;
+  EXPECT_EQ(LinkPhase::Online, view->Session().Phase());
+  view->EnterPhaseForTests(LinkPhase::Transferring);
   view->OnLinkMessage(WM_QUEUE_PROGRESS, 0, 1);
   EXPECT_EQ(0, g_bBusy);
+  EXPECT_EQ(LinkPhase::Online, view->Session().Phase());
 }
 
 TEST_F(StartupHandlersTest, CurrentPresetArrivedLoadsTheModelAndOpensEditing) {
@@ -344,7 +349,9 @@ TEST_F(StartupHandlersTest, CurrentPresetArrivedLoadsTheModelAndOpensEditing) {
   const std::vector<BYTE> reply = device.Record(0, RECORD_TYPE_OUTPUT, 5);
   ASSERT_EQ(static_cast<size_t>(OUT_RECORD_SIZE), reply.size());
   std::memcpy(g_CurPreset.Record(RECORD_TYPE_OUTPUT, 5), reply.data(), reply.size());
-  g_bBusy = 1;
+  view->EnterPhaseForTests(LinkPhase::ReadingDevice);
+  ASSERT_EQ(0, g_bOnlineEdit);
+  ASSERT_EQ(1, g_bBusy);
   g_bPresetDirty = 1;
   g_OutCopySource.SetSource(3);
   view->OnLinkMessage(WM_DATA_CURRENT, 0, 0);

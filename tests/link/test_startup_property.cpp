@@ -41,15 +41,14 @@ TEST(StartupPropertyTest, VersionClassesFollowTheFirstSixAndEightCharacters) {
     std::memset(g_DevVersion, 0, DEV_VERSION_SIZE);
     std::memcpy(g_DevVersion, version.data(), version.size());
     view.ClearRecords();
-    view.SetConnected(1);
-    g_bOnlineEdit = 0;
+    view.EnterPhaseForTests(LinkPhase::Connecting);
     view.OnLinkMessage(WM_VERSION_CHECK, 0, 0);
     const bool sameFamily = version.compare(0, 6, SUPPORTED_DEVICE_VERSION, 6) == 0;
     const bool sameMajor = version.compare(0, 8, SUPPORTED_DEVICE_VERSION, 8) == 0;
     if (sameMajor) {
       ++accepted;
       EXPECT_EQ(26, view.Command().GetSendCount());
-      EXPECT_TRUE(view.IsReadingDevice());
+      EXPECT_EQ(LinkPhase::ReadingDevice, view.Session().Phase());
       EXPECT_EQ(1, view.IsConnected());
       EXPECT_TRUE(view.MsgBoxes().empty());
       CCriticalSectionGuard guard(g_csSendQueue);

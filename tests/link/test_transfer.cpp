@@ -655,7 +655,7 @@ TEST_F(TransferTest, OutputChannelGoesOutWithoutMasterFraming) {
   Start(83);
   CKTV_OutData* output = rig->doc.GetKTVData().GetOutData(5);
   output->SetOn(1);
-  view->SendOutputChannel(5);
+  view->SendOutputChannels({5});
   ASSERT_TRUE(WaitRequests(3));
   ASSERT_TRUE(rig->WaitQuiet());
   std::vector<std::string> sent = NewRequests();
@@ -675,7 +675,7 @@ TEST_F(TransferTest, NothingIsQueuedWithoutALink) {
   offline.view->WritePresetToDevice(3, TRUE);
   offline.view->DownloadAllPresets();
   offline.view->SendMusicChannel(0);
-  offline.view->SendOutputChannel(0);
+  offline.view->SendOutputChannels({0});
   EXPECT_FALSE(offline.view->ReadAllPresetsToFile());
   EXPECT_EQ(offline.view->Command().GetSendCount(), 0);
   EXPECT_EQ(g_bBusy, 0);
@@ -691,7 +691,7 @@ struct QueuedRecord {
 };
 
 // Empties the view's queue, head first.
-std::vector<QueuedRecord> TakeQueue(CLinkView& view) {
+std::vector<QueuedRecord> TakeQueue(CBareLinkView& view) {
   std::vector<QueuedRecord> out;
   CCriticalSectionGuard guard(g_csSendQueue);
   while (CSendData* head = view.Command().GetHeadSendData()) {
@@ -728,7 +728,7 @@ TEST_F(TransferTest, BatchesCarryTheirPositionsAndFlags) {
   EXPECT_EQ(g_bBusy, 1);
 
   // Machine store: name p, name 0, current preset, music, outputs; no master framing.
-  g_bBusy = 0;
+  v->EndTransfer();
   v->WritePresetToDevice(3, TRUE);
   q = TakeQueue(*v);
   ASSERT_EQ(q.size(), 17u);
@@ -773,7 +773,6 @@ TEST_F(TransferTest, BatchesCarryTheirPositionsAndFlags) {
 TEST_F(TransferTest, ANewNameIsShownWithTheSendQueueFree) {
   CConnectRig offline;
   TransferView* v = QueuedOnlyView(offline);
-  g_bOnlineEdit = 1;  // and the device's data are in
   v->checkNameLock = true;
   for (const PresetPath& c : PresetPaths(*v, 5)) {
     SCOPED_TRACE(c.path);
@@ -801,10 +800,14 @@ TEST_F(TransferTest, WhileTheDevicesDataAreReadASaveAsOrAFileLoadIsRefusedAndSay
   } reads[] = {
       {"a machine preset's read",
        [&] {
-         g_bOnlineEdit = 1;
+         v->EnterPhaseForTests(LinkPhase::Online);
          v->LoadMachinePreset(2);
        }},
-      {"the start-up read", [&] { v->OnLinkMessage(WM_VERSION_CHECK, 0, 0); }},
+      {"the start-up read",
+       [&] {
+         v->EnterPhaseForTests(LinkPhase::Connecting);
+         v->OnLinkMessage(WM_VERSION_CHECK, 0, 0);
+       }},
   };
   for (const auto& r : reads) {
     SCOPED_TRACE(r.read);

@@ -239,7 +239,7 @@ TEST_F(InputPage, AnInputButtonSendsItsChoiceOnceAndTheLevelPageHearsOfIt) {
   Click(page->InputButton(3));
   EXPECT_EQ(g_nCurInCh, 3);
   EXPECT_EQ(g_SysData[SYS_CUR_INPUT], 3);
-  EXPECT_EQ(services.calls, (Calls{"QueueSystemItem 2", "FlushDeviceStatus"}));
+  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2", "FlushDeviceStatus"}));
   EXPECT_EQ(CheckedInput(), 3);
   EXPECT_EQ(page->CurrentInput(), &Music(3));
   EXPECT_EQ(page->SelectorBar().LitConnector(), CInMode_Dlg::IDC_INPUT4);
@@ -256,14 +256,14 @@ TEST_F(InputPage, AnInputButtonSendsItsChoiceOnceAndTheLevelPageHearsOfIt) {
 
   // The current input's connector sends the choice again.
   Click(page->SelectorBar().Connector(CInMode_Dlg::IDC_INPUT4));
-  EXPECT_EQ(services.calls, (Calls{"QueueSystemItem 2", "FlushDeviceStatus"}));
+  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2", "FlushDeviceStatus"}));
   EXPECT_EQ(page->SelectorBar().LitConnector(), CInMode_Dlg::IDC_INPUT4);
   // Another connector chooses its input.
   services.Clear();
   Click(page->SelectorBar().Connector(CInMode_Dlg::IDC_INPUT1));
   EXPECT_EQ(g_nCurInCh, 0);
   EXPECT_EQ(CheckedInput(), 0);
-  EXPECT_EQ(services.calls, (Calls{"QueueSystemItem 2", "FlushDeviceStatus"}));
+  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2", "FlushDeviceStatus"}));
 }
 
 TEST_F(InputPage, AChoiceEndsTheDevicesInputFlagWithItemFiveBeforeItemTwo) {
@@ -273,7 +273,7 @@ TEST_F(InputPage, AChoiceEndsTheDevicesInputFlagWithItemFiveBeforeItemTwo) {
   Reload(1, 0);
   ASSERT_FALSE(page->AllBypassButton().isEnabled());
   Click(page->InputButton(2));
-  EXPECT_EQ(services.calls, (Calls{"QueueSystemItem 5", "QueueSystemItem 2", "FlushDeviceStatus"}));
+  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 5", "SendSystemItem 2", "FlushDeviceStatus"}));
   EXPECT_EQ(services.items[0].sys[SYS_INPUT_FLAG], 0) << "item 5 carries the cleared flag";
   EXPECT_FALSE(GetSysInputFlag());
   EXPECT_EQ(levelPage.Of(WM_SYNC_INPUT_CH).at(0).wParam, 1u) << "the flag as it was";
@@ -285,14 +285,14 @@ TEST_F(InputPage, AChoiceEndsTheDevicesInputFlagWithItemFiveBeforeItemTwo) {
   page->RefreshFromModel();
   services.Clear();
   Click(page->InputButton(2));
-  EXPECT_EQ(services.calls, (Calls{"QueueSystemItem 5"}));
+  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 5"}));
   EXPECT_FALSE(GetSysInputFlag());
   // A mode choice ends it too.
   SetSysInputFlag(TRUE);
   page->RefreshFromModel();
   services.Clear();
   Click(page->ModeButton(1));
-  EXPECT_EQ(services.calls, (Calls{"QueueSystemItem 5", "QueueSystemItem 2", "FlushDeviceStatus"}));
+  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 5", "SendSystemItem 2", "FlushDeviceStatus"}));
 }
 
 TEST_F(InputPage, TheInputFlagLocksTheEqAndGivesTheCurrentInputItsFlagLook) {
@@ -382,7 +382,7 @@ TEST_F(InputPage, AModeChoiceRemapsTheCurrentInputAndHidesTheButtonsTheModeHasNo
     EXPECT_EQ(g_SysData[SYS_INPUT_MODE], s.mode);
     EXPECT_EQ(g_SysData[SYS_CUR_INPUT], s.inputAfter);
     EXPECT_EQ(ShownInputs(), s.shown);
-    EXPECT_EQ(services.calls, (Calls{"QueueSystemItem 2", "FlushDeviceStatus"}));
+    EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2", "FlushDeviceStatus"}));
     for (int m = 0; m < CInPutDlg::MODE_COUNT; ++m)
       EXPECT_EQ(page->ModeButton(m).GetCheck(), m == s.mode ? TRUE : FALSE);
     EXPECT_EQ(CheckedInput(), s.inputAfter);
@@ -417,7 +417,7 @@ TEST_F(InputPage, TheSourcePopupGreysWhatTheInputCannotTakeAndAChoiceIsSentOnce)
   PumpEvents();  // the choice arrives after the menu closed
   EXPECT_EQ(g_SysData[SYS_INPUT_SOURCE], SYS_SOURCE_NONE);
   EXPECT_EQ(g_InputSourceTable.GetCurrentSource(), INPUT_SOURCE_NONE);
-  EXPECT_EQ(services.calls, (Calls{"QueueSystemItem 2"}));
+  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2"}));
   SendLeave(&page->SourceButton());
   EXPECT_EQ(page->SourceButton().CurrentFace().bitmap, 3126u);
 
@@ -435,7 +435,7 @@ TEST_F(InputPage, TheSourcePopupGreysWhatTheInputCannotTakeAndAChoiceIsSentOnce)
   Click(page->SourceButton());
   PumpEvents();
   EXPECT_EQ(g_SysData[SYS_INPUT_SOURCE], 2);
-  EXPECT_EQ(services.calls, (Calls{"QueueSystemItem 2"}));
+  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2"}));
 
   // In Chinese the items read in Chinese.
   g_bChinese = 1;
@@ -469,7 +469,7 @@ TEST_F(InputPage, HiLevelChoicesAreSentOnlyWhenTheyChangeTheMode) {
     int way;
     int byte;
     Calls calls;
-  } steps[] = {{1, 1, {"QueueSystemItem 2"}}, {1, 1, {}}, {0, 0, {"QueueSystemItem 2"}}, {0, 0, {}}};
+  } steps[] = {{1, 1, {"SendSystemItem 2"}}, {1, 1, {}}, {0, 0, {"SendSystemItem 2"}}, {0, 0, {}}};
   Reload(1, 0);
   for (const Step& s : steps) {
     services.Clear();
@@ -485,7 +485,7 @@ TEST_F(InputPage, HiLevelChoicesAreSentOnlyWhenTheyChangeTheMode) {
   EXPECT_FALSE(page->HiLevelButton(1).GetCheck());
   Click(page->HiLevelButton(0));
   EXPECT_EQ(g_SysData[SYS_INPUT_OPTION], 0);
-  EXPECT_EQ(services.calls, (Calls{"QueueSystemItem 2"}));
+  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2"}));
 }
 
 TEST_F(InputPage, AnAllPresetsFileBringsBackTheButtonsTheModeHid) {

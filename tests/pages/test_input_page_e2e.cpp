@@ -318,7 +318,7 @@ bool IsStatusRead(const CSendData& record) {
 TEST_F(InputPageEndToEnd, AStatusPolledBeforeTheDeviceHeardAChoiceNeverSwitchesThePageBack) {
   ASSERT_TRUE(WaitUntilQuiet());
   ASSERT_EQ(g_nCurInCh, 1);
-  CKTVCommand& link = View().Command();
+  const CKTVCommand& link = View().Command();
   ASSERT_TRUE(PumpUntil([&] {
     if (!g_csSendQueue.TryLock()) return false;
     const CSendData* head = link.GetHeadSendData();

@@ -91,10 +91,10 @@ TEST_F(AdvancedServices, EachEditAsksTheViewsServicesForItsWork) {
       {"the other-curves switch", [](CAdv_Seting& d) { Click(d.OtherCurvesButton()); }, {"SaveLineSetting"}},
       {"the Wi-Fi reset",
        [](CAdv_Seting& d) { Click(d.FactoryResetButton()); },
-       {"QueueSystemItem " + std::to_string(SYS_SUB_WIFI_RESET)}},
+       {"SendSystemItem " + std::to_string(SYS_SUB_WIFI_RESET)}},
       {"another source",
        [other](CAdv_Seting& d) { d.SelectSource(other); },
-       {"QueueSystemItem " + std::to_string(SYS_SUB_BLOCK_A), "RefreshInputSource"}},
+       {"SendSystemItem " + std::to_string(SYS_SUB_BLOCK_A), "RefreshInputSource"}},
   };
   Run([&](CAdv_Seting& dialog) {
     for (const auto& c : cases) {

@@ -127,7 +127,8 @@ TEST_P(ModeTable, TheButtonsShowTheDevicesCurrentMode) {
 
 // A mode chosen without a device stays the program's: a connect shows the
 // device's mode and writes nothing, and a click made right after the
-// connect, before the device's table has been read, sends nothing either.
+// connect, before the device's table has been read, is not taken: the
+// windows are covered from the link coming up.
 TEST_P(ModeTable, NothingHeldBeforeTheReadReachesTheDevice) {
   View().OnConnect();  // disconnect
   ASSERT_TRUE(PumpUntil([] { return g_nLinkMode.load() == LINK_MODE_NONE; }));
@@ -140,7 +141,7 @@ TEST_P(ModeTable, NothingHeldBeforeTheReadReachesTheDevice) {
   CAnsweringMenuPresenter menus(static_cast<int>(GetParam() ? ID_MENU_NETWORK : ID_MENU_USB));
   View().OnConnect();  // the device again
   ASSERT_TRUE(View().IsConnected());
-  ASSERT_TRUE(View().isEnabled()) << "the read has not begun";
+  ASSERT_FALSE(View().isEnabled()) << "covered from the link coming up";
   EXPECT_EQ(0, EnabledButtons()) << "until the device's whole table is in the buttons show disabled";
   ClickMode((kDeviceMode + 3) % 4);
   EXPECT_EQ(offline, CheckedMode()) << "a click before the device's table is in is not taken";

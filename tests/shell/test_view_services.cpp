@@ -66,8 +66,8 @@ using ViewServices = ShellOnDevice;
 
 TEST_F(ViewServices, EachServiceQueuesExactlyItsFramesAndTheyReachTheDevice) {
   const std::vector<ServiceCase> cases = {
-      {"input item", nullptr, [](CQRB517View& v) { v.QueueSystemItem(SYS_SUB_BLOCK_A, 0); }, {Sys(2, 8)}},
-      {"mode table", nullptr, [](CQRB517View& v) { v.QueueSystemItem(SYS_SUB_MODE_TABLE, 0); }, {Sys(64, 66)}},
+      {"input item", nullptr, [](CQRB517View& v) { v.SendSystemItem(SYS_SUB_BLOCK_A, 0); }, {Sys(2, 8)}},
+      {"mode table", nullptr, [](CQRB517View& v) { v.SendSystemItem(SYS_SUB_MODE_TABLE, 0); }, {Sys(64, 66)}},
       {"preset name", nullptr, [](CQRB517View& v) { v.SendPresetName(3); }, {Sys(0, 16), Sys(52, 1), Sys(0, 16)}},
       {"one output's routing",
        nullptr,
@@ -219,7 +219,7 @@ TEST_F(ViewServices, ThePasteGivesATweeterItsSafeCrossover) {
 
 TEST_F(ViewServices, TheFactoryResetRunsUnderItsDialogAndReportsOverUsb) {
   rig->presenter.Clear();
-  View().QueueSystemItem(SYS_SUB_WIFI_RESET, 0);
+  View().SendSystemItem(SYS_SUB_WIFI_RESET, 0);
   EXPECT_EQ(1, g_bBusy.load());
   CDisplayDlg* dialog = View().GetDisplayDlg();
   EXPECT_TRUE(dialog->IsFactoryReset());
@@ -240,8 +240,8 @@ TEST(ViewServicesOffline, NothingIsQueuedWhileDisconnectedButTheModelChanges) {
   CKTV_Data* model = view.GetKTVData();
   model->GetMusicData(0)->GetEQBand(3)->SetFreq(5000, FALSE);
   const std::function<void()> services[] = {
-      [&] { view.QueueSystemItem(SYS_SUB_BLOCK_A, 0); },
-      [&] { view.QueueSystemItem(SYS_SUB_WIFI_RESET, 0); },
+      [&] { view.SendSystemItem(SYS_SUB_BLOCK_A, 0); },
+      [&] { view.SendSystemItem(SYS_SUB_WIFI_RESET, 0); },
       [&] { view.SendPresetName(2); },
       [&] { view.SendOutputRouting(1, FALSE); },
       [&] { view.SendOutputRouting(0, TRUE); },

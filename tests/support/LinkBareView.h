@@ -8,6 +8,14 @@
 #include "link/LinkView.h"
 
 class CBareLinkView : public CLinkView {
+public:
+  // The suites reach the queue itself and set the link's phase by hand:
+  // connected is online (the device's data in), as most suites want it.
+  CKTVCommand& Command() { return MutableCommand(); }
+  const CKTVCommand& Command() const { return CLinkView::Command(); }
+  using CLinkView::EnterPhaseForTests;
+  void SetConnected(BOOL connected) { EnterPhaseForTests(connected ? LinkPhase::Online : LinkPhase::Closed); }
+
 protected:
   void EnableAdvFactoryReset(BOOL /*enable*/) override {}
   void ClearLinkDisplays() override {}
@@ -18,6 +26,7 @@ protected:
   void EndTransferProgress() override {}
   void RefreshAfterCurrentPreset() override {}
   void RefreshAdvancedSettings() override {}
+  void RefreshPresetManager() override {}
   void UpdateAdvancedSourceBitmaps() override {}
   void ShowSourceMode(int /*value*/) override {}
   void SetViewProgressRange(int /*upper*/) override {}

@@ -6,8 +6,13 @@
 
 #include <algorithm>
 
-void CShellRecordingServices::QueueSystemItem(int subType, int argument) {
-  calls.push_back("QueueSystemItem " + std::to_string(subType) + (argument ? " " + std::to_string(argument) : ""));
+bool CShellRecordingServices::AskDoor(UserSend action) {
+  if (!doorOpen) calls.push_back(std::string("refused ") + CSendDoor::RuleOf(action).name);
+  return doorOpen;
+}
+
+void CShellRecordingServices::SendSystemItem(int subType, int argument) {
+  calls.push_back("SendSystemItem " + std::to_string(subType) + (argument ? " " + std::to_string(argument) : ""));
   SystemItem item;
   item.subType = subType;
   std::copy(std::begin(g_SysData), std::end(g_SysData), item.sys.begin());

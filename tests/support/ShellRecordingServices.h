@@ -1,8 +1,9 @@
 // The view's services to a page, recorded instead of sent, for the suites
-// that build a page without a view: each call is one line ("QueueSystemItem
+// that build a page without a view: each call is one line ("SendSystemItem
 // 2", "SendMusicChannel 1", "FlushDeviceStatus"), and each system item keeps
 // the system bytes it would have sent. The EQ resets run a hook the suite
-// gives (the view resets the model and reloads the page).
+// gives (the view resets the model and reloads the page). The door answers
+// as `doorOpen` says; a refusal is a line of its own ("refused ChannelReset").
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -26,6 +27,7 @@ public:
   std::vector<SystemItem> items;
   std::function<void(int channel)> onResetMusicEQ;
   std::function<void()> onResetOutputEQ;
+  bool doorOpen = true;
 
   // The calls since the last Clear.
   void Clear() {
@@ -33,12 +35,15 @@ public:
     items.clear();
   }
 
-  void QueueSystemItem(int subType, int argument) override;
+  bool AskDoor(UserSend action) override;
+  void SendSystemItem(int subType, int argument) override;
   void SetMasterPending(BOOL flag) override { Note("SetMasterPending", flag); }
   void SetModePending(BOOL flag) override { Note("SetModePending", flag); }
   void FlushDeviceStatus() override { calls.push_back("FlushDeviceStatus"); }
   void SendMusicChannel(int channel) override { Note("SendMusicChannel", channel); }
-  void SendOutputChannel(int channel) override { Note("SendOutputChannel", channel); }
+  void SendOutputChannels(const std::vector<int>& channels) override {
+    for (int channel : channels) Note("SendOutputChannel", channel);
+  }
   void SendOutputRouting(int output, BOOL all) override;
   void RebuildLinkGroups() override { calls.push_back("RebuildLinkGroups"); }
   void RefreshOutputChannel() override { calls.push_back("RefreshOutputChannel"); }
