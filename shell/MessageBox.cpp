@@ -47,7 +47,7 @@ void CMessageBox::BuildControls() {
   if (!LoadTemplate(IDD_MESSAGE_BOX, g_bChinese != 0)) resize(320, 137);
   const DialogTemplate* dialog = Template();
   m_pLabel = new QLabel(this);
-  m_pLabel->setGeometry(TemplateRect(dialog, IDC_MESSAGE_TEXT, QRect(0, 44, 320, 47)));
+  m_pLabel->setGeometry(TemplateRect(dialog, IDC_MESSAGE_TEXT, QRect(16, 28, 288, 64)));
   m_pLabel->setAlignment(Qt::AlignCenter);
   m_pLabel->setWordWrap(true);
   QPalette text = m_pLabel->palette();

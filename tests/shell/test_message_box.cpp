@@ -243,6 +243,7 @@ TEST_F(MessageBoxTest, TheProgramsPresenterRunsOurBoxAsAModalDialog) {
 // platform's light one, and its text and each button's caption at least
 // 4.5:1 against their ground, measured on the painted box.
 TEST_F(MessageBoxTest, TextReadsOnTheProgramsGroundInBothLanguages) {
+  constexpr int kTextMargin = 12;
   CMessageBoxDialogPresenter boxes;
   CScopedPresenter installed(&boxes);
   const struct {
@@ -255,6 +256,8 @@ TEST_F(MessageBoxTest, TextReadsOnTheProgramsGroundInBothLanguages) {
       {"question_en", false, "Save the working preset before closing?", MB_YESNO},
       {"notice_zh", true, "连接失败!", MB_OK},
       {"question_zh", true, "关闭前保存当前预设吗?", MB_YESNO},
+      {"refusal_en", false, "The device's data are being read: try again when the data transmission has ended.", MB_OK},
+      {"refusal_zh", true, "正在读取设备数据，请在数据传输结束后再试。", MB_OK},
   };
   const char* folder = std::getenv("KTV_SAVE_SHELL_PNG");
   for (const auto& c : cases) {
@@ -276,6 +279,13 @@ TEST_F(MessageBoxTest, TextReadsOnTheProgramsGroundInBothLanguages) {
     EXPECT_EQ(QtGroundColour(shot, shot.rect()).rgb(), CImageGenerator::Background().rgb());
     ASSERT_EQ(texts.size(), c.type == MB_OK ? 2u : 3u);
     for (const QRect& text : texts) EXPECT_GE(QtTextContrast(shot, text), 4.5) << "text at x " << text.x();
+    // A long text wraps inside a margin: nothing of it is painted near the box's sides.
+    const QRect label = texts.front();
+    for (const QRect& side : {QRect(0, label.top(), kTextMargin, label.height()),
+                              QRect(shot.width() - kTextMargin, label.top(), kTextMargin, label.height())}) {
+      EXPECT_EQ(QtGroundColour(shot, side).rgb(), CImageGenerator::Background().rgb());
+      EXPECT_LT(QtTextContrast(shot, side), 1.2) << "text painted within " << kTextMargin << " px of a side";
+    }
     if (folder) shot.save(QString(folder) + "/message_box_" + c.name + ".png");
   }
 }
