@@ -1,0 +1,293 @@
+// Every send a user causes, made at each moment of a read of the device and
+// online, driven through the program's own objects (the pages' handlers,
+// the view's commands and services, the preset manager's functions): once
+// the read is in and everything sent since has landed, the program and the
+// device hold the same bytes, stored names included. The moments: before
+// the version reply, while the stored names are read, after the system
+// blocks (the channels still to come), during a machine preset's read, and
+// online as the control. The device holds back the reply that marks the
+// moment until the action is made; meanwhile another program changed the
+// device, so a frame packed from the program's old bytes shows.
+#include "PageTestKit.h"
+
+#include "model/DataDefine.h"
+#include "model/KTV_Data.h"
+#include "model/ShellGlobals.h"
+#include "model/SpeakerRoles.h"
+#include "model/SystemBytes.h"
+#include "pages/InPutDlg.h"
+#include "pages/OutputDlg.h"
+#include "pages/OutputDlgIds.h"
+#include "pages/Pages.h"
+#include "platform/Messages.h"
+#include "platform/qt/FileDialogPresenter.h"
+#include "protocol/SystemLayout.h"
+#include "protocol/WireFrame.h"
+#include "shell/QRB517View.h"
+#include "support/LinkDeviceAgreement.h"
+#include "support/PlatformTempDir.h"
+#include "support/PresetFileFixtures.h"
+#include "support/QtRecordingMessageBoxes.h"
+#include "support/ShellOnDevice.h"
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace KTV_SUITE_ID {
+
+namespace {
+
+constexpr int kLevelA = 5;  // system block A
+constexpr int kTimeB = 10;  // system block B
+constexpr int kMachinePresetRead = 2;
+const char* const kStoredNames[STORED_PRESET_COUNT] = {"Rock", "Pop", "Stage", "Jazz", "Lounge", "Club"};
+
+enum class Moment { BeforeTheVersionReply, WhileNamesAreRead, AfterTheSystemBlocks, DuringAPresetRead, Online };
+
+const char* MomentName(Moment moment) {
+  switch (moment) {
+    case Moment::BeforeTheVersionReply: return "BeforeTheVersionReply";
+    case Moment::WhileNamesAreRead: return "WhileNamesAreRead";
+    case Moment::AfterTheSystemBlocks: return "AfterTheSystemBlocks";
+    case Moment::DuringAPresetRead: return "DuringAPresetRead";
+    case Moment::Online: return "Online";
+  }
+  return "?";
+}
+
+// The file an all-presets save asks for.
+class CFixedFilePresenter : public CFileDialogPresenter {
+public:
+  explicit CFixedFilePresenter(std::string path) : m_path(std::move(path)) { SetFileDialogPresenter(this); }
+  ~CFixedFilePresenter() override { SetFileDialogPresenter(nullptr); }
+  std::optional<std::string> Choose(const FileDialogRequest& /*request*/) override { return m_path; }
+
+private:
+  std::string m_path;
+};
+
+class DoorAgreement : public ShellOnDevice, public testing::WithParamInterface<Moment> {
+protected:
+  void UsePages() override { ::RegisterPages(); }
+  void PrepareDevice(CDevsimState& state) override {
+    state.SeedNonDefault(23);
+    for (int i = 0; i < STORED_PRESET_COUNT; ++i) {
+      auto& image = state.stored[static_cast<size_t>(i)];
+      std::fill(image.begin(), image.begin() + PRESET_NAME_SIZE, 0);
+      std::memcpy(image.data(), kStoredNames[i], std::strlen(kStoredNames[i]));
+    }
+  }
+  void SetUp() override {
+    ShellOnDevice::SetUp();
+    if (HasFatalFailure()) return;
+    g_bChinese = 0;
+    output = dynamic_cast<COutputDlg*>(ShowHostedPage(PAGE_OUTPUT));
+    input = dynamic_cast<CInPutDlg*>(ShowHostedPage(PAGE_INPUT));
+    ASSERT_NE(output, nullptr);
+    ASSERT_NE(input, nullptr);
+  }
+  void TearDown() override {
+    input = nullptr;
+    output = nullptr;
+    ShellOnDevice::TearDown();
+  }
+
+  // The device is pulled, changed by another program meanwhile, and plugged
+  // in again; it keeps back its reply to the first request `match` names.
+  void RereadHeldAt(const DevsimMatch& match) {
+    sim->UnplugHid();
+    ASSERT_TRUE(PumpUntil([this] { return !View().IsConnected(); }));
+    const BYTE step = static_cast<BYTE>(++m_rounds);
+    sim->Device().ModifyState([step](CDevsimState& s) {
+      s.sys[kLevelA] = static_cast<BYTE>(20 + step % 50);
+      s.sys[kTimeB] = static_cast<BYTE>(30 + step % 50);
+    });
+    Hold(match);
+    sim->PlugHid();
+    WaitHeld();
+  }
+  void Hold(const DevsimMatch& match) {
+    DevsimFaultRule hold;
+    hold.match = match;
+    hold.fault = DevsimFault::Hold;
+    sim->Device().ClearFaults();
+    sim->Device().AddFault(hold);
+  }
+  void WaitHeld() {
+    const size_t held = ++m_held;
+    ASSERT_TRUE(PumpUntil([this, held] { return sim->WaitForHeldReply(held, 0); })) << "the moment never came";
+  }
+  void Reach(Moment moment) {
+    switch (moment) {
+      case Moment::BeforeTheVersionReply: RereadHeldAt(DevsimMatch::Version()); break;
+      case Moment::WhileNamesAreRead: RereadHeldAt(DevsimMatch::SystemRead(SYS_SUB_PRESET_NAME)); break;
+      case Moment::AfterTheSystemBlocks: RereadHeldAt(DevsimMatch::BlockRead(kDevsimTypeMusic, 0, 0)); break;
+      case Moment::DuringAPresetRead:
+        Hold(DevsimMatch::BlockRead(kDevsimTypeMusic, 0, kMachinePresetRead));
+        View().LoadMachinePreset(kMachinePresetRead);
+        WaitHeld();
+        break;
+      case Moment::Online: break;
+    }
+  }
+  void LetItEnd() {
+    sim->ReleaseHeldReplies();
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(WaitUntilQuiet());
+  }
+  std::vector<std::string> Disagreements() {
+    const CDevsimState device = sim->Device().State();
+    std::vector<std::string> found = ModelDeviceDifferences(*View().GetKTVData(), device);
+    for (const std::string& d : StoredNameDifferences(device)) found.push_back(d);
+    return found;
+  }
+  size_t WritesSince(size_t from) const {
+    size_t writes = 0;
+    for (const DevsimFrame& f : RequestsSince(from)) writes += f.Command() == kDevsimWrite ? 1 : 0;
+    return writes;
+  }
+
+public:
+  // A click on one of a page's buttons, as its handler hears it (the
+  // buttons are covered while a read runs: the handler is what a path
+  // that skipped the cover would reach).
+  static void Press(CWindow& page, int id) { page.OnCommand(id, BN_CLICKED); }
+  using ShellOnDevice::rig;
+  using ShellOnDevice::View;
+
+  CInPutDlg* input = nullptr;
+  COutputDlg* output = nullptr;
+  CPlatformTempDir dir;
+  int m_rounds = 0;
+  size_t m_held = 0;
+};
+
+// A role no output holds.
+int FreeRole() {
+  for (int role = 1; role < SPK_ROLE_COUNT; ++role) {
+    bool held = false;
+    for (int output = 0; output < OUT_CHANNEL_COUNT; ++output) held = held || SpkRoleOf(output) == role;
+    if (!held) return role;
+  }
+  return SPK_ROLE_NONE;
+}
+
+struct SendPath {
+  const char* name;
+  bool writesOnline;  // online it puts something on the wire
+  std::function<void(DoorAgreement&)> act;
+};
+
+class DoorAgreementPaths : public DoorAgreement {
+public:
+  static std::vector<SendPath> Paths();
+};
+
+std::vector<SendPath> DoorAgreementPaths::Paths() {
+  return {
+      {"input page: EQ reset answered Yes", true,
+       [](DoorAgreement& t) {
+         t.rig->presenter.Answer(IDYES);
+         Press(*t.input, CInPutDlg::IDC_RESET_EQ);
+       }},
+      {"input page: PEQ/GEQ answered Yes", true,
+       [](DoorAgreement& t) {
+         t.rig->presenter.Answer(IDYES);
+         Press(*t.input, CInPutDlg::IDC_EQ_MODE);
+       }},
+      {"input page: ALL BYPASS", true, [](DoorAgreement& t) { Press(*t.input, CInPutDlg::IDC_ALL_BYPASS); }},
+      {"input page: an input button", true, [](DoorAgreement& t) { t.input->OnInputButton(3); }},
+      {"output page: EQ reset answered Yes", true,
+       [](DoorAgreement& t) {
+         t.rig->presenter.Answer(IDYES);
+         Press(*t.output, OutputDlgIds::IDC_RESET_EQ);
+       }},
+      {"output page: PEQ/GEQ answered Yes", true,
+       [](DoorAgreement& t) {
+         t.rig->presenter.Answer(IDYES);
+         Press(*t.output, OutputDlgIds::IDC_EQ_MODE);
+       }},
+      {"output page: ALL BYPASS", true, [](DoorAgreement& t) { Press(*t.output, OutputDlgIds::IDC_ALL_BYPASS); }},
+      {"output page: a strip's role", true,
+       [](DoorAgreement& t) {
+         const int role = SpkRoleOf(5) == SPK_ROLE_NONE ? FreeRole() : SPK_ROLE_NONE;
+         t.output->OnMessage(WM_STRIP_ROLE, 5, role);
+       }},
+      {"output page: a strip pasted", true, [](DoorAgreement& t) { t.output->OnMessage(WM_STRIP_PASTE, 0, 4); }},
+      {"link copies", true, [](DoorAgreement& t) { t.View().ApplyLinkLR(0); }},
+      {"view: an input button", true,
+       [](DoorAgreement& t) {
+         const UINT other = GetSysByte(SYS_CUR_INPUT) == 2 ? 2826 : 2827;
+         t.View().OnLinkCommand(other);
+       }},
+      {"view: a mode button", true,
+       [](DoorAgreement& t) {
+         const int other = (GetModeByte(MODE_DATA_CUR_MODE) + 1) % 4;
+         t.View().OnCommand(IDC_MODE_PRESET_1 + other, BN_CLICKED);
+       }},
+      {"master switch", true,
+       [](DoorAgreement& t) {
+         SetSysByte(SYS_MASTER_ON, GetSysByte(SYS_MASTER_ON) ? 0 : 1);
+         t.View().SetMasterPending(TRUE);
+       }},
+      {"a page's system item", true,
+       [](DoorAgreement& t) {
+         SetSysByte(kTimeB, static_cast<BYTE>(GetSysByte(kTimeB) ^ 1));
+         t.View().SendSystemItem(SYS_SUB_BLOCK_B, 0);
+       }},
+      {"machine preset load", true, [](DoorAgreement& t) { t.View().LoadMachinePreset(3); }},
+      {"machine preset save as", true, [](DoorAgreement& t) { t.View().StoreMachinePreset(1, "Door1"); }},
+      {"machine preset rename", true,
+       [](DoorAgreement& t) { t.View().StoreMachinePreset(6, "Club" + std::to_string(++t.m_rounds)); }},
+      {"machine preset delete answered Yes", true,
+       [](DoorAgreement& t) {
+         t.rig->presenter.Answer(IDYES);
+         t.View().DeleteMachinePreset(4, TRUE);
+       }},
+      {"preset file load", true,
+       [](DoorAgreement& t) {
+         std::mt19937 rng(41);
+         const std::string path = t.dir.File("Door.qjas");
+         PresetFileWriteAll(path, EncodePresetFile(PresetFileRandomImage(rng)));
+         t.View().LoadPresetFileFrom(path, "Door");
+       }},
+      {"all presets to a file", false,
+       [](DoorAgreement& t) {
+         CFixedFilePresenter file(t.dir.File("all.qjaa"));
+         t.View().ReadAllPresetsToFile();
+       }},
+      {"factory reset", true, [](DoorAgreement& t) { t.View().SendSystemItem(SYS_SUB_WIFI_RESET, 0); }},
+  };
+}
+
+TEST_P(DoorAgreementPaths, EverySendLeavesTheProgramAndTheDeviceAgreeing) {
+  const Moment moment = GetParam();
+  for (const SendPath& path : Paths()) {
+    SCOPED_TRACE(path.name);
+    rig->presenter.Clear();
+    Reach(moment);
+    if (HasFatalFailure()) return;
+    const size_t from = sim->Requests().size();
+    path.act(*this);
+    LetItEnd();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+    if (moment == Moment::Online && path.writesOnline) {
+      EXPECT_GT(WritesSince(from), 0u) << "the path sends nothing even online";
+    }
+  }
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachMoment, DoorAgreementPaths,
+                         testing::Values(Moment::BeforeTheVersionReply, Moment::WhileNamesAreRead,
+                                         Moment::AfterTheSystemBlocks, Moment::DuringAPresetRead, Moment::Online),
+                         [](const testing::TestParamInfo<Moment>& info) { return MomentName(info.param); });
+
+}  // namespace
+
+}  // namespace KTV_SUITE_ID

@@ -1,0 +1,230 @@
+// The window layer across a read of the device: from the link coming up
+// until the device's data are in, every window is covered (the pages, the
+// System window, a question open meanwhile) and takes input again after;
+// a question answered during the read goes through the link's door, which
+// refuses what the read replaces and says so; the preset manager open
+// across the read shows the names it brought. Each ends with the program
+// and the device holding the same values, stored names included.
+#include "PageTestKit.h"
+
+#include "model/DataDefine.h"
+#include "model/Filter.h"
+#include "model/KTV_Data.h"
+#include "model/Music_InData.h"
+#include "model/ShellGlobals.h"
+#include "model/SystemBytes.h"
+#include "pages/InPutDlg.h"
+#include "pages/Pages.h"
+#include "platform/qt/ModalPresenter.h"
+#include "protocol/SystemLayout.h"
+#include "protocol/WireFrame.h"
+#include "shell/DisplayDlg.h"
+#include "shell/MessageBox.h"
+#include "shell/MessageBoxDialogPresenter.h"
+#include "shell/ProgramDlg.h"
+#include "shell/QRB517View.h"
+#include "support/LinkDeviceAgreement.h"
+#include "support/QtAnsweringPresenters.h"
+#include "support/QtRecordingMessageBoxes.h"
+#include "support/ShellOnDevice.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace KTV_SUITE_ID {
+
+namespace {
+
+using pagekit::ClickOn;
+
+const char* const kRefusal = "The device's data are being read: try again when the data transmission has ended.";
+const char* const kStoredNames[STORED_PRESET_COUNT] = {"Sim Preset 1", "Sim Preset 2", "Sim Preset 3",
+                                                       "Sim Preset 4", "Sim Preset 5", "Sim Preset 6"};
+// Level A (system block A) and Time B (block B) as another program set
+// them while the program was away.
+constexpr int kLevelA = 5;
+constexpr BYTE kLevelAMeanwhile = 47;
+constexpr int kTimeB = 10;
+constexpr BYTE kTimeBMeanwhile = 63;
+
+class PagesAcrossARead : public ShellOnDevice {
+protected:
+  void UsePages() override { ::RegisterPages(); }
+  // EQs that are not flat, so a reset shows.
+  void PrepareDevice(CDevsimState& state) override { state.SeedNonDefault(17); }
+  void SetUp() override {
+    ShellOnDevice::SetUp();
+    if (HasFatalFailure()) return;
+    g_bChinese = 0;
+    page = dynamic_cast<CInPutDlg*>(ShowHostedPage(PAGE_INPUT));
+    ASSERT_NE(page, nullptr);
+    rig->presenter.Clear();
+  }
+  void TearDown() override {
+    page = nullptr;
+    ShellOnDevice::TearDown();
+  }
+
+  // The device is pulled, another program changes it meanwhile (Level A,
+  // Time B, the names of its stored presets), and it comes back: the
+  // program connects by itself and reads it, the device keeping back its
+  // reply to the first request `match` names until the test lets it go.
+  void StartTheReadHeldAt(const DevsimMatch& match) {
+    sim->UnplugHid();
+    ASSERT_TRUE(PumpUntil([this] { return !View().IsConnected(); }));
+    sim->Device().ModifyState([](CDevsimState& s) {
+      s.sys[kLevelA] = kLevelAMeanwhile;
+      s.sys[kTimeB] = kTimeBMeanwhile;
+      for (int i = 0; i < STORED_PRESET_COUNT; ++i) {
+        auto& image = s.stored[static_cast<size_t>(i)];
+        std::fill(image.begin(), image.begin() + PRESET_NAME_SIZE, 0);
+        std::memcpy(image.data(), kStoredNames[i], std::strlen(kStoredNames[i]));
+      }
+    });
+    DevsimFaultRule hold;
+    hold.match = match;
+    hold.fault = DevsimFault::Hold;
+    sim->Device().AddFault(hold);
+    const size_t held = ++m_held;
+    sim->PlugHid();
+    ASSERT_TRUE(PumpUntil([this, held] { return sim->WaitForHeldReply(held, 0); }))
+        << "the program did not read the device again";
+  }
+  // The held reply goes, the read ends and what was sent since has landed.
+  void LetTheReadEnd() {
+    sim->ReleaseHeldReplies();
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(WaitUntilQuiet());
+  }
+  std::vector<std::string> Disagreements() {
+    const CDevsimState device = sim->Device().State();
+    std::vector<std::string> found = ModelDeviceDifferences(*View().GetKTVData(), device);
+    for (const std::string& d : StoredNameDifferences(device)) found.push_back(d);
+    return found;
+  }
+  bool Covered() { return !View().isEnabled() && View().GetDisplayDlg()->isVisible(); }
+
+  CInPutDlg* page = nullptr;
+  size_t m_held = 0;
+};
+
+// The input buttons of the page and of the view, clicked with the version
+// reply still to come: the windows are covered from the link coming up, so
+// nothing is taken and nothing sent; the device keeps what another program
+// gave it, and the program shows it once the read is in.
+TEST_F(PagesAcrossARead, TheInputButtonsClickedBeforeTheVersionReplySendNothing) {
+  StartTheReadHeldAt(DevsimMatch::Version());
+  EXPECT_TRUE(Covered());
+  const size_t from = sim->Requests().size();
+  ClickOn(page->InputButton(3));
+  ClickOn(*View().GetSourceButton(3));
+  EXPECT_TRUE(RequestsSince(from).empty()) << "a click before the version reply sent something";
+  LetTheReadEnd();
+  EXPECT_FALSE(Covered());
+  EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+  EXPECT_EQ(GetSysByte(kLevelA), kLevelAMeanwhile);
+  EXPECT_EQ(GetSysByte(kTimeB), kTimeBMeanwhile);
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// The Reset EQ question, open when the device comes back, answered Yes while
+// the read runs: the door refuses the reset with the reason, so the device's
+// EQ and its Time B stay the device's, and the program shows them.
+TEST_F(PagesAcrossARead, AnEqQuestionAnsweredYesDuringTheReadIsRefusedWithTheReason) {
+  for (const DevsimMatch& moment : {DevsimMatch::Version(), DevsimMatch::SystemRead(SYS_SUB_PRESET_NAME)}) {
+    SCOPED_TRACE(moment.sub);
+    rig->presenter.Clear();
+    rig->presenter.Answer(IDYES);
+    bool started = false;
+    rig->presenter.whileOpen = [&](const MessageBoxRequest& box) {
+      if (started || box.text.find("EQ") == std::string::npos) return;
+      started = true;
+      StartTheReadHeldAt(moment);
+    };
+    ClickOn(page->ResetEqButton());
+    rig->presenter.whileOpen = nullptr;
+    ASSERT_TRUE(started) << "no question was asked";
+    EXPECT_EQ(rig->presenter.Texts().back(), kRefusal);
+    LetTheReadEnd();
+    EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+    EXPECT_EQ(GetSysByte(kTimeB), kTimeBMeanwhile);
+  }
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// The same question as a real box: the read covers it too, so nobody can
+// answer it meanwhile; once the data are in it takes input again, and Yes
+// then resets the EQ on both sides.
+TEST_F(PagesAcrossARead, AQuestionOpenWhenTheReadStartsIsCoveredUntilTheDataAreIn) {
+  CMessageBoxDialogPresenter boxes;
+  CScopedPresenter installed(&boxes);
+  bool coveredDuring = false;
+  bool usableAfter = false;
+  ASSERT_NE(page->CurrentInput()->GetEQBand(0)->GetGain(), 0.0) << "the device's EQ is flat already";
+  bool asked = false;
+  CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+    auto* box = dynamic_cast<CMessageBox*>(&running);
+    ASSERT_NE(box, nullptr);
+    // Any other box (the link's failure as the device goes) is only seen.
+    if (asked || box->GetText().find("EQ") == std::string::npos) return box->OnOK();
+    asked = true;
+    box->show();
+    StartTheReadHeldAt(DevsimMatch::SystemRead(SYS_SUB_PRESET_NAME));
+    coveredDuring = !box->isEnabled() && Covered();
+    LetTheReadEnd();
+    usableAfter = box->isEnabled();
+    box->OnOK();
+  });
+  ClickOn(page->ResetEqButton());
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(coveredDuring);
+  EXPECT_TRUE(usableAfter);
+  ASSERT_TRUE(WaitUntilQuiet());
+  EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+  EXPECT_EQ(page->CurrentInput()->GetEQBand(0)->GetGain(), 0.0) << "the reset was taken";
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// The System window open across a read is covered while it runs and takes
+// input again after, showing the device's values.
+TEST_F(PagesAcrossARead, TheSystemWindowIsCoveredWhileTheReadRuns) {
+  bool coveredDuring = false;
+  bool usableAfter = false;
+  CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+    ASSERT_TRUE(ShowActive(&running));
+    StartTheReadHeldAt(DevsimMatch::SystemRead(SYS_SUB_PRESET_NAME));
+    coveredDuring = !running.isEnabled();
+    LetTheReadEnd();
+    usableAfter = running.isEnabled();
+  });
+  View().OnSystemDlg();
+  EXPECT_EQ(modal.dialogsRun.size(), 1u);
+  EXPECT_TRUE(coveredDuring);
+  EXPECT_TRUE(usableAfter);
+  EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+}
+
+// The preset manager open across a read shows the names it brought; in its
+// Save As mode a named slot no longer looks empty.
+TEST_F(PagesAcrossARead, AnOpenPresetManagerShowsTheNamesTheReadBrought) {
+  std::vector<std::string> shown;
+  bool coveredDuring = false;
+  CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+    auto* manager = dynamic_cast<CProgramDlg*>(&running);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(ShowActive(manager));
+    StartTheReadHeldAt(DevsimMatch::SystemRead(SYS_SUB_PRESET_NAME));
+    coveredDuring = !manager->isEnabled();
+    LetTheReadEnd();
+    for (int row = 1; row <= STORED_PRESET_COUNT; ++row) shown.push_back(manager->Grid().GetItemText(row, 1));
+  });
+  View().OnMachinePreset(PRESET_MODE_SAVE);
+  EXPECT_TRUE(coveredDuring);
+  EXPECT_EQ(shown, std::vector<std::string>(std::begin(kStoredNames), std::end(kStoredNames)));
+  EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+}  // namespace KTV_SUITE_ID
