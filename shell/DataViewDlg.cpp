@@ -6,8 +6,8 @@
 
 #include "grid/ListCtrlPrint.h"
 #include "model/KTV_Data.h"
-#include "model/PresetFileCommands.h"
 #include "model/ShellGlobals.h"
+#include "platform/ForcedExtensionPath.h"
 #include "platform/KnownFolders.h"
 #include "platform/qt/FileDialogPresenter.h"
 #include "platform/qt/MessageBoxPresenter.h"
@@ -143,7 +143,7 @@ bool CDataViewDlg::GetSaveFile(std::string& file) {
   request.owner = this;
   const std::optional<std::string> chosen = GetFileDialogPresenter().Choose(request);
   if (!chosen) return false;
-  file = CPresetFileCommands::AddExtension(*chosen, "xlsx");
+  file = ForcedExtensionPath(*chosen, "xlsx");
   return true;
 }
 
