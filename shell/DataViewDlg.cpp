@@ -121,8 +121,8 @@ BOOL CDataViewDlg::ExportListToExcel(const CListCtrl* list, const std::string& t
     for (int col = 0; col < list->GetColumnCount(); ++col) rows[row].push_back(list->GetItemText(row, col));
   }
   std::string error;
-  if (!WriteXlsxTable(file, tableName, titles, rows, error)) {
-    const bool chinese = Chinese();
+  const bool chinese = Chinese();
+  if (!WriteXlsxTable(file, tableName, titles, rows, chinese, error)) {
     ShowMessageBox(ExportErrorText(chinese) + "\n" + file + ": " + error, chinese ? "警告" : "Warning",
                    MB_OK | MB_ICONWARNING, 0, this);
     return FALSE;
