@@ -1,6 +1,6 @@
 #include "FileDialogST.h"
 
-#include "model/PresetFileCommands.h"
+#include "platform/ForcedExtensionPath.h"
 #include "platform/qt/FileDialogPresenter.h"
 #include "platform/qt/MessageBoxPresenter.h"
 
@@ -74,13 +74,16 @@ int CFileDialogST::DoModal() {
   request.fileName = parts.name + parts.ext;
   request.filter = m_filter;
   request.defaultExt = m_defaultExt;
+  // A save gets the default extension by the one rule, which the dialog's
+  // replace question follows too.
+  request.forceExtension = !m_open && !m_defaultExt.empty();
   request.owner = m_owner;
   request.multiple = m_open && (m_flags & OFN_ALLOWMULTISELECT);
   std::vector<std::string> chosen;
   if (request.multiple) {
     chosen = GetFileDialogPresenter().ChooseMany(request);
   } else if (auto one = GetFileDialogPresenter().Choose(request)) {
-    chosen.push_back(m_open ? *one : CPresetFileCommands::AddExtension(*one, m_defaultExt));
+    chosen.push_back(m_open ? *one : ForcedExtensionPath(*one, m_defaultExt));
   }
   if (chosen.empty()) return IDCANCEL;
   if (chosen.size() == 1) {

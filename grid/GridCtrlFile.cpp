@@ -8,6 +8,7 @@
 
 #include "model/ShellGlobals.h"
 #include "platform/PendingFile.h"
+#include "platform/SystemErrorText.h"
 #include "platform/qt/MessageBoxPresenter.h"
 
 #include <QFontMetrics>
@@ -27,14 +28,15 @@ void ReportFileError(const std::string& path, const std::string& reason) {
   ShowMessageBox(text, "", MB_OK | MB_ICONERROR);
 }
 
-std::string SystemReason() { return std::strerror(errno); }
+// The system's reason, in the box's language.
+std::string SystemReason(int error) { return SystemErrorText(error, g_bChinese != 0); }
 
 // Writes `text` beside `path` and renames it over `path`; false with the
 // reason on any failure, leaving no temporary file.
 bool WriteFileReplacing(const std::string& path, const std::string& text, std::string& reason) {
   CPendingFile file;
   if (file.Create(path) && file.Write(text.data(), text.size()) && file.Commit()) return true;
-  reason = file.SystemReason();
+  reason = SystemReason(file.SystemError());
   return false;
 }
 
@@ -59,13 +61,13 @@ BOOL CGridCtrl::Save(const std::string& fileName) {
 BOOL CGridCtrl::Load(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
-    ReportFileError(fileName, SystemReason());
+    ReportFileError(fileName, SystemReason(errno));
     return FALSE;
   }
   std::ostringstream content;
   content << in.rdbuf();
   if (in.bad()) {
-    ReportFileError(fileName, SystemReason());
+    ReportFileError(fileName, SystemReason(errno));
     return FALSE;
   }
   std::vector<std::vector<std::string>> rows;

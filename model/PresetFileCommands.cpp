@@ -9,6 +9,7 @@
 #include "model/FixedText.h"
 #include "model/IShellServices.h"
 #include "model/KTV_Data.h"
+#include "platform/ForcedExtensionPath.h"
 #include "platform/KnownFolders.h"
 #include "platform/SettingsStore.h"
 
@@ -63,16 +64,6 @@ std::string ParentFolder(const std::string& path) {
   return path.substr(0, start - 1);
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const unsigned char ca = static_cast<unsigned char>(a[i]);
-    const unsigned char cb = static_cast<unsigned char>(b[i]);
-    if ((ca >= 'A' && ca <= 'Z' ? ca + 32 : ca) != (cb >= 'A' && cb <= 'Z' ? cb + 32 : cb)) return false;
-  }
-  return true;
-}
-
 // Drops a multi-byte character cut short at the end of a UTF-8 text.
 void TrimPartialCharacter(std::string& text) {
   std::size_t lead = text.size();
@@ -115,18 +106,7 @@ int CPresetFileCommands::ShowFileMessage(const std::string& text, UINT type, int
 
 std::string CPresetFileCommands::AddFileExtension(const std::string& path, int kind) {
   const KindTexts* texts = TextsOf(kind);
-  return texts == nullptr ? path : AddExtension(path, texts->extension);
-}
-
-std::string CPresetFileCommands::AddExtension(const std::string& path, const std::string& extension) {
-  if (extension.empty()) return path;
-  const auto nameStart = FileNameStart(path);
-  const auto dot = path.find_last_of('.');
-  if (dot != std::string::npos && dot >= nameStart) {
-    if (EqualNoCase(path.substr(dot + 1), extension)) return path;
-    if (dot + 1 == path.size()) return path + extension;  // "name." takes the extension after its dot
-  }
-  return path + "." + extension;
+  return texts == nullptr ? path : ForcedExtensionPath(path, texts->extension);
 }
 
 std::string CPresetFileCommands::FileTitle(const std::string& path) {

@@ -114,11 +114,9 @@ public:
   void SetFileFolder(int kind, const std::string& folder);
 
   // ---- Names.
-  // The path with "." and the kind's extension added unless its extension
-  // already is that one (compared without regard to case).
+  // The file a save of the kind writes: the path with its kind's extension
+  // forced, as the file dialog's question names it (ForcedExtensionPath).
   static std::string AddFileExtension(const std::string& path, int kind);
-  // The same for any extension (without the dot; empty adds nothing).
-  static std::string AddExtension(const std::string& path, const std::string& extension);
   // The file name without folder and without its last extension.
   static std::string FileTitle(const std::string& path);
 

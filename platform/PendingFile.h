@@ -44,6 +44,8 @@ public:
   FileWriteFault Fault() const;
   // The system's own words for the fault; empty when it gave none.
   std::string SystemReason() const;
+  // The system's error number for the fault (errno); 0 when it gave none.
+  int SystemError() const { return m_error; }
   // The kind of an error met on making the file (`cutShort`: on writing it).
   static FileWriteFault FaultOf(int error, bool cutShort = false);
 

@@ -6,8 +6,8 @@
 
 #include "grid/ListCtrlPrint.h"
 #include "model/KTV_Data.h"
-#include "model/PresetFileCommands.h"
 #include "model/ShellGlobals.h"
+#include "platform/ForcedExtensionPath.h"
 #include "platform/KnownFolders.h"
 #include "platform/qt/FileDialogPresenter.h"
 #include "platform/qt/MessageBoxPresenter.h"
@@ -121,8 +121,8 @@ BOOL CDataViewDlg::ExportListToExcel(const CListCtrl* list, const std::string& t
     for (int col = 0; col < list->GetColumnCount(); ++col) rows[row].push_back(list->GetItemText(row, col));
   }
   std::string error;
-  if (!WriteXlsxTable(file, tableName, titles, rows, error)) {
-    const bool chinese = Chinese();
+  const bool chinese = Chinese();
+  if (!WriteXlsxTable(file, tableName, titles, rows, chinese, error)) {
     ShowMessageBox(ExportErrorText(chinese) + "\n" + file + ": " + error, chinese ? "警告" : "Warning",
                    MB_OK | MB_ICONWARNING, 0, this);
     return FALSE;
@@ -143,7 +143,7 @@ bool CDataViewDlg::GetSaveFile(std::string& file) {
   request.owner = this;
   const std::optional<std::string> chosen = GetFileDialogPresenter().Choose(request);
   if (!chosen) return false;
-  file = CPresetFileCommands::AddExtension(*chosen, "xlsx");
+  file = ForcedExtensionPath(*chosen, "xlsx");
   return true;
 }
 

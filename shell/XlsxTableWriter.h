@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-// False, with the reason in `error`, when the workbook cannot be written.
-// Titles must be non-empty and unique; `sheet` at most 31 characters and
-// none of []:*?/\ .
+// False, with the reason in `error` in the program's language (`chinese`),
+// when the workbook cannot be written. Titles must be non-empty and unique;
+// `sheet` at most 31 characters and none of []:*?/\ .
 bool WriteXlsxTable(const std::string& path, const std::string& sheet, const std::vector<std::string>& titles,
-                    const std::vector<std::vector<std::string>>& rows, std::string& error);
+                    const std::vector<std::vector<std::string>>& rows, bool chinese, std::string& error);

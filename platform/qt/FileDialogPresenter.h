@@ -17,9 +17,9 @@ struct FileDialogRequest {
   std::string defaultExt;  // without the dot
   QWidget* owner = nullptr;
   bool multiple = false;  // open dialogs: several files may be chosen (ChooseMany)
-  // Save dialogs: the caller gives the name "." and defaultExt when its
-  // extension differs (without regard to case); the dialog asks about and
-  // returns that file.
+  // Save dialogs: the caller forces defaultExt on the name by the one rule
+  // (ForcedExtensionPath: "Live." becomes Live.qjas); the dialog asks about
+  // and returns that file.
   bool forceExtension = false;
 };
 

@@ -4,6 +4,7 @@
 #include "MessageBoxPresenter.h"
 
 #include "platform/PendingFile.h"
+#include "platform/SystemErrorText.h"
 
 #include <QString>
 
@@ -11,7 +12,8 @@
 
 namespace {
 
-// %1: the folder or the file, as the reason names it; %2: the system's words.
+// %1: the folder or the file, as the reason names it; %2: the system's
+// reason, in the box's language.
 struct PdfNoticeTexts {
   const char* caption;
   const char* noFolder;
@@ -73,7 +75,7 @@ std::string PdfNotWrittenText(const CPendingFile& file, bool chinese) {
   const QString place = QString::fromStdString(PdfPlaceNamed(file));
   // Only the system's own reason has a place of its own.
   if (!text.contains(QLatin1String("%2"))) return text.arg(place).toStdString();
-  return text.arg(place, QString::fromStdString(file.SystemReason())).toStdString();
+  return text.arg(place, QString::fromStdString(SystemErrorText(file.SystemError(), chinese))).toStdString();
 }
 
 void ShowPdfNotWritten(const CPendingFile& file, QWidget* owner) {

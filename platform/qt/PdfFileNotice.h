@@ -1,6 +1,6 @@
 // Says in the program's box, in its language, why a PDF file could not be
 // written where the person chose: no such folder, no permission, a
-// read-only disk, a full disk, or the system's own reason.
+// read-only disk, a full disk, or the system's reason in that language.
 #pragma once
 
 #include <string>

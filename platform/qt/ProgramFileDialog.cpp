@@ -3,6 +3,8 @@
 #include "DialogWindow.h"
 #include "MessageBoxPresenter.h"
 
+#include "platform/ForcedExtensionPath.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QFileInfo>
@@ -126,10 +128,9 @@ QString CProgramFileDialog::FileToReplace() const {
   return file.exists() && !file.isDir() ? target : QString();
 }
 
+// The file commands' rule, so the question names the file the save writes.
 QString CProgramFileDialog::TargetOf(const QString& path) const {
-  if (m_forcedSuffix.isEmpty()) return path;
-  if (QFileInfo(path).suffix().compare(m_forcedSuffix, Qt::CaseInsensitive) == 0) return path;
-  return path + QLatin1Char('.') + m_forcedSuffix;
+  return QString::fromStdString(ForcedExtensionPath(path.toStdString(), m_forcedSuffix.toStdString()));
 }
 
 int CProgramFileDialog::Say(const QString& text, UINT type) {

@@ -19,8 +19,8 @@ public:
 
   void accept() override;
   // A save whose caller gives every name this extension when its own
-  // differs (compared without regard to case): the replace question asks
-  // about that file, and it is the one chosen.
+  // differs (ForcedExtensionPath): the replace question asks about that
+  // file, and it is the one chosen.
   void SetForcedSuffix(const QString& suffix) { m_forcedSuffix = suffix; }
   // `path` as the save will write it.
   QString TargetOf(const QString& path) const;

@@ -250,8 +250,13 @@ void SetUp(CProgramFileDialog& dialog, const FileDialogRequest& request, QFileDi
   if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
   const std::string filter = ConvertFileFilter(request.filter);
   if (!filter.empty()) dialog.setNameFilter(QString::fromStdString(filter));
-  if (!request.defaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
-  if (request.forceExtension && !request.open) dialog.SetForcedSuffix(QString::fromStdString(request.defaultExt));
+  // A forced extension follows the file commands' rule alone: Qt's own
+  // default suffix would first make "Live." into "Live..qjas".
+  if (request.forceExtension && !request.open) {
+    dialog.SetForcedSuffix(QString::fromStdString(request.defaultExt));
+  } else if (!request.defaultExt.empty()) {
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
+  }
   PlaceDialogOverOwner(dialog);
 }
 

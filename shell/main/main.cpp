@@ -7,6 +7,7 @@
 #include "link/DeviceAddress.h"
 #include "link/Net_Socket.h"
 #include "pages/Pages.h"
+#include "platform/FileSizeLimitSignal.h"
 #include "platform/Network.h"
 #include "platform/qt/ImageDrawAhead.h"
 #include "platform/qt/ScreenLayout.h"
@@ -105,6 +106,8 @@ int RunProgram(QApplication& application, CStartupPrefetch& prefetch, CStartImag
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread: a save past a file-size limit fails and says so.
+  IgnoreFileSizeLimitSignal();
   CStartupTrace::Record("main");
   std::vector<std::string> args(argv, argv + argc);
   const CommandLine line = ParseCommandLine(args);

@@ -76,6 +76,7 @@ TEST_F(FileDialog, SaveNamesTakeTheDefaultExtensionUnlessTheyHaveIt) {
     CFileDialogST dialog(false, "qjaa");
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_FALSE(presenter.requests.back().open);
+    EXPECT_TRUE(presenter.requests.back().forceExtension) << "the dialog's question names the file saved";
     EXPECT_EQ(dialog.GetPathName(), c.saved);
   }
 }

@@ -1,18 +1,21 @@
 // Sorting the grid's rows by a column's text, the list-mode header press
 // that asks for it, and the grid saved as comma-separated text and loaded
 // back: texts with commas, quotes, line breaks and long lines come back as
-// they were, and a file that cannot be read changes nothing.
+// they were, and a file that cannot be read or written whole changes
+// nothing.
 #include "GridTestSupport.h"
 
 #include "grid/GridCsv.h"
 
 #include "platform/qt/MessageBoxPresenter.h"
+#include "support/PlatformFileSizeLimit.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace KTV_SUITE_ID {
 
@@ -228,6 +231,45 @@ TEST_F(GridSortCsv, AFileThatCannotBeReadOrWrittenIsReportedAndChangesNothing) {
   std::string first;
   std::getline(in, first);
   EXPECT_EQ(first, saved ? ",," : "old");
+}
+
+// A save cut short by a file-size limit (room left on the disk) fails in
+// the program's box, the system's reason in its language; the old file
+// stays whole and no temporary file is left.
+TEST_F(GridSortCsv, ASaveCutShortByAFileSizeLimitSaysWhyAndKeepsTheOldFile) {
+  CPlatformTempDir dir;
+  GridHost host;
+  CGridCtrl& grid = *host.grid;
+  FillColumn(grid, {std::string(8192, 'x')});
+  const std::string path = dir.File("grid.csv");
+  const struct {
+    int chinese;
+    std::string text;
+  } cases[] = {
+      {0, "An error occurred with the file \"" + path + "\": File too large"},
+      {1, "文件 \"" + path + "\" 出错: 文件过大"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chinese ? "Chinese" : "English");
+    g_bChinese = c.chinese;
+    std::ofstream(path) << "old\n";
+    m_boxes.requests.clear();
+    BOOL saved = TRUE;
+    {
+      CPlatformFileSizeLimit limit(2048);
+      saved = grid.Save(path);
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(m_boxes.requests.size(), 1u);
+    EXPECT_EQ(m_boxes.requests[0].text, c.text);
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"grid.csv"}) << "no temporary file is left";
+  }
+  g_bChinese = 0;
 }
 
 TEST(GridCsvText, QuotingAndParsing) {

@@ -3,20 +3,19 @@
 // remembered folders, names, follow-ups and failure reports.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <set>
 
 #include "model/FixedText.h"
 #include "model/InputSourceTable.h"
 #include "model/OutCopySource.h"
 #include "model/PresetFileCommands.h"
 #include "platform/SettingsStore.h"
+#include "support/PlatformFileSizeLimit.h"
 #include "support/PresetFileFixtures.h"
 
 namespace KTV_SUITE_ID {
@@ -536,33 +535,45 @@ TEST(PresetFileSave, FolderThatCannotHoldFilesGivesTheSaveErrorAndKeepsTheName) 
   EXPECT_EQ(g_bPresetDirty, 1);
 }
 
-TEST(PresetFileSave, WriteThatFailsMidwayKeepsTheOldFileAndLeavesNoTemporary) {
-  // A file-size limit makes the write fail after a few bytes, even as root.
-  PresetFileWorld world;
-  const std::string path = world.File("old.qjas");
-  const std::vector<BYTE> old = {'o', 'l', 'd'};
-  PresetFileWriteAll(path, old);
-  WriteTextField(g_CurPreset.abyName, PRESET_NAME_SIZE, "Keep");
-
-  struct rlimit saved {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const BOOL ok = world.View().SavePresetFileTo(path, "New");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
-
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(PresetFileReadAll(path), old);
-  ASSERT_EQ(world.View().boxes.size(), 1u);
-  EXPECT_EQ(world.View().boxes[0].text, "Save presets file error!");
-  EXPECT_EQ(NameOf(g_CurPreset), "Keep");
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(world.Folder()))
-    if (entry.path().filename().string().rfind("old.qjas", 0) == 0) ++files;
-  EXPECT_EQ(files, 1) << "a temporary file was left behind";
+// A file-size limit cuts each kind's write short though the disk has
+// room: the save fails with its kind's error and the program goes on, the
+// old file whole and no temporary file left.
+TEST(PresetFileSave, AWriteCutShortByAFileSizeLimitFailsAndKeepsTheOldFile) {
+  const struct {
+    int kind;
+    const char* name;
+    std::size_t size;
+  } cases[] = {
+      {FILE_KIND_PRESET, "old.qjas", PRESET_FILE_SIZE},
+      {FILE_KIND_ALL_PRESETS, "old.qjaa", ALL_PRESETS_FILE_SIZE},
+      {FILE_KIND_OUTPUT_MAP, "old.qjac", OUTPUT_MAP_FILE_SIZE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PresetFileWorld world;
+    const std::string path = world.File(c.name);
+    const std::vector<BYTE> old = {'o', 'l', 'd'};
+    PresetFileWriteAll(path, old);
+    WriteTextField(g_CurPreset.abyName, PRESET_NAME_SIZE, "Keep");
+    const auto entries = [&] {
+      std::set<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(world.Folder()))
+        names.insert(entry.path().filename().string());
+      return names;
+    };
+    const std::set<std::string> before = entries();
+    BOOL saved = TRUE;
+    {
+      CPlatformFileSizeLimit limit(c.size / 2);
+      saved = SaveOfKind(world.View(), c.kind, path);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(PresetFileReadAll(path), old);
+    ASSERT_EQ(world.View().boxes.size(), 1u);
+    EXPECT_EQ(world.View().boxes[0].text, PresetFileSaveErrorText(c.kind));
+    EXPECT_EQ(NameOf(g_CurPreset), "Keep");
+    EXPECT_EQ(entries(), before) << "a temporary file was left behind";
+  }
 }
 
 TEST(PresetFileSave, ReplacesAnExistingFileWhole) {

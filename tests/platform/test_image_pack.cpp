@@ -1,4 +1,5 @@
 #include "platform/ImagePack.h"
+#include "support/PlatformFileSizeLimit.h"
 #include "support/PlatformFuzzSeeds.h"
 #include "support/PlatformTempDir.h"
 
@@ -190,6 +191,27 @@ TEST(ImagePack, AFailedSaveLeavesTheOldPack) {
   std::vector<PackedImage> read;
   ASSERT_TRUE(CImagePack::Load(path, "old", read, error)) << error;
   ExpectSame(read, SomeImages());
+}
+
+// A pack cut short by a file-size limit (room left on the disk): the save
+// fails and says why, the old pack stays and nothing is left beside it.
+TEST(ImagePack, ASaveCutShortByAFileSizeLimitLeavesTheOldPack) {
+  CPlatformTempDir dir;
+  const std::string path = dir.File("start.pack");
+  std::string error;
+  ASSERT_TRUE(CImagePack::Save(path, "old", SomeImages(), error)) << error;
+  const std::vector<PackedImage> large = {MakeImage(610, false, 64, 64, 256)};
+  bool saved = true;
+  {
+    CPlatformFileSizeLimit limit(4096);
+    saved = CImagePack::Save(path, "new", large, error);
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  std::vector<PackedImage> read;
+  ASSERT_TRUE(CImagePack::Load(path, "old", read, error)) << error;
+  ExpectSame(read, SomeImages());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "nothing is left beside it";
 }
 
 TEST(ImagePack, ANameTooLongIsRefused) {

@@ -344,7 +344,8 @@ TEST_F(FileDialogLook, ASaveOntoAFileThatExistsAsksFirst) {
 
 // A save whose caller gives every name its own extension asks about, and
 // chooses, the file it will write: "notes.txt" becomes notes.txt.qjas, so
-// the notes.txt that is there is not what a question names.
+// the notes.txt that is there is not what a question names; "Live."
+// becomes Live.qjas.
 TEST_F(FileDialogLook, AForcedExtensionsSaveAsksAboutTheFileItWillWrite) {
   struct Case {
     const char* name;
@@ -361,6 +362,12 @@ TEST_F(FileDialogLook, AForcedExtensionsSaveAsksAboutTheFileItWillWrite) {
        "notes.txt.qjas"},
       {"no extension typed", "Live", nullptr, {"Live.qjas already exists.\nDo you want to replace it?"}, "Live.qjas"},
       {"its own extension in capitals", "Show.QJAS", nullptr, {}, "Show.QJAS"},
+      // The file commands' rule: the extension after the dot, not after another.
+      {"a name ending in a dot",
+       "Live.",
+       nullptr,
+       {"Live.qjas already exists.\nDo you want to replace it?"},
+       "Live.qjas"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

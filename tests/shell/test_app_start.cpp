@@ -1,7 +1,9 @@
 // Start-up and exit of the program: the steps in their order, the first
 // connection only after start-up returned, English whatever the locale, the
 // sockets failure, the registration switches, and a signal ending a running
-// program the orderly way; the drawn images kept from one start to the next.
+// program the orderly way; the drawn images kept from one start to the
+// next, and a file-size limit that keeps them from being written ends
+// nothing.
 #include "link/UsbClaims.h"
 #include "model/DataDefine.h"
 #include "model/QRB517Doc.h"
@@ -55,17 +57,22 @@ int IndexOf(const std::vector<std::string>& steps, const std::string& step) {
   return it == steps.end() ? -1 : static_cast<int>(it - steps.begin());
 }
 
-// The program as a child process, offscreen, with its own settings and claims.
+// The program as a child process, offscreen, with its own settings and
+// claims; started by `launcher` when one is given (a program that runs the
+// rest of its arguments), its output into `outputFile` when one is named.
 class CProgramProcess : public CPlatformChildProcess {
 public:
   CProgramProcess(const std::vector<std::string>& args, const std::string& folder,
-                  const std::vector<std::string>& extraEnv = {})
-      : CPlatformChildProcess(ProgramArgv(args), ProgramEnv(folder, extraEnv)) {}
+                  const std::vector<std::string>& extraEnv = {}, const std::vector<std::string>& launcher = {},
+                  const std::string& outputFile = {})
+      : CPlatformChildProcess(ProgramArgv(args, launcher), ProgramEnv(folder, extraEnv), outputFile) {}
 
 private:
-  static std::vector<std::string> ProgramArgv(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = args;
-    argv.insert(argv.begin(), ProgramFolder() + "/ktvedit");
+  static std::vector<std::string> ProgramArgv(const std::vector<std::string>& args,
+                                              const std::vector<std::string>& launcher) {
+    std::vector<std::string> argv = launcher;
+    argv.push_back(ProgramFolder() + "/ktvedit");
+    argv.insert(argv.end(), args.begin(), args.end());
     return argv;
   }
   static std::vector<std::string> ProgramEnv(const std::string& folder, const std::vector<std::string>& extraEnv) {
@@ -253,6 +260,33 @@ TEST_F(AppStart, TheProgramKeepsItsImagesAndAStartAgainDrawsNoneOfThem) {
   std::filesystem::resize_file(pack, kept.size() / 2);
   ASSERT_EQ(0, run());
   EXPECT_TRUE(bytesOf(pack) == kept) << "the damaged pack was replaced by the same images";
+}
+
+// The program itself under a file-size limit smaller than its images'
+// pack (prlimit, as from a shell): the pack kept at exit cannot be written
+// whole, which the program says and gets over; it ends as usual, leaving
+// no part of the pack.
+TEST_F(AppStart, TheProgramUnderAFileSizeLimitEndsAsUsualKeepingNoPartOfItsImages) {
+  const std::string prlimit = "/usr/bin/prlimit";
+  ASSERT_TRUE(std::filesystem::exists(prlimit)) << "util-linux's prlimit";
+  CPlatformTempDir folder;
+  const std::string output = folder.Path() + "/output.txt";
+  const std::string cache = folder.Path() + "/.cache/ktvedit";
+  {
+    CProgramProcess program({}, folder.Path(), {"KTV_EXIT_AFTER_FIRST_PAINT=1"}, {prlimit, "--fsize=2048:2048"},
+                            output);
+    ASSERT_TRUE(program.Started());
+    EXPECT_EQ(0, program.WaitExit(60000)) << "ended by SIGXFSZ (153) or otherwise";
+  }
+  std::ifstream said(output);
+  const std::string text((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("the drawn images are not kept for the next start"), std::string::npos) << text;
+  EXPECT_NE(text.find("File too large"), std::string::npos) << text;
+  std::vector<std::string> left;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(cache, error))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{}) << "a part of the pack was left";
 }
 
 TEST_F(AppStart, AChineseSystemLocaleStillStartsInEnglish) {

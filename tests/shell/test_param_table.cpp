@@ -14,6 +14,7 @@
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/DataViewDlg.h"
 #include "shell/ParameterTable.h"
+#include "support/PlatformFileSizeLimit.h"
 #include "support/PlatformSmallDisk.h"
 #include "support/PlatformTempDir.h"
 #include "support/PlatformZipEntry.h"
@@ -29,6 +30,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -400,28 +402,54 @@ TEST_F(ParamTable, AFolderThatCannotTakeTheFileGivesOneErrorAndNoPartialFile) {
   EXPECT_EQ(CDataViewDlg::ExportErrorText(true), "导出Excel错误!");
 }
 
-// A workbook the disk cannot take whole is said with the system's reason,
-// not the workbook library's words for its own step; the old file stays.
-TEST_F(ParamTable, AnExportToAFullDiskSaysSoAndKeepsTheOldFile) {
+// A workbook that cannot be written whole (a full disk, a file-size limit
+// with room left) is said with the system's reason, not the workbook
+// library's words for its own step, and in the box's language; the old
+// file stays and nothing is left beside it.
+TEST_F(ParamTable, AnExportCutShortSaysWhyInTheBoxsLanguageAndKeepsTheOldFile) {
   CPlatformSmallDisk disk(m_dir.File("small"), CPlatformSmallDisk::Access::Writable);
-  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
-  const std::string file = disk.Path() + "/report.xlsx";
-  std::ofstream(file) << "old";
-  ASSERT_TRUE(disk.LeaveRoom(0));
+  const struct {
+    const char* what;
+    bool fullDisk;
+    const char* english;
+    const char* chinese;
+  } cases[] = {
+      {"a full disk", true, "the workbook cannot be written whole: No space left on device",
+       "无法完整写入工作簿：磁盘空间不足"},
+      {"a file-size limit", false, "the workbook cannot be written whole: File too large",
+       "无法完整写入工作簿：文件过大"},
+  };
   CRecordingMessageBoxPresenter boxes;
   CScopedPresenter scoped(&boxes);
-  for (int chinese : {0, 1}) {
-    g_bChinese = chinese;
-    boxes.Clear();
-    CAnsweringFilePresenter files({file});
-    RunDialog([&](CDataViewDlg& dlg) { Click(dlg.ExportButton()); });
-    EXPECT_EQ(boxes.Texts(),
-              std::vector<std::string>{CDataViewDlg::ExportErrorText(chinese != 0) + "\n" + file +
-                                       ": the workbook cannot be written whole: No space left on device"});
-    std::ifstream kept(file);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
-    EXPECT_EQ(HiddenFiles(disk.Path()), std::vector<std::string>{".filler"}) << "no partial file";
+  for (const auto& c : cases) {
+    if (c.fullDisk && !disk.Mounted()) continue;
+    const std::string folder = c.fullDisk ? disk.Path() : m_dir.File("limited");
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/report.xlsx";
+    std::ofstream(file) << "old";
+    if (c.fullDisk) {
+      ASSERT_TRUE(disk.LeaveRoom(0));
+    }
+    const std::vector<std::string> before = HiddenFiles(folder);
+    for (int chinese : {0, 1}) {
+      SCOPED_TRACE(std::string(c.what) + (chinese ? ", in Chinese" : ""));
+      g_bChinese = chinese;
+      boxes.Clear();
+      CAnsweringFilePresenter files({file});
+      {
+        std::unique_ptr<CPlatformFileSizeLimit> limit;
+        if (!c.fullDisk) limit = std::make_unique<CPlatformFileSizeLimit>(2048);
+        RunDialog([&](CDataViewDlg& dlg) { Click(dlg.ExportButton()); });
+      }
+      EXPECT_EQ(boxes.Texts(), std::vector<std::string>{CDataViewDlg::ExportErrorText(chinese != 0) + "\n" + file +
+                                                        ": " + (chinese ? c.chinese : c.english)});
+      std::ifstream kept(file);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
+      EXPECT_EQ(HiddenFiles(folder), before) << "no partial file";
+    }
   }
+  g_bChinese = 0;
+  if (!disk.Mounted()) GTEST_SKIP() << "the full disk's row: " << disk.Why();
 }
 
 TEST_F(ParamTable, ExportDoesNothingOutsideModesOneAndTwoOrWhenCancelled) {

@@ -28,7 +28,17 @@ CPlatformChildProcess::CPlatformChildProcess(const std::vector<std::string>& arg
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   }
-  m_started = !args.empty() && posix_spawn(&m_pid, argp[0], &actions, nullptr, argp.data(), envp.data()) == 0;
+  // The file-size signal at its default action, as from a shell, whatever
+  // the suite set for itself.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  m_started = !args.empty() && posix_spawn(&m_pid, argp[0], &actions, &attributes, argp.data(), envp.data()) == 0;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
 }
 

@@ -1,6 +1,7 @@
 // A program of the build run as a child process for a test: its arguments
 // and whole environment given, its output (stdout and stderr) into a file
-// when one is named. Killed and reaped with the object unless it ended.
+// when one is named; the file-size signal (SIGXFSZ) at its default action.
+// Killed and reaped with the object unless it ended.
 #pragma once
 
 #include <string>

@@ -1,9 +1,10 @@
 #include "PlatformFileSizeLimit.h"
 
+#include "platform/FileSizeLimitSignal.h"
+
 CPlatformFileSizeLimit::CPlatformFileSizeLimit(rlim_t bytes) {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &m_oldAction);
+  ::sigaction(SIGXFSZ, nullptr, &m_oldAction);
+  IgnoreFileSizeLimitSignal();
   ::getrlimit(RLIMIT_FSIZE, &m_old);
   rlimit limit = m_old;
   limit.rlim_cur = bytes;

@@ -196,7 +196,7 @@ void ExpectUnwritablePdfSaysWhy(const std::string& folder, const PdfPrintJob& pr
        "无法完整保存 PDF 文件：磁盘已满。\n" + folder + "/small/job.pdf"},
       {"a file cut short with room left on the disk", PdfTrouble::FileSizeLimit, folder + "/limited.pdf",
        "The PDF file cannot be saved whole: File too large.\n" + folder + "/limited.pdf",
-       "无法完整保存 PDF 文件：File too large。\n" + folder + "/limited.pdf"},
+       "无法完整保存 PDF 文件：文件过大。\n" + folder + "/limited.pdf"},
   };
   std::ofstream(folder + "/plain.txt") << "not a folder";
   std::filesystem::create_directory(folder + "/locked");

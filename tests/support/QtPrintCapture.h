@@ -72,7 +72,8 @@ using PdfPrintJob = std::function<QWidget*(const std::string& pdfPath)>;
 // read-only disk, a disk that fills up, a file cut short by a size limit
 // with room left on the disk), in each language `useLanguage` sets: each
 // time one program's box over the job's window says why, its own words
-// for each, and nothing is left in the folder. Then a good path still gets
+// for each (the system's reason too in the box's language), the program
+// goes on, and nothing is left in the folder. Then a good path still gets
 // the PDF, and no box. The disks are small file systems mounted for the
 // test: where mounting is not allowed their rows are skipped, and said so.
 void ExpectUnwritablePdfSaysWhy(const std::string& folder, const PdfPrintJob& print,
