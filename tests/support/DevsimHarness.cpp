@@ -54,6 +54,15 @@ bool CDevsimHarness::WaitForRequest(const DevsimMatch& match, std::size_t count,
       timeoutMs);
 }
 
+bool CDevsimHarness::WaitForHeldReply(std::size_t count, int timeoutMs) const {
+  return m_device.Recorder().WaitForEvent(DevsimEventKind::ReplyHeld, count, timeoutMs);
+}
+
+void CDevsimHarness::ReleaseHeldReplies() {
+  m_tcp->ReleaseHeldReplies();
+  if (m_hidRelease) m_hidRelease();
+}
+
 std::string CDevsimHarness::DescribeViolations() const {
   std::string text;
   for (const auto& violation : Violations()) {

@@ -13,6 +13,7 @@
 //   (or DevsimHarnessOptions::hid = true does both at construction)
 //
 // Faults: sim.Device().AddFault({match, fault, first, times, delayMs}) — see DevsimFaultPlan.h.
+// A reply kept by DevsimFault::Hold: sim.WaitForHeldReply(), then sim.ReleaseHeldReplies().
 // Timings of the device side (restart after '6', factory reset): sim.Device().SetOptions().
 // Firmware results: sim.Device().Firmware().DspImage() / McuHeader() / McuData() / ReceivedChecksum().
 #pragma once
@@ -73,6 +74,10 @@ public:
   // can take seconds.
   bool WaitForRequests(std::size_t count, int timeoutMs = 30000) const;
   bool WaitForRequest(const DevsimMatch& match, std::size_t count = 1, int timeoutMs = 30000) const;
+  // A Hold fault has kept `count` replies so far (the bound only catches a hang).
+  bool WaitForHeldReply(std::size_t count = 1, int timeoutMs = 30000) const;
+  // Every reply a Hold fault keeps goes out now, each on the transport that asked.
+  void ReleaseHeldReplies();
   std::vector<DevsimViolation> Violations() const { return m_device.Recorder().Violations(); }
   // One line per violation, for failure messages.
   std::string DescribeViolations() const;
@@ -86,4 +91,5 @@ private:
   bool m_installed = false;
   // Set by the HID half (its own source file), so TCP-only tests link without the HID backend.
   std::function<void()> m_hidCleanup;
+  std::function<void()> m_hidRelease;
 };

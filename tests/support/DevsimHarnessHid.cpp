@@ -5,6 +5,9 @@
 CInProcessHidBackend& CDevsimHarness::HidBackend() {
   if (!m_backend) {
     m_backend = std::make_shared<CInProcessHidBackend>();
+    m_hidRelease = [this] {
+      if (m_hid) m_hid->ReleaseHeldReplies();
+    };
     m_hidCleanup = [this] {
       if (m_hid) m_hid->Shutdown();
       if (m_installed) SetHidBackend(m_previousBackend);

@@ -93,6 +93,14 @@ std::vector<std::vector<DevsimAction>> CDevsimDevice::HandleBytes(CDevsimFrameSc
 void CDevsimDevice::ConnectionEnded(DevsimTransport transport) {
   std::lock_guard lock(m_mutex);
   m_held.erase(transport);
+  m_heldForRelease.erase(transport);
+}
+
+std::vector<BYTE> CDevsimDevice::TakeHeldReplies(DevsimTransport transport) {
+  std::lock_guard lock(m_mutex);
+  std::vector<BYTE> replies;
+  replies.swap(m_heldForRelease[transport]);
+  return replies;
 }
 
 std::vector<DevsimAction> CDevsimDevice::Handle(const DevsimFrame& request, DevsimTransport transport) {
@@ -178,6 +186,13 @@ std::vector<DevsimAction> CDevsimDevice::ApplyFault(const DevsimFaultRule& rule,
       break;
     case DevsimFault::Coalesce:
       m_held[transport].insert(m_held[transport].end(), answer.reply.begin(), answer.reply.end());
+      return actions;
+    case DevsimFault::Hold:
+      // Kept under this lock before the event, so a test that saw the event
+      // and then releases always finds the reply.
+      m_heldForRelease[transport].insert(m_heldForRelease[transport].end(), answer.reply.begin(),
+                                         answer.reply.end());
+      m_recorder.AddEvent(DevsimEventKind::ReplyHeld, "held " + DevsimDescribe(request));
       return actions;
     case DevsimFault::GarbageBeforeSync:
       if (hasReply) {

@@ -77,8 +77,11 @@ public:
   int FactoryResets() const;
 
   // The connection of `transport` ended (TCP close, USB unplug): a reply
-  // held back to be coalesced with the next one is lost with it.
+  // held back to be coalesced with the next one, or until released, is lost with it.
   void ConnectionEnded(DevsimTransport transport);
+  // The replies a Hold fault keeps for `transport`, in order, handed over
+  // for sending and forgotten here (the transports' ReleaseHeldReplies).
+  std::vector<BYTE> TakeHeldReplies(DevsimTransport transport);
 
 private:
   struct Answer {
@@ -112,4 +115,5 @@ private:
   int m_factoryResets = 0;
   unsigned m_lampPhase = 0;
   std::map<DevsimTransport, std::vector<BYTE>> m_held;  // coalesced replies waiting for the next one
+  std::map<DevsimTransport, std::vector<BYTE>> m_heldForRelease;  // Hold: replies waiting for the test
 };

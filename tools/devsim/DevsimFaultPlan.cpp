@@ -40,6 +40,7 @@ const FaultWord kFaultWords[] = {
 }  // namespace
 
 const char* DevsimFaultName(DevsimFault fault) {
+  if (fault == DevsimFault::Hold) return "held until released";
   for (const FaultWord& entry : kFaultWords)
     if (entry.fault == fault) return entry.name;
   return "?";

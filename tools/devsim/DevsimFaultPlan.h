@@ -31,6 +31,8 @@ enum class DevsimFault {
   Patch,              // the reply with bytes changed (`patch`: frame offset, value), check byte made right again:
                       // wrong type or command, channel 8, preset 7, duplicate roles, an input change ...
   Duplicate,          // the reply twice: in one write, or the copy `delayMs` after the reply
+  Hold,               // keep the reply until the test releases it (CDevsimHarness::ReleaseHeldReplies); not a
+                      // command-line fault, since nothing there would release it
 };
 const char* DevsimFaultName(DevsimFault fault);
 

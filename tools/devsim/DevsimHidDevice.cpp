@@ -50,6 +50,12 @@ void CDevsimHidDevice::Shutdown() {
   m_backend = nullptr;
 }
 
+void CDevsimHidDevice::ReleaseHeldReplies() {
+  DevsimAction send;
+  send.bytes = m_device.TakeHeldReplies(DevsimTransport::Hid);
+  if (!send.bytes.empty()) Schedule({send});
+}
+
 std::string CDevsimHidDevice::Path() const {
   std::lock_guard lock(m_mutex);
   return m_path;

@@ -34,6 +34,8 @@ public:
   void Restart(int delayMs);
   // Stops answering and forgets the backend; call before the backend goes away.
   void Shutdown();
+  // The replies a Hold fault kept go out now, in order.
+  void ReleaseHeldReplies();
 
   std::string Path() const;
   bool Plugged() const;

@@ -35,6 +35,7 @@ enum class DevsimEventKind {
   TcpReplaced,
   HidPlugged,
   HidUnplugged,
+  ReplyHeld,  // a Hold fault keeps a reply until it is released
   Note
 };
 

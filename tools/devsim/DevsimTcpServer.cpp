@@ -119,6 +119,18 @@ void CDevsimTcpServer::SetRefuseConnections(bool refuse) {
 
 void CDevsimTcpServer::DropConnection(bool reset) { PostCommand({Command::Kind::Close, 0, reset}); }
 
+void CDevsimTcpServer::ReleaseHeldReplies() {
+  DevsimAction send;
+  send.bytes = m_device.TakeHeldReplies(DevsimTransport::Tcp);
+  if (send.bytes.empty()) return;
+  std::uint64_t connection;
+  {
+    std::lock_guard lock(m_connMutex);
+    connection = m_connId;
+  }
+  Schedule({send}, connection);
+}
+
 bool CDevsimTcpServer::HasConnection() const {
   std::lock_guard lock(m_connMutex);
   return m_connFd >= 0;

@@ -35,6 +35,8 @@ public:
   void SetRefuseConnections(bool refuse);
   // Closes the current connection now (RST when `reset`, else an orderly close).
   void DropConnection(bool reset);
+  // The replies a Hold fault kept go out now, in order, on the current connection.
+  void ReleaseHeldReplies();
   bool HasConnection() const;
   int Accepted() const { return m_accepted.load(); }
   // Sizes of the last writes to a connection, oldest first: how a reply went
