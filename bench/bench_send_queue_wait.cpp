@@ -59,8 +59,8 @@ Clock::duration Timed(const std::function<void()>& step) {
 }
 
 // One held reply: the window thread's longest wait meanwhile.
-Clock::duration LongestWaitDuringAHold(CKTVCommand& command, CDevsimDevice& device, const std::function<void()>& release,
-                                       int round) {
+Clock::duration LongestWaitDuringAHold(CKTVCommand& command, CDevsimDevice& device,
+                                       const std::function<void()>& release, int round) {
   device.ClearFaults();
   device.AddFault({DevsimMatch::IdlePoll(), DevsimFault::Hold, 1, 1});
   if (!device.Recorder().WaitForEvent(DevsimEventKind::ReplyHeld, static_cast<std::size_t>(round), kHangBoundMs))
@@ -84,8 +84,8 @@ Clock::duration LongestWaitDuringAHold(CKTVCommand& command, CDevsimDevice& devi
   const DevsimMatch edit = DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT, 1, 1);
   device.Recorder().WaitUntil(
       [&](const std::vector<DevsimRecord>& frames) {
-        return std::count_if(frames.begin(), frames.end(), [&](const DevsimRecord& r) { return edit.Matches(r.frame); }) >=
-               round;
+        return std::count_if(frames.begin(), frames.end(),
+                             [&](const DevsimRecord& r) { return edit.Matches(r.frame); }) >= round;
       },
       kHangBoundMs);
   return longest;
