@@ -348,9 +348,10 @@ TEST_F(HeldReplyTest, ADisconnectWhileAReplyIsHeldLeavesTheNextLinkInOrder) {
   }
 }
 
-// A device that acknowledges a write twice: the copy comes while the next
-// write waits for its own reply (held) and the window thread queues a
-// third. The copy releases nothing; each write goes out once, in order.
+// A device that acknowledges a write twice, the copy right behind the
+// acknowledge: the copy releases nothing, so the next write is still on the
+// wire waiting for its own reply (held) while the window thread queues a
+// third, and each write goes out once, in order.
 TEST_F(HeldReplyTest, ARepeatedReplyReleasesNoRecordQueuedBehindIt) {
   for (Transport transport : kTransports) {
     SCOPED_TRACE(Name(transport));
