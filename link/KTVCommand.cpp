@@ -189,6 +189,7 @@ BOOL CKTVCommand::OnAcknowledge() {
     ++m_nUnanswered;
     return FALSE;
   }
+  if (m_awaited.cleared) return EndClearedRequest();
   OnUpdateStep();
   NotifyLongCommand(TRUE);
   CompleteRequest();
@@ -201,6 +202,7 @@ BOOL CKTVCommand::OnResendRequest() {
     ++m_nUnanswered;
     return FALSE;
   }
+  if (m_awaited.cleared) return FALSE;  // its record is gone: nothing to send again
   ResetHeadCursor();
   NotifyLongCommand(FALSE);  // a long-wait record leaves the queue
   MarkHeadResend();
@@ -210,6 +212,13 @@ BOOL CKTVCommand::OnResendRequest() {
 void CKTVCommand::CompleteRequest() {
   m_awaited.pending = false;
   RemoveHead();
+}
+
+// The reply of a request whose record a clear freed: its exchange is over,
+// and nothing of it is stored, released or announced.
+BOOL CKTVCommand::EndClearedRequest() {
+  m_awaited = {};
+  return TRUE;
 }
 
 void CKTVCommand::OnRequestWritten(const CSendData& request) {
@@ -271,6 +280,7 @@ BOOL CKTVCommand::OnDataReply() {
     ++m_nUnanswered;
     return FALSE;
   }
+  if (m_awaited.cleared) return EndClearedRequest();
   if (!IsAcceptedDataReply()) {
     if (!g_bConnectTest && m_nDataLength == 0) {
       g_bNeedFirmware = 1;
@@ -468,14 +478,17 @@ BOOL CKTVCommand::HoldsSystemFrame(int command, int subType) const {
 
 void CKTVCommand::RemoveHead() {
   if (m_queue.IsEmpty()) return;
-  m_queue.TakeHead();
+  m_queue.RemoveHead();
   m_awaited.pending = false;  // the record on the wire is gone
   ClearLinkFlags();
 }
 
+// The request on the wire keeps the wire until its reply or its time-out
+// (the I/O thread sends nothing else meanwhile), so its reply is known as
+// its own and never taken for a record queued after the clear.
 void CKTVCommand::ClearSendQueue() {
   m_queue.RemoveAll();
-  m_awaited = {};
+  m_awaited.cleared = m_awaited.pending;
   ClearLinkFlags();
   ResetReceiver();
 }

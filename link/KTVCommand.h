@@ -14,8 +14,16 @@
 // current one); any other is dropped and the read goes on waiting for its
 // own data.
 //
-// Callers hold g_csSendQueue around queue operations and parsing (the
-// firmware-step exchanges run on the I/O thread alone and take no lock).
+// Threads: callers hold g_csSendQueue around queue operations and parsing
+// (the firmware steps, which run on the I/O thread alone, look at the head
+// without it). The I/O thread takes the lock only for short steps: to take
+// the head it writes (ShareHead keeps that record alive for it), to parse
+// what came and to act on a missing reply; it writes and waits with the lock
+// free. Meanwhile the window thread may queue, look at the queue and clear
+// it. A clear frees every record but what the I/O thread shares, and the
+// request on the wire keeps the wire until its reply or its time-out: that
+// reply ends its exchange and does nothing else, so it never answers a
+// record queued after the clear.
 #pragma once
 
 #include <atomic>
@@ -69,20 +77,29 @@ public:
   // answer. A partial frame received before it is dropped (the transport
   // discards its own buffered input first).
   void OnRequestWritten(const CSendData& request);
-  // A written request still waits for its reply.
+  // A written request still waits for its reply (one whose record a clear
+  // freed too: its reply or time-out still ends its exchange).
   BOOL IsReplyAwaited() const { return m_awaited.pending ? TRUE : FALSE; }
 
   // ---- Send queue.
   void AddSendData(std::unique_ptr<CSendData> record);
   int GetSendCount() const { return m_queue.GetCount(); }
   CSendData* GetHeadSendData() const { return m_queue.GetHead(); }
-  // A write (read) of system item `subType` waits in the queue.
+  // The head, shared: the I/O thread keeps the record it has on the wire
+  // alive through its unlocked writes and waits, whatever a clear does.
+  std::shared_ptr<CSendData> ShareHead() const { return m_queue.ShareHead(); }
+  // `record` is still the head: no reply released it and no clear freed it
+  // since it was shared (while the caller shares it, no new record can
+  // have taken its address).
+  BOOL IsHead(const CSendData* record) const { return record && m_queue.GetHead() == record ? TRUE : FALSE; }
+  // A write (read) of system item `subType` waits in the queue or is on the wire.
   BOOL HoldsSystemWrite(int subType) const { return HoldsSystemFrame(CMD_WRITE, subType); }
   BOOL HoldsSystemRead(int subType) const { return HoldsSystemFrame(CMD_READ, subType); }
   // Frees the head and clears the link status bytes; nothing on an empty queue.
   void RemoveHead();
   // Frees every record, clears the link status bytes and resets the receiver
-  // (every connect, a lost link, a failed version check).
+  // (every connect, a lost link, a failed version check). A request on the
+  // wire stays awaited: its reply ends its exchange and does nothing else.
   void ClearSendQueue();
   void ResetHeadCursor();
   void MarkHeadResend();
@@ -115,7 +132,8 @@ private:
     int type = 0;
     int sub = 0;
     int preset = 0;
-    int flag = 0;  // item byte: the stored-preset flag of a block read
+    int flag = 0;          // item byte: the stored-preset flag of a block read
+    bool cleared = false;  // its record was freed by a clear while it was on the wire
   };
   FeedResult FeedByte(BYTE byte);
   void DropBadFrame();
@@ -127,6 +145,7 @@ private:
   bool AwaitsAcknowledge() const;
   bool AnswersAwaitedRead() const;
   void CompleteRequest();
+  BOOL EndClearedRequest();
   bool IsAcceptedDataReply() const;
   bool IsConnectTestReply() const;
   void OnMusicData();

@@ -32,19 +32,20 @@ bool IsOptionalRead(const CSendData& record) {
          frame[FRAME_POS_TYPE] == FRAME_TYPE_SYSTEM && frame[FRAME_POS_CHANNEL] == SYS_SUB_MODE_TABLE;
 }
 
-// The head is an optional read this exchange did not get (refused with a
+// `request` is an optional read this exchange did not get (refused with a
 // resend request, or, unless `refusedOnly`, left unanswered): the exchange
 // ends on the same link, the read goes out once more on the next pass and
-// after its last send leaves the queue. False for any other head.
-bool EndOptionalExchange(CKTVCommand& command, bool refusedOnly) {
-  CSendData* head = command.GetHeadSendData();
-  if (!head || !IsOptionalRead(*head)) return false;
-  if (refusedOnly && !head->IsResendRequested()) return false;
-  if (head->GetRetry() >= kOptionalReadSends) {
+// after its last send leaves the queue (unless a clear took it already).
+// False for any other request. Caller holds g_csSendQueue.
+bool EndOptionalExchange(CKTVCommand& command, CSendData& request, bool refusedOnly) {
+  if (!IsOptionalRead(request)) return false;
+  if (refusedOnly && !request.IsResendRequested()) return false;
+  if (!command.IsHead(&request)) return true;
+  if (request.GetRetry() >= kOptionalReadSends) {
     command.RemoveHead();
   } else {
-    head->SetResendRequested(FALSE);
-    head->ResetCursor();
+    request.SetResendRequested(FALSE);
+    request.ResetCursor();
   }
   return true;
 }
@@ -176,15 +177,14 @@ void CLinkView::FirmwareBranch() {
   }
 }
 
+// The pass takes g_csSendQueue only for its short steps (see UsbExchange).
 void CLinkView::ParameterBranch() {
   if (g_bUpdateCancel.load() || g_bNeedFirmware.load()) {
     g_hIoEvents[IO_EVENT_PARAMETER].Reset();
     return;
   }
-  if (!LockSendQueue()) return;
   const LinkRoute* route = ActiveRoute();
   const bool idle = route && route->parameterPass && !(this->*route->parameterPass)();
-  g_csSendQueue.Unlock();
   IoSleep(idle ? GetLinkTimings().notOpenSleepMs : GetLinkTimings().passSleepMs);
 }
 
@@ -228,6 +228,11 @@ bool CLinkView::LockSendQueue() {
   return true;
 }
 
+std::unique_lock<CCriticalSection> CLinkView::HoldSendQueue() {
+  if (!LockSendQueue()) return {};
+  return std::unique_lock<CCriticalSection>(g_csSendQueue, std::adopt_lock);
+}
+
 bool CLinkView::IsEnding() const { return g_hIoEvents[IO_EVENT_END].IsSet(); }
 
 bool CLinkView::IoSleep(int ms) {
@@ -246,6 +251,7 @@ void CLinkView::PostLinkLost(LPARAM reason, LinkError error) {
 
 bool CLinkView::IsStaleLinkNotice(WPARAM linkId) const { return linkId != 0 && linkId != m_nLinkId.load(); }
 
+// The sync pass packs the change from the model: under g_csSendQueue, which the caller holds.
 void CLinkView::QueueNextChange() {
   std::unique_ptr<CSendData> record =
       m_changeSource ? m_changeSource() : BuildItemWriteFrame(FRAME_TYPE_IDLE_POLL, 0, 0);
@@ -318,39 +324,54 @@ void CLinkView::BeginRequest(ILinkTransport& transport, const CSendData& request
   m_KTVCommand.OnRequestWritten(request);
 }
 
-void CLinkView::UsbExchange() {
-  m_nExchangeStart = GetClock().NowMs();
-  if (UsbWrite()) UsbRead();
+bool CLinkView::EndOptionalRead(CSendData& request, bool refusedOnly) {
+  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
+  return !hold || EndOptionalExchange(m_KTVCommand, request, refusedOnly);
 }
 
-BOOL CLinkView::UsbWrite() {
+// The record is shared for the whole exchange: a clear meanwhile frees it
+// from the queue, not from under the write or the wait.
+void CLinkView::UsbExchange() {
+  m_nExchangeStart = GetClock().NowMs();
+  if (std::shared_ptr<CSendData> request = UsbWrite()) UsbRead(*request);
+}
+
+std::shared_ptr<CSendData> CLinkView::TakeUsbRequest() {
+  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
+  if (!hold) return nullptr;
   if (!GetUsbDevice()) {
     if (OpenUsb()) {
       m_KTVCommand.ResetHeadCursor();
     } else {
       PostLinkLost(LINK_LOST_NO_REPLY, LinkError::DeviceGone);
     }
-    return FALSE;
+    return nullptr;
   }
-  if (!g_bUsbOpen) return FALSE;
+  if (!g_bUsbOpen) return nullptr;
   if (m_KTVCommand.GetSendCount() == 0) {
     QueueNextChange();
-    return FALSE;
+    return nullptr;
   }
-  CSendData* head = m_KTVCommand.GetHeadSendData();
+  std::shared_ptr<CSendData> head = m_KTVCommand.ShareHead();
   if (head->GetCursor() == 0) {
     head->SetRetry(head->GetRetry() + 1);  // times put on the wire
     BeginRequest(m_UsbLink, *head);
   }
-  // A report the device did not take shows as a lost device at the read.
-  const LinkError error = m_UsbLink.WriteFrame(*head);
-  return error == LinkError::None || error == LinkError::DeviceGone;
+  return head;
 }
 
-void CLinkView::UsbRead() {
+std::shared_ptr<CSendData> CLinkView::UsbWrite() {
+  std::shared_ptr<CSendData> request = TakeUsbRequest();
+  if (!request) return nullptr;
+  // A report the device did not take shows as a lost device at the read.
+  const LinkError error = m_UsbLink.WriteFrame(*request);
+  if (error != LinkError::None && error != LinkError::DeviceGone) return nullptr;
+  return request;
+}
+
+void CLinkView::UsbRead(CSendData& request) {
   const LinkTimings& t = GetLinkTimings();
-  CSendData* head = m_KTVCommand.GetHeadSendData();
-  const bool longWait = head && head->IsLongWait();
+  const bool longWait = request.IsLongWait();
   const int reportTimeout = longWait ? t.usbReportTimeoutLongMs : t.usbReportTimeoutMs;
   const int exchangeLimit = longWait ? t.usbExchangeLimitLongMs : t.usbExchangeLimitMs;
   if (!GetUsbDevice()) return;
@@ -358,62 +379,79 @@ void CLinkView::UsbRead() {
     int count = 0;
     const LinkError error = m_UsbLink.ReadInput(g_abyUsbIn, HID_REPORT_SIZE, reportTimeout, count);
     if (IsEnding()) return;
+    std::unique_lock<CCriticalSection> hold = HoldSendQueue();
+    if (!hold) return;
     if (error != LinkError::None) {
-      if (error == LinkError::Timeout && EndOptionalExchange(m_KTVCommand, false)) return;
+      if (error == LinkError::Timeout && EndOptionalExchange(m_KTVCommand, request, false)) return;
       if (g_bUsbOpen || error == LinkError::DeviceGone) PostLinkLost(LINK_LOST_NO_REPLY, error);
       return;
     }
     if (m_KTVCommand.OnUsbReport(HID_REPORT_SIZE)) return;
-    if (EndOptionalExchange(m_KTVCommand, true)) return;
+    if (EndOptionalExchange(m_KTVCommand, request, true)) return;
     if (ElapsedMs() > exchangeLimit) {
-      if (IoSleep(t.usbLostSleepMs)) return;
-      if (EndOptionalExchange(m_KTVCommand, false)) return;
-      if (g_bUsbOpen) PostLinkLost(LINK_LOST_NO_REPLY, LinkError::Timeout);
+      hold.unlock();
+      UsbReplyOverdue(request);
       return;
     }
   }
 }
 
-// ---- TCP ------------------------------------------------------------------------
-
-void CLinkView::NetExchange() {
-  m_nExchangeStart = GetClock().NowMs();
-  if (NetWrite()) NetRead();
+// The reply did not complete within the exchange's time.
+void CLinkView::UsbReplyOverdue(CSendData& request) {
+  if (IoSleep(GetLinkTimings().usbLostSleepMs)) return;
+  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
+  if (!hold || EndOptionalExchange(m_KTVCommand, request, false)) return;
+  if (g_bUsbOpen) PostLinkLost(LINK_LOST_NO_REPLY, LinkError::Timeout);
 }
 
-BOOL CLinkView::NetWrite() {
+// ---- TCP ------------------------------------------------------------------------
+
+// As UsbExchange: the record stays shared for the whole exchange.
+void CLinkView::NetExchange() {
+  m_nExchangeStart = GetClock().NowMs();
+  if (std::shared_ptr<CSendData> request = NetWrite()) NetRead(*request);
+}
+
+std::shared_ptr<CSendData> CLinkView::TakeNetRequest() {
+  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
+  if (!hold) return nullptr;
   if (m_KTVCommand.GetSendCount() == 0) {
     QueueNextChange();
-    return FALSE;
+    return nullptr;
   }
-  CSendData* head = m_KTVCommand.GetHeadSendData();
-  if (head->GetStepCmd() != 0) return FALSE;  // the firmware branch sends step records
+  std::shared_ptr<CSendData> head = m_KTVCommand.ShareHead();
+  if (head->GetStepCmd() != 0) return nullptr;  // the firmware branch sends step records
   const int attempts = head->GetRetry() + 1;
   head->SetRetry(attempts);
   if (attempts == kMaxNetAttempts) {
     NetLinkLost(LINK_LOST_NO_REPLY, LinkError::Timeout);
-    return FALSE;
+    return nullptr;
   }
-  if (attempts > kMaxNetAttempts) return FALSE;
+  if (attempts > kMaxNetAttempts) return nullptr;
   head->ResetCursor();
   BeginRequest(m_NetSocket, *head);
-  if (m_NetSocket.WriteFrame(*head) != LinkError::None) {
+  return head;
+}
+
+std::shared_ptr<CSendData> CLinkView::NetWrite() {
+  std::shared_ptr<CSendData> request = TakeNetRequest();
+  if (!request) return nullptr;
+  if (m_NetSocket.WriteFrame(*request) != LinkError::None) {
     NetReconnect();
-    return FALSE;
+    return nullptr;
   }
-  if (head->IsLongWait()) {
-    NetLongWait();
-    return FALSE;
+  if (request->IsLongWait()) {
+    NetLongWait(*request);
+    return nullptr;
   }
-  return TRUE;
+  return request;
 }
 
 // The Wi-Fi factory reset answers late. Its reply is read for the whole wait;
 // the record leaves the queue either way and is never sent again, and
 // WM_LONG_CMD_DONE tells whether the device acknowledged it.
-void CLinkView::NetLongWait() {
+void CLinkView::NetLongWait(const CSendData& record) {
   const LinkTimings& t = GetLinkTimings();
-  CSendData* record = m_KTVCommand.GetHeadSendData();
   const std::int64_t limit = static_cast<std::int64_t>(t.netLongWaitMs) + t.netLongWaitTailMs;
   bool answered = false;
   while (!answered && ElapsedMs() < limit) {
@@ -422,16 +460,21 @@ void CLinkView::NetLongWait() {
     if (IsEnding()) return;
     if (error == WSAETIMEDOUT) continue;
     if (error != 0) break;  // the module dropped the connection without answering
+    std::unique_lock<CCriticalSection> hold = HoldSendQueue();
+    if (!hold) return;
     if (count > 0) m_KTVCommand.OnNetData(count);
     // The parser removes the record and posts the notice when the reply comes.
-    answered = m_KTVCommand.GetHeadSendData() != record;
+    answered = !m_KTVCommand.IsReplyAwaited();
   }
   if (answered) return;
+  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
+  // A record a clear freed meanwhile has nobody waiting for its notice.
+  if (!hold || !m_KTVCommand.IsHead(&record)) return;
   m_KTVCommand.RemoveHead();
   PostToView(WM_LONG_CMD_DONE, 0);
 }
 
-void CLinkView::NetRead() {
+void CLinkView::NetRead(CSendData& request) {
   const LinkTimings& t = GetLinkTimings();
   for (;;) {
     int count = 0;
@@ -440,7 +483,7 @@ void CLinkView::NetRead() {
     if (error != 0) {
       // Silence on a connection that is still up: an optional read is
       // simply not known to the device.
-      if (error == WSAETIMEDOUT && EndOptionalExchange(m_KTVCommand, false)) return;
+      if (error == WSAETIMEDOUT && EndOptionalRead(request, false)) return;
       // Silence, reset or a closed connection: reconnect while the device's
       // subnet is there, else the link is lost.
       if (m_NetSocket.IsOnDeviceSubnet()) {
@@ -450,12 +493,11 @@ void CLinkView::NetRead() {
       }
       return;
     }
-    if (count > 0 && m_KTVCommand.OnNetData(count)) return;
-    if (EndOptionalExchange(m_KTVCommand, true)) return;
+    if (TakeNetData(request, count)) return;
     if (ElapsedMs() >= t.netReplyLimitMs) break;
   }
   if (!m_session.IsLinked()) return;
-  if (EndOptionalExchange(m_KTVCommand, false)) return;
+  if (EndOptionalRead(request, false)) return;
   if (m_NetSocket.IsOnDeviceSubnet()) {
     NetReconnect();
   } else {
@@ -463,11 +505,19 @@ void CLinkView::NetRead() {
   }
 }
 
+bool CLinkView::TakeNetData(CSendData& request, int count) {
+  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
+  if (!hold) return true;
+  if (count > 0 && m_KTVCommand.OnNetData(count)) return true;
+  return EndOptionalExchange(m_KTVCommand, request, true);
+}
+
 void CLinkView::NetReconnect() {
   m_NetSocket.Close();
   if (IoSleep(GetLinkTimings().netReconnectPauseMs)) return;
   m_NetSocket.Connect();
-  m_KTVCommand.ResetReceiver();  // a partial reply of the old connection is void
+  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
+  if (hold) m_KTVCommand.ResetReceiver();  // a partial reply of the old connection is void
 }
 
 void CLinkView::NetLinkLost(LPARAM reason, LinkError error) {

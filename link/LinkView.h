@@ -5,9 +5,11 @@
 //
 // The I/O thread waits on four manual-reset events (g_hIoEvents): end,
 // suspend, firmware step and parameter I/O. While connected the parameter
-// event stays set and the thread runs one exchange about every 5 ms, holding
-// g_csSendQueue for the exchange. Every wait inside an exchange ends at once
-// when the end event is set, and StopIoThread joins the thread.
+// event stays set and the thread runs one exchange about every 5 ms. It holds
+// g_csSendQueue only to take the next record and to store what a reply
+// carries, never while it writes to the wire or waits for a reply, so the
+// window thread never waits on the device. Every wait inside an exchange
+// ends at once when the end event is set, and StopIoThread joins the thread.
 #pragma once
 
 #include <atomic>
@@ -439,6 +441,9 @@ private:
   void FirmwareBranch();
   void ParameterBranch();
   bool LockSendQueue();
+  // LockSendQueue for one short step of an exchange, released at the end of
+  // the scope; not owned when the thread was told to end first.
+  std::unique_lock<CCriticalSection> HoldSendQueue();
   bool IsEnding() const;
   // Sleeps; true when the end event cut it short.
   bool IoSleep(int ms);
@@ -448,20 +453,43 @@ private:
   void PostLinkLost(LPARAM reason, LinkError error);
   // A notice of a link that has been closed since it was posted.
   bool IsStaleLinkNotice(WPARAM linkId) const;
+  // Caller holds g_csSendQueue.
   void QueueNextChange();
   // The device's current input and input mode, from the system bytes, go to
   // the pages and the source buttons (nothing is sent).
   void TakeDeviceInputSelection();
 
+  // ---- Parameter exchanges (I/O thread). Each step that touches the queue,
+  // the parser or what replies store takes g_csSendQueue for that step
+  // alone (HoldSendQueue); the writes, reads, pauses and reconnects run with
+  // it free. The record on the wire is shared from the queue (ShareHead) for
+  // the whole exchange: the window thread may queue, read and clear
+  // meanwhile, and a clear frees the record only once the exchange lets go.
   // `request` goes on the wire over `transport` now: what came in before is
-  // thrown away, and the parser takes the replies as its answer.
+  // thrown away, and the parser takes the replies as its answer. Caller
+  // holds g_csSendQueue.
   void BeginRequest(ILinkTransport& transport, const CSendData& request);
-  BOOL UsbWrite();
-  void UsbRead();
+  // Takes its own hold: EndOptionalExchange of LinkView.cpp; true as well
+  // when the thread is told to end.
+  bool EndOptionalRead(CSendData& request, bool refusedOnly);
+  // Under a hold: the head, counted and announced to the parser, or null
+  // when the pass writes nothing (the sync pass queued the next change, the
+  // device was reopened or lost).
+  std::shared_ptr<CSendData> TakeUsbRequest();
+  // The request written, or null when the pass ends here.
+  std::shared_ptr<CSendData> UsbWrite();
+  void UsbRead(CSendData& request);
+  void UsbReplyOverdue(CSendData& request);
 
-  BOOL NetWrite();
-  void NetRead();
-  void NetLongWait();
+  // Under a hold: the head counted as one more attempt and announced, or
+  // null (the sync pass queued the next change, a firmware step, the
+  // attempts spent).
+  std::shared_ptr<CSendData> TakeNetRequest();
+  std::shared_ptr<CSendData> NetWrite();
+  void NetRead(CSendData& request);
+  // Under a hold: `count` bytes parsed; true when they ended the exchange.
+  bool TakeNetData(CSendData& request, int count);
+  void NetLongWait(const CSendData& record);
   void NetReconnect();
   void NetLinkLost(LPARAM reason, LinkError error);
 

@@ -9,9 +9,8 @@ CSendData* CSendDataQueue::GetAt(int index) const {
   return m_records[static_cast<size_t>(index)].get();
 }
 
-std::unique_ptr<CSendData> CSendDataQueue::TakeHead() {
-  if (m_records.empty()) return nullptr;
-  std::unique_ptr<CSendData> head = std::move(m_records.front());
-  m_records.pop_front();
-  return head;
+std::shared_ptr<CSendData> CSendDataQueue::ShareHead() const { return m_records.empty() ? nullptr : m_records.front(); }
+
+void CSendDataQueue::RemoveHead() {
+  if (!m_records.empty()) m_records.pop_front();
 }

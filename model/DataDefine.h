@@ -25,7 +25,8 @@
 
 class CKTV_OutData;
 
-// Named views of system bytes, so the value lives in one place only.
+// Named views of system bytes, so the value lives in one place only. Each
+// takes g_csSendQueue for the one access (SystemBytes.h), a short hold.
 int GetMasterLevel();  // g_SysData bytes 8-9
 void SetMasterLevel(int level);
 BOOL GetMasterOn();  // g_SysData byte 14
@@ -37,6 +38,12 @@ void SetOutputRole(int output, int role);
 
 // ---- Globals -------------------------------------------------------------
 
+// The images, g_SysData, g_ModeData, g_DevVersion and g_anDeviceStatus are
+// shared by the window thread and the I/O thread: the reply parser stores
+// into them and the sync pass packs from them on the I/O thread, both under
+// g_csSendQueue, so every other thread reads and changes them under it too
+// (SystemBytes.h for single bytes). The I/O thread takes the lock only for
+// those short steps, so such a hold never waits on the device.
 extern PresetImage g_CurPreset;
 extern PresetImage g_Presets[STORED_PRESET_COUNT];
 extern BYTE g_SysData[SYS_DATA_SIZE];
@@ -67,8 +74,11 @@ extern std::atomic<int> g_bModePending;
 extern std::atomic<int> g_bNameChanged;
 extern std::atomic<int> g_bPresetDirty;
 
-// The send-queue lock (held by the I/O thread for each exchange) and the
-// short model lock taken after it when both are needed.
+// The send-queue lock: it guards the send queue, the reply parser and what
+// replies store (above). The I/O thread holds it only to take the next
+// record and to store what a reply carries, never while it writes to the
+// wire or waits for a reply. Then the short model lock, taken after it when
+// both are needed.
 extern CCriticalSection g_csSendQueue;
 extern CCriticalSection g_csModel;
 

@@ -3,6 +3,10 @@
 // and the sync pass packs what goes out under g_csSendQueue, so a window
 // reads and changes them under it too; DataDefine.h's named views (master
 // level, master switch, input flag, roles) go through here.
+//
+// Threads: each function takes g_csSendQueue for the one access. The I/O
+// thread holds it only for short steps, never through a write or the wait
+// for a reply, so a window's read or change never waits on the device.
 #pragma once
 
 #include "platform/WinTypes.h"

@@ -267,6 +267,61 @@ TEST_F(Parser, RepeatedAcknowledgesLeaveTheNextReadWaitingForItsData) {
   EXPECT_EQ(cmd.GetUnansweredFrameCount(), MUSIC_CHANNEL_COUNT);
 }
 
+// The window thread clears the queue while a request is on the wire and
+// queues the next record. The request's own reply still ends its exchange,
+// so the I/O thread sends the next record after it and never in its place,
+// but it stores nothing, releases nothing, moves no bar and posts nothing;
+// a resend request for it rewinds nothing. A copy of the reply then answers
+// nothing, and the next record, once written, takes its own reply.
+TEST_F(Parser, AReplyToARequestClearedOnTheWireEndsItAndDoesNothingElse) {
+  CProgressState bar(0, 30);
+  g_pProgressCtrl = &bar;
+  g_nLinkMode = 1;
+  const struct {
+    const char* name;
+    std::function<CSendData*()> written;
+    LinkBytes reply;
+    bool endsTheExchange;
+  } cases[] = {
+      {"a write's acknowledge", [this] { return QueueHead(7); }, Ack(), true},
+      {"a channel read's data", [this] { return QueueRead(FRAME_TYPE_MUSIC, 2, 0, 7); },
+       LinkReply(CMD_DATA, 0, FRAME_TYPE_MUSIC, 2, 0, Seq(0x30, MUSIC_RECORD_SIZE)), true},
+      {"the roles", [this] { return QueueRead(FRAME_TYPE_SYSTEM, SYS_SUB_ROLES, 0, 7); },
+       LinkReply(CMD_DATA, 0, FRAME_TYPE_SYSTEM, SYS_SUB_ROLES, 0, Seq(1, 8)), true},
+      {"a status block", [this] { return QueuePoll(7); },
+       LinkReply(CMD_DATA, 0, FRAME_TYPE_SYSTEM, SYS_SUB_STATUS, 0, Seq(2, 16)), true},
+      {"a resend request", [this] { return QueueHead(7); }, LinkReply(CMD_RESEND, 0, 9, 0, 0, {}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cmd.ClearSendQueue();
+    bar.SetPos(3);
+    c.written();  // queued into an empty queue: on the wire at once
+    const LinkBytes images = LinkSnapshotImages();
+    cmd.ClearSendQueue();
+    view.Clear();
+    cmd.AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 3, 2));
+    CSendData* next = cmd.GetHeadSendData();
+
+    EXPECT_EQ(Feed(c.reply), c.endsTheExchange ? TRUE : FALSE);
+    EXPECT_EQ(cmd.IsReplyAwaited(), c.endsTheExchange ? FALSE : TRUE) << "still on the wire";
+    EXPECT_EQ(cmd.GetSendCount(), 1);
+    EXPECT_EQ(cmd.GetHeadSendData(), next);
+    EXPECT_FALSE(next->IsResendRequested());
+    EXPECT_EQ(LinkSnapshotImages(), images);
+    EXPECT_EQ(bar.GetPos(), 3);
+    EXPECT_TRUE(view.Messages().empty());
+
+    if (c.endsTheExchange) {
+      EXPECT_FALSE(Feed(c.reply)) << "a copy answers nothing";
+    }
+    WriteHead();
+    EXPECT_TRUE(Feed(Ack()));
+    EXPECT_EQ(cmd.GetSendCount(), 0);
+  }
+  g_pProgressCtrl = nullptr;
+}
+
 // However late it comes, an acknowledge never ends a read: the read stays
 // on the wire, nothing changes, and its own data then completes it.
 TEST_F(Parser, AcknowledgeNeverCompletesARead) {

@@ -27,6 +27,8 @@ public:
   CBenchHidDevice& operator=(const CBenchHidDevice&) = delete;
 
   std::string Path() const { return m_hid->Path(); }
+  // The replies a Hold fault kept go out now.
+  void ReleaseHeldReplies() { m_hid->ReleaseHeldReplies(); }
 
 private:
   CInProcessHidBackend m_backend;

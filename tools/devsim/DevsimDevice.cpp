@@ -190,8 +190,7 @@ std::vector<DevsimAction> CDevsimDevice::ApplyFault(const DevsimFaultRule& rule,
     case DevsimFault::Hold:
       // Kept under this lock before the event, so a test that saw the event
       // and then releases always finds the reply.
-      m_heldForRelease[transport].insert(m_heldForRelease[transport].end(), answer.reply.begin(),
-                                         answer.reply.end());
+      m_heldForRelease[transport].insert(m_heldForRelease[transport].end(), answer.reply.begin(), answer.reply.end());
       m_recorder.AddEvent(DevsimEventKind::ReplyHeld, "held " + DevsimDescribe(request));
       return actions;
     case DevsimFault::GarbageBeforeSync:

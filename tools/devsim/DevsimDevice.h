@@ -114,6 +114,6 @@ private:
   bool m_needsFirmware = false;
   int m_factoryResets = 0;
   unsigned m_lampPhase = 0;
-  std::map<DevsimTransport, std::vector<BYTE>> m_held;  // coalesced replies waiting for the next one
+  std::map<DevsimTransport, std::vector<BYTE>> m_held;            // coalesced replies waiting for the next one
   std::map<DevsimTransport, std::vector<BYTE>> m_heldForRelease;  // Hold: replies waiting for the test
 };
