@@ -42,7 +42,11 @@ namespace KTV_SUITE_ID {
 namespace {
 
 constexpr int kLevelA = 5;  // system block A
+constexpr int kLevelB = 6;  // system block A
 constexpr int kTimeB = 10;  // system block B
+// The gain word of a music input's basic item and of an output's.
+constexpr int kMusicGain = 6;
+constexpr int kOutputGain = 2;
 constexpr int kMachinePresetRead = 2;
 const char* const kStoredNames[STORED_PRESET_COUNT] = {"Rock", "Pop", "Stage", "Jazz", "Lounge", "Club"};
 
@@ -96,19 +100,52 @@ protected:
     ShellOnDevice::TearDown();
   }
 
+  // What another program set while the program was away: Level A, Time B
+  // and the gain of every channel of the working preset.
+  struct SetMeanwhile {
+    BYTE levelA = 0;
+    BYTE timeB = 0;
+    int gain = 0;
+  };
+  static std::vector<int> GainOffsets() {
+    std::vector<int> offsets;
+    for (int ch = 0; ch < MUSIC_CHANNEL_COUNT; ++ch) offsets.push_back(MusicItemOffset(ch, ITEM_BASIC) + kMusicGain);
+    for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) offsets.push_back(OutItemOffset(out, ITEM_BASIC) + kOutputGain);
+    return offsets;
+  }
+
   // The device is pulled, changed by another program meanwhile, and plugged
   // in again; it keeps back its reply to the first request `match` names.
   void RereadHeldAt(const DevsimMatch& match) {
     sim->UnplugHid();
     ASSERT_TRUE(PumpUntil([this] { return !View().IsConnected(); }));
-    const BYTE step = static_cast<BYTE>(++m_rounds);
-    sim->Device().ModifyState([step](CDevsimState& s) {
-      s.sys[kLevelA] = static_cast<BYTE>(20 + step % 50);
-      s.sys[kTimeB] = static_cast<BYTE>(30 + step % 50);
+    const int step = ++m_rounds;
+    const SetMeanwhile set{static_cast<BYTE>(20 + step % 50), static_cast<BYTE>(30 + step % 50), 100 + step};
+    sim->Device().ModifyState([set](CDevsimState& s) {
+      s.sys[kLevelA] = set.levelA;
+      s.sys[kTimeB] = set.timeB;
+      for (int offset : GainOffsets()) {
+        s.current[static_cast<size_t>(offset)] = static_cast<BYTE>(set.gain & 0xFF);
+        s.current[static_cast<size_t>(offset) + 1] = static_cast<BYTE>(set.gain >> 8);
+      }
     });
+    meanwhile = set;
     Hold(match);
     sim->PlugHid();
     WaitHeld();
+  }
+  // Nothing the program held from before it went away reached the device
+  // over what another program set meanwhile: a frame packed then shows here
+  // even where both sides agree on it.
+  void ExpectMeanwhileKept() {
+    const CDevsimState device = sim->Device().State();
+    EXPECT_EQ(device.sys[kLevelA], meanwhile.levelA) << "Level A";
+    EXPECT_EQ(device.sys[kTimeB], meanwhile.timeB) << "Time B";
+    for (int offset : GainOffsets()) {
+      const int gain =
+          device.current[static_cast<size_t>(offset)] | (device.current[static_cast<size_t>(offset) + 1] << 8);
+      EXPECT_EQ(gain, meanwhile.gain) << "the gain at image byte " << offset;
+    }
   }
   void Hold(const DevsimMatch& match) {
     DevsimFaultRule hold;
@@ -162,6 +199,7 @@ public:
   CInPutDlg* input = nullptr;
   COutputDlg* output = nullptr;
   CPlatformTempDir dir;
+  SetMeanwhile meanwhile;
   int m_rounds = 0;
   size_t m_held = 0;
 };
@@ -179,6 +217,9 @@ int FreeRole() {
 struct SendPath {
   const char* name;
   bool writesOnline;  // online it puts something on the wire
+  // It leaves the gains, Level A and Time B as they are (a preset or a file
+  // loaded, a copy or a paste bring their own).
+  bool keepsTheGains;
   std::function<void(DoorAgreement&)> act;
 };
 
@@ -188,79 +229,89 @@ public:
 };
 
 std::vector<SendPath> DoorAgreementPaths::Paths() {
+  // ALL BYPASS first, while the EQs are not flat: on a flat EQ it shows lit
+  // already and has nothing to switch.
   return {
-      {"input page: EQ reset answered Yes", true,
+      {"input page: ALL BYPASS answered Yes", true, true,
+       [](DoorAgreement& t) {
+         t.rig->presenter.Answer(IDYES);
+         Press(*t.input, CInPutDlg::IDC_ALL_BYPASS);
+       }},
+      {"output page: ALL BYPASS answered Yes", true, true,
+       [](DoorAgreement& t) {
+         t.rig->presenter.Answer(IDYES);
+         Press(*t.output, OutputDlgIds::IDC_ALL_BYPASS);
+       }},
+      {"input page: EQ reset answered Yes", true, true,
        [](DoorAgreement& t) {
          t.rig->presenter.Answer(IDYES);
          Press(*t.input, CInPutDlg::IDC_RESET_EQ);
        }},
-      {"input page: PEQ/GEQ answered Yes", true,
+      {"input page: PEQ/GEQ answered Yes", true, true,
        [](DoorAgreement& t) {
          t.rig->presenter.Answer(IDYES);
          Press(*t.input, CInPutDlg::IDC_EQ_MODE);
        }},
-      {"input page: ALL BYPASS", true, [](DoorAgreement& t) { Press(*t.input, CInPutDlg::IDC_ALL_BYPASS); }},
-      {"input page: an input button", true, [](DoorAgreement& t) { t.input->OnInputButton(3); }},
-      {"output page: EQ reset answered Yes", true,
+      {"input page: an input button", true, true, [](DoorAgreement& t) { t.input->OnInputButton(3); }},
+      {"output page: EQ reset answered Yes", true, true,
        [](DoorAgreement& t) {
          t.rig->presenter.Answer(IDYES);
          Press(*t.output, OutputDlgIds::IDC_RESET_EQ);
        }},
-      {"output page: PEQ/GEQ answered Yes", true,
+      {"output page: PEQ/GEQ answered Yes", true, true,
        [](DoorAgreement& t) {
          t.rig->presenter.Answer(IDYES);
          Press(*t.output, OutputDlgIds::IDC_EQ_MODE);
        }},
-      {"output page: ALL BYPASS", true, [](DoorAgreement& t) { Press(*t.output, OutputDlgIds::IDC_ALL_BYPASS); }},
-      {"output page: a strip's role", true,
+      {"output page: a strip's role", true, true,
        [](DoorAgreement& t) {
          const int role = SpkRoleOf(5) == SPK_ROLE_NONE ? FreeRole() : SPK_ROLE_NONE;
          t.output->OnMessage(WM_STRIP_ROLE, 5, role);
        }},
-      {"output page: a strip pasted", true, [](DoorAgreement& t) { t.output->OnMessage(WM_STRIP_PASTE, 0, 4); }},
-      {"link copies", true, [](DoorAgreement& t) { t.View().ApplyLinkLR(0); }},
-      {"view: an input button", true,
+      {"output page: a strip pasted", true, false, [](DoorAgreement& t) { t.output->OnMessage(WM_STRIP_PASTE, 0, 4); }},
+      {"link copies", true, false, [](DoorAgreement& t) { t.View().ApplyLinkLR(0); }},
+      {"view: an input button", true, true,
        [](DoorAgreement& t) {
          const UINT other = GetSysByte(SYS_CUR_INPUT) == 2 ? 2826 : 2827;
          t.View().OnLinkCommand(other);
        }},
-      {"view: a mode button", true,
+      {"view: a mode button", true, true,
        [](DoorAgreement& t) {
          const int other = (GetModeByte(MODE_DATA_CUR_MODE) + 1) % 4;
          t.View().OnCommand(IDC_MODE_PRESET_1 + other, BN_CLICKED);
        }},
-      {"master switch", true,
+      {"master switch", true, true,
        [](DoorAgreement& t) {
          SetSysByte(SYS_MASTER_ON, GetSysByte(SYS_MASTER_ON) ? 0 : 1);
          t.View().SetMasterPending(TRUE);
        }},
-      {"a page's system item", true,
+      {"a page's system item", true, true,
        [](DoorAgreement& t) {
-         SetSysByte(kTimeB, static_cast<BYTE>(GetSysByte(kTimeB) ^ 1));
-         t.View().SendSystemItem(SYS_SUB_BLOCK_B, 0);
+         SetSysByte(kLevelB, static_cast<BYTE>(GetSysByte(kLevelB) ^ 1));
+         t.View().SendSystemItem(SYS_SUB_BLOCK_A, 0);
        }},
-      {"machine preset load", true, [](DoorAgreement& t) { t.View().LoadMachinePreset(3); }},
-      {"machine preset save as", true, [](DoorAgreement& t) { t.View().StoreMachinePreset(1, "Door1"); }},
-      {"machine preset rename", true,
+      {"machine preset load", true, false, [](DoorAgreement& t) { t.View().LoadMachinePreset(3); }},
+      {"machine preset save as", true, true, [](DoorAgreement& t) { t.View().StoreMachinePreset(1, "Door1"); }},
+      {"machine preset rename", true, true,
        [](DoorAgreement& t) { t.View().StoreMachinePreset(6, "Club" + std::to_string(++t.m_rounds)); }},
-      {"machine preset delete answered Yes", true,
+      {"machine preset delete answered Yes", true, true,
        [](DoorAgreement& t) {
          t.rig->presenter.Answer(IDYES);
          t.View().DeleteMachinePreset(4, TRUE);
        }},
-      {"preset file load", true,
+      {"preset file load", true, false,
        [](DoorAgreement& t) {
          std::mt19937 rng(41);
          const std::string path = t.dir.File("Door.qjas");
          PresetFileWriteAll(path, EncodePresetFile(PresetFileRandomImage(rng)));
          t.View().LoadPresetFileFrom(path, "Door");
        }},
-      {"all presets to a file", false,
+      {"all presets to a file", false, true,
        [](DoorAgreement& t) {
          CFixedFilePresenter file(t.dir.File("all.qjaa"));
          t.View().ReadAllPresetsToFile();
        }},
-      {"factory reset", true, [](DoorAgreement& t) { t.View().SendSystemItem(SYS_SUB_WIFI_RESET, 0); }},
+      {"factory reset", true, true, [](DoorAgreement& t) { t.View().SendSystemItem(SYS_SUB_WIFI_RESET, 0); }},
   };
 }
 
@@ -276,6 +327,8 @@ TEST_P(DoorAgreementPaths, EverySendLeavesTheProgramAndTheDeviceAgreeing) {
     LetItEnd();
     if (HasFatalFailure()) return;
     EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+    const bool reread = moment != Moment::DuringAPresetRead && moment != Moment::Online;
+    if (reread && path.keepsTheGains) ExpectMeanwhileKept();
     if (moment == Moment::Online && path.writesOnline) {
       EXPECT_GT(WritesSince(from), 0u) << "the path sends nothing even online";
     }

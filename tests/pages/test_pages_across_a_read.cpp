@@ -39,8 +39,9 @@ namespace {
 using pagekit::ClickOn;
 
 const char* const kRefusal = "The device's data are being read: try again when the data transmission has ended.";
-const char* const kStoredNames[STORED_PRESET_COUNT] = {"Sim Preset 1", "Sim Preset 2", "Sim Preset 3",
-                                                       "Sim Preset 4", "Sim Preset 5", "Sim Preset 6"};
+// The stored names another program gave the device meanwhile.
+const char* const kStoredNames[STORED_PRESET_COUNT] = {"Renamed 1", "Renamed 2", "Renamed 3",
+                                                       "Renamed 4", "Renamed 5", "Renamed 6"};
 // Level A (system block A) and Time B (block B) as another program set
 // them while the program was away.
 constexpr int kLevelA = 5;
