@@ -821,14 +821,16 @@ TEST_F(IoThreadTest, UsbDeviceGoneAtAWriteLosesTheLink) {
   EXPECT_EQ(LINK_LOST_NO_REPLY, rig.ui.MessagesOf(WM_LINK_LOST)[0].lParam);
 }
 
+// The handle goes between two exchanges (the thread stopped and started
+// again around it: the lock no longer spans an exchange, so holding it
+// would not keep a read from failing on the closed handle).
 TEST_F(IoThreadTest, UsbHandleClosedAtAWriteIsReopened) {
   Rig rig;
   ASSERT_TRUE(rig.Connect(Transport::Usb));
   ASSERT_TRUE(rig.WaitIdlePolls(2));
-  {
-    CCriticalSectionGuard guard(g_csSendQueue);
-    rig.view->CloseUsbDevice();
-  }
+  rig.view->StopIoThread(FALSE);
+  rig.view->CloseUsbDevice();
+  rig.view->StartIoThread();
   const size_t polls = rig.IdlePolls();
   ASSERT_TRUE(rig.WaitIdlePolls(polls + 3));
   EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST));
