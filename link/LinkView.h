@@ -393,6 +393,9 @@ private:
   void SendHeldItems();
   // Queues the crossover of each output of the mask (bit n: output n).
   void SendRaisedTweeterCrossovers(unsigned outputs);
+  // A pending flag of the sync pass (master or mode) raised through the door
+  // for `action`, which writes system block `block`; FALSE lowers it.
+  void RaisePending(std::atomic<int>& flag, BOOL raise, UserSend action, int block);
   // A read of system item `subType` waits in the send queue or on the wire.
   bool IsSystemItemStillToBeRead(int subType) const;
   // The link has come up: nothing old is sent, nothing stamped before it

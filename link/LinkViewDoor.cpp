@@ -70,25 +70,21 @@ void CLinkView::SendSystemItem(int subType, int preset) {
 }
 
 // Online the sync pass sends the block once for many moves of a fader.
-void CLinkView::SetMasterPending(BOOL flag) {
-  if (!flag) {
-    g_bMasterPending = 0;
+void CLinkView::RaisePending(std::atomic<int>& flag, BOOL raise, UserSend action, int block) {
+  if (!raise) {
+    flag = 0;
     return;
   }
-  const CDoorPass pass = PassDoor(UserSend::MasterLevel, SYS_SUB_BLOCK_B);
-  if (pass.Sends()) g_bMasterPending = 1;
-  if (pass.Held()) m_heldItems.insert({SYS_SUB_BLOCK_B, 0});
+  const CDoorPass pass = PassDoor(action, block);
+  if (pass.Sends()) flag = 1;
+  if (pass.Held()) m_heldItems.insert({block, 0});
 }
 
-void CLinkView::SetModePending(BOOL flag) {
-  if (!flag) {
-    g_bModePending = 0;
-    return;
-  }
-  const CDoorPass pass = PassDoor(UserSend::InputMode, SYS_SUB_BLOCK_A);
-  if (pass.Sends()) g_bModePending = 1;
-  if (pass.Held()) m_heldItems.insert({SYS_SUB_BLOCK_A, 0});
+void CLinkView::SetMasterPending(BOOL flag) {
+  RaisePending(g_bMasterPending, flag, UserSend::MasterLevel, SYS_SUB_BLOCK_B);
 }
+
+void CLinkView::SetModePending(BOOL flag) { RaisePending(g_bModePending, flag, UserSend::InputMode, SYS_SUB_BLOCK_A); }
 
 void CLinkView::SendHeldItems() {
   std::set<std::pair<int, int>> held;

@@ -177,10 +177,7 @@ protected:
     ASSERT_TRUE(WaitUntilQuiet());
   }
   std::vector<std::string> Disagreements() {
-    const CDevsimState device = sim->Device().State();
-    std::vector<std::string> found = ModelDeviceDifferences(*View().GetKTVData(), device);
-    for (const std::string& d : StoredNameDifferences(device)) found.push_back(d);
-    return found;
+    return ProgramDeviceDifferences(*View().GetKTVData(), sim->Device().State());
   }
   size_t WritesSince(size_t from) const {
     size_t writes = 0;

@@ -95,10 +95,7 @@ protected:
     ASSERT_TRUE(WaitUntilQuiet());
   }
   std::vector<std::string> Disagreements() {
-    const CDevsimState device = sim->Device().State();
-    std::vector<std::string> found = ModelDeviceDifferences(*View().GetKTVData(), device);
-    for (const std::string& d : StoredNameDifferences(device)) found.push_back(d);
-    return found;
+    return ProgramDeviceDifferences(*View().GetKTVData(), sim->Device().State());
   }
 
   // The name entry gets `name` typed and OK clicked.

@@ -95,3 +95,9 @@ std::vector<std::string> StoredNameDifferences(const CDevsimState& device) {
   }
   return differences;
 }
+
+std::vector<std::string> ProgramDeviceDifferences(CKTV_Data& model, const CDevsimState& device) {
+  std::vector<std::string> differences = ModelDeviceDifferences(model, device);
+  Append(differences, StoredNameDifferences(device));
+  return differences;
+}

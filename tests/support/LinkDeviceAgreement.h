@@ -17,3 +17,5 @@ class CKTV_Data;
 std::vector<std::string> ModelDeviceDifferences(CKTV_Data& model, const CDevsimState& device);
 // "stored preset 4 is named \"Jazz\" in the program and \"\" on the device".
 std::vector<std::string> StoredNameDifferences(const CDevsimState& device);
+// Both of the above: everything the program and the device hold differently.
+std::vector<std::string> ProgramDeviceDifferences(CKTV_Data& model, const CDevsimState& device);
