@@ -103,8 +103,10 @@ void COutputDlg::ClearDiagram() {
 // Every output takes its role in `roles` (with its crossover, when given),
 // after the diagram was cleared; the whole map goes to the device and the
 // map ends unlocked. The sync pass waits meanwhile, so no new crossover
-// reaches the device twice.
+// reaches the device twice. The link's door is asked first, outside the
+// lock (a refusal shows a box), and a refusal changes nothing.
 void COutputDlg::ApplyMapRoles(const std::array<int, OUT_CHANNEL_COUNT>& roles, const CrossoverRecord* xovers) {
+  if (m_pServices && !m_pServices->AskDoor(UserSend::OutputRouting)) return;
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     SetMapRoles(roles, xovers);
@@ -138,7 +140,6 @@ void COutputDlg::OnResetMap() {
   question.DoModal();
   const int answer = question.GetResult();
   if (answer != CReMap_Dlg::RESULT_EMPTY && answer != CReMap_Dlg::RESULT_DEFAULT) return;
-  if (m_pServices && !m_pServices->AskDoor(UserSend::OutputRouting)) return;
   std::array<int, OUT_CHANNEL_COUNT> roles{};
   if (answer == CReMap_Dlg::RESULT_DEFAULT) {
     for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) roles[o] = g_SpkRoleStateDefault[SPK_ROLE_BYTES + o];
