@@ -15,6 +15,7 @@
 #include "model/SystemBytes.h"
 #include "pages/InPutDlg.h"
 #include "pages/Pages.h"
+#include "platform/Messages.h"
 #include "platform/qt/ModalPresenter.h"
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
@@ -220,6 +221,19 @@ TEST_F(PagesAcrossARead, AnOpenPresetManagerShowsTheNamesTheReadBrought) {
   View().OnMachinePreset(PRESET_MODE_SAVE);
   EXPECT_TRUE(coveredDuring);
   EXPECT_EQ(shown, std::vector<std::string>(std::begin(kStoredNames), std::end(kStoredNames)));
+  EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+}
+
+// The firmware update takes the link over: asked for while the device's
+// data are read, it is refused with the reason and its dialog never opens.
+TEST_F(PagesAcrossARead, TheFirmwareUpdateIsRefusedWhileTheReadRuns) {
+  CAnsweringModalPresenter modal([](CDialogWindow& running) { running.EndDialog(IDCANCEL); });
+  StartTheReadHeldAt(DevsimMatch::SystemRead(SYS_SUB_PRESET_NAME));
+  rig->presenter.Clear();
+  View().OnCommand(ID_MENU_FIRMWARE, BN_CLICKED);  // the System menu's item
+  EXPECT_TRUE(modal.dialogsRun.empty()) << "the update's dialog opened during the read";
+  EXPECT_EQ(rig->presenter.Texts(), std::vector<std::string>{kRefusal});
+  LetTheReadEnd();
   EXPECT_EQ(Disagreements(), std::vector<std::string>{});
 }
 
