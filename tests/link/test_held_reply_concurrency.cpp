@@ -157,6 +157,15 @@ protected:
     if (sim->WaitForRequest(DevsimMatch::IdlePoll(), polls + 1)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no poll after " << polls;
   }
+  // Once the queue ran empty: the output writes 1, 2 and 3 each reached the
+  // device once, in order, on a link that stayed up.
+  void ExpectTheThreeWritesOnceInOrder() {
+    ASSERT_TRUE(WaitForTheNextPoll());
+    view->StopIoThread(TRUE);
+    EXPECT_EQ(ItemWrites(FRAME_TYPE_OUTPUT, -1), (std::vector<int>{1, 2, 3})) << "each write once, in order";
+    EXPECT_EQ(0u, ui.Count(WM_LINK_LOST));
+    EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+  }
   // Flags of the item writes of `type` the device received, in order.
   std::vector<int> ItemWrites(int type, int channel) const {
     std::vector<int> items;
@@ -340,11 +349,7 @@ TEST_F(HeldReplyTest, ADisconnectWhileAReplyIsHeldLeavesTheNextLinkInOrder) {
       Queue(std::move(next));
       view->StartIoThread();
       ASSERT_TRUE(sim->WaitForRequest(DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT, 4, 3)));
-      ASSERT_TRUE(WaitForTheNextPoll());
-      view->StopIoThread(TRUE);
-      EXPECT_EQ(ItemWrites(FRAME_TYPE_OUTPUT, -1), (std::vector<int>{1, 2, 3})) << "each write once, in order";
-      EXPECT_EQ(0u, ui.Count(WM_LINK_LOST));
-      EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+      ExpectTheThreeWritesOnceInOrder();
     }
   }
 }
@@ -377,11 +382,7 @@ TEST_F(HeldReplyTest, ARepeatedReplyReleasesNoRecordQueuedBehindIt) {
     EXPECT_EQ(queue.count, 2);
     sim->ReleaseHeldReplies();
     ASSERT_TRUE(sim->WaitForRequest(DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT, 4, 3)));
-    ASSERT_TRUE(WaitForTheNextPoll());
-    view->StopIoThread(TRUE);
-    EXPECT_EQ(ItemWrites(FRAME_TYPE_OUTPUT, -1), (std::vector<int>{1, 2, 3})) << "each write once, in order";
-    EXPECT_EQ(0u, ui.Count(WM_LINK_LOST));
-    EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+    ExpectTheThreeWritesOnceInOrder();
   }
 }
 

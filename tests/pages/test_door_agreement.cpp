@@ -24,7 +24,6 @@
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
 #include "shell/QRB517View.h"
-#include "support/LinkDeviceAgreement.h"
 #include "support/PlatformTempDir.h"
 #include "support/PresetFileFixtures.h"
 #include "support/QtRecordingMessageBoxes.h"
@@ -114,25 +113,20 @@ protected:
     return offsets;
   }
 
-  // The device is pulled, changed by another program meanwhile, and plugged
-  // in again; it keeps back its reply to the first request `match` names.
-  void RereadHeldAt(const DevsimMatch& match) {
-    sim->UnplugHid();
-    ASSERT_TRUE(PumpUntil([this] { return !View().IsConnected(); }));
+  // Another program changes the device while it is away; the program
+  // reads it again, the reply to the first request `match` names held back.
+  void RereadAfterAnotherProgram(const DevsimMatch& match) {
     const int step = ++m_rounds;
     const SetMeanwhile set{static_cast<BYTE>(20 + step % 50), static_cast<BYTE>(30 + step % 50), 100 + step};
-    sim->Device().ModifyState([set](CDevsimState& s) {
+    meanwhile = set;
+    ASSERT_TRUE(RereadHeldAt(match, [set](CDevsimState& s) {
       s.sys[kLevelA] = set.levelA;
       s.sys[kTimeB] = set.timeB;
       for (int offset : GainOffsets()) {
         s.current[static_cast<size_t>(offset)] = static_cast<BYTE>(set.gain & 0xFF);
         s.current[static_cast<size_t>(offset) + 1] = static_cast<BYTE>(set.gain >> 8);
       }
-    });
-    meanwhile = set;
-    Hold(match);
-    sim->PlugHid();
-    WaitHeld();
+    }));
   }
   // Nothing the program held from before it went away reached the device
   // over what another program set meanwhile: a frame packed then shows here
@@ -147,37 +141,20 @@ protected:
       EXPECT_EQ(gain, meanwhile.gain) << "the gain at image byte " << offset;
     }
   }
-  void Hold(const DevsimMatch& match) {
-    DevsimFaultRule hold;
-    hold.match = match;
-    hold.fault = DevsimFault::Hold;
-    sim->Device().ClearFaults();
-    sim->Device().AddFault(hold);
-  }
-  void WaitHeld() {
-    const size_t held = ++m_held;
-    ASSERT_TRUE(PumpUntil([this, held] { return sim->WaitForHeldReply(held, 0); })) << "the moment never came";
-  }
   void Reach(Moment moment) {
     switch (moment) {
-      case Moment::BeforeTheVersionReply: RereadHeldAt(DevsimMatch::Version()); break;
-      case Moment::WhileNamesAreRead: RereadHeldAt(DevsimMatch::SystemRead(SYS_SUB_PRESET_NAME)); break;
-      case Moment::AfterTheSystemBlocks: RereadHeldAt(DevsimMatch::BlockRead(kDevsimTypeMusic, 0, 0)); break;
+      case Moment::BeforeTheVersionReply: RereadAfterAnotherProgram(DevsimMatch::Version()); break;
+      case Moment::WhileNamesAreRead: RereadAfterAnotherProgram(DevsimMatch::SystemRead(SYS_SUB_PRESET_NAME)); break;
+      case Moment::AfterTheSystemBlocks:
+        RereadAfterAnotherProgram(DevsimMatch::BlockRead(kDevsimTypeMusic, 0, 0));
+        break;
       case Moment::DuringAPresetRead:
-        Hold(DevsimMatch::BlockRead(kDevsimTypeMusic, 0, kMachinePresetRead));
+        HoldNextReply(DevsimMatch::BlockRead(kDevsimTypeMusic, 0, kMachinePresetRead));
         View().LoadMachinePreset(kMachinePresetRead);
-        WaitHeld();
+        ASSERT_TRUE(WaitForTheHeldReply());
         break;
       case Moment::Online: break;
     }
-  }
-  void LetItEnd() {
-    sim->ReleaseHeldReplies();
-    ASSERT_TRUE(WaitOnline());
-    ASSERT_TRUE(WaitUntilQuiet());
-  }
-  std::vector<std::string> Disagreements() {
-    return ProgramDeviceDifferences(*View().GetKTVData(), sim->Device().State());
   }
   size_t WritesSince(size_t from) const {
     size_t writes = 0;
@@ -198,7 +175,6 @@ public:
   CPlatformTempDir dir;
   SetMeanwhile meanwhile;
   int m_rounds = 0;
-  size_t m_held = 0;
 };
 
 // A role no output holds.
@@ -321,7 +297,7 @@ TEST_P(DoorAgreementPaths, EverySendLeavesTheProgramAndTheDeviceAgreeing) {
     if (HasFatalFailure()) return;
     const size_t from = sim->Requests().size();
     path.act(*this);
-    LetItEnd();
+    ASSERT_TRUE(LetTheHeldReadEnd());
     if (HasFatalFailure()) return;
     EXPECT_EQ(Disagreements(), std::vector<std::string>{});
     const bool reread = moment != Moment::DuringAPresetRead && moment != Moment::Online;

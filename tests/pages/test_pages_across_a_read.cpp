@@ -24,7 +24,6 @@
 #include "shell/MessageBoxDialogPresenter.h"
 #include "shell/ProgramDlg.h"
 #include "shell/QRB517View.h"
-#include "support/LinkDeviceAgreement.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/QtRecordingMessageBoxes.h"
 #include "support/ShellOnDevice.h"
@@ -68,14 +67,11 @@ protected:
     ShellOnDevice::TearDown();
   }
 
-  // The device is pulled, another program changes it meanwhile (Level A,
-  // Time B, the names of its stored presets), and it comes back: the
-  // program connects by itself and reads it, the device keeping back its
-  // reply to the first request `match` names until the test lets it go.
+  // Another program changes the device while it is away (Level A, Time B,
+  // the names of its stored presets); the program reads it again, the
+  // device keeping back its reply to the first request `match` names.
   void StartTheReadHeldAt(const DevsimMatch& match) {
-    sim->UnplugHid();
-    ASSERT_TRUE(PumpUntil([this] { return !View().IsConnected(); }));
-    sim->Device().ModifyState([](CDevsimState& s) {
+    ASSERT_TRUE(RereadHeldAt(match, [](CDevsimState& s) {
       s.sys[kLevelA] = kLevelAMeanwhile;
       s.sys[kTimeB] = kTimeBMeanwhile;
       for (int i = 0; i < STORED_PRESET_COUNT; ++i) {
@@ -83,29 +79,12 @@ protected:
         std::fill(image.begin(), image.begin() + PRESET_NAME_SIZE, 0);
         std::memcpy(image.data(), kStoredNames[i], std::strlen(kStoredNames[i]));
       }
-    });
-    DevsimFaultRule hold;
-    hold.match = match;
-    hold.fault = DevsimFault::Hold;
-    sim->Device().AddFault(hold);
-    const size_t held = ++m_held;
-    sim->PlugHid();
-    ASSERT_TRUE(PumpUntil([this, held] { return sim->WaitForHeldReply(held, 0); }))
-        << "the program did not read the device again";
+    }));
   }
-  // The held reply goes, the read ends and what was sent since has landed.
-  void LetTheReadEnd() {
-    sim->ReleaseHeldReplies();
-    ASSERT_TRUE(WaitOnline());
-    ASSERT_TRUE(WaitUntilQuiet());
-  }
-  std::vector<std::string> Disagreements() {
-    return ProgramDeviceDifferences(*View().GetKTVData(), sim->Device().State());
-  }
+  void LetTheReadEnd() { ASSERT_TRUE(LetTheHeldReadEnd()); }
   bool Covered() { return !View().isEnabled() && View().GetDisplayDlg()->isVisible(); }
 
   CInPutDlg* page = nullptr;
-  size_t m_held = 0;
 };
 
 // The input buttons of the page and of the view, clicked with the version

@@ -13,7 +13,6 @@
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
 #include "shell/SaveDlg.h"
-#include "support/LinkDeviceAgreement.h"
 #include "support/PlatformTempDir.h"
 #include "support/PresetFileFixtures.h"
 
@@ -93,9 +92,6 @@ protected:
     ASSERT_TRUE(readStarted) << "the action ran without the read under way";
     ASSERT_TRUE(WaitOnline());
     ASSERT_TRUE(WaitUntilQuiet());
-  }
-  std::vector<std::string> Disagreements() {
-    return ProgramDeviceDifferences(*View().GetKTVData(), sim->Device().State());
   }
 
   // The name entry gets `name` typed and OK clicked.

@@ -8,6 +8,7 @@
 #include "shell/DisplayDlg.h"
 #include "shell/PageRegistry.h"
 #include "shell/QRB517View.h"
+#include "support/LinkDeviceAgreement.h"
 #include "support/QtInputExtras.h"
 
 DevsimHarnessOptions ShellOnDevice::HarnessOptions() const {
@@ -92,6 +93,41 @@ CWindow* ShellOnDevice::ShowHostedPage(int page) {
   EXPECT_TRUE(ShowActive(View().window()));
   PumpEvents();
   return window;
+}
+
+void ShellOnDevice::HoldNextReply(const DevsimMatch& match) {
+  DevsimFaultRule hold;
+  hold.match = match;
+  hold.fault = DevsimFault::Hold;
+  sim->Device().ClearFaults();
+  sim->Device().AddFault(hold);
+}
+
+testing::AssertionResult ShellOnDevice::WaitForTheHeldReply() {
+  const std::size_t held = ++m_heldReplies;
+  if (PumpUntil([this, held] { return sim->WaitForHeldReply(held, 0); })) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the device was never asked for the reply to hold; " << LinkLostReason();
+}
+
+testing::AssertionResult ShellOnDevice::RereadHeldAt(const DevsimMatch& match,
+                                                     const std::function<void(CDevsimState&)>& meanwhile) {
+  sim->UnplugHid();
+  if (!PumpUntil([this] { return !View().IsConnected(); })) return testing::AssertionFailure() << "still linked";
+  sim->Device().ModifyState(meanwhile);
+  HoldNextReply(match);
+  sim->PlugHid();
+  return WaitForTheHeldReply();
+}
+
+testing::AssertionResult ShellOnDevice::LetTheHeldReadEnd() {
+  sim->ReleaseHeldReplies();
+  testing::AssertionResult online = WaitOnline();
+  if (!online) return online;
+  return WaitUntilQuiet();
+}
+
+std::vector<std::string> ShellOnDevice::Disagreements() {
+  return ProgramDeviceDifferences(*View().GetKTVData(), sim->Device().State());
 }
 
 std::vector<DevsimFrame> ShellOnDevice::RequestsSince(std::size_t from) const {

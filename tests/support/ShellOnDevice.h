@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,21 @@ protected:
   // Requests the simulator received after the first `from`, idle polls left out.
   std::vector<DevsimFrame> RequestsSince(std::size_t from) const;
 
+  // ---- A read of the device held at a moment of the test's choosing.
+  // The device keeps back its reply to the next request `match` names
+  // (the faults given before are dropped) until LetTheHeldReadEnd.
+  void HoldNextReply(const DevsimMatch& match);
+  // The reply HoldNextReply asked for is held (events pumped meanwhile).
+  testing::AssertionResult WaitForTheHeldReply();
+  // The device is pulled, `meanwhile` changes it as another program would,
+  // and it comes back: the program connects by itself and reads it, the
+  // reply to the first request `match` names held back.
+  testing::AssertionResult RereadHeldAt(const DevsimMatch& match, const std::function<void(CDevsimState&)>& meanwhile);
+  // The held reply goes, the program is online and what it sent since has landed.
+  testing::AssertionResult LetTheHeldReadEnd();
+  // Where the program and the device hold different values, stored names included.
+  std::vector<std::string> Disagreements();
+
   CQRB517View& View() { return rig->View(); }
   // Shows hosted page `page` (PAGE_*) as its page button does, with the main
   // window the active one; the page's window (null when none was built).
@@ -67,4 +83,7 @@ protected:
 
   std::unique_ptr<CDevsimHarness> sim;
   std::unique_ptr<CShellTestRig> rig;
+
+private:
+  std::size_t m_heldReplies = 0;
 };
