@@ -19,7 +19,9 @@ public:
   // Asks the door for an action the page is about to make, before it changes
   // anything: false (the reason told) when the link refuses it now, and the
   // page then leaves everything as it is. The service it calls next passes
-  // the door again on its own.
+  // the door again on its own. It names no system item, so while the
+  // device's data are read it refuses even an action that could be held:
+  // pages ask it only before the whole-channel actions a read refuses anyway.
   virtual bool AskDoor(UserSend action) = 0;
 
   // ---- System items and the pending flags the sync pass reads -----------------
