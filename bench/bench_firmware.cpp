@@ -102,7 +102,7 @@ void BM_FirmwareUpdateOverTcp(benchmark::State& state) {
     }
     view.NetSocket().m_bReachable = 1;
     const auto start = std::chrono::steady_clock::now();
-    if (!view.OpenNetForUpdate() || !view.PumpUntilEnded(120000)) {
+    if (!view.OpenNetForUpdate(view.PassDoor(UserSend::FirmwareUpdate)) || !view.PumpUntilEnded(120000)) {
       state.SkipWithError("update did not finish");
       break;
     }
@@ -129,7 +129,7 @@ void BM_FirmwareUpdateOverHid(benchmark::State& state) {
       break;
     }
     const auto start = std::chrono::steady_clock::now();
-    if (!view.OpenUsbForUpdate(hid.Path()) || !view.PumpUntilEnded(120000)) {
+    if (!view.OpenUsbForUpdate(view.PassDoor(UserSend::FirmwareUpdate), hid.Path()) || !view.PumpUntilEnded(120000)) {
       state.SkipWithError("update did not finish");
       break;
     }

@@ -22,6 +22,12 @@
 
 namespace {
 
+// What a load would send to a device: there is none.
+class NoDevice : public IDeviceLoadSend {
+public:
+  void SendLoaded() override {}
+};
+
 // The file commands without windows: messages are counted, not shown, and
 // there is no page to refresh after a load.
 class QuietCommands : public CPresetFileCommands {
@@ -33,7 +39,8 @@ protected:
     ++messages;
     return 1;
   }
-  void SendLoadedPresetData(int) override {}
+  // Every load is admitted and sends nothing: there is no device.
+  std::unique_ptr<IDeviceLoadSend> AdmitLoadToDevice(int) override { return std::make_unique<NoDevice>(); }
   void ShowPresetNameText(const std::string&) override {}
   void ShowCurrentPresetNameAfterLoad() override {}
   void RefreshInputSourceAfterLoad() override {}

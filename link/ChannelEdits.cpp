@@ -1,5 +1,8 @@
 #include "link/ChannelEdits.h"
 
+#include <stdexcept>
+
+#include "link/DoorPass.h"
 #include "link/LinkView.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"
@@ -26,6 +29,11 @@ constexpr int kResetMusicLowerBands = 15;
 // marks the working preset as the user's own.
 constexpr int kWorkingPreset = 0;
 
+// A pass given for another action is a fault of the caller.
+void ExpectAction(const CDoorPass& pass, UserSend action) {
+  if (pass.Action() != action) throw std::logic_error("a channel edit made with the pass of another action");
+}
+
 }  // namespace
 
 CChannelEdits::CChannelEdits(CLinkView& link) : m_link(link) {}
@@ -38,11 +46,10 @@ void CChannelEdits::QueueOutputBlock(const CDoorPass& pass, CKTV_OutData& channe
   m_link.QueueUserFrame(pass, BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_OUTPUT, output, TRUE, TRUE));
 }
 
-void CChannelEdits::SendOutputRouting(int output, BOOL all) {
+void CChannelEdits::SendOutputRouting(const CDoorPass& pass, int output, BOOL all) {
+  ExpectAction(pass, UserSend::OutputRouting);
   CKTV_Data* model = Model();
-  if (!model) return;
-  const CDoorPass pass = m_link.PassDoor(UserSend::OutputRouting);
-  if (pass.Refused()) return;
+  if (!model || pass.Refused()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   if (!all) {
     CKTV_OutData* channel = model->GetOutData(output);
@@ -63,8 +70,8 @@ void CChannelEdits::SendOutputRouting(int output, BOOL all) {
   m_link.SendMasterOn(pass, TRUE);
 }
 
-int CChannelEdits::ApplyLinkLR(int direction) {
-  const CDoorPass pass = m_link.PassDoor(UserSend::LinkCopy);
+int CChannelEdits::ApplyLinkLR(const CDoorPass& pass, int direction) {
+  ExpectAction(pass, UserSend::LinkCopy);
   if (pass.Refused()) return 0;
   int result = 0;
   CCriticalSectionGuard guard(g_csSendQueue);
@@ -99,8 +106,8 @@ void CChannelEdits::CopyOutputChannel(const CDoorPass& pass, int source, int tar
 
 // The whole rewrite of the target happens under the send-queue lock, so the
 // sync pass never packs a half-copied output.
-void CChannelEdits::PasteOutputChannel(int source, int target) {
-  const CDoorPass pass = m_link.PassDoor(UserSend::Paste);
+void CChannelEdits::PasteOutputChannel(const CDoorPass& pass, int source, int target) {
+  ExpectAction(pass, UserSend::Paste);
   if (pass.Refused()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   CKTV_OutData* to = CopyLinkedSettings(source, target);
@@ -124,8 +131,8 @@ void CChannelEdits::ResetLinks() {
   g_bLinkLR = 0;
 }
 
-bool CChannelEdits::ResetOutputGroupEQ() {
-  const CDoorPass pass = m_link.PassDoor(UserSend::ChannelReset);
+bool CChannelEdits::ResetOutputGroupEQ(const CDoorPass& pass) {
+  ExpectAction(pass, UserSend::ChannelReset);
   if (pass.Refused()) return false;
   CCriticalSectionGuard guard(g_csSendQueue);
   m_link.SendMasterOn(pass, FALSE);
@@ -149,11 +156,10 @@ void CChannelEdits::ResetOutputChannelEQ(const CDoorPass& pass, int output) {
   QueueOutputBlock(pass, *channel, output);
 }
 
-bool CChannelEdits::ResetMusicEQ(int channelIndex) {
+bool CChannelEdits::ResetMusicEQ(const CDoorPass& pass, int channelIndex) {
+  ExpectAction(pass, UserSend::ChannelReset);
   CKTV_Data* model = Model();
-  if (!model || !model->GetMusicData(channelIndex)) return false;
-  const CDoorPass pass = m_link.PassDoor(UserSend::ChannelReset);
-  if (pass.Refused()) return false;
+  if (!model || !model->GetMusicData(channelIndex) || pass.Refused()) return false;
   CCriticalSectionGuard guard(g_csSendQueue);
   CMusic_InData* channel = model->GetMusicData(channelIndex);
   m_pLastResetMusic = channel;

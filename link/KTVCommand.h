@@ -84,10 +84,12 @@ public:
   // ---- Send queue.
   void AddSendData(std::unique_ptr<CSendData> record);
   int GetSendCount() const { return m_queue.GetCount(); }
-  CSendData* GetHeadSendData() const { return m_queue.GetHead(); }
+  // The head; a const command (what the link lends outside) only looks at it.
+  const CSendData* GetHeadSendData() const { return m_queue.GetHead(); }
+  CSendData* GetHeadSendData() { return m_queue.GetHead(); }
   // The head, shared: the I/O thread keeps the record it has on the wire
   // alive through its unlocked writes and waits, whatever a clear does.
-  std::shared_ptr<CSendData> ShareHead() const { return m_queue.ShareHead(); }
+  std::shared_ptr<CSendData> ShareHead() { return m_queue.ShareHead(); }
   // `record` is still the head: no reply released it and no clear freed it
   // since it was shared (while the caller shares it, no new record can
   // have taken its address).

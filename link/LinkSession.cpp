@@ -80,4 +80,5 @@ void CLinkSession::Enter(LinkPhase phase) {
   g_bOnlineEdit = IsOnlinePhase(phase) ? 1 : 0;
   g_bBusy = IsBusyPhase(phase) ? 1 : 0;
   m_phase = phase;
+  ++m_serial;
 }

@@ -36,6 +36,9 @@ public:
   bool IsOnline() const;
   // The transfer display stays up: something runs that the user waits for.
   bool IsBusy() const;
+  // Counts the transitions: a pass given at one serial was judged against
+  // the link as it was then.
+  unsigned Serial() const { return m_serial.load(); }
 
   // Closed -> `first` (Connecting, or Updating for a firmware update's link).
   void Open(LinkPhase first);
@@ -58,4 +61,5 @@ private:
   void Enter(LinkPhase phase);
 
   std::atomic<LinkPhase> m_phase{LinkPhase::Closed};
+  std::atomic<unsigned> m_serial{0};
 };

@@ -233,6 +233,18 @@ std::unique_lock<CCriticalSection> CLinkView::HoldSendQueue() {
   return std::unique_lock<CCriticalSection>(g_csSendQueue, std::adopt_lock);
 }
 
+// The I/O thread never blocks on the lock (the window thread may hold it
+// while it stops the thread); any other thread takes it for this one step.
+void CLinkView::ResetReceiverHeld() {
+  if (t_ioLinkId != 0) {
+    std::unique_lock<CCriticalSection> hold = HoldSendQueue();
+    if (hold) m_KTVCommand.ResetReceiver();
+    return;
+  }
+  CCriticalSectionGuard guard(g_csSendQueue);
+  m_KTVCommand.ResetReceiver();
+}
+
 bool CLinkView::IsEnding() const { return g_hIoEvents[IO_EVENT_END].IsSet(); }
 
 bool CLinkView::IoSleep(int ms) {
@@ -318,11 +330,7 @@ void CLinkView::SetUsbPath(const std::string& path) { m_UsbLink.SetPath(path); }
 
 std::string CLinkView::GetUsbPath() const { return m_UsbLink.Path(); }
 
-// Input that came before the request is written answers nothing it asks.
-void CLinkView::BeginRequest(ILinkTransport& transport, const CSendData& request) {
-  transport.DiscardInput();
-  m_KTVCommand.OnRequestWritten(request);
-}
+void CLinkView::AnnounceRequest(const CSendData& request) { m_KTVCommand.OnRequestWritten(request); }
 
 bool CLinkView::EndOptionalRead(CSendData& request, bool refusedOnly) {
   std::unique_lock<CCriticalSection> hold = HoldSendQueue();
@@ -336,18 +344,10 @@ void CLinkView::UsbExchange() {
   if (std::shared_ptr<CSendData> request = UsbWrite()) UsbRead(*request);
 }
 
-std::shared_ptr<CSendData> CLinkView::TakeUsbRequest() {
+std::shared_ptr<CSendData> CLinkView::TakeUsbRequest(bool& fresh) {
+  fresh = false;
   std::unique_lock<CCriticalSection> hold = HoldSendQueue();
-  if (!hold) return nullptr;
-  if (!GetUsbDevice()) {
-    if (OpenUsb()) {
-      m_KTVCommand.ResetHeadCursor();
-    } else {
-      PostLinkLost(LINK_LOST_NO_REPLY, LinkError::DeviceGone);
-    }
-    return nullptr;
-  }
-  if (!g_bUsbOpen) return nullptr;
+  if (!hold || !g_bUsbOpen) return nullptr;
   if (m_KTVCommand.GetSendCount() == 0) {
     QueueNextChange();
     return nullptr;
@@ -355,14 +355,35 @@ std::shared_ptr<CSendData> CLinkView::TakeUsbRequest() {
   std::shared_ptr<CSendData> head = m_KTVCommand.ShareHead();
   if (head->GetCursor() == 0) {
     head->SetRetry(head->GetRetry() + 1);  // times put on the wire
-    BeginRequest(m_UsbLink, *head);
+    AnnounceRequest(*head);
+    fresh = true;
   }
   return head;
 }
 
+// The handle was lost under a live link: the device is opened again (its
+// identity checked, the claim kept) with the lock free, and the head then
+// goes out whole again to a parser that starts clean.
+void CLinkView::ReopenLostUsb() {
+  if (IsEnding()) return;
+  if (!OpenUsb()) {
+    PostLinkLost(LINK_LOST_NO_REPLY, LinkError::DeviceGone);
+    return;
+  }
+  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
+  if (hold) m_KTVCommand.ResetHeadCursor();
+}
+
 std::shared_ptr<CSendData> CLinkView::UsbWrite() {
-  std::shared_ptr<CSendData> request = TakeUsbRequest();
+  if (!GetUsbDevice()) {
+    ReopenLostUsb();
+    return nullptr;
+  }
+  bool fresh = false;
+  std::shared_ptr<CSendData> request = TakeUsbRequest(fresh);
   if (!request) return nullptr;
+  // Input that came before the request answers nothing it asks.
+  if (fresh) m_UsbLink.DiscardInput();
   // A report the device did not take shows as a lost device at the read.
   const LinkError error = m_UsbLink.WriteFrame(*request);
   if (error != LinkError::None && error != LinkError::DeviceGone) return nullptr;
@@ -429,13 +450,15 @@ std::shared_ptr<CSendData> CLinkView::TakeNetRequest() {
   }
   if (attempts > kMaxNetAttempts) return nullptr;
   head->ResetCursor();
-  BeginRequest(m_NetSocket, *head);
+  AnnounceRequest(*head);
   return head;
 }
 
 std::shared_ptr<CSendData> CLinkView::NetWrite() {
   std::shared_ptr<CSendData> request = TakeNetRequest();
   if (!request) return nullptr;
+  // Input that came before the request answers nothing it asks.
+  m_NetSocket.DiscardInput();
   if (m_NetSocket.WriteFrame(*request) != LinkError::None) {
     NetReconnect();
     return nullptr;

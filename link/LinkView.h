@@ -209,11 +209,13 @@ public:
   void OnDeviceLost();
   void ShowLinkFailMessage();
   void SelectSourceMode(int value, BOOL send);
-  // For the firmware-update dialog and its reconnect thread.
+  // For the firmware-update dialog and its reconnect thread. The update's
+  // link opens only with the pass its door gave (a pass for the update
+  // that the door did not refuse).
   void CloseCurrentLink();
-  BOOL OpenUsbForUpdate(const std::string& path);
-  BOOL OpenNetForUpdate();
-  BOOL ConnectForUpdate(BOOL quiet);
+  BOOL OpenUsbForUpdate(const CDoorPass& pass, const std::string& path);
+  BOOL OpenNetForUpdate(const CDoorPass& pass);
+  BOOL ConnectForUpdate(const CDoorPass& pass, BOOL quiet);
   void AbortUpdate();
   // The firmware file chosen in an open-file dialog goes to g_strUpdateFile;
   // TRUE (folder remembered and saved) only for a ".bin" file.
@@ -229,13 +231,6 @@ public:
   std::vector<LinkMenuItem> DeviceMenuItems(BOOL withNetwork) const;
 
   // -- Start-up read, version check and reply handlers.
-  // Caller holds g_csSendQueue.
-  void QueueReadAll(BOOL all);
-  void ReadPreset(int preset);
-  // ReadPreset where the working preset takes `name` (null: keeps its own)
-  // in the hold that queues the read, so no sync pass sees the new name on
-  // an image still dirty.
-  void ReadPresetNamed(int preset, const BYTE* name);
   void OnVersionCheck();
   void ShowVersionMismatch();
   void OnDataCurrent(int preset);
@@ -258,14 +253,22 @@ public:
   // ==== end of the connection block =======================================
 
   // ==== The door of the user's sends =======================================
-  // Every frame a user's action queues passes PassDoor first, where the
-  // link's phase decides (link/SendDoor.h holds the rule of each action):
+  // Every frame a user's action queues carries the pass its door gave,
+  // where the link's phase decides by the action's row (link/SendDoor.h):
   // sent, held until the device's data are in, refused with the reason
   // shown in the program's box and language, or, with no device, not sent.
-  // Window thread; never under g_csSendQueue (a refusal shows a box).
-  // `item` is the system item (sub-type) the action writes, for the actions
-  // held once the read has brought it.
-  CDoorPass PassDoor(UserSend action, int item = -1);
+  // A pass queues only what its row writes (std::logic_error otherwise).
+  // Window thread; never under g_csSendQueue, since a refusal shows a box
+  // (std::logic_error when called under it).
+  // An action whose row names the system items it writes.
+  CDoorPass PassDoor(UserSend action);
+  // A system item the user changed (`subType`): a page's or dialog's item,
+  // the factory reset or the mode table, each by its own row.
+  CDoorPass PassDoorForItem(int subType);
+  // The pass as it is when the link's phase has not changed since it was
+  // given; otherwise its action judged again against the link as it is
+  // now (a question or a dialog was open meanwhile).
+  CDoorPass Rejudge(CDoorPass pass);
   // A frame of an action the door let through; nothing for any other pass.
   void QueueUserFrame(const CDoorPass& pass, std::unique_ptr<CSendData> record);
   // The master switch off (restore FALSE) or back on around a burst of
@@ -281,8 +284,8 @@ public:
   // lowers the flag.
   void SetMasterPending(BOOL flag);
   void SetModePending(BOOL flag);
-  // The message of an action the door refused in the phase it is in.
-  void ShowRefusal();
+  // The message of a refusal, in the program's box and language.
+  void ShowRefusal(DoorRefusal why);
 
   // ---- Link state and the link's objects.
   const CLinkSession& Session() const { return m_session; }
@@ -306,12 +309,13 @@ public:
   int TransferCount() const { return m_nTransferCount; }
   void SetTransferCount(int count) { m_nTransferCount = count; }
 
-protected:
-  // ---- For the suites that drive the link without a thread or a device:
-  // the queue itself, and the phase a connect and its reads would leave,
-  // reached through the session's own transitions, without opening or
-  // closing anything.
-  CKTVCommand& MutableCommand() { return m_KTVCommand; }
+private:
+  // The suites that drive the link without a thread or a device reach the
+  // queue itself, the link's own reads and the phase through this class,
+  // which only they define (tests/support/LinkViewTestAccess.h).
+  friend class CLinkViewTestAccess;
+  // The phase a connect and its reads would leave, reached through the
+  // session's own transitions, without opening or closing anything.
   void EnterPhaseForTests(LinkPhase phase);
 
 protected:
@@ -377,25 +381,36 @@ protected:
   virtual void ShowLinkError(LinkError error) = 0;
 
 private:
-  // The block reads of ReadPreset, framed by the master switch for a stored
-  // preset, whose name then goes to the working preset. Caller holds
-  // g_csSendQueue.
-  void QueuePresetRead(int preset, bool stored);
+  // ---- The link's own reads. Caller holds g_csSendQueue.
+  // The connect test and the version (a new link), or the stored names and
+  // system items the read brings.
+  void QueueReadAll(BOOL all);
+  // The working preset's channel records (the end of the start-up read).
+  void ReadWorkingPreset();
+  // The block reads of a preset (the last one ends the read).
+  void QueueBlockReads(int preset);
+  // The read of any preset is under way: until its data are in, the sync
+  // pass sends nothing but polls.
+  void BeginPresetReadOf(int preset);
 
   // ---- The phase and the door.
+  // The door for `action`, writing `items` (the row's, or the call's item).
+  CDoorPass PassDoorFor(UserSend action, std::vector<int> items);
+  DoorState StateFor(const std::vector<int>& items) const;
+  // A pass may queue `record`: it sends, and its row writes what the frame
+  // carries (std::logic_error otherwise).
+  void CheckPassWrites(const CDoorPass& pass, const CSendData& record) const;
   // The link's own system write, queued at once (the door's Send, a held
   // item's turn, the roles the device gave corrected). Takes g_csSendQueue.
   void QueueSystemWrite(int subType, int preset);
-  // The master switch off or back on, queued at once; caller holds g_csSendQueue.
-  void QueueMasterOn(BOOL restore);
   // The items the door held go out now the device's data are in, packed
   // from what the program holds now.
   void SendHeldItems();
   // Queues the crossover of each output of the mask (bit n: output n).
   void SendRaisedTweeterCrossovers(unsigned outputs);
   // A pending flag of the sync pass (master or mode) raised through the door
-  // for `action`, which writes system block `block`; FALSE lowers it.
-  void RaisePending(std::atomic<int>& flag, BOOL raise, UserSend action, int block);
+  // for `action`, whose row names the block it writes; FALSE lowers it.
+  void RaisePending(std::atomic<int>& flag, BOOL raise, UserSend action);
   // A read of system item `subType` waits in the send queue or on the wire.
   bool IsSystemItemStillToBeRead(int subType) const;
   // The link has come up: nothing old is sent, nothing stamped before it
@@ -425,7 +440,7 @@ private:
     bool (CLinkView::*parameterPass)() = nullptr;
     void (CLinkView::*updateExchange)() = nullptr;
     void (CLinkView::*close)() = nullptr;
-    BOOL (CLinkView::*connectForUpdate)(BOOL quiet) = nullptr;
+    BOOL (CLinkView::*connectForUpdate)(const CDoorPass& pass, BOOL quiet) = nullptr;
     const char* failCn = nullptr;  // the failure message of this kind of link
     const char* failEn = nullptr;
   };
@@ -433,9 +448,11 @@ private:
   bool UsbParameterPass();
   bool NetParameterPass();
   void CloseSerialLink();
-  BOOL ConnectUsbForUpdate(BOOL quiet);
-  BOOL ConnectNetForUpdate(BOOL quiet);
-  BOOL ConnectSerialForUpdate(BOOL quiet);
+  BOOL ConnectUsbForUpdate(const CDoorPass& pass, BOOL quiet);
+  BOOL ConnectNetForUpdate(const CDoorPass& pass, BOOL quiet);
+  BOOL ConnectSerialForUpdate(const CDoorPass& pass, BOOL quiet);
+  // `pass` is the update's and the door did not refuse it.
+  static bool IsUpdatePass(const CDoorPass& pass);
   // Keeps the reason of a failure and traces it.
   void NoteLinkError(LinkError error);
 
@@ -444,6 +461,8 @@ private:
   void FirmwareBranch();
   void ParameterBranch();
   bool LockSendQueue();
+  // The parser back to waiting for a frame, under g_csSendQueue, from any thread.
+  void ResetReceiverHeld();
   // LockSendQueue for one short step of an exchange, released at the end of
   // the scope; not owned when the thread was told to end first.
   std::unique_lock<CCriticalSection> HoldSendQueue();
@@ -468,17 +487,19 @@ private:
   // it free. The record on the wire is shared from the queue (ShareHead) for
   // the whole exchange: the window thread may queue, read and clear
   // meanwhile, and a clear frees the record only once the exchange lets go.
-  // `request` goes on the wire over `transport` now: what came in before is
-  // thrown away, and the parser takes the replies as its answer. Caller
-  // holds g_csSendQueue.
-  void BeginRequest(ILinkTransport& transport, const CSendData& request);
+  // `request` goes on the wire now: the parser takes the replies as its
+  // answer. Caller holds g_csSendQueue; the transport's stale input is
+  // thrown away with the lock free, before the write.
+  void AnnounceRequest(const CSendData& request);
   // Takes its own hold: EndOptionalExchange of LinkView.cpp; true as well
   // when the thread is told to end.
   bool EndOptionalRead(CSendData& request, bool refusedOnly);
-  // Under a hold: the head, counted and announced to the parser, or null
-  // when the pass writes nothing (the sync pass queued the next change, the
-  // device was reopened or lost).
-  std::shared_ptr<CSendData> TakeUsbRequest();
+  // Under a hold: the head, counted and announced to the parser (`fresh`:
+  // its first report goes out now), or null when the pass writes nothing
+  // (the sync pass queued the next change).
+  std::shared_ptr<CSendData> TakeUsbRequest(bool& fresh);
+  // With the lock free: the lost handle opened again, or the link lost.
+  void ReopenLostUsb();
   // The request written, or null when the pass ends here.
   std::shared_ptr<CSendData> UsbWrite();
   void UsbRead(CSendData& request);
@@ -516,8 +537,13 @@ private:
 
   // ---- Connection block.
   TargetHandle ViewTarget() const;
-  void CloseByMode();
-  void StopAndCloseByMode();
+  // Closes every link that is open, whatever the link mode says.
+  void CloseOpenLinks();
+  void StopAndCloseOpenLinks();
+  // A connect asked from a popup or a pick: a link that is up (it came up
+  // while the popup was open) is left as it is. A disconnect under way
+  // closes first.
+  bool IsLinkLeftAlone();
   void DrainHidNotices();
   void ShowUsbFailMessage();
 
@@ -586,17 +612,13 @@ public:
   void ShowCurrentPresetName();
   LRESULT OnPresetCustom(WPARAM wParam = 0, LPARAM lParam = 0);
 
-  // Whole-preset batches with progress positions (UI thread; each takes
-  // g_csSendQueue, which is recursive, so callers may hold it already).
-  // A `packed` write stores the working preset as stored preset `preset`,
-  // which stays the current one (its batch sends the working name too).
-  void WritePresetToDevice(int preset, BOOL packed);
-  void DownloadAllPresets();
+  // Every stored preset read from the device for an all-presets file (its
+  // path asked first); FALSE when nothing was queued.
   BOOL ReadAllPresetsToFile();
   // One music input, or some outputs, as whole blocks, each switched off
-  // meanwhile (the door asked once for them all).
-  void SendMusicChannel(int channel);
-  void SendOutputChannels(const std::vector<int>& channels);
+  // meanwhile, with the pass of the action that sends them whole.
+  void SendMusicChannel(const CDoorPass& pass, int channel);
+  void SendOutputChannels(const CDoorPass& pass, const std::vector<int>& channels);
 
   // The preset manager's device side (machine presets 1-6).
   // Load: the stored name becomes the working one and the preset is read.
@@ -608,14 +630,10 @@ public:
   BOOL StoreMachinePreset(int preset, const std::string& name);
   // Delete: with `ask`, the Yes/No question first; TRUE when the name was cleared.
   BOOL DeleteMachinePreset(int preset, BOOL ask);
-  // Queues the name of `preset`, makes the working preset current (0) and
-  // queues the current preset number.
-  void SendPresetName(int preset);
 
 protected:
-  BOOL RefuseLoadToDevice(int kind) override;
-  // After a file load, holding g_csSendQueue: the transfer of what was loaded.
-  void SendLoadedPresetData(int kind) override;
+  // The door's pass for the load, kept until it sends (link/FileLoadSend.h).
+  std::unique_ptr<IDeviceLoadSend> AdmitLoadToDevice(int kind) override;
   void ShowCurrentPresetNameAfterLoad() override;
   void RestoreSpeakerRolesAfterLoad() override;
   void SelectSourceModeAfterLoad(int value) override;
@@ -624,14 +642,29 @@ protected:
   virtual void SetViewProgressRange(int upper) = 0;
 
 private:
+  friend class CFileLoadSend;
+  // After a file load, holding g_csSendQueue: the transfer of what was
+  // loaded (single preset: the working preset; all presets: everything).
+  void SendLoadedPresetData(const CDoorPass& pass, int kind);
+  // A stored preset read into the working one, which takes `name`, in the
+  // hold that queues the read, so no sync pass sees the new name on an
+  // image still dirty. Framed by the master switch; the name then goes to
+  // the working preset.
+  void ReadStoredPreset(const CDoorPass& pass, int preset, const BYTE* name);
   // Gives the record the next progress position and queues it.
-  void QueueCounted(std::unique_ptr<CSendData> record);
-  void QueueUncounted(std::unique_ptr<CSendData> record);
+  void QueueCounted(const CDoorPass& pass, std::unique_ptr<CSendData> record);
   void StartTransferDisplay();
   // Output `channel` as one block, switched off meanwhile; caller holds g_csSendQueue.
-  void QueueOutputChannel(int channel);
-  // The batch of WritePresetToDevice, with the link known to be up; takes
-  // g_csSendQueue, so a caller may change the names in the same hold.
-  void QueuePresetWrite(int preset, BOOL packed);
+  void QueueOutputChannel(const CDoorPass& pass, int channel);
+  // A whole-preset batch with progress positions: a `packed` write stores
+  // the working preset as stored preset `preset`, which stays the current
+  // one (its batch sends the working name too). Takes g_csSendQueue, so a
+  // caller may change the names in the same hold.
+  void QueuePresetWrite(const CDoorPass& pass, int preset, BOOL packed);
+  // Every preset of an all-presets file, the system blocks with them.
+  void QueueAllPresetsWrite(const CDoorPass& pass);
+  // The name of `preset`, the working preset made current (0) and the
+  // current preset number.
+  void QueuePresetName(const CDoorPass& pass, int preset);
   // ==== end of the transfers block =========================================
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include "link/ConnectGlobals.h"
 #include "link/FirmwareUpdate.h"
@@ -208,17 +209,26 @@ void CLinkView::FinishPendingClose() {
   if (!m_bClosePending) return;
   m_bClosePending = false;
   m_closePause.Cancel();
-  CloseByMode();
+  CloseOpenLinks();
+}
+
+// A popup's choice is acted on against the link as it is now: a link that
+// came up while the popup was open (a device plugged in connects by
+// itself) is left as it is, never opened over.
+bool CLinkView::IsLinkLeftAlone() {
+  FinishPendingClose();
+  return IsConnected() != FALSE;
 }
 
 void CLinkView::OnDevicePick(UINT id) {
+  if (IsLinkLeftAlone()) return;
   const size_t index = id - ID_DEVICE_PICK_FIRST;
   if (index >= g_astrDeviceMenu.size()) return;
   if (!ConnectUsbPath(g_astrDeviceMenu[index])) ShowUsbFailMessage();
 }
 
 void CLinkView::OnUsbConnect() {
-  FinishPendingClose();
+  if (IsLinkLeftAlone()) return;
   g_nLinkMode = LINK_MODE_USB;
   if (ConnectUsb()) {
     BeginLinkRead();
@@ -231,8 +241,7 @@ void CLinkView::OnUsbConnect() {
 void CLinkView::OnNetworkConnect() { ConnectNet(); }
 
 BOOL CLinkView::ConnectNet() {
-  FinishPendingClose();
-  if (g_nLinkMode != LINK_MODE_NONE) return FALSE;
+  if (IsLinkLeftAlone() || g_nLinkMode != LINK_MODE_NONE) return FALSE;
   g_nLinkMode = LINK_MODE_NET;
   const bool onSubnet = m_NetSocket.IsOnDeviceSubnet();
   if (onSubnet && m_NetSocket.Connect()) {
@@ -258,8 +267,14 @@ void CLinkView::CloseNet() {
   ClearNetLinkFlags();
 }
 
-void CLinkView::CloseByMode() {
+// Whatever the link mode says: a mode gone wrong must never leave a device
+// open and claimed under a program that believes it closed.
+void CLinkView::CloseOpenLinks() {
   if (const LinkRoute* route = ActiveRoute()) (this->*route->close)();
+  if (GetUsbDevice()) CloseUsb();
+  if (m_NetSocket.IsConnected()) CloseNet();
+  if (m_SerialPort.IsOpen()) CloseSerialLink();
+  if (IsConnected()) ResetLinkState();
 }
 
 void CLinkView::CloseSerialLink() {
@@ -267,9 +282,9 @@ void CLinkView::CloseSerialLink() {
   g_nLinkMode = LINK_MODE_NONE;
 }
 
-void CLinkView::StopAndCloseByMode() {
+void CLinkView::StopAndCloseOpenLinks() {
   StopIoThread(TRUE);
-  CloseByMode();
+  CloseOpenLinks();
 }
 
 void CLinkView::ShutdownLink() {
@@ -300,7 +315,7 @@ void CLinkView::OnLinkLost(WPARAM linkId) {
     SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
   }
   ShowLinkFailMessage();
-  CloseByMode();
+  CloseOpenLinks();
   CCriticalSectionGuard guard(g_csSendQueue);
   m_KTVCommand.ClearSendQueue();
 }
@@ -309,7 +324,7 @@ void CLinkView::OnNeedFirmware() {
   if (IsConnected()) {
     StopIoThread(TRUE);
     const int mode = g_nLinkMode;
-    CloseByMode();
+    CloseOpenLinks();
     if (mode == LINK_MODE_NET) CloseSerial();
   }
   ShowMsgBox(LangText(kNeedFirmwareCn, kNeedFirmwareEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
@@ -319,7 +334,7 @@ void CLinkView::OnUpdateDone(LPARAM step) {
   if (static_cast<WPARAM>(step) != kUpdateDoneStep) return;
   StopIoThread(TRUE);
   g_bUpdating = 0;
-  CloseByMode();
+  CloseOpenLinks();
   ShowMsgBox(LangText(kUpdateDoneCn, kUpdateDoneEn), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
 }
 
@@ -329,7 +344,7 @@ void CLinkView::OnUpdateFailed() {
 }
 
 void CLinkView::OnDeviceLost() {
-  if (IsConnected()) StopAndCloseByMode();
+  if (IsConnected()) StopAndCloseOpenLinks();
   if (g_bUpdating.load()) {
     ShowMsgBox(LangText(kUpdateFailedCn, kUpdateFailedEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
     SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
@@ -358,7 +373,7 @@ void CLinkView::SelectSourceMode(int value, BOOL send) {
     ShowSourceMode(value);
     return;
   }
-  const CDoorPass pass = PassDoor(UserSend::SourceButton, SYS_SUB_BLOCK_A);
+  const CDoorPass pass = PassDoor(UserSend::SourceButton);
   if (pass.Refused()) {
     ShowSourceMode(GetSysByte(SYS_CUR_INPUT));
     return;
@@ -379,11 +394,19 @@ void CLinkView::SelectSourceMode(int value, BOOL send) {
 
 void CLinkView::CloseCurrentLink() {
   FinishPendingClose();
-  if (IsConnected()) StopAndCloseByMode();
+  if (IsConnected()) StopAndCloseOpenLinks();
 }
 
-BOOL CLinkView::OpenUsbForUpdate(const std::string& path) {
-  if (path.empty() || !IsUsbPathFree(path)) return FALSE;
+// The update takes the link over: its pass is the update's, and the door
+// must not have refused it (no device is the update's own business).
+bool CLinkView::IsUpdatePass(const CDoorPass& pass) {
+  if (pass.Action() != UserSend::FirmwareUpdate)
+    throw std::logic_error("the update's link opened with the pass of another action");
+  return !pass.Refused();
+}
+
+BOOL CLinkView::OpenUsbForUpdate(const CDoorPass& pass, const std::string& path) {
+  if (!IsUpdatePass(pass) || path.empty() || !IsUsbPathFree(path)) return FALSE;
   SetUsbPath(path);
   if (!OpenUsb()) return FALSE;
   g_nLinkMode = LINK_MODE_USB;
@@ -396,7 +419,8 @@ BOOL CLinkView::OpenUsbForUpdate(const std::string& path) {
   return TRUE;
 }
 
-BOOL CLinkView::OpenNetForUpdate() {
+BOOL CLinkView::OpenNetForUpdate(const CDoorPass& pass) {
+  if (!IsUpdatePass(pass)) return FALSE;
   const bool reachable = m_NetSocket.m_bReachable.load();
   if (!reachable || !m_NetSocket.Connect()) {
     NoteLinkError(reachable ? m_NetSocket.LastError() : LinkError::Unreachable);
@@ -416,12 +440,13 @@ BOOL CLinkView::OpenNetForUpdate() {
 
 // Runs on the update dialog's reconnect thread: its messages go through the
 // shell's message box, which hands them to the UI thread.
-BOOL CLinkView::ConnectForUpdate(BOOL quiet) {
+BOOL CLinkView::ConnectForUpdate(const CDoorPass& pass, BOOL quiet) {
+  if (!IsUpdatePass(pass)) return FALSE;
   const LinkRoute* route = ActiveRoute();
-  return route ? (this->*route->connectForUpdate)(quiet) : FALSE;
+  return route ? (this->*route->connectForUpdate)(pass, quiet) : FALSE;
 }
 
-BOOL CLinkView::ConnectUsbForUpdate(BOOL quiet) {
+BOOL CLinkView::ConnectUsbForUpdate(const CDoorPass& /*pass*/, BOOL quiet) {
   if (ConnectUsb()) {
     {
       CCriticalSectionGuard guard(g_csSendQueue);
@@ -448,8 +473,8 @@ BOOL CLinkView::ConnectUsbForUpdate(BOOL quiet) {
   return FALSE;
 }
 
-BOOL CLinkView::ConnectNetForUpdate(BOOL quiet) {
-  if (OpenNetForUpdate()) return TRUE;
+BOOL CLinkView::ConnectNetForUpdate(const CDoorPass& pass, BOOL quiet) {
+  if (OpenNetForUpdate(pass)) return TRUE;
   if (quiet) {
     SetUpdateStatusText(LangText(kWaitNetCn, kWaitNetEn));
     return FALSE;
@@ -464,7 +489,7 @@ BOOL CLinkView::ConnectNetForUpdate(BOOL quiet) {
   return FALSE;
 }
 
-BOOL CLinkView::ConnectSerialForUpdate(BOOL quiet) {
+BOOL CLinkView::ConnectSerialForUpdate(const CDoorPass& /*pass*/, BOOL quiet) {
   if (!quiet && !OpenSerial()) {
     g_bUpdating = 0;
     ShowLinkFailMessage();
@@ -478,7 +503,7 @@ BOOL CLinkView::ConnectSerialForUpdate(BOOL quiet) {
 }
 
 void CLinkView::AbortUpdate() {
-  if (IsConnected()) StopAndCloseByMode();
+  if (IsConnected()) StopAndCloseOpenLinks();
   g_bUpdating = 0;
   ShowMsgBox(LangText(kUpdateFailedBangCn, kUpdateFailedBangEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
 }

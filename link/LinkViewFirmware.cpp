@@ -210,8 +210,9 @@ BOOL CLinkView::UsbUpdateWrite() {
   // shows as a lost device at the read.
   head->SetResendRequested(FALSE);
   head->ResetCursor();
+  m_UsbLink.DiscardInput();
   if (!LockSendQueue()) return FALSE;
-  BeginRequest(m_UsbLink, *head);
+  AnnounceRequest(*head);
   g_csSendQueue.Unlock();
   const LinkError error = m_UsbLink.WriteFrame(*head);
   // The device restarts once it has the apply step, and its removal may be
@@ -333,7 +334,7 @@ void CLinkView::NetUpdateReconnect(int pauseMs) {
   m_NetSocket.Close();
   if (IoSleep(pauseMs)) return;
   m_NetSocket.Connect();
-  m_KTVCommand.ResetReceiver();  // a partial reply of the old connection is void
+  ResetReceiverHeld();  // a partial reply of the old connection is void
 }
 
 // Whatever answers on a new connection may be a device that restarted: it
@@ -365,8 +366,9 @@ BOOL CLinkView::NetUpdateWrite() {
     NetUpdatePreamble();
     return FALSE;
   }
+  m_NetSocket.DiscardInput();
   if (!LockSendQueue()) return FALSE;
-  BeginRequest(m_NetSocket, *head);
+  AnnounceRequest(*head);
   g_csSendQueue.Unlock();
   // The same 65-byte reports as over USB, one send each.
   BYTE report[HID_REPORT_SIZE];

@@ -10,6 +10,7 @@
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
 #include "link/ProgressSink.h"
+#include "link/SendDoor.h"
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
 #include "model/KTV_Data.h"
@@ -23,12 +24,6 @@ namespace {
 constexpr int kFamilyChars = 6;
 constexpr int kMajorChars = 8;
 constexpr int kMajorDigitIndex = 7;
-
-// System sub-types the full read takes with preset 0, in this order. The
-// mode table comes last: the mode buttons write it whole, so it must be the
-// device's before any of them can.
-constexpr int kReadAllSubTypes[] = {SYS_SUB_PRESET_NAME, SYS_SUB_CUR_PRESET, SYS_SUB_BLOCK_A,
-                                    SYS_SUB_BLOCK_B,     SYS_SUB_ROLES,      SYS_SUB_MODE_TABLE};
 
 bool VersionMatches(int chars) {
   return DeviceVersionText().compare(0, static_cast<size_t>(chars), SUPPORTED_DEVICE_VERSION,
@@ -102,36 +97,29 @@ void CLinkView::QueueReadAll(BOOL all) {
   for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
     queueCounted(BuildSystemReadFrame(SYS_SUB_PRESET_NAME, preset));
   }
-  for (int subType : kReadAllSubTypes) queueCounted(BuildSystemReadFrame(subType, 0));
+  // The system items after the stored names, preset 0 each.
+  for (int subType : CSendDoor::ItemsTheReadBrings()) queueCounted(BuildSystemReadFrame(subType, 0));
 }
 
-void CLinkView::ReadPreset(int preset) { ReadPresetNamed(preset, nullptr); }
-
-void CLinkView::ReadPresetNamed(int preset, const BYTE* name) {
-  if (!IsConnected()) {
-    ShowLinkFailMessage();
-    return;
-  }
-  if (preset < 0 || preset > STORED_PRESET_COUNT) return;
-  const bool stored = IsStoredPreset(preset);
+void CLinkView::ReadWorkingPreset() {
+  if (!IsConnected()) return;
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    if (name) std::memcpy(g_CurPreset.abyName, name, PRESET_NAME_SIZE);
-    g_bPresetDirty = 0;
-    g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
-    // Until the preset's data is in, the sync pass sends nothing but polls.
-    m_session.BeginPresetRead();
-    if (m_pKTVData) m_pKTVData->SetCurrentLoaded(FALSE);
-    QueuePresetRead(preset, stored);
+    BeginPresetReadOf(0);
+    QueueBlockReads(0);
+    InitTransferProgress();
   }
-  ShowTransferProgress(stored ? TRUE : FALSE);
+  ShowTransferProgress(FALSE);
 }
 
-void CLinkView::QueuePresetRead(int preset, bool stored) {
-  if (stored) {
-    m_nTransferCount = 0;
-    QueueMasterOn(FALSE);
-  }
+void CLinkView::BeginPresetReadOf(int preset) {
+  g_bPresetDirty = 0;
+  g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
+  m_session.BeginPresetRead();
+  if (m_pKTVData) m_pKTVData->SetCurrentLoaded(FALSE);
+}
+
+void CLinkView::QueueBlockReads(int preset) {
   struct Block {
     int type;
     int channel;
@@ -150,15 +138,6 @@ void CLinkView::QueuePresetRead(int preset, bool stored) {
     }
     m_KTVCommand.AddSendData(std::move(record));
   }
-  InitTransferProgress();
-  if (stored) {
-    std::unique_ptr<CSendData> name = BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0);
-    if (name) {
-      name->SetProgressPos(m_nTransferCount++);
-      m_KTVCommand.AddSendData(std::move(name));
-    }
-    QueueMasterOn(TRUE);
-  }
 }
 
 void CLinkView::InitTransferProgress() {
@@ -168,22 +147,11 @@ void CLinkView::InitTransferProgress() {
   }
 }
 
-void CLinkView::QueueMasterOn(BOOL restore) {
-  if (restore) {
-    g_SysData[SYS_MASTER_ON] = m_byMasterKept;
-  } else {
-    m_byMasterKept = g_SysData[SYS_MASTER_ON];
-    g_SysData[SYS_MASTER_ON] = 0;
-  }
-  if (auto record = BuildSystemWriteFrame(SYS_SUB_BLOCK_B, 0)) m_KTVCommand.AddSendData(std::move(record));
-}
-
+// The mode table goes out whole: the door lets it through only once the
+// program holds the device's own (a row that needs it).
 void CLinkView::QueueSystemWrite(int subType, int preset) {
   if (!IsConnected()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
-  // The table goes out whole: one not read from this device would write
-  // the program's records over the device's.
-  if (subType == SYS_SUB_MODE_TABLE && !g_bWholeModeTableRead.load()) return;
   std::unique_ptr<CSendData> record = BuildSystemWriteFrame(subType, preset);
   if (!record) return;
   const bool factoryReset = subType == SYS_SUB_WIFI_RESET;
@@ -229,7 +197,7 @@ void CLinkView::OnVersionCheck() {
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     QueueReadAll(TRUE);
-    ReadPreset(0);
+    ReadWorkingPreset();
   }
 }
 

@@ -10,6 +10,7 @@
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "link/ConnectGlobals.h"
+#include "link/FileLoadSend.h"
 #include "model/DataDefine.h"
 #include "model/FixedText.h"
 #include "model/IShellServices.h"
@@ -91,14 +92,10 @@ void CLinkView::SelectSourceModeAfterLoad(int value) { SelectSourceMode(value, F
 
 // ---- Batches ------------------------------------------------------------------------
 
-void CLinkView::QueueCounted(std::unique_ptr<CSendData> record) {
+void CLinkView::QueueCounted(const CDoorPass& pass, std::unique_ptr<CSendData> record) {
   if (!record) return;
   record->SetProgressPos(m_nTransferCount++);
-  m_KTVCommand.AddSendData(std::move(record));
-}
-
-void CLinkView::QueueUncounted(std::unique_ptr<CSendData> record) {
-  if (record) m_KTVCommand.AddSendData(std::move(record));
+  QueueUserFrame(pass, std::move(record));
 }
 
 // The view's bar and the transfer dialog follow the batch just queued.
@@ -109,23 +106,23 @@ void CLinkView::StartTransferDisplay() {
   ShowTransferProgress(TRUE);
 }
 
-void CLinkView::SendLoadedPresetData(int kind) {
+std::unique_ptr<IDeviceLoadSend> CLinkView::AdmitLoadToDevice(int kind) {
+  CDoorPass pass = PassDoor(UserSend::FileLoad);
+  if (pass.Refused()) return nullptr;
+  return std::make_unique<CFileLoadSend>(*this, std::move(pass), kind);
+}
+
+// Without a device the file stays in the program alone.
+void CLinkView::SendLoadedPresetData(const CDoorPass& pass, int kind) {
+  if (!pass.Sends()) return;
   if (kind == FILE_KIND_PRESET)
-    WritePresetToDevice(0, FALSE);
+    QueuePresetWrite(pass, 0, FALSE);
   else if (kind == FILE_KIND_ALL_PRESETS)
-    DownloadAllPresets();
+    QueueAllPresetsWrite(pass);
 }
 
-void CLinkView::WritePresetToDevice(int preset, BOOL packed) {
-  if (preset < 0 || preset > STORED_PRESET_COUNT) return;
-  if (!IsConnected()) {
-    if (preset != 0) ShowLinkFailMessage();
-    return;
-  }
-  QueuePresetWrite(preset, packed);
-}
-
-void CLinkView::QueuePresetWrite(int preset, BOOL packed) {
+void CLinkView::QueuePresetWrite(const CDoorPass& pass, int preset, BOOL packed) {
+  if (!pass.Sends() || preset < 0 || preset > STORED_PRESET_COUNT) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   // A store's batch writes the working preset's name itself, before the
   // number: a name mark left for the sync pass would send the name again
@@ -136,61 +133,61 @@ void CLinkView::QueuePresetWrite(int preset, BOOL packed) {
   if (packed) {
     if (m_pKTVData) m_pKTVData->PackImage();
   } else {
-    QueueMasterOn(FALSE);
+    SendMasterOn(pass, FALSE);
   }
   g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
-  QueueCounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
+  QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
   if (packed) {
-    QueueCounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
-    QueueCounted(BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
+    QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
+    QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
   }
   for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
-    QueueCounted(BuildBlockWriteFrame(preset, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
+    QueueCounted(pass, BuildBlockWriteFrame(preset, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
   }
   for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel) {
     std::unique_ptr<CSendData> record = BuildBlockWriteFrame(preset, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE);
     if (channel < OUT_CHANNEL_COUNT - 1) {
-      QueueCounted(std::move(record));
+      QueueCounted(pass, std::move(record));
     } else if (record) {
       // The last block's reply fills the bar: it takes the final count.
       record->SetStepNotify(TRUE);
       record->SetProgressPos(m_nTransferCount);
-      m_KTVCommand.AddSendData(std::move(record));
+      QueueUserFrame(pass, std::move(record));
     }
   }
-  if (!packed) QueueMasterOn(TRUE);
+  if (!packed) SendMasterOn(pass, TRUE);
   g_bPresetDirty = 0;
   StartTransferDisplay();
 }
 
-void CLinkView::DownloadAllPresets() {
-  if (!IsConnected()) return;
+void CLinkView::QueueAllPresetsWrite(const CDoorPass& pass) {
+  if (!pass.Sends()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   m_nTransferCount = 0;
   const BYTE masterOn = g_SysData[SYS_MASTER_ON];
-  QueueMasterOn(FALSE);
-  QueueUncounted(BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
+  SendMasterOn(pass, FALSE);
+  QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
   for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
-    QueueCounted(BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
+    QueueCounted(pass, BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
   }
   for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel) {
-    QueueCounted(BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE));
+    QueueCounted(pass, BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE));
   }
   for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
-    QueueCounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
+    QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
     for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
-      QueueCounted(BuildBlockWriteFrame(preset, FRAME_TYPE_MUSIC, channel, FALSE, TRUE));
+      QueueCounted(pass, BuildBlockWriteFrame(preset, FRAME_TYPE_MUSIC, channel, FALSE, TRUE));
     }
     for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel) {
       std::unique_ptr<CSendData> record = BuildBlockWriteFrame(preset, FRAME_TYPE_OUTPUT, channel, FALSE, TRUE);
       if (record && preset == STORED_PRESET_COUNT && channel == OUT_CHANNEL_COUNT - 1) record->SetStepNotify(TRUE);
-      QueueCounted(std::move(record));
+      QueueCounted(pass, std::move(record));
     }
   }
   // System block B goes out with the master switch as it was.
   g_SysData[SYS_MASTER_ON] = masterOn;
-  QueueUncounted(BuildSystemWriteFrame(SYS_SUB_BLOCK_A, 0));
-  QueueUncounted(BuildSystemWriteFrame(SYS_SUB_BLOCK_B, 0));
+  QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_BLOCK_A, 0));
+  QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_BLOCK_B, 0));
   // The file's input waits behind its presets: a status posted before it
   // would show the device's old input until the device takes the file's.
   FlushDeviceStatus();
@@ -198,21 +195,26 @@ void CLinkView::DownloadAllPresets() {
   StartTransferDisplay();
 }
 
+// The door is asked before the file dialog, so a refused read asks for no
+// file, and again after it, since the link may have changed meanwhile.
 BOOL CLinkView::ReadAllPresetsToFile() {
-  const CDoorPass pass = PassDoor(UserSend::AllPresetsRead);
+  CDoorPass pass = PassDoor(UserSend::AllPresetsRead);
   if (pass.Offline()) ShowLinkFailMessage();
   if (!pass.Sends()) return FALSE;
   if (!AskAllPresetsFile()) return FALSE;
+  pass = Rejudge(std::move(pass));
+  if (pass.Offline()) ShowLinkFailMessage();
+  if (!pass.Sends()) return FALSE;
   CCriticalSectionGuard guard(g_csSendQueue);
   m_nTransferCount = 0;
   for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
     for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
-      QueueCounted(BuildBlockReadFrame(preset, FRAME_TYPE_MUSIC, channel, FALSE, TRUE));
+      QueueCounted(pass, BuildBlockReadFrame(preset, FRAME_TYPE_MUSIC, channel, FALSE, TRUE));
     }
     for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel) {
       std::unique_ptr<CSendData> record = BuildBlockReadFrame(preset, FRAME_TYPE_OUTPUT, channel, FALSE, TRUE);
       if (record && preset == STORED_PRESET_COUNT && channel == OUT_CHANNEL_COUNT - 1) record->SetLastInBatch(TRUE);
-      QueueCounted(std::move(record));
+      QueueCounted(pass, std::move(record));
     }
   }
   StartTransferDisplay();
@@ -222,54 +224,68 @@ BOOL CLinkView::ReadAllPresetsToFile() {
 // The switch is sent off, then the whole block (off inside), then the switch
 // as it was. The basic stamp is cleared after each change so the sync pass
 // does not send the switch once more.
-void CLinkView::SendMusicChannel(int channel) {
+void CLinkView::SendMusicChannel(const CDoorPass& pass, int channel) {
   if (!m_pKTVData || channel < 0 || channel >= MUSIC_CHANNEL_COUNT) return;
-  const CDoorPass pass = PassDoor(UserSend::ChannelBlock);
   if (!pass.Sends()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   CMusic_InData* music = m_pKTVData->GetMusicData(channel);
   if (!music) return;
-  QueueMasterOn(FALSE);
+  SendMasterOn(pass, FALSE);
   const int on = music->GetOn();
   music->SetOn(0);
   music->SetBasicStamp(0);
-  QueueUncounted(music->PackBasic(TRUE));
+  QueueUserFrame(pass, music->PackBasic(TRUE));
   music->PackRecord();
-  QueueUncounted(BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
+  QueueUserFrame(pass, BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
   music->SetOn(on);
   music->SetBasicStamp(0);
-  QueueUncounted(music->PackBasic(TRUE));
-  QueueMasterOn(TRUE);
+  QueueUserFrame(pass, music->PackBasic(TRUE));
+  SendMasterOn(pass, TRUE);
 }
 
-void CLinkView::SendOutputChannels(const std::vector<int>& channels) {
-  if (!m_pKTVData || channels.empty()) return;
-  const CDoorPass pass = PassDoor(UserSend::ChannelBlock);
-  if (!pass.Sends()) return;
+void CLinkView::SendOutputChannels(const CDoorPass& pass, const std::vector<int>& channels) {
+  if (!m_pKTVData || channels.empty() || !pass.Sends()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
-  for (int channel : channels) QueueOutputChannel(channel);
+  for (int channel : channels) QueueOutputChannel(pass, channel);
 }
 
-void CLinkView::QueueOutputChannel(int channel) {
+void CLinkView::QueueOutputChannel(const CDoorPass& pass, int channel) {
   CKTV_OutData* output = m_pKTVData->GetOutData(channel);
   if (!output) return;
   const BYTE on = output->GetOn();
   output->SetOn(0);
   output->SetBasicStamp(0);
-  QueueUncounted(output->PackBasic(TRUE));
+  QueueUserFrame(pass, output->PackBasic(TRUE));
   output->PackRecord();
-  QueueUncounted(BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE));
+  QueueUserFrame(pass, BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE));
   output->SetOn(on);
   output->SetBasicStamp(0);
-  QueueUncounted(output->PackBasic(TRUE));
+  QueueUserFrame(pass, output->PackBasic(TRUE));
 }
 
 // ---- Machine presets ------------------------------------------------------------------
 
 void CLinkView::LoadMachinePreset(int preset) {
   if (!IsMachinePreset(preset)) return;
-  if (!PassDoor(UserSend::PresetLoad).Sends()) return;
-  ReadPresetNamed(preset, g_Presets[preset - 1].abyName);
+  const CDoorPass pass = PassDoor(UserSend::PresetLoad);
+  ReadStoredPreset(pass, preset, g_Presets[preset - 1].abyName);
+}
+
+void CLinkView::ReadStoredPreset(const CDoorPass& pass, int preset, const BYTE* name) {
+  if (pass.Offline()) ShowLinkFailMessage();
+  if (!pass.Sends() || !IsMachinePreset(preset)) return;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    std::memcpy(g_CurPreset.abyName, name, PRESET_NAME_SIZE);
+    BeginPresetReadOf(preset);
+    m_nTransferCount = 0;
+    SendMasterOn(pass, FALSE);
+    QueueBlockReads(preset);
+    InitTransferProgress();
+    QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
+    SendMasterOn(pass, TRUE);
+  }
+  ShowTransferProgress(TRUE);
 }
 
 BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
@@ -314,7 +330,7 @@ BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
     CCriticalSectionGuard guard(g_csSendQueue);
     std::memcpy(g_Presets[preset - 1].abyName, field, PRESET_NAME_SIZE);
     std::memcpy(g_CurPreset.abyName, field, PRESET_NAME_SIZE);
-    QueuePresetWrite(preset, TRUE);
+    QueuePresetWrite(pass, preset, TRUE);
     shown = CurrentImageName();
   }
   ShowPresetNameText(shown);
@@ -330,35 +346,28 @@ BOOL CLinkView::DeleteMachinePreset(int preset, BOOL ask) {
     if (ShowMsgBox(question, kMsgBoxYesNo, PromptCode()) != kAnswerYes) return FALSE;
   }
   // A question answered while a read runs passes the same door.
-  if (!PassDoor(UserSend::PresetDelete).Sends()) return FALSE;
+  const CDoorPass pass = PassDoor(UserSend::PresetDelete);
+  if (!pass.Sends()) return FALSE;
   // The name goes and, for the current preset, the number with it, in the
   // hold that queues their writes.
   CCriticalSectionGuard guard(g_csSendQueue);
   std::memset(g_Presets[preset - 1].abyName, 0, PRESET_NAME_SIZE);
   if (g_SysData[SYS_CUR_PRESET] == preset) {
-    SendPresetName(preset);
+    QueuePresetName(pass, preset);
   } else {
-    QueueSystemWrite(SYS_SUB_PRESET_NAME, preset);
+    DeliverSystemItem(pass, SYS_SUB_PRESET_NAME, preset);
   }
   return TRUE;
 }
 
-// A preset file goes to the device, an output map's roles and crossovers
-// with it: the door decides. Without a device the file still loads.
-BOOL CLinkView::RefuseLoadToDevice(int kind) {
-  const UserSend action = kind == FILE_KIND_OUTPUT_MAP ? UserSend::OutputRouting : UserSend::FileLoad;
-  return PassDoor(action).Refused() ? TRUE : FALSE;
-}
-
-void CLinkView::SendPresetName(int preset) {
+void CLinkView::QueuePresetName(const CDoorPass& pass, int preset) {
   if (preset < 0 || preset > STORED_PRESET_COUNT) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   g_SysData[SYS_CUR_PRESET] = 0;
-  if (!IsConnected()) return;
-  QueueUncounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
-  QueueUncounted(BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
+  QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
+  QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
   // The device's working preset now goes by its own name, which need not be
   // the one the program shows: a read that found a stored preset current
   // showed that preset's name instead. The device gets the program's.
-  QueueUncounted(BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
+  QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
 }

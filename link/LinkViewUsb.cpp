@@ -87,7 +87,7 @@ BOOL CLinkView::OpenUsb() {
     if (!claimedBefore) m_UsbClaims.Release(path);
     return FALSE;
   }
-  m_KTVCommand.ResetReceiver();  // a partial reply read from the old handle is void
+  ResetReceiverHeld();  // a partial reply read from the old handle is void
   g_bUsbOpen = 1;
   return TRUE;
 }

@@ -24,8 +24,9 @@ constexpr int kAnswerYes = 6;
 
 }  // namespace
 
-CUpgradeFlow::CUpgradeFlow(CLinkView& view) : m_view(view), m_pThread(std::make_unique<CUpData_Thread>()) {
-  m_pThread->SetConnector([this](BOOL quiet) { return m_view.ConnectForUpdate(quiet); });
+CUpgradeFlow::CUpgradeFlow(CDoorPass pass, CLinkView& view)
+    : m_view(view), m_pass(std::move(pass)), m_pThread(std::make_unique<CUpData_Thread>()) {
+  m_pThread->SetConnector([this](BOOL quiet) { return m_view.ConnectForUpdate(m_pass, quiet); });
 }
 
 CUpgradeFlow::~CUpgradeFlow() { End(); }
@@ -116,7 +117,7 @@ BOOL CUpgradeFlow::StartUpdate(int mode, const std::string& path) {
   if (!m_view.LoadUpdateFile(0)) return FALSE;
   m_view.CloseCurrentLink();
   g_nLinkMode = mode;
-  const BOOL opened = mode == LINK_MODE_USB ? m_view.OpenUsbForUpdate(path) : m_view.OpenNetForUpdate();
+  const BOOL opened = mode == LINK_MODE_USB ? m_view.OpenUsbForUpdate(m_pass, path) : m_view.OpenNetForUpdate(m_pass);
   if (opened) {
     ResetProgress(g_nUpdateSteps);
     return TRUE;

@@ -27,7 +27,9 @@ constexpr UINT IDC_UPDATE_QUIT = 1891;
 
 class CUpgradeFlow {
 public:
-  explicit CUpgradeFlow(CLinkView& view);
+  // `pass`: what the door said to the update (refused, the dialog never
+  // opens); the update's link opens with it.
+  CUpgradeFlow(CDoorPass pass, CLinkView& view);
   virtual ~CUpgradeFlow();
   CUpgradeFlow(const CUpgradeFlow&) = delete;
   CUpgradeFlow& operator=(const CUpgradeFlow&) = delete;
@@ -76,5 +78,6 @@ private:
   void ForgetModeWithoutLink();
 
   CLinkView& m_view;
+  const CDoorPass m_pass;
   std::unique_ptr<CUpData_Thread> m_pThread;
 };

@@ -255,9 +255,16 @@ BOOL CPresetFileCommands::SaveOutputMapFile() {
 }
 
 BOOL CPresetFileCommands::LoadOutputMapFile() {
+  const std::optional<OutputMapContent> map = ReadOutputMapFile();
+  if (!map) return FALSE;
+  TakeOutputMap(*map);
+  return TRUE;
+}
+
+std::optional<OutputMapContent> CPresetFileCommands::ReadOutputMapFile() {
   const auto path = AskPath(FILE_KIND_OUTPUT_MAP, false);
-  if (!path) return FALSE;
-  return LoadOutputMapFileFrom(*path);
+  if (!path) return std::nullopt;
+  return ReadOutputMapFileFrom(*path);
 }
 
 // ---- Reading and writing -----------------------------------------------------------
@@ -316,7 +323,8 @@ BOOL CPresetFileCommands::SavePresetFileTo(const std::string& path, const std::s
 }
 
 BOOL CPresetFileCommands::LoadPresetFileFrom(const std::string& path, const std::string& title) {
-  if (RefuseLoadToDevice(FILE_KIND_PRESET)) return FALSE;
+  const std::unique_ptr<IDeviceLoadSend> send = AdmitLoadToDevice(FILE_KIND_PRESET);
+  if (!send) return FALSE;
   std::vector<BYTE> bytes;
   if (!ReadFileOf(FILE_KIND_PRESET, path, bytes)) return FALSE;
   PresetImage image;
@@ -333,7 +341,7 @@ BOOL CPresetFileCommands::LoadPresetFileFrom(const std::string& path, const std:
     if (CKTV_Data* model = GetModelRoot()) model->LoadImage(&g_CurPreset, CKTV_Data::PRESET_NONE);
     RefreshOutputsAfterLoad();
     shown = TakePresetName(title);
-    SendLoadedPresetData(FILE_KIND_PRESET);
+    send->SendLoaded();
     RebuildLinkGroupsAfterLoad();
     CheckMapLockAfterLoad();
     g_OutCopySource.Reset();
@@ -366,7 +374,8 @@ void CPresetFileCommands::FixInputChannelAfterAllLoad() {
 }
 
 BOOL CPresetFileCommands::LoadAllPresetsFileFrom(const std::string& path) {
-  if (RefuseLoadToDevice(FILE_KIND_ALL_PRESETS)) return FALSE;
+  const std::unique_ptr<IDeviceLoadSend> send = AdmitLoadToDevice(FILE_KIND_ALL_PRESETS);
+  if (!send) return FALSE;
   std::vector<BYTE> bytes;
   if (!ReadFileOf(FILE_KIND_ALL_PRESETS, path, bytes)) return FALSE;
   auto content = std::make_unique<AllPresetsContent>();
@@ -374,12 +383,12 @@ BOOL CPresetFileCommands::LoadAllPresetsFileFrom(const std::string& path) {
     ReportReadError(FILE_KIND_ALL_PRESETS);
     return FALSE;
   }
-  TakeAllPresets(*content);
+  TakeAllPresets(*content, *send);
   ShowCurrentPresetNameAfterLoad();
   return TRUE;
 }
 
-void CPresetFileCommands::TakeAllPresets(const AllPresetsContent& content) {
+void CPresetFileCommands::TakeAllPresets(const AllPresetsContent& content, IDeviceLoadSend& send) {
   CCriticalSectionGuard lock(g_csSendQueue);
   g_bPresetDirty = 0;
   std::copy(content.presets.begin(), content.presets.end(), std::begin(g_Presets));
@@ -403,7 +412,7 @@ void CPresetFileCommands::TakeAllPresets(const AllPresetsContent& content) {
   SelectSourceModeAfterLoad(g_SysData[SYS_CUR_INPUT]);
   RefreshOutputsAfterLoad();
   RestoreSpeakerRolesAfterLoad();
-  SendLoadedPresetData(FILE_KIND_ALL_PRESETS);
+  send.SendLoaded();
   RebuildLinkGroupsAfterLoad();
   CheckMapLockAfterLoad();
   g_OutCopySource.Reset();
@@ -421,20 +430,30 @@ BOOL CPresetFileCommands::SaveOutputMapFileTo(const std::string& path) {
 }
 
 BOOL CPresetFileCommands::LoadOutputMapFileFrom(const std::string& path) {
-  if (RefuseLoadToDevice(FILE_KIND_OUTPUT_MAP)) return FALSE;
+  const std::optional<OutputMapContent> map = ReadOutputMapFileFrom(path);
+  if (!map) return FALSE;
+  TakeOutputMap(*map);
+  return TRUE;
+}
+
+std::optional<OutputMapContent> CPresetFileCommands::ReadOutputMapFileFrom(const std::string& path) {
   std::vector<BYTE> bytes;
-  if (!ReadFileOf(FILE_KIND_OUTPUT_MAP, path, bytes)) return FALSE;
+  if (!ReadFileOf(FILE_KIND_OUTPUT_MAP, path, bytes)) return std::nullopt;
   OutputMapContent content;
   if (!DecodeOutputMapFile(bytes, content)) {
     ReportReadError(FILE_KIND_OUTPUT_MAP);
-    return FALSE;
+    return std::nullopt;
   }
+  // The last two outputs take no role from a map.
+  content.roles[6] = 0;
+  content.roles[7] = 0;
+  return content;
+}
+
+void CPresetFileCommands::TakeOutputMap(const OutputMapContent& map) {
   CCriticalSectionGuard lock(g_csSendQueue);
-  std::memcpy(g_SysData + SYS_OUT_ROLES, content.roles.data(), OUT_CHANNEL_COUNT);
-  g_SysData[SYS_OUT_ROLES + 6] = 0;
-  g_SysData[SYS_OUT_ROLES + 7] = 0;
-  std::copy(content.xover.begin(), content.xover.end(), std::begin(g_OutXover));
-  return TRUE;
+  std::memcpy(g_SysData + SYS_OUT_ROLES, map.roles.data(), OUT_CHANNEL_COUNT);
+  std::copy(map.xover.begin(), map.xover.end(), std::begin(g_OutXover));
 }
 
 BOOL CPresetFileCommands::SaveModeFileTo(const std::string& path) {

@@ -14,9 +14,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "model/DeviceLoadSend.h"
 #include "model/PresetFileFormat.h"
 #include "platform/WinTypes.h"
 
@@ -80,9 +82,12 @@ public:
   BOOL OnLoadAllPresetsFile() { return LoadAllPresetsFile(); }
   BOOL LoadAllPresetsFile();
   BOOL SaveOutputMapFile();
-  // Fills the roles (g_SysData 16-23) and g_OutXover; the output page then
-  // applies them to the outputs and sends them.
+  // Fills the roles (g_SysData 16-23) and g_OutXover from a chosen file.
   BOOL LoadOutputMapFile();
+  // The map of a chosen file, read and checked; nothing changes (the
+  // output page applies it to the outputs and sends it). Nothing when the
+  // dialog was cancelled or the file is bad (its error shown).
+  std::optional<OutputMapContent> ReadOutputMapFile();
 
   // ---- The same without a dialog, for a path already chosen. The title
   // is the name the working preset takes.
@@ -92,6 +97,9 @@ public:
   BOOL LoadAllPresetsFileFrom(const std::string& path);
   BOOL SaveOutputMapFileTo(const std::string& path);
   BOOL LoadOutputMapFileFrom(const std::string& path);
+  std::optional<OutputMapContent> ReadOutputMapFileFrom(const std::string& path);
+  // The roles (the last two outputs have none) and crossovers of a map.
+  void TakeOutputMap(const OutputMapContent& map);
   // The mode file (nothing in the program offers it): the current mode's
   // record, and back into the record its index names.
   BOOL SaveModeFileTo(const std::string& path);
@@ -131,14 +139,12 @@ protected:
   virtual std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest& request);
   // The application's message box; returns the button pressed.
   virtual int ShowFileMessage(const std::string& text, UINT type, int displayCode);
-  // Before a load of a file of `kind` that goes to the device: TRUE (the
-  // user told why) when the link refuses it now, as while the device's data
-  // are read, whose replies would land over the file's. Without a device
-  // the file loads into the program alone.
-  virtual BOOL RefuseLoadToDevice(int /*kind*/) { return FALSE; }
-  // After a load, holding g_csSendQueue: queue the transfer of what was
-  // loaded (single preset: the working preset; all presets: everything).
-  virtual void SendLoadedPresetData(int kind) = 0;
+  // Before a load of a preset file of `kind` (single preset or all
+  // presets), which goes to the device: what will send it once it is in
+  // the program, or nothing (the user told why) when the link refuses it
+  // now, as while the device's data are read, whose replies would land over
+  // the file's. Without a device the file loads into the program alone.
+  virtual std::unique_ptr<IDeviceLoadSend> AdmitLoadToDevice(int kind) = 0;
   // The name button and edit show the working preset's name.
   virtual void ShowPresetNameText(const std::string& display) = 0;
   // Window refreshes of the load follow-ups, in the order they are called.
@@ -163,7 +169,7 @@ private:
   std::string TakePresetName(const std::string& text);
   // The all-presets file into the images, the model and the windows, its
   // transfer queued, in one hold of g_csSendQueue.
-  void TakeAllPresets(const AllPresetsContent& content);
+  void TakeAllPresets(const AllPresetsContent& content, IDeviceLoadSend& send);
   std::optional<std::string> AskPath(int kind, bool save);
   BOOL ReadFileOf(int kind, const std::string& path, std::vector<BYTE>& bytes);
   BOOL WriteFileOf(int kind, const std::string& path, const std::vector<BYTE>& bytes);

@@ -4,6 +4,7 @@
 // first and reach the device at once through the view, and the graph's
 // notices.
 #include "pages/InPutDlg.h"
+#include "pages/PageDoor.h"
 
 #include "model/DataDefine.h"
 #include "model/Filter.h"
@@ -90,7 +91,8 @@ void CInPutDlg::RefreshAllBypass() {
 // The switch stamps no band: the whole input is sent.
 void CInPutDlg::OnAllBypass() {
   if (!m_pMusicData) return;
-  if (m_pServices && !m_pServices->AskDoor(UserSend::ChannelBlock)) {
+  const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::ChannelBlock);
+  if (IsRefused(pass)) {
     RefreshAllBypass();
     return;
   }
@@ -105,13 +107,14 @@ void CInPutDlg::OnAllBypass() {
   m_allBypass.SetCheck(outcome.checked);
   if (!outcome.send) return;
   for (int row = 0; row < SHOWN_ROWS; ++row) m_bands.LoadRow(row);
-  if (m_pServices) m_pServices->SendMusicChannel(g_nCurInCh);
+  if (pass) m_pServices->SendMusicChannel(*pass, g_nCurInCh);
   m_graph.Redraw(-1);
 }
 
 void CInPutDlg::OnResetEQ() {
   if (AskEqQuestion(g_strResetEqCN, g_strResetEqEN) != IDYES) return;
-  if (m_pServices) m_pServices->ResetMusicEQ(g_nCurInCh);
+  const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::ChannelReset);
+  if (pass) m_pServices->ResetMusicEQ(*pass, g_nCurInCh);
 }
 
 void CInPutDlg::OnEqMode() {
@@ -119,15 +122,17 @@ void CInPutDlg::OnEqMode() {
   const BOOL geq = m_eqMode.GetCheck() ? FALSE : TRUE;
   if ((geq ? AskEqQuestion(g_strToGeqCN, g_strToGeqEN) : AskEqQuestion(g_strToPeqCN, g_strToPeqEN)) != IDYES) return;
   // The answer may come while the device's data are read: the door decides.
-  if (m_pServices && !m_pServices->AskDoor(UserSend::ChannelReset)) return;
+  const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::ChannelReset);
+  if (IsRefused(pass)) return;
   m_eqMode.SetCheck(geq);
   ApplyEqLayout(geq);
   {
     // The mode and the reset reach the device as one step: the sync pass
-    // never sends the mode's item ahead of the reset's block.
+    // never sends the mode's item ahead of the reset's block. The door was
+    // asked before the lock (its refusal shows a box).
     CCriticalSectionGuard guard(g_csSendQueue);
     m_pMusicData->SetEQMode(geq ? 1 : 0);
-    if (m_pServices) m_pServices->ResetMusicEQ(g_nCurInCh);
+    if (pass) m_pServices->ResetMusicEQ(*pass, g_nCurInCh);
   }
   m_graph.Redraw(-1);
 }

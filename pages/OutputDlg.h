@@ -46,7 +46,7 @@
 #include <QImage>
 
 #include <array>
-
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -266,7 +266,7 @@ private:
   void OnEqGraphChanged(int index);
   void OnMasterFaderMoved(bool released);
   void UpdateAllBypassButton();
-  void LinkAllBypass(BOOL state);
+  void LinkAllBypass(const std::optional<CDoorPass>& pass, BOOL state);
   void OnEqGraphCutFilter(bool highPass);
   // Focus on the page's own fields of the key ring.
   void OnExtraFieldFocus(int id);

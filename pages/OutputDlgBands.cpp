@@ -4,6 +4,7 @@
 // outputs; ALL BYPASS, the PEQ/GEQ switch and the EQ reset, which ask first
 // and reach the device at once through the view; and the graph's notices.
 #include "pages/OutputDlg.h"
+#include "pages/PageDoor.h"
 
 #include "controls/EqGraphLayout.h"
 #include "model/DataDefine.h"
@@ -75,7 +76,8 @@ void COutputDlg::UpdateAllBypassButton() { m_allBypass.SetCheck(m_pOutData ? m_p
 
 void COutputDlg::OnAllBypass() {
   if (!m_pOutData) return;
-  if (m_pServices && !m_pServices->AskDoor(UserSend::ChannelBlock)) {
+  const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::ChannelBlock);
+  if (IsRefused(pass)) {
     UpdateAllBypassButton();
     return;
   }
@@ -89,15 +91,15 @@ void COutputDlg::OnAllBypass() {
   m_allBypass.SetCheck(outcome.checked);
   if (!outcome.send) return;
   for (int i = 0; i < MAX_BANDS; ++i) m_bands.LoadRow(i);
-  LinkAllBypass(outcome.checked);
+  LinkAllBypass(pass, outcome.checked);
   m_graph.Redraw(-1);
 }
 
 // Every output of the group, the current one included, in output order, is
 // sent whole.
-void COutputDlg::LinkAllBypass(BOOL state) {
+void COutputDlg::LinkAllBypass(const std::optional<CDoorPass>& pass, BOOL state) {
   const std::vector<int> group = m_pOutData->CopyAllBypassToLinked(state);
-  if (m_pServices) m_pServices->SendOutputChannels(group);
+  if (pass) m_pServices->SendOutputChannels(*pass, group);
 }
 
 void COutputDlg::OnEqMode() {
@@ -106,18 +108,20 @@ void COutputDlg::OnEqMode() {
   const int answer = mode ? AskEqQuestion(g_strToGeqCN, g_strToGeqEN) : AskEqQuestion(g_strToPeqCN, g_strToPeqEN);
   if (answer != IDYES) return;
   // The answer may come while the device's data are read: the door decides.
-  if (m_pServices && !m_pServices->AskDoor(UserSend::ChannelReset)) return;
+  const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::ChannelReset);
+  if (IsRefused(pass)) return;
   m_eqMode.SetCheck(mode ? TRUE : FALSE);
   ShowGeqLayout(mode ? TRUE : FALSE);
   m_pOutData->SetEQMode(static_cast<BYTE>(mode));
   UpdateGainThumbs();
-  if (m_pServices) m_pServices->ResetOutputEQ();
+  if (pass) m_pServices->ResetOutputEQ(*pass);
   m_graph.Redraw(-1);
 }
 
 void COutputDlg::OnResetEq() {
   if (AskEqQuestion(g_strResetEqCN, g_strResetEqEN) != IDYES) return;
-  if (m_pServices) m_pServices->ResetOutputEQ();
+  const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::ChannelReset);
+  if (pass) m_pServices->ResetOutputEQ(*pass);
   m_graph.Redraw(-1);
 }
 

@@ -4,6 +4,7 @@
 // map's reset, load and save, the map lock, the L/R link and the paste of a
 // whole output. No two outputs ever hold one role.
 #include "pages/OutputDlg.h"
+#include "pages/PageDoor.h"
 
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
@@ -56,7 +57,8 @@ LRESULT COutputDlg::OnStripRole(WPARAM wParam, LPARAM lParam) {
   if (output < 0 || output >= OUT_CHANNEL_COUNT || !IsValidRole(role)) return 0;
   // A role another output holds is never taken twice, whoever asks.
   if (role == SpkRoleOf(output) || HeldByAnother(role, output)) return 0;
-  if (m_pServices && !m_pServices->AskDoor(UserSend::OutputRouting)) {
+  const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::OutputRouting);
+  if (IsRefused(pass)) {
     m_strips[output].RefreshRoleText();
     return 0;
   }
@@ -68,7 +70,7 @@ LRESULT COutputDlg::OnStripRole(WPARAM wParam, LPARAM lParam) {
   SpkRoleTake(role, 0);
   m_strips[output].RefreshRoleText();
   SetSysByte(SYS_OUT_ROLES + output, static_cast<BYTE>(role));
-  if (m_pServices) m_pServices->SendOutputRouting(output, FALSE);
+  if (pass) m_pServices->SendOutputRouting(*pass, output, FALSE);
   if (output == g_nCurOutCh) RefreshCutFilters();
   RebuildGroups();
   m_graph.Redraw(-1);
@@ -106,11 +108,12 @@ void COutputDlg::ClearDiagram() {
 // reaches the device twice. The link's door is asked first, outside the
 // lock (a refusal shows a box), and a refusal changes nothing.
 void COutputDlg::ApplyMapRoles(const std::array<int, OUT_CHANNEL_COUNT>& roles, const CrossoverRecord* xovers) {
-  if (m_pServices && !m_pServices->AskDoor(UserSend::OutputRouting)) return;
+  const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::OutputRouting);
+  if (IsRefused(pass)) return;
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     SetMapRoles(roles, xovers);
-    if (m_pServices) m_pServices->SendOutputRouting(0, TRUE);
+    if (pass) m_pServices->SendOutputRouting(*pass, 0, TRUE);
   }
   if (g_bMapLock) SetMapLock(false);
 }
@@ -147,16 +150,20 @@ void COutputDlg::OnResetMap() {
   ApplyMapRoles(roles, nullptr);
 }
 
+// The file is read first and changes nothing; the door is asked as the map
+// is applied, against the link as it is once the dialog has closed.
 void COutputDlg::OnLoadMap() {
-  if (!m_pServices || !m_pServices->LoadOutputMapFile()) return;
+  if (!m_pServices) return;
+  const std::optional<OutputMapContent> map = m_pServices->ReadOutputMapFile();
+  if (!map) return;
   // A role the file gives twice stays with the first output that has it, as roles from the device do.
   std::array<int, OUT_CHANNEL_COUNT> roles{};
   for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) {
-    const int role = GetOutputRole(o);
+    const int role = map->roles[static_cast<size_t>(o)];
     const bool repeated = std::find(roles.begin(), roles.begin() + o, role) != roles.begin() + o;
     roles[o] = repeated ? SPK_ROLE_NONE : role;
   }
-  ApplyMapRoles(roles, g_OutXover);
+  ApplyMapRoles(roles, map->xover.data());
 }
 
 void COutputDlg::OnSaveMap() {
@@ -236,10 +243,11 @@ void COutputDlg::OnLinkLR() {
   }
   CAll_Link_Dlg question(this);
   if (question.DoModal() != IDOK) return;
-  if (m_pServices && !m_pServices->AskDoor(UserSend::LinkCopy)) return;
+  const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::LinkCopy);
+  if (IsRefused(pass)) return;
   if (!g_bMapLock) SetMapLock(true);
-  if (SpkRoleFindLRPairs() && m_pServices) {
-    if (m_pServices->ApplyLinkLR(question.GetRadioIndex())) RefreshChannel();
+  if (SpkRoleFindLRPairs() && pass) {
+    if (m_pServices->ApplyLinkLR(*pass, question.GetRadioIndex())) RefreshChannel();
   }
   g_bLinkLR = 1;
   m_linkLR.SetCheck(TRUE);
@@ -258,7 +266,9 @@ LRESULT COutputDlg::OnStripPaste(WPARAM source, LPARAM target) {
   const int from = static_cast<int>(source);
   const int to = static_cast<int>(target);
   if (from < 0 || from >= OUT_CHANNEL_COUNT || to < 0 || to >= OUT_CHANNEL_COUNT || from == to) return 0;
-  if (m_pServices) m_pServices->PasteOutputChannel(from, to);
+  const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::Paste);
+  if (IsRefused(pass)) return 0;
+  if (pass) m_pServices->PasteOutputChannel(*pass, from, to);
   RefreshChannel();
   return 0;
 }

@@ -6,9 +6,12 @@
 // it is built and never sees the view's own header.
 #pragma once
 
+#include "link/DoorPass.h"
 #include "link/SendDoor.h"
+#include "model/PresetFileFormat.h"
 #include "platform/WinTypes.h"
 
+#include <optional>
 #include <vector>
 
 class IViewServices {
@@ -16,13 +19,12 @@ public:
   virtual ~IViewServices() = default;
 
   // ---- The door ------------------------------------------------------------------
-  // Asks the door for an action the page is about to make, before it changes
-  // anything: false (the reason told) when the link refuses it now, and the
-  // page then leaves everything as it is. The service it calls next passes
-  // the door again on its own. It names no system item, so while the
-  // device's data are read it refuses even an action that could be held:
-  // pages ask it only before the whole-channel actions a read refuses anyway.
-  virtual bool AskDoor(UserSend action) = 0;
+  // The door's pass for a whole-channel action the page is about to make,
+  // asked before it changes anything: refused (the reason told), the page
+  // leaves everything as it is; otherwise it changes the model and hands
+  // the pass to the service below that sends the action. A system item
+  // passes its own door in SendSystemItem.
+  virtual CDoorPass PassDoor(UserSend action) = 0;
 
   // ---- System items and the pending flags the sync pass reads -----------------
   // One system write (system item `subType`, `argument` as the frame builder
@@ -34,33 +36,36 @@ public:
   // an input change cannot switch the input back.
   virtual void FlushDeviceStatus() = 0;
 
-  // ---- Whole blocks -------------------------------------------------------------
+  // ---- Whole blocks, each with the pass of its action ----------------------------
   // One music input, or the outputs given, as whole blocks, the master off
-  // meanwhile.
-  virtual void SendMusicChannel(int channel) = 0;
-  virtual void SendOutputChannels(const std::vector<int>& channels) = 0;
-  // The output map and the crossover of `output` (all: of every output).
-  virtual void SendOutputRouting(int output, BOOL all) = 0;
+  // meanwhile (ChannelBlock).
+  virtual void SendMusicChannel(const CDoorPass& pass, int channel) = 0;
+  virtual void SendOutputChannels(const CDoorPass& pass, const std::vector<int>& channels) = 0;
+  // The output map and the crossover of `output` (all: of every output;
+  // OutputRouting).
+  virtual void SendOutputRouting(const CDoorPass& pass, int output, BOOL all) = 0;
 
   // ---- Output links and copies -----------------------------------------------
   virtual void RebuildLinkGroups() = 0;
   // Every output on its own again (the pages hear ClearLinkedHighlights and OnLinksReset).
   virtual void RefreshOutputChannel() = 0;
   // Copies each left/right pair one way (0 left to right); 1 when the
-  // current output was a target.
-  virtual int ApplyLinkLR(int direction) = 0;
-  virtual void PasteOutputChannel(int source, int target) = 0;
+  // current output was a target (LinkCopy).
+  virtual int ApplyLinkLR(const CDoorPass& pass, int direction) = 0;
+  virtual void PasteOutputChannel(const CDoorPass& pass, int source, int target) = 0;
 
-  // ---- EQ resets (the page asked its question first) ----------------------------
+  // ---- EQ resets (ChannelReset; the page asked its question first) --------------
   // The current output and its link group; the output page is reloaded.
-  virtual void ResetOutputEQ() = 0;
+  virtual void ResetOutputEQ(const CDoorPass& pass) = 0;
   // Music input `channel`; the input page is reloaded.
-  virtual void ResetMusicEQ(int channel) = 0;
+  virtual void ResetMusicEQ(const CDoorPass& pass, int channel) = 0;
 
   // ---- Files and pages -------------------------------------------------------
-  // The output map file dialogs; TRUE when a file was written or read.
+  // The output map file dialogs: TRUE when a file was written; the map of
+  // the file read (nothing changes until the page applies it), or nothing
+  // when the dialog was cancelled or the file is bad (its error shown).
   virtual BOOL SaveOutputMapFile() = 0;
-  virtual BOOL LoadOutputMapFile() = 0;
+  virtual std::optional<OutputMapContent> ReadOutputMapFile() = 0;
   // The level/delay page comes up once the current notice is handled, as
   // its page button would show it (WM_SHOW_LEVEL_PAGE to the view).
   virtual void ShowLevelPage() = 0;

@@ -659,11 +659,10 @@ bool CQRB517View::OnCommand(int id, UINT /*code*/) {
 
 void CQRB517View::OnPresetButton(int index) {
   if (GetModeByte(MODE_DATA_CUR_MODE) == index) return;
-  const CDoorPass pass = PassDoor(UserSend::ModePreset, SYS_SUB_MODE_TABLE);
-  if (pass.Refused()) return;
   // A linked device's own table comes first: without it, a mode chosen
-  // here could never reach the device as it is.
-  if (!pass.Offline() && !HasDeviceModeTable()) return;
+  // here could never reach the device as it is (the door says so).
+  const CDoorPass pass = PassDoor(UserSend::ModePreset);
+  if (pass.Refused()) return;
   SelectPresetButton(index, TRUE);
   DeliverSystemItem(pass, SYS_SUB_MODE_TABLE);
 }
@@ -747,8 +746,9 @@ void CQRB517View::OnLanguage() { SetLanguage(TRUE); }
 // Over the main window rather than the view: the transfer dialog of a read
 // after the update disables the view, and the update dialog must stay usable.
 void CQRB517View::OnFirmwareUpdate() {
-  if (PassDoor(UserSend::FirmwareUpdate).Refused()) return;
-  RunFirmwareUpdateDialog(*this, window());
+  CDoorPass pass = PassDoor(UserSend::FirmwareUpdate);
+  if (pass.Refused()) return;
+  RunFirmwareUpdateDialog(std::move(pass), *this, window());
 }
 
 FileDialogRequest CQRB517View::FileDialogRequestOf(const PresetFileDialogRequest& request, QWidget* owner) {

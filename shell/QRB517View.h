@@ -212,24 +212,30 @@ public:
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // ---- Services to the pages (IViewServices, QRB517ViewServices.cpp).
-  bool AskDoor(UserSend action) override { return !PassDoor(action).Refused(); }
+  CDoorPass PassDoor(UserSend action) override { return CLinkView::PassDoor(action); }
   void SendSystemItem(int subType, int argument) override { CLinkView::SendSystemItem(subType, argument); }
   void SetMasterPending(BOOL flag) override { CLinkView::SetMasterPending(flag); }
   void SetModePending(BOOL flag) override { CLinkView::SetModePending(flag); }
   void FlushDeviceStatus() override;
-  void SendMusicChannel(int channel) override { CLinkView::SendMusicChannel(channel); }
-  void SendOutputChannels(const std::vector<int>& channels) override { CLinkView::SendOutputChannels(channels); }
-  void SendOutputRouting(int output, BOOL all) override { m_channelEdits.SendOutputRouting(output, all); }
+  void SendMusicChannel(const CDoorPass& pass, int channel) override { CLinkView::SendMusicChannel(pass, channel); }
+  void SendOutputChannels(const CDoorPass& pass, const std::vector<int>& channels) override {
+    CLinkView::SendOutputChannels(pass, channels);
+  }
+  void SendOutputRouting(const CDoorPass& pass, int output, BOOL all) override {
+    m_channelEdits.SendOutputRouting(pass, output, all);
+  }
   // The groups follow the roles; every page is loaded again from the model.
   void RebuildLinkGroups() override;
   void RefreshOutputChannel() override;
-  int ApplyLinkLR(int direction) override { return m_channelEdits.ApplyLinkLR(direction); }
-  void PasteOutputChannel(int source, int target) override { m_channelEdits.PasteOutputChannel(source, target); }
+  int ApplyLinkLR(const CDoorPass& pass, int direction) override { return m_channelEdits.ApplyLinkLR(pass, direction); }
+  void PasteOutputChannel(const CDoorPass& pass, int source, int target) override {
+    m_channelEdits.PasteOutputChannel(pass, source, target);
+  }
   // The model is reset (CChannelEdits), then the pages that show it reload.
-  void ResetOutputEQ() override;
-  void ResetMusicEQ(int channel) override;
+  void ResetOutputEQ(const CDoorPass& pass) override;
+  void ResetMusicEQ(const CDoorPass& pass, int channel) override;
   BOOL SaveOutputMapFile() override { return CLinkView::SaveOutputMapFile(); }
-  BOOL LoadOutputMapFile() override { return CLinkView::LoadOutputMapFile(); }
+  std::optional<OutputMapContent> ReadOutputMapFile() override { return CLinkView::ReadOutputMapFile(); }
   void ShowLevelPage() override;
   // Another window changed the input source: the page shown shows it.
   void RefreshInputSource() override;

@@ -42,13 +42,13 @@ void CQRB517View::RefreshOutputChannel() {
 }
 
 // The model first, then the pages that show it.
-void CQRB517View::ResetOutputEQ() {
-  if (!m_channelEdits.ResetOutputGroupEQ()) return;
+void CQRB517View::ResetOutputEQ(const CDoorPass& pass) {
+  if (!m_channelEdits.ResetOutputGroupEQ(pass)) return;
   ForEachPage([](IViewPage& page) { page.OnModelChanged(ModelChange::OutputEq); });
 }
 
-void CQRB517View::ResetMusicEQ(int channel) {
-  if (!m_channelEdits.ResetMusicEQ(channel)) return;
+void CQRB517View::ResetMusicEQ(const CDoorPass& pass, int channel) {
+  if (!m_channelEdits.ResetMusicEQ(pass, channel)) return;
   ForEachPage([](IViewPage& page) { page.OnModelChanged(ModelChange::MusicEq); });
 }
 

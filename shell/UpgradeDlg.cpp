@@ -33,8 +33,8 @@ CGradientProgressSink& UpdateBarSink() {
 }  // namespace
 
 // The read after an update covers the view, never this dialog.
-CUpgradeDlg::CUpgradeDlg(CLinkView& view, QWidget* parent)
-    : CDialogWindow(IDD_UPGRADE, parent), CUpgradeFlow(view), m_handle(GetHandle()) {
+CUpgradeDlg::CUpgradeDlg(CDoorPass pass, CLinkView& view, QWidget* parent)
+    : CDialogWindow(IDD_UPGRADE, parent), CUpgradeFlow(std::move(pass), view), m_handle(GetHandle()) {
   setProperty(kUsableDuringTransfers, true);
 }
 
@@ -182,12 +182,12 @@ int CUpgradeDlg::ShowFlowMessage(const std::string& text, UINT type, int display
 
 // ---- Entry ----------------------------------------------------------------------------
 
-int RunFirmwareUpdateDialog(CLinkView& view, QWidget* owner) {
+int RunFirmwareUpdateDialog(CDoorPass pass, CLinkView& view, QWidget* owner) {
   int result = IDCANCEL;
   {
     // The dialog ends its threads and lets go of the link's bar and text
     // sinks as it goes.
-    CUpgradeDlg dialog(view, owner);
+    CUpgradeDlg dialog(std::move(pass), view, owner);
     result = dialog.DoModal();
   }
   g_bUpdatePolling = 0;

@@ -40,7 +40,8 @@ class CLinkView;
 
 class CUpgradeDlg : public CDialogWindow, public CUpgradeFlow {
 public:
-  explicit CUpgradeDlg(CLinkView& view, QWidget* parent = nullptr);
+  // `pass`: the door's for the update, kept for the update's link.
+  CUpgradeDlg(CDoorPass pass, CLinkView& view, QWidget* parent = nullptr);
   ~CUpgradeDlg() override;
 
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -102,4 +103,4 @@ private:
 // The system menu's firmware update: runs the dialog modally over `owner`
 // for `view`, then leaves no poll, no update flag and no progress or status
 // output of the closed dialog behind. Returns the dialog's result.
-int RunFirmwareUpdateDialog(CLinkView& view, QWidget* owner);
+int RunFirmwareUpdateDialog(CDoorPass pass, CLinkView& view, QWidget* owner);

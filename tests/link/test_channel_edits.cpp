@@ -95,11 +95,11 @@ TEST_F(ChannelEditsOnDevice, EachEditQueuesExactlyItsFramesToTheWorkingPreset) {
   const std::vector<EditCase> cases = {
       {"one output's routing",
        nullptr,
-       [](CChannelEdits& e) { e.SendOutputRouting(2, FALSE); },
+       [this](CChannelEdits& e) { e.SendOutputRouting(rig->view->PassDoor(UserSend::OutputRouting), 2, FALSE); },
        {kMaster, Sys(6, 8), Crossover(2), kMaster}},
       {"every output's routing",
        nullptr,
-       [](CChannelEdits& e) { e.SendOutputRouting(0, TRUE); },
+       [this](CChannelEdits& e) { e.SendOutputRouting(rig->view->PassDoor(UserSend::OutputRouting), 0, TRUE); },
        {kMaster, Sys(6, 8), Crossover(0), Crossover(1), Crossover(2), Crossover(3), Crossover(4), Crossover(5),
         Crossover(6), Crossover(7), kMaster}},
       {"group EQ reset: the current output first, then the group in output order",
@@ -108,13 +108,16 @@ TEST_F(ChannelEditsOnDevice, EachEditQueuesExactlyItsFramesToTheWorkingPreset) {
          std::copy(groups, groups + 8, g_nOutLinkGroup);
          g_nCurOutCh = 2;
        },
-       [](CChannelEdits& e) { e.ResetOutputGroupEQ(); },
+       [this](CChannelEdits& e) { e.ResetOutputGroupEQ(rig->view->PassDoor(UserSend::ChannelReset)); },
        {kMaster, Block(4, 2), Block(4, 0), Block(4, 5), kMaster}},
       {"music EQ reset",
        nullptr,
-       [](CChannelEdits& e) { EXPECT_TRUE(e.ResetMusicEQ(1)); },
+       [this](CChannelEdits& e) { EXPECT_TRUE(e.ResetMusicEQ(rig->view->PassDoor(UserSend::ChannelReset), 1)); },
        {kMaster, Block(3, 1), kMaster}},
-      {"paste", nullptr, [](CChannelEdits& e) { e.PasteOutputChannel(0, 1); }, {kMaster, Block(4, 1), kMaster}},
+      {"paste",
+       nullptr,
+       [this](CChannelEdits& e) { e.PasteOutputChannel(rig->view->PassDoor(UserSend::Paste), 0, 1); },
+       {kMaster, Block(4, 1), kMaster}},
       {"L/R link, the current output a target",
        [] {
          g_SpkLRPairs[0] = {0, 1, 1};
@@ -123,7 +126,7 @@ TEST_F(ChannelEditsOnDevice, EachEditQueuesExactlyItsFramesToTheWorkingPreset) {
          g_SpkLRPairs[3] = {6, 7, 0};
          g_nCurOutCh = 3;
        },
-       [](CChannelEdits& e) { EXPECT_EQ(1, e.ApplyLinkLR(0)); },
+       [this](CChannelEdits& e) { EXPECT_EQ(1, e.ApplyLinkLR(rig->view->PassDoor(UserSend::LinkCopy), 0)); },
        {kMaster, Block(4, 1), Block(4, 3), kMaster}},
   };
   for (const EditCase& c : cases) {
@@ -143,7 +146,7 @@ TEST_F(ChannelEditsOnDevice, AResetReachesTheDeviceAsTheModelHoldsIt) {
   CMusic_InData* music = rig->doc.GetKTVData().GetMusicData(1);
   music->GetEQBand(3)->SetFreq(5000, FALSE);
   const size_t before = rig->RequestsWithoutPolls().size();
-  ASSERT_TRUE(edits->ResetMusicEQ(1));
+  ASSERT_TRUE(edits->ResetMusicEQ(rig->view->PassDoor(UserSend::ChannelReset), 1));
   EXPECT_EQ(music, edits->LastResetMusic());
   EXPECT_NE(5000, music->GetEQBand(3)->GetFreq());
   SentAfter(before, 3);
@@ -159,10 +162,14 @@ TEST_F(ChannelEditsOnDevice, WithoutALinkTheModelChangesAndNothingIsQueued) {
   CKTV_Data& model = offline.doc.GetKTVData();
   model.GetMusicData(0)->GetEQBand(3)->SetFreq(5000, FALSE);
   const std::function<void()> editsToRun[] = {
-      [&] { offlineEdits.SendOutputRouting(1, FALSE); }, [&] { offlineEdits.SendOutputRouting(0, TRUE); },
-      [&] { offlineEdits.ResetOutputGroupEQ(); },        [&] { EXPECT_TRUE(offlineEdits.ResetMusicEQ(0)); },
-      [&] { offlineEdits.PasteOutputChannel(0, 2); },    [&] { offlineEdits.ApplyLinkLR(1); },
-      [&] { offline.view->SetMasterPending(TRUE); },     [&] { offline.view->SetModePending(TRUE); },
+      [&] { offlineEdits.SendOutputRouting(offline.view->PassDoor(UserSend::OutputRouting), 1, FALSE); },
+      [&] { offlineEdits.SendOutputRouting(offline.view->PassDoor(UserSend::OutputRouting), 0, TRUE); },
+      [&] { offlineEdits.ResetOutputGroupEQ(offline.view->PassDoor(UserSend::ChannelReset)); },
+      [&] { EXPECT_TRUE(offlineEdits.ResetMusicEQ(offline.view->PassDoor(UserSend::ChannelReset), 0)); },
+      [&] { offlineEdits.PasteOutputChannel(offline.view->PassDoor(UserSend::Paste), 0, 2); },
+      [&] { offlineEdits.ApplyLinkLR(offline.view->PassDoor(UserSend::LinkCopy), 1); },
+      [&] { offline.view->SetMasterPending(TRUE); },
+      [&] { offline.view->SetModePending(TRUE); },
   };
   for (const auto& edit : editsToRun) {
     edit();
@@ -171,7 +178,8 @@ TEST_F(ChannelEditsOnDevice, WithoutALinkTheModelChangesAndNothingIsQueued) {
   EXPECT_EQ(0, g_bMasterPending.load());
   EXPECT_EQ(0, g_bModePending.load());
   EXPECT_EQ(87, model.GetMusicData(0)->GetEQBand(3)->GetFreq()) << "the reset still reaches the model";
-  EXPECT_FALSE(offlineEdits.ResetMusicEQ(MUSIC_CHANNEL_COUNT)) << "no such input";
+  EXPECT_FALSE(offlineEdits.ResetMusicEQ(offline.view->PassDoor(UserSend::ChannelReset), MUSIC_CHANNEL_COUNT))
+      << "no such input";
 }
 
 }  // namespace KTV_SUITE_ID

@@ -78,7 +78,8 @@ TEST(SendDoorRules, TheVerdictFollowsThePhaseAndWhatTheReadIsYetToBring) {
     SCOPED_TRACE(std::string(LinkPhaseName(c.phase)) + (c.stillToBeRead ? ", still to be read" : ", read"));
     for (const SendDoorRule& rule : CSendDoor::Rules()) {
       const DoorVerdict expected = rule.whileAwaited == AwaitRule::HoldOnceRead ? c.holdOnceRead : c.refuse;
-      EXPECT_EQ(CSendDoor::Decide(rule.action, c.phase, c.stillToBeRead), expected) << rule.name;
+      const DoorState state{c.phase, c.stillToBeRead, true};
+      EXPECT_EQ(CSendDoor::Decide(rule, state).verdict, expected) << rule.name;
     }
   }
 }

@@ -90,7 +90,7 @@ TEST(UpdateReconnectThread, AResultAfterTheOwnerHasGoneReachesNothing) {
 
 class QuitRaceFlow : public CUpgradeFlow {
 public:
-  using CUpgradeFlow::CUpgradeFlow;
+  explicit QuitRaceFlow(CLinkView& view) : CUpgradeFlow(view.PassDoor(UserSend::FirmwareUpdate), view) {}
   std::string file;
 
 protected:

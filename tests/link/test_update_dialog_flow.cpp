@@ -38,7 +38,8 @@ constexpr int kNo = 7;
 // The dialog's controls, recorded; the popup and the boxes answer as set.
 class CTestFlow : public CUpgradeFlow {
 public:
-  using CUpgradeFlow::CUpgradeFlow;
+  // The update's pass from the view's own door, as the view's menu gets it.
+  explicit CTestFlow(CLinkView& view) : CUpgradeFlow(view.PassDoor(UserSend::FirmwareUpdate), view) {}
 
   std::string file;
   UINT menuAnswer = 0;
@@ -75,7 +76,7 @@ public:
       number = static_cast<int>(m_quiet.size());
     }
     if (m_before) m_before(number);
-    return m_view.ConnectForUpdate(quiet);
+    return m_view.ConnectForUpdate(m_view.PassDoor(UserSend::FirmwareUpdate), quiet);
   }
   std::vector<BOOL> Quiet() const {
     std::lock_guard<std::mutex> lock(m_mutex);

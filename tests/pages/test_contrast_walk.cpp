@@ -34,6 +34,7 @@
 #include "shell/VersionDlg.h"
 #include "shell/ViewPage.h"
 #include "shell/WarnDlg.h"
+#include "support/LinkViewTestAccess.h"
 #include "support/DevsimHarness.h"
 #include "support/QtContrast.h"
 #include "support/QtTestApp.h"
@@ -373,7 +374,7 @@ TEST_F(ContrastWalk, EveryTextReadsIdleAndDuringADeviceRead) {
     // block late (within the link's patience), so the read is seen under way
     // with the data it read before.
     sim.Device().AddFault({DevsimMatch::BlockRead(kDevsimTypeOutput), DevsimFault::Delay, 1, 1, 250});
-    view.ReadPreset(0);
+    CLinkViewTestAccess::ReadWorkingPreset(view);
     ASSERT_TRUE(PumpUntil([&] { return !view.isEnabled() && view.GetDisplayDlg()->isVisible(); }));
     // Nothing more is taken from the device until the walk is over: the
     // windows stay as the read left them.

@@ -242,7 +242,8 @@ std::vector<SendPath> DoorAgreementPaths::Paths() {
          t.output->OnMessage(WM_STRIP_ROLE, 5, role);
        }},
       {"output page: a strip pasted", true, false, [](DoorAgreement& t) { t.output->OnMessage(WM_STRIP_PASTE, 0, 4); }},
-      {"link copies", true, false, [](DoorAgreement& t) { t.View().ApplyLinkLR(0); }},
+      {"link copies", true, false,
+       [](DoorAgreement& t) { t.View().ApplyLinkLR(t.View().PassDoor(UserSend::LinkCopy), 0); }},
       {"view: an input button", true, true,
        [](DoorAgreement& t) {
          const UINT other = GetSysByte(SYS_CUR_INPUT) == 2 ? 2826 : 2827;

@@ -24,6 +24,7 @@
 #include "shell/MainFrame.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
+#include "support/LinkViewTestAccess.h"
 #include "support/PlatformTempDir.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/ShellTestRig.h"
@@ -303,38 +304,32 @@ public:
   std::vector<int> seen;
 };
 
-bool IsStatusRead(const CSendData& record) {
-  const std::vector<BYTE>& frame = record.GetFrame();
-  return frame.size() > FRAME_POS_CHANNEL && frame[FRAME_POS_COMMAND] == CMD_READ &&
-         frame[FRAME_POS_TYPE] == FRAME_TYPE_SYSTEM && frame[FRAME_POS_CHANNEL] == SYS_SUB_STATUS;
-}
-
-// A status poll queued just ahead of the user's input choice goes out
-// first and comes back with the input the choice replaces (the device's
-// levels moved meanwhile, so the block is news). The page never shows that
-// input again, not even until the next poll, and ends, as the device
-// does, on the choice. The order is made by holding the link between two
-// exchanges with that poll queued and not yet written.
+// A status poll just ahead of the user's input choice goes out first and
+// comes back with the input the choice replaces (the device's levels moved
+// meanwhile, so the block is news). The page never shows that input again,
+// not even until the next poll, and ends, as the device does, on the
+// choice. The order is made by the device, which keeps its answer to the
+// poll back until the choice is queued.
 TEST_F(InputPageEndToEnd, AStatusPolledBeforeTheDeviceHeardAChoiceNeverSwitchesThePageBack) {
   ASSERT_TRUE(WaitUntilQuiet());
   ASSERT_EQ(g_nCurInCh, 1);
   const CKTVCommand& link = View().Command();
-  ASSERT_TRUE(PumpUntil([&] {
-    if (!g_csSendQueue.TryLock()) return false;
-    const CSendData* head = link.GetHeadSendData();
-    if (head && IsStatusRead(*head) && !link.IsReplyAwaited()) return true;  // the lock stays taken
-    g_csSendQueue.Unlock();
-    return false;
-  }));
-  const size_t mark = sim->Requests().size();
-  const size_t choicesBefore = sim->Requests(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_A)).size();
   sim->Device().SetStatusByte(6, 7);
+  const size_t choicesBefore = sim->Requests(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_A)).size();
+  // The device answers a poll with its own input and keeps the answer back
+  // while the choice is made.
+  HoldNextReply(DevsimMatch::IdlePoll());
+  ASSERT_TRUE(WaitForTheHeldReply());
+  const size_t mark = sim->Requests().size() - 1;
   ClickOn(page->InputButton(3));
   ASSERT_EQ(g_nCurInCh, 3);
-  ASSERT_EQ(link.GetSendCount(), 2) << "the poll, then the choice";
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    ASSERT_EQ(link.GetSendCount(), 2) << "the poll, then the choice";
+  }
   CInputHistory history;
   history.Note();
-  g_csSendQueue.Unlock();
+  sim->ReleaseHeldReplies();
 
   ASSERT_TRUE(sim->WaitForRequest(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_A), choicesBefore + 1));
   ASSERT_TRUE(WaitUntilQuiet());
@@ -396,7 +391,7 @@ TEST_F(InputPageEndToEnd, APresetReadFromTheDeviceReloadsEveryFieldAndAClickThen
     band[4] = 60;
     s.current[MusicItemOffset(1, ITEM_BASIC) + 2] = 0;  // PEQ
   });
-  View().ReadPreset(0);
+  CLinkViewTestAccess::ReadWorkingPreset(View());
   ASSERT_TRUE(PumpUntil([&] { return Online() && Row(4).freq.GetWindowText() == "800"; }));
   EXPECT_FALSE(page->IsGeqLayout());
   EXPECT_EQ(Row(4).gain.GetWindowText(), "5.0");

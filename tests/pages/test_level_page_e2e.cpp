@@ -20,6 +20,7 @@
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
 #include "shell/QRB517View.h"
+#include "support/LinkViewTestAccess.h"
 #include "support/ShellOnDevice.h"
 
 #include <QDir>
@@ -340,7 +341,7 @@ TEST_F(LevelPageEndToEnd, APresetReadReloadsThePageAndAClickIntoEveryFieldSendsN
     const Bytes in2 = MusicBasic(250);
     std::copy(in2.begin(), in2.end(), s.current.begin() + MusicItemOffset(1, ITEM_BASIC));
   });
-  View().ReadPreset(0);
+  CLinkViewTestAccess::ReadWorkingPreset(View());
   ASSERT_TRUE(PumpUntil([&] { return page->OutputEdit(2).GetWindowText() == "-25.0dB"; }));
   EXPECT_TRUE(page->PhaseButton(2).GetCheck());
   EXPECT_EQ(page->MusicEdit(1).GetWindowText(), "-35.0dB");

@@ -18,6 +18,7 @@
 #include "protocol/WireFrame.h"
 #include "shell/ModalPage.h"
 #include "shell/QRB517View.h"
+#include "support/LinkViewTestAccess.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/ShellOnDevice.h"
 
@@ -274,7 +275,7 @@ TEST_F(LimiterPageEndToEnd, APresetReadFromTheDeviceWhileOpenShowsInTheFields) {
       limiter[4] = 0xF4;  // release 500: 550 ms
       limiter[5] = 0x01;
     });
-    View().ReadPreset(0);
+    CLinkViewTestAccess::ReadWorkingPreset(View());
     ASSERT_TRUE(PumpUntil([&] { return d.Edit(CCurSYSDlg::COMP_RATIO, 6).GetWindowText() == "3.0:1"; }));
     EXPECT_EQ(d.Edit(CCurSYSDlg::LIM_RELEASE, 6).GetWindowText(), "550ms");
     EXPECT_EQ(Out(6).GetLimRelease(), 500);

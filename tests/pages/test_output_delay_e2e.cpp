@@ -129,7 +129,7 @@ TEST_F(OutputDelayEndToEnd, TheUnitReformatsEveryFieldAndChangesNoCode) {
 // them then sends nothing.
 TEST_F(OutputDelayEndToEnd, AReadFromTheDeviceReloadsTheFieldsAndAClickThenSendsNothing) {
   sim->Device().ModifyState([](CDevsimState& s) { PutDelay(s, 1, 96); });
-  View().ReadPreset(0);
+  CLinkViewTestAccess::ReadWorkingPreset(View());
   ASSERT_TRUE(PumpUntil([&] { return FieldOf(1).GetWindowText() == "2.000"; }));
   ASSERT_TRUE(PumpUntil([&] { return Online(); }));
   ASSERT_TRUE(WaitUntilQuiet());

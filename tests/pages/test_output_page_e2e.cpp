@@ -26,6 +26,7 @@
 #include "shell/MainFrame.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
+#include "support/LinkViewTestAccess.h"
 #include "support/PlatformTempDir.h"
 #include "support/ShellOnDevice.h"
 
@@ -247,7 +248,7 @@ TEST_F(OutputPageEndToEnd, APresetReadFromTheDeviceReloadsEveryFieldOfTheShownOu
     xover[0] = 150;  // high-pass 150 Hz
     xover[1] = 0;
   });
-  View().ReadPreset(0);
+  CLinkViewTestAccess::ReadWorkingPreset(View());
   ASSERT_TRUE(
       PumpUntil([&] { return pagekit::Control<CNumEdit>(*page, ids::IDC_FREQ_EDIT + 3).GetWindowText() == "800"; }));
   EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_GAIN_EDIT + 3).GetWindowText(), "5.0");

@@ -9,6 +9,7 @@
 #include "model/OutCopySource.h"
 #include "model/SpeakerGroupTable.h"
 #include "platform/qt/MenuBuilder.h"
+#include "support/LinkViewTestAccess.h"
 #include "support/QtAnsweringPresenters.h"
 
 #include <QMenu>
@@ -277,7 +278,7 @@ TEST_F(OutputStripsEndToEnd, AReadFromTheDeviceReloadsTheStripsAndAClickThenSend
     basic[2] = 300 & 0xFF;
     basic[3] = 300 >> 8;
   });
-  View().ReadPreset(0);
+  CLinkViewTestAccess::ReadWorkingPreset(View());
   ASSERT_TRUE(PumpUntil([&] { return Strip(2).LevelEdit().GetWindowText() == "-30.0dB"; }));
   EXPECT_EQ(Strip(2).Fader().GetValue(), 300);
   ASSERT_TRUE(PumpUntil([&] { return Online(); }));

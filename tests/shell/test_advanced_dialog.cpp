@@ -19,6 +19,7 @@
 #include "protocol/WireFrame.h"
 #include "shell/Adv_Seting.h"
 #include "shell/SharedObjects.h"
+#include "support/LinkViewTestAccess.h"
 #include "support/QtContrast.h"
 #include "support/QtInputExtras.h"
 
@@ -510,7 +511,7 @@ TEST_F(AdvancedDialogTest, DeviceDataReloadsTheFieldsFromTheBytesTheirEditsWrite
       g_SysData[6] = 40;
       g_SysData[SYS_INPUT_FLAG] = 0;
     }
-    View().ReadPreset(0);
+    CLinkViewTestAccess::ReadWorkingPreset(View());
     ASSERT_TRUE(PumpUntil([&] { return dlg.Spin(IDC_ADV_LEVEL_A).GetPos() == 77 && TransferOver(); }));
     EXPECT_EQ(dlg.Spin(IDC_ADV_LEVEL_B).GetPos(), 40);
     // Byte 12 clear: level A is read-only and its spin disabled.

@@ -4,6 +4,7 @@
 // program on the device, and a program that loses its device ends the wait
 // at once with the reason, instead of a bare time-out minutes later.
 #include "shell/QRB517View.h"
+#include "support/LinkViewTestAccess.h"
 #include "support/QtTestApp.h"
 #include "support/ShellOnDevice.h"
 
@@ -25,7 +26,7 @@ TEST_P(DeviceSuiteWaits, LateRepliesLeaveTheProgramOnTheDevice) {
   ASSERT_TRUE(WaitUntilQuiet());
   // The next three reads, idle polls or the preset's blocks, answered late.
   sim->Device().AddFault({DevsimMatch::BlockRead(-1), DevsimFault::Delay, 1, 3, kStarvedReplyMs});
-  View().ReadPreset(0);
+  CLinkViewTestAccess::ReadWorkingPreset(View());
   ASSERT_TRUE(WaitOnline());
   ASSERT_TRUE(WaitUntilQuiet());
   EXPECT_TRUE(View().IsConnected());

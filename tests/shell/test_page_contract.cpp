@@ -11,6 +11,7 @@
 #include "platform/qt/InputMessage.h"
 #include "protocol/SystemLayout.h"
 #include "shell/QRB517View.h"
+#include "support/LinkViewTestAccess.h"
 #include "support/PlatformTempDir.h"
 #include "support/QtInputExtras.h"
 #include "support/ShellOnDevice.h"
@@ -125,12 +126,14 @@ TEST_F(PageContract, TheLanguageAndTheViewsReloadsReachThePagesTheyConcern) {
       // The view names no page: each page hears what changed and knows
       // whether it shows it.
       {"output EQ reset",
-       [](CQRB517View& v) { v.ResetOutputEQ(); },
+       [](CQRB517View& v) { v.ResetOutputEQ(v.PassDoor(UserSend::ChannelReset)); },
        {"input.OnModelChanged 0", "output.OnModelChanged 0", "level.OnModelChanged 0"}},
       {"music EQ reset",
-       [](CQRB517View& v) { v.ResetMusicEQ(2); },
+       [](CQRB517View& v) { v.ResetMusicEQ(v.PassDoor(UserSend::ChannelReset), 2); },
        {"input.OnModelChanged 1", "output.OnModelChanged 1", "level.OnModelChanged 1"}},
-      {"no such music input", [](CQRB517View& v) { v.ResetMusicEQ(MUSIC_CHANNEL_COUNT); }, {}},
+      {"no such music input",
+       [](CQRB517View& v) { v.ResetMusicEQ(v.PassDoor(UserSend::ChannelReset), MUSIC_CHANNEL_COUNT); },
+       {}},
       {"other-curves switch stored",
        [](CQRB517View& v) { v.SaveLineSetting(); },
        {"input.OnModelChanged 2", "output.OnModelChanged 2", "level.OnModelChanged 2"}},
@@ -212,7 +215,7 @@ protected:
 
 TEST_F(PageContractOnDevice, APresetReadFromTheDeviceReloadsEveryPage) {
   BuildAll(View(), log);
-  View().ReadPreset(0);
+  CLinkViewTestAccess::ReadWorkingPreset(View());
   ASSERT_TRUE(PumpUntil([&] { return Calls(log, "RefreshFromModel").size() == PAGE_COUNT; }));
   ASSERT_TRUE(PumpUntil([&] { return Online(); }));
   EXPECT_EQ(Calls(log, "RefreshFromModel"),

@@ -158,7 +158,7 @@ protected:
       ASSERT_TRUE(ShowActive(&dlg));
       steps(dlg);
     });
-    const int result = RunFirmwareUpdateDialog(*view, nullptr);
+    const int result = RunFirmwareUpdateDialog(view->PassDoor(UserSend::FirmwareUpdate), *view, nullptr);
     dialogsRun = modal.dialogsRun;
     return result;
   }

@@ -14,6 +14,7 @@
 #include "shell/DisplayDlg.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
+#include "support/LinkViewTestAccess.h"
 #include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
 #include "support/ShellOnDevice.h"
@@ -68,14 +69,17 @@ TEST_F(ViewServices, EachServiceQueuesExactlyItsFramesAndTheyReachTheDevice) {
   const std::vector<ServiceCase> cases = {
       {"input item", nullptr, [](CQRB517View& v) { v.SendSystemItem(SYS_SUB_BLOCK_A, 0); }, {Sys(2, 8)}},
       {"mode table", nullptr, [](CQRB517View& v) { v.SendSystemItem(SYS_SUB_MODE_TABLE, 0); }, {Sys(64, 66)}},
-      {"preset name", nullptr, [](CQRB517View& v) { v.SendPresetName(3); }, {Sys(0, 16), Sys(52, 1), Sys(0, 16)}},
+      {"preset name",
+       nullptr,
+       [](CQRB517View& v) { CLinkViewTestAccess::SendPresetName(v, 3); },
+       {Sys(0, 16), Sys(52, 1), Sys(0, 16)}},
       {"one output's routing",
        nullptr,
-       [](CQRB517View& v) { v.SendOutputRouting(2, FALSE); },
+       [](CQRB517View& v) { v.SendOutputRouting(v.PassDoor(UserSend::OutputRouting), 2, FALSE); },
        {kMaster, Sys(6, 8), Crossover(2), kMaster}},
       {"every output's routing",
        nullptr,
-       [](CQRB517View& v) { v.SendOutputRouting(0, TRUE); },
+       [](CQRB517View& v) { v.SendOutputRouting(v.PassDoor(UserSend::OutputRouting), 0, TRUE); },
        {kMaster, Sys(6, 8), Crossover(0), Crossover(1), Crossover(2), Crossover(3), Crossover(4), Crossover(5),
         Crossover(6), Crossover(7), kMaster}},
       {"group EQ reset: the current output first, then the group in output order",
@@ -84,10 +88,16 @@ TEST_F(ViewServices, EachServiceQueuesExactlyItsFramesAndTheyReachTheDevice) {
          std::copy(groups, groups + 8, g_nOutLinkGroup);
          g_nCurOutCh = 2;
        },
-       [](CQRB517View& v) { v.ResetOutputEQ(); },
+       [](CQRB517View& v) { v.ResetOutputEQ(v.PassDoor(UserSend::ChannelReset)); },
        {kMaster, Block(4, 2), Block(4, 0), Block(4, 5), kMaster}},
-      {"music EQ reset", nullptr, [](CQRB517View& v) { v.ResetMusicEQ(1); }, {kMaster, Block(3, 1), kMaster}},
-      {"paste", nullptr, [](CQRB517View& v) { v.PasteOutputChannel(0, 1); }, {kMaster, Block(4, 1), kMaster}},
+      {"music EQ reset",
+       nullptr,
+       [](CQRB517View& v) { v.ResetMusicEQ(v.PassDoor(UserSend::ChannelReset), 1); },
+       {kMaster, Block(3, 1), kMaster}},
+      {"paste",
+       nullptr,
+       [](CQRB517View& v) { v.PasteOutputChannel(v.PassDoor(UserSend::Paste), 0, 1); },
+       {kMaster, Block(4, 1), kMaster}},
       {"L/R link",
        [] {
          g_SpkLRPairs[0] = {0, 1, 1};
@@ -96,7 +106,7 @@ TEST_F(ViewServices, EachServiceQueuesExactlyItsFramesAndTheyReachTheDevice) {
          g_SpkLRPairs[3] = {6, 7, 0};
          g_nCurOutCh = 3;
        },
-       [](CQRB517View& v) { EXPECT_EQ(1, v.ApplyLinkLR(0)); },
+       [](CQRB517View& v) { EXPECT_EQ(1, v.ApplyLinkLR(v.PassDoor(UserSend::LinkCopy), 0)); },
        {kMaster, Block(4, 1), Block(4, 3), kMaster}},
   };
   for (const ServiceCase& c : cases) {
@@ -133,15 +143,24 @@ protected:
 
 TEST_F(ViewServicesAfterStoredPresetLoad, WholeChannelEditsReachTheWorkingPresetNotTheStoredOne) {
   const std::vector<ServiceCase> cases = {
-      {"group EQ reset", [] { g_nCurOutCh = 2; }, [](CQRB517View& v) { v.ResetOutputEQ(); }, {Block(4, 2)}},
-      {"music EQ reset", nullptr, [](CQRB517View& v) { v.ResetMusicEQ(1); }, {Block(3, 1)}},
-      {"paste", nullptr, [](CQRB517View& v) { v.PasteOutputChannel(0, 4); }, {Block(4, 4)}},
+      {"group EQ reset",
+       [] { g_nCurOutCh = 2; },
+       [](CQRB517View& v) { v.ResetOutputEQ(v.PassDoor(UserSend::ChannelReset)); },
+       {Block(4, 2)}},
+      {"music EQ reset",
+       nullptr,
+       [](CQRB517View& v) { v.ResetMusicEQ(v.PassDoor(UserSend::ChannelReset), 1); },
+       {Block(3, 1)}},
+      {"paste",
+       nullptr,
+       [](CQRB517View& v) { v.PasteOutputChannel(v.PassDoor(UserSend::Paste), 0, 4); },
+       {Block(4, 4)}},
       {"L/R link",
        [] {
          g_SpkLRPairs[0] = {0, 1, 1};
          for (int pair = 1; pair < 4; ++pair) g_SpkLRPairs[pair].used = 0;
        },
-       [](CQRB517View& v) { v.ApplyLinkLR(1); },
+       [](CQRB517View& v) { v.ApplyLinkLR(v.PassDoor(UserSend::LinkCopy), 1); },
        {Block(4, 0)}},
   };
   for (const ServiceCase& c : cases) {
@@ -181,7 +200,7 @@ TEST_F(ViewServices, MasterFramesAreByteExact) {
   g_SysData[SYS_MASTER_ON] = 1;
   ASSERT_TRUE(WaitUntilQuiet());
   const size_t before = NonPolls(*sim).size();
-  View().ResetMusicEQ(0);
+  View().ResetMusicEQ(View().PassDoor(UserSend::ChannelReset), 0);
   ASSERT_TRUE(PumpUntil([&] { return NonPolls(*sim).size() >= before + 3; }));
   const auto frames = NonPolls(*sim);
   const std::vector<BYTE> off = {0x6B, 0x6B, 0x6B, 0xEE, 0xA1, 0x01, 0x00, 0x09, 0x05, 0x00, 0x00, 0x00,
@@ -209,7 +228,7 @@ TEST_F(ViewServices, ThePasteGivesATweeterItsSafeCrossover) {
   } cases[] = {{1, 1000, CUT_SLOPE_12DB, 20000}, {3, 20, CUT_SLOPE_OFF, 500}, {19, 1000, CUT_SLOPE_12DB, 20000}};
   for (const auto& c : cases) {
     SpkRoleSetOutput(1, c.role);
-    View().PasteOutputChannel(0, 1);
+    View().PasteOutputChannel(View().PassDoor(UserSend::Paste), 0, 1);
     const CrossoverRecord got = model->GetOutData(1)->GetCrossover();
     EXPECT_EQ(c.high, got.wHighFreq) << c.role;
     EXPECT_EQ(c.slope, got.byHighSlope) << c.role;
@@ -242,13 +261,13 @@ TEST(ViewServicesOffline, NothingIsQueuedWhileDisconnectedButTheModelChanges) {
   const std::function<void()> services[] = {
       [&] { view.SendSystemItem(SYS_SUB_BLOCK_A, 0); },
       [&] { view.SendSystemItem(SYS_SUB_WIFI_RESET, 0); },
-      [&] { view.SendPresetName(2); },
-      [&] { view.SendOutputRouting(1, FALSE); },
-      [&] { view.SendOutputRouting(0, TRUE); },
-      [&] { view.ResetOutputEQ(); },
-      [&] { view.ResetMusicEQ(0); },
-      [&] { view.PasteOutputChannel(0, 2); },
-      [&] { view.ApplyLinkLR(1); },
+      [&] { CLinkViewTestAccess::SendPresetName(view, 2); },
+      [&] { view.SendOutputRouting(view.PassDoor(UserSend::OutputRouting), 1, FALSE); },
+      [&] { view.SendOutputRouting(view.PassDoor(UserSend::OutputRouting), 0, TRUE); },
+      [&] { view.ResetOutputEQ(view.PassDoor(UserSend::ChannelReset)); },
+      [&] { view.ResetMusicEQ(view.PassDoor(UserSend::ChannelReset), 0); },
+      [&] { view.PasteOutputChannel(view.PassDoor(UserSend::Paste), 0, 2); },
+      [&] { view.ApplyLinkLR(view.PassDoor(UserSend::LinkCopy), 1); },
       [&] { view.SetMasterPending(TRUE); },
       [&] { view.SetModePending(TRUE); },
   };

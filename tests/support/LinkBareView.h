@@ -6,15 +6,40 @@
 #pragma once
 
 #include "link/LinkView.h"
+#include "support/LinkViewTestAccess.h"
 
 class CBareLinkView : public CLinkView {
 public:
   // The suites reach the queue itself and set the link's phase by hand:
   // connected is online (the device's data in), as most suites want it.
-  CKTVCommand& Command() { return MutableCommand(); }
+  CKTVCommand& Command() { return CLinkViewTestAccess::Command(*this); }
   const CKTVCommand& Command() const { return CLinkView::Command(); }
-  using CLinkView::EnterPhaseForTests;
+  void EnterPhaseForTests(LinkPhase phase) { CLinkViewTestAccess::EnterPhase(*this, phase); }
   void SetConnected(BOOL connected) { EnterPhaseForTests(connected ? LinkPhase::Online : LinkPhase::Closed); }
+  // The link's own reads and the batches of whole presets (LinkViewTestAccess.h).
+  void QueueReadAll(BOOL all) { CLinkViewTestAccess::QueueReadAll(*this, all); }
+  void ReadPreset(int preset) {
+    if (preset == 0) {
+      CLinkViewTestAccess::ReadWorkingPreset(*this);
+    } else {
+      CLinkViewTestAccess::ReadStoredPreset(*this, preset);
+    }
+  }
+  void WritePresetToDevice(int preset, BOOL packed) { CLinkViewTestAccess::WritePreset(*this, preset, packed); }
+  void DownloadAllPresets() { CLinkViewTestAccess::WriteAllPresets(*this); }
+  // What a page and the update dialog do, each through the view's own door.
+  using CLinkView::ConnectForUpdate;
+  using CLinkView::OpenNetForUpdate;
+  using CLinkView::OpenUsbForUpdate;
+  using CLinkView::SendMusicChannel;
+  using CLinkView::SendOutputChannels;
+  void SendMusicChannel(int channel) { SendMusicChannel(PassDoor(UserSend::ChannelBlock), channel); }
+  void SendOutputChannels(const std::vector<int>& channels) {
+    SendOutputChannels(PassDoor(UserSend::ChannelBlock), channels);
+  }
+  BOOL OpenUsbForUpdate(const std::string& path) { return OpenUsbForUpdate(PassDoor(UserSend::FirmwareUpdate), path); }
+  BOOL OpenNetForUpdate() { return OpenNetForUpdate(PassDoor(UserSend::FirmwareUpdate)); }
+  BOOL ConnectForUpdate(BOOL quiet) { return ConnectForUpdate(PassDoor(UserSend::FirmwareUpdate), quiet); }
 
 protected:
   void EnableAdvFactoryReset(BOOL /*enable*/) override {}

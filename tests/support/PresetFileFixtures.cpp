@@ -35,7 +35,26 @@ int CPresetFileTestView::ShowFileMessage(const std::string& text, UINT type, int
   return 1;
 }
 
-void CPresetFileTestView::SendLoadedPresetData(int kind) {
+namespace {
+
+class CRecordedLoadSend : public IDeviceLoadSend {
+public:
+  CRecordedLoadSend(CPresetFileTestView& view, int kind) : m_view(view), m_kind(kind) {}
+  void SendLoaded() override { m_view.RecordSendLoaded(m_kind); }
+
+private:
+  CPresetFileTestView& m_view;
+  int m_kind;
+};
+
+}  // namespace
+
+std::unique_ptr<IDeviceLoadSend> CPresetFileTestView::AdmitLoadToDevice(int kind) {
+  if (refuseLoads) return nullptr;
+  return std::make_unique<CRecordedLoadSend>(*this, kind);
+}
+
+void CPresetFileTestView::RecordSendLoaded(int kind) {
   calls.push_back("SendLoaded " + std::to_string(kind));
   if (checkLock) sendUnderLock.push_back(!PresetFileSendQueueFree());
 }

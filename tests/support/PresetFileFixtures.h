@@ -38,13 +38,18 @@ public:
   std::vector<std::string> calls;
   // Whether each SendLoaded hook ran with g_csSendQueue held by this thread.
   std::vector<bool> sendUnderLock;
+  // The link refuses every load to the device (none is admitted).
+  bool refuseLoads = false;
   // Boxes and sends check the lock from another thread (slow in long loops).
   bool checkLock = true;
+
+  void RecordSendLoaded(int kind);
 
 protected:
   std::optional<std::string> ChoosePresetFile(const PresetFileDialogRequest& request) override;
   int ShowFileMessage(const std::string& text, UINT type, int displayCode) override;
-  void SendLoadedPresetData(int kind) override;
+  // Each send records "SendLoaded <kind>" and whether it ran under the lock.
+  std::unique_ptr<IDeviceLoadSend> AdmitLoadToDevice(int kind) override;
   void ShowPresetNameText(const std::string& display) override { calls.push_back("ShowName " + display); }
   void RefreshInputSourceAfterLoad() override { calls.push_back("RefreshInputSource"); }
   void SelectSourceModeAfterLoad(int value) override { calls.push_back("SelectSourceMode " + std::to_string(value)); }

@@ -12,6 +12,7 @@
 #include "shell/ReMap_Dlg.h"
 #include "shell/UpgradeDlg.h"
 #include "shell/WarnDlg.h"
+#include "support/LinkViewTestAccess.h"
 #include "support/ShellTestRig.h"
 
 void OpenEveryModalWindowOf(CShellTestRig& rig) {
@@ -27,7 +28,8 @@ void OpenEveryModalWindowOf(CShellTestRig& rig) {
   view.OnSaveMachinePreset();
   view.OnAdvanced();
   view.OnSystemDlg();
-  RunFirmwareUpdateDialog(view, frame);
+  // The window itself is looked at, whatever the door would say now.
+  RunFirmwareUpdateDialog(CLinkViewTestAccess::Pass(UserSend::FirmwareUpdate, DoorVerdict::Offline), view, frame);
   RunConnectDialog(view, frame);
   RunDataViewDlg(view.GetKTVData(), frame);
   CReMap_Dlg outputMap(frame);

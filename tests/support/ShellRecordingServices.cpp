@@ -3,12 +3,13 @@
 #include "support/ShellRecordingServices.h"
 
 #include "model/DataDefine.h"
+#include "support/LinkViewTestAccess.h"
 
 #include <algorithm>
 
-bool CShellRecordingServices::AskDoor(UserSend action) {
+CDoorPass CShellRecordingServices::PassDoor(UserSend action) {
   if (!doorOpen) calls.push_back(std::string("refused ") + CSendDoor::RuleOf(action).name);
-  return doorOpen;
+  return CLinkViewTestAccess::Pass(action, doorOpen ? DoorVerdict::Send : DoorVerdict::Refuse);
 }
 
 void CShellRecordingServices::SendSystemItem(int subType, int argument) {
@@ -19,25 +20,25 @@ void CShellRecordingServices::SendSystemItem(int subType, int argument) {
   items.push_back(item);
 }
 
-void CShellRecordingServices::SendOutputRouting(int output, BOOL all) {
+void CShellRecordingServices::SendOutputRouting(const CDoorPass& /*pass*/, int output, BOOL all) {
   calls.push_back("SendOutputRouting " + std::to_string(output) + " " + std::to_string(all));
 }
 
-int CShellRecordingServices::ApplyLinkLR(int direction) {
+int CShellRecordingServices::ApplyLinkLR(const CDoorPass& /*pass*/, int direction) {
   Note("ApplyLinkLR", direction);
   return 0;
 }
 
-void CShellRecordingServices::PasteOutputChannel(int source, int target) {
+void CShellRecordingServices::PasteOutputChannel(const CDoorPass& /*pass*/, int source, int target) {
   calls.push_back("PasteOutputChannel " + std::to_string(source) + " " + std::to_string(target));
 }
 
-void CShellRecordingServices::ResetOutputEQ() {
+void CShellRecordingServices::ResetOutputEQ(const CDoorPass& /*pass*/) {
   calls.push_back("ResetOutputEQ");
   if (onResetOutputEQ) onResetOutputEQ();
 }
 
-void CShellRecordingServices::ResetMusicEQ(int channel) {
+void CShellRecordingServices::ResetMusicEQ(const CDoorPass& /*pass*/, int channel) {
   Note("ResetMusicEQ", channel);
   if (onResetMusicEQ) onResetMusicEQ(channel);
 }
@@ -47,9 +48,9 @@ BOOL CShellRecordingServices::SaveOutputMapFile() {
   return FALSE;
 }
 
-BOOL CShellRecordingServices::LoadOutputMapFile() {
-  calls.push_back("LoadOutputMapFile");
-  return FALSE;
+std::optional<OutputMapContent> CShellRecordingServices::ReadOutputMapFile() {
+  calls.push_back("ReadOutputMapFile");
+  return mapFile;
 }
 
 #endif

@@ -35,24 +35,27 @@ public:
     items.clear();
   }
 
-  bool AskDoor(UserSend action) override;
+  // A pass that sends while `doorOpen`, refused otherwise.
+  CDoorPass PassDoor(UserSend action) override;
   void SendSystemItem(int subType, int argument) override;
   void SetMasterPending(BOOL flag) override { Note("SetMasterPending", flag); }
   void SetModePending(BOOL flag) override { Note("SetModePending", flag); }
   void FlushDeviceStatus() override { calls.push_back("FlushDeviceStatus"); }
-  void SendMusicChannel(int channel) override { Note("SendMusicChannel", channel); }
-  void SendOutputChannels(const std::vector<int>& channels) override {
+  void SendMusicChannel(const CDoorPass& /*pass*/, int channel) override { Note("SendMusicChannel", channel); }
+  void SendOutputChannels(const CDoorPass& /*pass*/, const std::vector<int>& channels) override {
     for (int channel : channels) Note("SendOutputChannel", channel);
   }
-  void SendOutputRouting(int output, BOOL all) override;
+  void SendOutputRouting(const CDoorPass& pass, int output, BOOL all) override;
   void RebuildLinkGroups() override { calls.push_back("RebuildLinkGroups"); }
   void RefreshOutputChannel() override { calls.push_back("RefreshOutputChannel"); }
-  int ApplyLinkLR(int direction) override;
-  void PasteOutputChannel(int source, int target) override;
-  void ResetOutputEQ() override;
-  void ResetMusicEQ(int channel) override;
+  int ApplyLinkLR(const CDoorPass& pass, int direction) override;
+  void PasteOutputChannel(const CDoorPass& pass, int source, int target) override;
+  void ResetOutputEQ(const CDoorPass& pass) override;
+  void ResetMusicEQ(const CDoorPass& pass, int channel) override;
   BOOL SaveOutputMapFile() override;
-  BOOL LoadOutputMapFile() override;
+  // The map `mapFile` holds, when a suite gives one; the dialog cancelled otherwise.
+  std::optional<OutputMapContent> ReadOutputMapFile() override;
+  std::optional<OutputMapContent> mapFile;
   void ShowLevelPage() override { calls.push_back("ShowLevelPage"); }
   void SaveLineSetting() override { calls.push_back("SaveLineSetting"); }
   void RefreshInputSource() override { calls.push_back("RefreshInputSource"); }

@@ -1,0 +1,8 @@
+#include "pages/PageDoor.h"
+
+#include "shell/IViewServices.h"
+
+std::optional<CDoorPass> AskPageDoor(IViewServices* services, UserSend action) {
+  if (!services) return std::nullopt;
+  return services->PassDoor(action);
+}
