@@ -66,9 +66,7 @@ void CheckRow(const SendDoorRule& rule, size_t place) {
 
 std::vector<SendDoorRule> CheckedRules() {
   std::vector<SendDoorRule> rules = MakeRules();
-  for (size_t i = 0; i < rules.size(); ++i) CheckRow(rules[i], i);
-  if (rules.size() != static_cast<size_t>(UserSend::FactoryReset) + 1)
-    throw std::logic_error("the door has no row for some action");
+  CSendDoor::CheckRules(rules);
   return rules;
 }
 
@@ -80,6 +78,12 @@ DoorDecision Refused(DoorRefusal why) { return {DoorVerdict::Refuse, why}; }
 const std::vector<SendDoorRule>& CSendDoor::Rules() {
   static const std::vector<SendDoorRule> rules = CheckedRules();
   return rules;
+}
+
+void CSendDoor::CheckRules(const std::vector<SendDoorRule>& rules) {
+  for (size_t i = 0; i < rules.size(); ++i) CheckRow(rules[i], i);
+  if (rules.size() != static_cast<size_t>(UserSend::FactoryReset) + 1)
+    throw std::logic_error("the door has no row for some action");
 }
 
 const SendDoorRule& CSendDoor::RuleOf(UserSend action) {

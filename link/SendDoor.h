@@ -103,6 +103,8 @@ public:
   // the read never brings, is a fault of the table (std::logic_error).
   static const std::vector<SendDoorRule>& Rules();
   static const SendDoorRule& RuleOf(UserSend action);
+  // The check Rules() makes of its table, of any table.
+  static void CheckRules(const std::vector<SendDoorRule>& rules);
   // The system items the start-up read brings, in the order it reads them.
   static const std::vector<int>& ItemsTheReadBrings();
   static DoorDecision Decide(const SendDoorRule& rule, const DoorState& state);

@@ -5,16 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <type_traits>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "link/LinkSession.h"
+#include "link/DoorPass.h"
 #include "link/LinkView.h"
 #include "link/SendDoor.h"
 #include "model/DataDefine.h"
 #include "model/FrameBuilders.h"
 #include "model/ShellGlobals.h"
+#include "model/ModeTableRead.h"
 #include "model/SystemBytes.h"
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
@@ -83,6 +88,60 @@ TEST(SendDoorRules, TheVerdictFollowsThePhaseAndWhatTheReadIsYetToBring) {
     }
   }
 }
+
+// A table the door would follow to a fault is refused when it is first
+// read: each row below breaks the rule in one way.
+TEST(SendDoorRules, ATableThatWouldHoldWhatAReadReplacesIsAFault) {
+  struct BadRow {
+    const char* name;
+    std::function<void(SendDoorRule&)> spoil;
+    UserSend action;
+  };
+  const BadRow rows[] = {
+      {"a whole-channel edit held", [](SendDoorRule& r) { r.whileAwaited = AwaitRule::HoldOnceRead; },
+       UserSend::ChannelReset},
+      {"the firmware held", [](SendDoorRule& r) { r.whileAwaited = AwaitRule::HoldOnceRead; },
+       UserSend::FirmwareUpdate},
+      {"an item no read brings held", [](SendDoorRule& r) { r.whileAwaited = AwaitRule::HoldOnceRead; },
+       UserSend::FactoryReset},
+      {"a held row that writes nothing", [](SendDoorRule& r) { r.systemItems.clear(); }, UserSend::MasterLevel},
+      {"a row out of its place", [](SendDoorRule& r) { r.action = UserSend::Paste; }, UserSend::LinkCopy},
+  };
+  EXPECT_NO_THROW(CSendDoor::CheckRules(CSendDoor::Rules()));
+  for (const BadRow& bad : rows) {
+    SCOPED_TRACE(bad.name);
+    std::vector<SendDoorRule> rules = CSendDoor::Rules();
+    bad.spoil(rules[static_cast<size_t>(bad.action)]);
+    EXPECT_THROW(CSendDoor::CheckRules(rules), std::logic_error);
+  }
+  std::vector<SendDoorRule> shorter = CSendDoor::Rules();
+  shorter.pop_back();
+  EXPECT_THROW(CSendDoor::CheckRules(shorter), std::logic_error);
+}
+
+// The mode buttons write the table whole: without the device's own there
+// is nothing safe to send, online or once the read is through.
+TEST(SendDoorRules, AModeIsRefusedWithItsReasonWhileTheDevicesTableIsNotHeld) {
+  const SendDoorRule& mode = CSendDoor::RuleOf(UserSend::ModePreset);
+  const SendDoorRule& item = CSendDoor::RuleOf(UserSend::SystemItem);
+  for (LinkPhase phase : {LinkPhase::Online, LinkPhase::ReadingDevice, LinkPhase::ReadingPreset}) {
+    SCOPED_TRACE(LinkPhaseName(phase));
+    const DoorDecision refused{DoorVerdict::Refuse, DoorRefusal::NoDeviceModeTable};
+    EXPECT_EQ(CSendDoor::Decide(mode, {phase, false, false}), refused);
+    EXPECT_NE(CSendDoor::Decide(mode, {phase, false, true}).verdict, DoorVerdict::Refuse);
+    EXPECT_NE(CSendDoor::Decide(item, {phase, false, false}).verdict, DoorVerdict::Refuse) << "only the table needs it";
+  }
+  const DoorDecision offline{DoorVerdict::Offline, DoorRefusal::None};
+  EXPECT_EQ(CSendDoor::Decide(mode, {LinkPhase::Closed, false, false}), offline) << "offline the program changes";
+  const DoorDecision reading{DoorVerdict::Refuse, DoorRefusal::DeviceDataAwaited};
+  EXPECT_EQ(CSendDoor::Decide(mode, {LinkPhase::ReadingDevice, true, false}), reading) << "the read comes first";
+}
+
+// ---- The pass ------------------------------------------------------------------------
+
+static_assert(!std::is_copy_constructible_v<CDoorPass> && !std::is_copy_assignable_v<CDoorPass>,
+              "a pass is never copied and kept");
+static_assert(std::is_move_constructible_v<CDoorPass>);
 
 // ---- The session ------------------------------------------------------------------
 
@@ -308,6 +367,94 @@ TEST_F(LinkViewDoor, TheClosedLinkForgetsWhatWasHeld) {
   view->EnterPhaseForTests(LinkPhase::ReadingDevice);
   view->OnLinkMessage(WM_DATA_CURRENT, 0, 0);
   EXPECT_TRUE(TakeSystemWrites().empty()) << "an item held for a closed link is not sent on the next";
+}
+
+// ---- What a pass may carry -------------------------------------------------------------
+
+TEST_F(LinkViewDoor, APassMovedOnLeavesNothingBehindThatSends) {
+  view->EnterPhaseForTests(LinkPhase::Online);
+  CDoorPass pass = view->PassDoor(UserSend::SourceButton);
+  ASSERT_TRUE(pass.Sends());
+  EXPECT_TRUE(pass.Covers(SYS_SUB_BLOCK_A));
+  EXPECT_TRUE(pass.Covers(SYS_SUB_BLOCK_B));
+  EXPECT_FALSE(pass.Covers(SYS_SUB_ROLES));
+  const CDoorPass kept = std::move(pass);
+  EXPECT_TRUE(kept.Sends());
+  EXPECT_FALSE(pass.Sends());  // NOLINT(bugprone-use-after-move): what a move leaves is the point
+  view->DeliverSystemItem(pass, SYS_SUB_BLOCK_A);
+  EXPECT_EQ(view->Command().GetSendCount(), 0);
+}
+
+// A pass queues only what its action's row writes: a path that took the
+// pass of a harmless action for another is caught where it queues.
+TEST_F(LinkViewDoor, APassQueuesOnlyWhatItsRowWrites) {
+  view->EnterPhaseForTests(LinkPhase::Online);
+  const CDoorPass level = view->PassDoor(UserSend::MasterLevel);
+  EXPECT_THROW(view->DeliverSystemItem(level, SYS_SUB_ROLES), std::logic_error);
+  EXPECT_THROW(view->QueueUserFrame(level, BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, 2, TRUE, TRUE)),
+               std::logic_error);
+  const CDoorPass block = view->PassDoor(UserSend::ChannelBlock);
+  EXPECT_THROW(view->QueueUserFrame(block, BuildSystemWriteFrame(SYS_SUB_ROLES, 0)), std::logic_error);
+  EXPECT_EQ(view->Command().GetSendCount(), 0);
+  view->QueueUserFrame(block, BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, 2, TRUE, TRUE));
+  view->DeliverSystemItem(level, SYS_SUB_BLOCK_B);
+  EXPECT_EQ(view->Command().GetSendCount(), 2);
+}
+
+TEST_F(LinkViewDoor, APageSystemItemNamesItsItemAndAFixedRowTakesNoOther) {
+  view->EnterPhaseForTests(LinkPhase::Online);
+  EXPECT_THROW(view->PassDoor(UserSend::SystemItem), std::logic_error) << "which item would it hold?";
+  const CDoorPass item = view->PassDoorForItem(SYS_SUB_BLOCK_B);
+  EXPECT_EQ(item.Action(), UserSend::SystemItem);
+  EXPECT_EQ(item.Items(), std::vector<int>{SYS_SUB_BLOCK_B});
+  EXPECT_EQ(view->PassDoorForItem(SYS_SUB_WIFI_RESET).Action(), UserSend::FactoryReset);
+  EXPECT_EQ(view->PassDoorForItem(SYS_SUB_MODE_TABLE).Action(), UserSend::ModePreset);
+}
+
+// A refusal shows a box: asked under the send-queue lock, it would hold
+// the I/O thread for as long as the box is up.
+TEST_F(LinkViewDoor, TheDoorIsNeverAskedUnderTheSendQueueLock) {
+  view->EnterPhaseForTests(LinkPhase::Online);
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    EXPECT_THROW(view->PassDoor(UserSend::ChannelBlock), std::logic_error);
+    EXPECT_THROW(view->SendSystemItem(SYS_SUB_BLOCK_A, 0), std::logic_error);
+  }
+  EXPECT_NO_THROW(view->SendSystemItem(SYS_SUB_BLOCK_A, 0));
+  EXPECT_EQ(view->Command().GetSendCount(), 1);
+}
+
+// What was asked before a question or a dialog is judged again against the
+// link as it is once they close.
+TEST_F(LinkViewDoor, APassJudgedAgainAfterThePhaseChangedFollowsTheLinkAsItIsNow) {
+  view->EnterPhaseForTests(LinkPhase::Online);
+  CDoorPass pass = view->PassDoor(UserSend::PresetLoad);
+  ASSERT_TRUE(pass.Sends());
+  pass = view->Rejudge(std::move(pass));
+  EXPECT_TRUE(pass.Sends()) << "nothing changed";
+  EXPECT_TRUE(view->MsgTexts().empty());
+  view->EnterPhaseForTests(LinkPhase::Connecting);  // the link dropped and came back meanwhile
+  pass = view->Rejudge(std::move(pass));
+  EXPECT_TRUE(pass.Refused());
+  EXPECT_EQ(pass.Action(), UserSend::PresetLoad);
+  EXPECT_EQ(view->MsgTexts(), std::vector<std::string>{kReadingText});
+}
+
+// The mode table goes out whole: a mode asked while the program does not
+// hold the device's own table says why, instead of dropping the click.
+TEST_F(LinkViewDoor, AModeWithoutTheDevicesTableIsRefusedWithItsReason) {
+  view->EnterPhaseForTests(LinkPhase::Online);
+  g_bWholeModeTableRead = 0;
+  view->SendSystemItem(SYS_SUB_MODE_TABLE, 0);
+  EXPECT_EQ(view->MsgTexts(),
+            std::vector<std::string>{
+                "The device's mode table could not be read: the mode cannot be changed from the program."});
+  EXPECT_EQ(view->Command().GetSendCount(), 0);
+  view->ClearRecords();
+  g_bWholeModeTableRead = 1;
+  view->SendSystemItem(SYS_SUB_MODE_TABLE, 0);
+  EXPECT_TRUE(view->MsgTexts().empty());
+  EXPECT_EQ(view->Command().GetSendCount(), 1);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "support/QtRecordingMessageBoxes.h"
 #include "support/ShellOnDevice.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -47,6 +48,7 @@ constexpr int kTimeB = 10;  // system block B
 constexpr int kMusicGain = 6;
 constexpr int kOutputGain = 2;
 constexpr int kMachinePresetRead = 2;
+const char* const kRefusal = "The device's data are being read: try again when the data transmission has ended.";
 const char* const kStoredNames[STORED_PRESET_COUNT] = {"Rock", "Pop", "Stage", "Jazz", "Lounge", "Club"};
 
 enum class Moment { BeforeTheVersionReply, WhileNamesAreRead, AfterTheSystemBlocks, DuringAPresetRead, Online };
@@ -156,6 +158,13 @@ protected:
       case Moment::Online: break;
     }
   }
+  std::vector<DevsimFrame> RequestsMatching(size_t from, const DevsimMatch& match) const {
+    std::vector<DevsimFrame> found;
+    for (const DevsimFrame& f : RequestsSince(from)) {
+      if (match.Matches(f)) found.push_back(f);
+    }
+    return found;
+  }
   size_t WritesSince(size_t from) const {
     size_t writes = 0;
     for (const DevsimFrame& f : RequestsSince(from)) writes += f.Command() == kDevsimWrite ? 1 : 0;
@@ -187,6 +196,14 @@ int FreeRole() {
   return SPK_ROLE_NONE;
 }
 
+// What the user meets while the device's data are read, as the program
+// promises it (said here, not taken from the door's table, so a row of the
+// table changed shows as a path that no longer does what it promised).
+enum class WhileRead {
+  HeldOnceItsItemsAreRead,  // refused until the read has brought what it writes, then held and sent
+  Refused,                  // refused with the reason until the data are in
+};
+
 struct SendPath {
   const char* name;
   bool writesOnline;  // online it puts something on the wire
@@ -194,7 +211,25 @@ struct SendPath {
   // loaded, a copy or a paste bring their own).
   bool keepsTheGains;
   std::function<void(DoorAgreement&)> act;
+  WhileRead whileRead = WhileRead::Refused;
+  // The system items a held path's edit reaches the device by.
+  std::vector<int> heldAs = {};
 };
+
+// What the path does at `moment`: refused (the reason shown), held (no
+// word; it lands once the data are in), or sent.
+enum class Outcome { Refused, Held, Sent };
+
+Outcome Expected(const SendPath& path, Moment moment) {
+  switch (moment) {
+    case Moment::Online: return Outcome::Sent;
+    case Moment::BeforeTheVersionReply:
+    case Moment::WhileNamesAreRead: return Outcome::Refused;
+    case Moment::AfterTheSystemBlocks:
+    case Moment::DuringAPresetRead: break;
+  }
+  return path.whileRead == WhileRead::HeldOnceItsItemsAreRead ? Outcome::Held : Outcome::Refused;
+}
 
 class DoorAgreementPaths : public DoorAgreement {
 public:
@@ -225,7 +260,12 @@ std::vector<SendPath> DoorAgreementPaths::Paths() {
          t.rig->presenter.Answer(IDYES);
          Press(*t.input, CInPutDlg::IDC_EQ_MODE);
        }},
-      {"input page: an input button", true, true, [](DoorAgreement& t) { t.input->OnInputButton(3); }},
+      {"input page: an input button",
+       true,
+       true,
+       [](DoorAgreement& t) { t.input->OnInputButton(3); },
+       WhileRead::HeldOnceItsItemsAreRead,
+       {SYS_SUB_BLOCK_A}},
       {"output page: EQ reset answered Yes", true, true,
        [](DoorAgreement& t) {
          t.rig->presenter.Answer(IDYES);
@@ -244,26 +284,51 @@ std::vector<SendPath> DoorAgreementPaths::Paths() {
       {"output page: a strip pasted", true, false, [](DoorAgreement& t) { t.output->OnMessage(WM_STRIP_PASTE, 0, 4); }},
       {"link copies", true, false,
        [](DoorAgreement& t) { t.View().ApplyLinkLR(t.View().PassDoor(UserSend::LinkCopy), 0); }},
-      {"view: an input button", true, true,
+      {"view: an input button",
+       true,
+       true,
        [](DoorAgreement& t) {
          const UINT other = GetSysByte(SYS_CUR_INPUT) == 2 ? 2826 : 2827;
          t.View().OnLinkCommand(other);
-       }},
-      {"view: a mode button", true, true,
+       },
+       WhileRead::HeldOnceItsItemsAreRead,
+       {SYS_SUB_BLOCK_A}},
+      {"view: a mode button",
+       true,
+       true,
        [](DoorAgreement& t) {
          const int other = (GetModeByte(MODE_DATA_CUR_MODE) + 1) % 4;
          t.View().OnCommand(IDC_MODE_PRESET_1 + other, BN_CLICKED);
-       }},
-      {"master switch", true, true,
+       },
+       WhileRead::HeldOnceItsItemsAreRead,
+       {SYS_SUB_MODE_TABLE}},
+      {"master switch",
+       true,
+       true,
        [](DoorAgreement& t) {
          SetSysByte(SYS_MASTER_ON, GetSysByte(SYS_MASTER_ON) ? 0 : 1);
          t.View().SetMasterPending(TRUE);
-       }},
-      {"a page's system item", true, true,
+       },
+       WhileRead::HeldOnceItsItemsAreRead,
+       {SYS_SUB_BLOCK_B}},
+      {"advanced settings: the input and its mode",
+       true,
+       true,
+       [](DoorAgreement& t) {
+         SetSysByte(kLevelB, static_cast<BYTE>(GetSysByte(kLevelB) ^ 2));
+         t.View().SetModePending(TRUE);
+       },
+       WhileRead::HeldOnceItsItemsAreRead,
+       {SYS_SUB_BLOCK_A}},
+      {"a page's system item",
+       true,
+       true,
        [](DoorAgreement& t) {
          SetSysByte(kLevelB, static_cast<BYTE>(GetSysByte(kLevelB) ^ 1));
          t.View().SendSystemItem(SYS_SUB_BLOCK_A, 0);
-       }},
+       },
+       WhileRead::HeldOnceItsItemsAreRead,
+       {SYS_SUB_BLOCK_A}},
       {"machine preset load", true, false, [](DoorAgreement& t) { t.View().LoadMachinePreset(3); }},
       {"machine preset save as", true, true, [](DoorAgreement& t) { t.View().StoreMachinePreset(1, "Door1"); }},
       {"machine preset rename", true, true,
@@ -296,10 +361,21 @@ TEST_P(DoorAgreementPaths, EverySendLeavesTheProgramAndTheDeviceAgreeing) {
     rig->presenter.Clear();
     Reach(moment);
     if (HasFatalFailure()) return;
+    rig->presenter.Clear();
     const size_t from = sim->Requests().size();
     path.act(*this);
+    const std::vector<std::string> texts = rig->presenter.Texts();
+    const bool refused = std::find(texts.begin(), texts.end(), kRefusal) != texts.end();
     ASSERT_TRUE(LetTheHeldReadEnd());
     if (HasFatalFailure()) return;
+    const Outcome expected = Expected(path, moment);
+    EXPECT_EQ(refused, expected == Outcome::Refused) << "the reason shown";
+    if (expected == Outcome::Held) {
+      for (int item : path.heldAs) {
+        EXPECT_FALSE(RequestsMatching(from, DevsimMatch::SystemWrite(item)).empty())
+            << "the held system item " << item << " reached the device once the data were in";
+      }
+    }
     EXPECT_EQ(Disagreements(), std::vector<std::string>{});
     const bool reread = moment != Moment::DuringAPresetRead && moment != Moment::Online;
     if (reread && path.keepsTheGains) ExpectMeanwhileKept();
