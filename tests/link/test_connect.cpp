@@ -3,6 +3,7 @@
 // simulated devices over the in-process HID backend and TCP on 127.0.0.1.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "link/LinkView.h"
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
+#include "model/SystemBytes.h"
 #include "platform/InProcessHidBackend.h"
 #include "platform/Messages.h"
 #include "platform/RecordingTarget.h"
@@ -282,6 +284,80 @@ TEST_F(ConnectTest, FailedUsbMenuConnectLeavesTheModeFreeForTheNetwork) {
   ASSERT_TRUE(rig.WaitLoaded());
   EXPECT_EQ(LINK_MODE_NET, g_nLinkMode);
   EXPECT_EQ(1u, rig.view->Queue().CountOf(WM_STOP_PING)) << "the probe stops once the network is connected";
+}
+
+// A popup or a pick acted on once a link is up (a device plugged in
+// connected by itself while the popup was open) leaves that link as it
+// is: the same mode, path and claim, still online, and an edit made then
+// reaches the device.
+TEST_F(ConnectTest, AConnectAskedWhileALinkIsUpLeavesThatLinkAsItIs) {
+  struct Entry {
+    const char* name;
+    std::function<void(ButtonRig&)> ask;
+  };
+  const Entry entries[] = {
+      {"the popup's USB item", [](ButtonRig& rig) { rig.view->OnLinkCommand(ID_MENU_USB); }},
+      {"the popup's network item", [](ButtonRig& rig) { rig.view->OnLinkCommand(ID_MENU_NETWORK); }},
+      {"a device picked",
+       [](ButtonRig& rig) {
+         g_astrDeviceMenu = rig.paths;
+         rig.view->OnLinkCommand(ID_DEVICE_PICK_FIRST + 1);
+       }},
+      {"the device picked that is linked",
+       [](ButtonRig& rig) {
+         g_astrDeviceMenu = rig.paths;
+         rig.view->OnLinkCommand(ID_DEVICE_PICK_FIRST);
+       }},
+      {"a device's arrival",
+       [](ButtonRig& rig) {
+         HidDeviceInfo info = rig.backend.Enumerate().back();
+         rig.view->OnDeviceChange(HidEvent::Arrival, info);
+       }},
+  };
+  constexpr int kTimeB = 10;
+  BYTE timeB = 40;
+  for (const Entry& entry : entries) {
+    SCOPED_TRACE(entry.name);
+    ButtonRig rig(2);
+    rig.SetReachable(true);
+    ASSERT_TRUE(rig.view->ConnectUsbPath(rig.paths[0]));
+    ASSERT_TRUE(rig.WaitLoaded());
+    const std::vector<std::string> claimed = rig.view->GetUsbClaims().ClaimedHere();
+    entry.ask(rig);
+    EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
+    EXPECT_EQ(rig.paths[0], rig.view->GetUsbPath());
+    EXPECT_EQ(claimed, rig.view->GetUsbClaims().ClaimedHere());
+    EXPECT_EQ(LinkPhase::Online, rig.view->Session().Phase());
+    EXPECT_TRUE(rig.view->MsgTexts().empty());
+    EXPECT_FALSE(rig.view->NetSocket().IsConnected()) << "no second link opened beside it";
+    SetSysByte(kTimeB, ++timeB);
+    rig.view->SendSystemItem(SYS_SUB_BLOCK_B, 0);
+    EXPECT_TRUE(rig.view->PumpUntil([&] { return rig.devices[0]->State().sys[kTimeB] == timeB; }))
+        << "an edit made then reaches the device";
+    EXPECT_TRUE(rig.devices[1]->Recorder().Frames().empty()) << "the other device was never written to";
+    rig.view->CloseUsb();
+    g_astrDeviceMenu.clear();
+  }
+}
+
+// The disconnect closes what is open even when the link mode says none
+// (a mode gone wrong must not leave the device open and claimed).
+TEST_F(ConnectTest, TheDisconnectClosesWhateverIsOpenWhateverTheModeSays) {
+  ButtonRig rig(1);
+  rig.SetReachable(false);
+  ASSERT_TRUE(rig.view->ConnectUsbPath(rig.paths[0]));
+  ASSERT_TRUE(rig.WaitLoaded());
+  g_nLinkMode = LINK_MODE_NONE;
+  rig.view->OnLinkMessage(WM_COMMAND, ID_CONNECT_BUTTON, 0);
+  ASSERT_TRUE(rig.view->PumpUntil([&] { return !rig.view->IsClosePending(); }));
+  EXPECT_EQ(0, rig.view->IsConnected());
+  EXPECT_EQ(nullptr, rig.view->GetUsbDevice());
+  EXPECT_TRUE(rig.view->GetUsbClaims().ClaimedHere().empty());
+  EXPECT_EQ(LinkPhase::Closed, rig.view->Session().Phase());
+  // The device is free again: the next connect opens it.
+  rig.view->OnConnect();
+  EXPECT_TRUE(rig.WaitLoaded());
+  EXPECT_TRUE(rig.view->MsgTexts().empty());
 }
 
 TEST_F(ConnectTest, FailedNetworkConnectShowsTheWifiTextAndKeepsNoSocket) {
