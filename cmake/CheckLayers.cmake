@@ -120,9 +120,23 @@ function(check_file file allowed)
   set(upward ${found} PARENT_SCOPE)
 endfunction()
 
+# The suites reach the link view's inner parts through a class only they
+# define; the program may name it only where the view lets it in.
+function(check_no_test_access file)
+  set(found ${upward})
+  file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "CLinkViewTestAccess")
+  foreach(line ${lines})
+    if(NOT line MATCHES "^[ \t]*friend class CLinkViewTestAccess;")
+      refuse("names CLinkViewTestAccess, the suites' way into the link view, which only the suites define")
+    endif()
+  endforeach()
+  set(upward ${found} PARENT_SCOPE)
+endfunction()
+
 # Checks the files directly in `folder` (and, with `recurse`, below it) as
-# files of the layer whose allowed targets are `allowed`.
-macro(check_folder folder allowed recurse)
+# files of the layer whose allowed targets are `allowed`; a file of the
+# program (`program` true) must not name the suites' access either.
+macro(check_folder folder allowed recurse program)
   if(${recurse})
     file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   else()
@@ -130,18 +144,21 @@ macro(check_folder folder allowed recurse)
   endif()
   foreach(file ${files})
     check_file(${file} "${allowed}")
+    if(${program})
+      check_no_test_access(${file})
+    endif()
     math(EXPR checked "${checked} + 1")
   endforeach()
 endmacro()
 
 foreach(folder ${library_folders})
-  check_folder(${folder} "${allowed_${folder}}" FALSE)
+  check_folder(${folder} "${allowed_${folder}}" FALSE TRUE)
 endforeach()
 foreach(folder ${programs})
-  check_folder(${folder} "${allowed_${folder}}" TRUE)
+  check_folder(${folder} "${allowed_${folder}}" TRUE TRUE)
 endforeach()
 foreach(folder ${test_folders})
-  check_folder(tests/${folder} "${allowed_tests/${folder}}" TRUE)
+  check_folder(tests/${folder} "${allowed_tests/${folder}}" TRUE FALSE)
 endforeach()
 file(GLOB support_files RELATIVE ${SOURCE_DIR}/tests/support ${SOURCE_DIR}/tests/support/*.h
      ${SOURCE_DIR}/tests/support/*.cpp)
@@ -156,6 +173,6 @@ foreach(name ${support_files})
 endforeach()
 
 if(upward GREATER 0)
-  message(FATAL_ERROR "layering: ${upward} includes their layers may not make")
+  message(FATAL_ERROR "layering: ${upward} includes or names their layers may not make")
 endif()
 message("layering: ${checked} files, no include their layers may not make")

@@ -382,6 +382,7 @@ function(ktv_tests)
   endif()
   if((NOT KTV_SANITIZE OR KTV_SANITIZE_ALL) AND NOT KTV_TSAN AND NOT FUZZ)
     ktv_layering_test()
+    ktv_sources_alone_test()
     ktv_resource_list_tests()
     ktv_script_tests()
     ktv_format_test()
@@ -547,6 +548,21 @@ function(ktv_resource_list_tests)
     PASS_REGULAR_EXPRESSION "res/dialogs/unlisted.json: no res/\\*.qrc lists it.*resources: 1 JSON files not listed")
 endfunction()
 
+# The `sources_alone` test: every source compiled in a batch also compiles
+# on its own (cmake/CheckSourcesAlone.cmake), which the batches would hide.
+function(ktv_sources_alone_test)
+  if(NOT KTV_UNITY)
+    return()  # every source is compiled on its own already
+  endif()
+  cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+  add_test(NAME sources_alone
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DJOBS=${cores}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckSourcesAlone.cmake)
+  # Costly: it starts first, beside the soak.
+  set_tests_properties(sources_alone PROPERTIES COST 900 TIMEOUT 1800
+    SKIP_REGULAR_EXPRESSION "sources alone: skipped")
+endfunction()
+
 # Writes the layer table and adds the `layering` test, which fails when any
 # file includes from a layer it may not use, and `layering_planted`, which
 # proves the check finds a planted upward include.
@@ -591,10 +607,11 @@ function(ktv_layering_test)
   add_test(NAME layering_planted
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/tests/layering/planted -DLAYERS=${KTV_LAYERS_FILE}
             -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
-  # The planted tree holds one upward include in each kind of file and a
-  # relative path out of a folder; the check must name each and fail.
+  # The planted tree holds one upward include in each kind of file, a
+  # relative path out of a folder and the suites' access to the link view
+  # defined in the program; the check must name each and fail.
   set_tests_properties(layering_planted PROPERTIES
-    PASS_REGULAR_EXPRESSION "model/Planted.cpp: includes \"link/LinkView.h\" of link.*model/Planted.cpp: includes \"../link/LinkGlobals.h\", a relative path out of its folder into link/.*tests/model/Planted.cpp: includes \"support/LinkTestUtil.h\" of tests/link.*layering: 3 includes their layers may not make")
+    PASS_REGULAR_EXPRESSION "model/Planted.cpp: includes \"link/LinkView.h\" of link.*model/Planted.cpp: includes \"../link/LinkGlobals.h\", a relative path out of its folder into link/.*model/Planted.cpp: names CLinkViewTestAccess.*tests/model/Planted.cpp: includes \"support/LinkTestUtil.h\" of tests/link.*layering: 4 includes or names their layers may not make")
 endfunction()
 
 # Benchmarks: bench/bench_<name>.cpp, each an executable. With

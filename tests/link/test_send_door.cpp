@@ -21,6 +21,7 @@
 #include "model/ShellGlobals.h"
 #include "model/ModeTableRead.h"
 #include "model/SystemBytes.h"
+#include "platform/Messages.h"
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
 #include "support/ConnectRig.h"

@@ -3,3 +3,5 @@
 #include "link/LinkView.h"
 #include "../link/LinkGlobals.h"
 #include "Planted.h"
+
+class CLinkViewTestAccess {};
