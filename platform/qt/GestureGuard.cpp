@@ -113,6 +113,11 @@ bool IsInput(QEvent::Type type) {
   }
 }
 
+// The widget may be left unable to hear its gesture's end.
+bool MayTakeInputAway(QEvent::Type type) {
+  return type == QEvent::EnabledChange || type == QEvent::Hide || type == QEvent::WindowDeactivate;
+}
+
 // True when the key event is input (see CGestureState).
 bool WeighKey(Gestures& g, QWidget* receiver, const QKeyEvent* key) {
   const bool onHolder = OnOrAround(receiver, g.keyHolder);
@@ -124,19 +129,7 @@ bool WeighKey(Gestures& g, QWidget* receiver, const QKeyEvent* key) {
 
 bool CGestureGuard::Filter(QWidget* receiver, QEvent* event) {
   const QEvent::Type type = event->type();
-  switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::EnabledChange:
-    case QEvent::Hide:
-    case QEvent::WindowDeactivate: break;
-    default: return false;
-  }
+  if (!IsInput(type) && !MayTakeInputAway(type)) return false;
   Gestures& g = Current();
   ForgetWidgetsThatWent(g);
   if (IsInput(type) && IsEnding(receiver)) return true;

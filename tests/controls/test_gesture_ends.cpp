@@ -27,7 +27,6 @@
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
-#include "model/Units.h"
 #include "platform/Messages.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/WindowStyles.h"
@@ -56,9 +55,6 @@ constexpr int kGraphId = 1200;
 constexpr int kCurveId = 1300;
 constexpr int kButtonId = 3900;
 constexpr int kFirstImage = 64101;
-// Graph geometry: 640 x 260, so the plot is 590 x 230 from (40, 10).
-constexpr int kPlotWidth = 590;
-constexpr int kPlotHeight = 230;
 // Each timer is delivered this often after the gesture ended.
 constexpr int kTicks = 3;
 
@@ -67,9 +63,6 @@ constexpr int kTicks = 3;
 bool Activate(QWidget* w) {
   return ShowActive(w) && PumpUntil([w] { return QGuiApplication::focusWindow() == w->windowHandle(); });
 }
-
-int GraphX(int hz) { return FreqToX(hz, kPlotWidth) + 40; }
-int GraphY(double dB) { return DbToY(dB, kPlotHeight) + 10; }
 
 // The page around the controls: records every notice, and takes the EQ
 // graph's notices as the EQ pages do (which stops their repeat).
@@ -103,6 +96,13 @@ struct HeldControl {
   // gives (one while a change is pending).
   std::function<size_t()> notices;
   size_t noticesAtTheEnd = 0;
+};
+
+// A kind of control, as a fixture's member makes it.
+template <class Fixture, class Made>
+struct Kind {
+  const char* name;
+  Made (Fixture::*make)();
 };
 
 class GestureEnds : public QtFixture {
@@ -175,15 +175,15 @@ public:
   HeldControl SpinArrow() {
     CNumEdit* field = AddField(kFieldId, QRect(10, 10, 66, 20));
     CNumSpin* spin = AddSpin(field);
-    HeldControl held;
-    held.control = spin;
-    held.hold = [spin] { SendMousePress(spin, QPoint(8, 16)); };
-    held.moveOn = [spin] { SendMouseMove(spin, QPoint(8, 17)); };
-    held.timers = {CNumSpin::ARROW_REPEAT_TIMER_ID, CNumSpin::NOTICE_TIMER_ID};
-    held.shown = [field] { return field->GetValue(); };
-    held.notices = [this] { return page->CommandsFrom(kSpinId); };
-    held.noticesAtTheEnd = 1;
-    return held;
+    return HeldControl{
+        .control = spin,
+        .hold = [spin] { SendMousePress(spin, QPoint(8, 16)); },
+        .moveOn = [spin] { SendMouseMove(spin, QPoint(8, 17)); },
+        .timers = {CNumSpin::ARROW_REPEAT_TIMER_ID, CNumSpin::NOTICE_TIMER_ID},
+        .shown = [field] { return field->GetValue(); },
+        .notices = [this] { return page->CommandsFrom(kSpinId); },
+        .noticesAtTheEnd = 1,
+    };
   }
   // The arrow button a delay field lays over itself, its right arrow held
   // until it repeats: each repeat tells the page at once.
@@ -196,42 +196,43 @@ public:
     field->SetSpinMode(TRUE);
     field->SetValue(1000);
     CSpinBtn* button = &field->SpinButton();
-    HeldControl held;
-    held.control = button;
-    held.hold = [field, button] {
-      field->SetFocus();
-      ASSERT_TRUE(PumpUntil([field] { return field->HasFocus() != FALSE; }));
-      SendMousePress(button, QPoint(60, 10));
-      ASSERT_TRUE(PumpUntil([field] { return field->HasFocus() != FALSE; }));
-      SendMouseMove(button, QPoint(61, 10), Qt::LeftButton);
-      button->Send(WM_MOUSEHOVER, 0, 0);
-      ASSERT_TRUE(DeliverTimer(*button, CSpinBtn::REPEAT_TIMER_ID)) << "the held arrow repeats";
+    return HeldControl{
+        .control = button,
+        .hold =
+            [field, button] {
+              field->SetFocus();
+              ASSERT_TRUE(PumpUntil([field] { return field->HasFocus() != FALSE; }));
+              SendMousePress(button, QPoint(60, 10));
+              ASSERT_TRUE(PumpUntil([field] { return field->HasFocus() != FALSE; }));
+              SendMouseMove(button, QPoint(61, 10), Qt::LeftButton);
+              button->Send(WM_MOUSEHOVER, 0, 0);
+              ASSERT_TRUE(DeliverTimer(*button, CSpinBtn::REPEAT_TIMER_ID)) << "the held arrow repeats";
+            },
+        .moveOn = [button] { SendMouseMove(button, QPoint(62, 10)); },
+        .timers = {CSpinBtn::REPEAT_TIMER_ID},
+        .shown = [field] { return field->GetValue(); },
+        .notices = [this] { return page->CommandsFrom(kSpinId) + page->Count(WM_LINKED_SPIN); },
     };
-    held.moveOn = [button] { SendMouseMove(button, QPoint(62, 10)); };
-    held.timers = {CSpinBtn::REPEAT_TIMER_ID};
-    held.shown = [field] { return field->GetValue(); };
-    held.notices = [this] { return page->CommandsFrom(kSpinId) + page->Count(WM_LINKED_SPIN); };
-    return held;
   }
   // A fader's thumb dragged 30 rows down.
   HeldControl FaderThumb() {
     CBitmapSlider* fader = AddFader();
-    HeldControl held;
-    held.control = fader;
-    held.hold = [fader] {
-      const int y = fader->Geometry().Pos2Pixel(fader->GetPos());
-      SendMousePress(fader, QPoint(15, y));
-      SendMouseMove(fader, QPoint(15, y + 30), Qt::LeftButton);
+    return HeldControl{
+        .control = fader,
+        .hold =
+            [fader] {
+              const int y = fader->Geometry().Pos2Pixel(fader->GetPos());
+              SendMousePress(fader, QPoint(15, y));
+              SendMouseMove(fader, QPoint(15, y + 30), Qt::LeftButton);
+            },
+        .moveOn = [fader] { SendMouseMove(fader, QPoint(15, 150)); },
+        .timers = {CBitmapSlider::kMoveTimer},
+        .shown = [fader] { return fader->GetPos(); },
+        .notices = [this] { return page->Count(WM_SLIDER_MOVED); },
+        .noticesAtTheEnd = 1,
     };
-    held.moveOn = [fader] { SendMouseMove(fader, QPoint(15, 150)); };
-    held.timers = {CBitmapSlider::kMoveTimer};
-    held.shown = [fader] { return fader->GetPos(); };
-    held.notices = [this] { return page->Count(WM_SLIDER_MOVED); };
-    held.noticesAtTheEnd = 1;
-    return held;
   }
-  // The EQ graph's handle of output 1's band 6 dragged from 1 kHz, 0 dB to
-  // 2 kHz, +6 dB.
+  // The EQ graph's handle of output 1's band 6 dragged up and right.
   HeldControl GraphHandle() {
     auto* graph = new CFStatic(page, kGraphId);
     graph->resize(640, 260);
@@ -242,20 +243,25 @@ public:
     graph->SetDrawMode(4);
     graph->show();
     CFilter* band = Out(0).GetEQ().GetAt(5);
-    HeldControl held;
-    held.control = graph;
-    held.hold = [graph, band] {
-      const CPoint c = band->GetCenterHandle().CenterPoint();
-      SendMouseMove(graph, QPoint(c.x, c.y));
-      SendMousePress(graph, QPoint(c.x, c.y));
-      SendMouseMove(graph, QPoint(GraphX(2000), GraphY(6.0)), Qt::LeftButton);
+    return HeldControl{
+        .control = graph,
+        .hold =
+            [graph, band] {
+              const CPoint c = band->GetCenterHandle().CenterPoint();
+              SendMouseMove(graph, QPoint(c.x, c.y));
+              SendMousePress(graph, QPoint(c.x, c.y));
+              SendMouseMove(graph, QPoint(c.x + 60, c.y - 40), Qt::LeftButton);
+            },
+        .moveOn =
+            [graph, band] {
+              const CPoint c = band->GetCenterHandle().CenterPoint();
+              SendMouseMove(graph, QPoint(c.x + 120, c.y + 90));
+            },
+        .timers = {CFStatic::TIMER_NOTICE},
+        .shown = [band] { return band->GetFreq() * 1000 + band->GetGainCode(); },
+        .notices = [this] { return page->Count(WM_EQGRAPH_CHANGED); },
+        .noticesAtTheEnd = 1,
     };
-    held.moveOn = [graph] { SendMouseMove(graph, QPoint(GraphX(8000), GraphY(-9.0))); };
-    held.timers = {CFStatic::TIMER_NOTICE};
-    held.shown = [band] { return band->GetFreq() * 1000 + band->GetGainCode(); };
-    held.notices = [this] { return page->Count(WM_EQGRAPH_CHANGED); };
-    held.noticesAtTheEnd = 1;
-    return held;
   }
   // The limiter graph's threshold dot (with buddies, as in the advanced
   // settings) dragged up.
@@ -272,57 +278,68 @@ public:
     Out(1).SetLimThreshold(300);
     curve->SelectChannel(1);
     curve->show();
-    HeldControl held;
-    held.control = curve;
-    held.hold = [curve] {
-      const CPoint c = curve->Layout().DotRect(curve->GetLimThreshold()).CenterPoint();
-      SendMouseMove(curve, QPoint(c.x, c.y));
-      SendMousePress(curve, QPoint(c.x, c.y));
-      SendMouseMove(curve, QPoint(c.x, 70), Qt::LeftButton);
+    return HeldControl{
+        .control = curve,
+        .hold =
+            [curve] {
+              const CPoint c = curve->Layout().DotRect(curve->GetLimThreshold()).CenterPoint();
+              SendMouseMove(curve, QPoint(c.x, c.y));
+              SendMousePress(curve, QPoint(c.x, c.y));
+              SendMouseMove(curve, QPoint(c.x, 70), Qt::LeftButton);
+            },
+        .moveOn = [curve] { SendMouseMove(curve, QPoint(100, 120)); },
+        .timers = {},
+        .shown = [this] { return Out(1).GetLimThreshold(); },
+        .notices = [] { return size_t{0}; },
     };
-    held.moveOn = [curve] { SendMouseMove(curve, QPoint(100, 120)); };
-    held.shown = [this] { return Out(1).GetLimThreshold(); };
-    held.notices = [] { return size_t{0}; };
-    return held;
   }
   // A button that repeats while held (the XP-style button).
   HeldControl RepeatButton() {
     auto* button = new CXPButton(page, kButtonId);
-    button->setGeometry(10, 100, 80, 24);
     button->SetRepeat(TRUE);
-    button->show();
-    HeldControl held;
-    held.control = button;
-    held.hold = [button] {
-      SendMousePress(button, QPoint(40, 12));
-      ASSERT_TRUE(DeliverTimer(*button, CXPButton::kRepeatTimer)) << "the held button repeats";
-    };
-    held.moveOn = [button] { SendMouseMove(button, QPoint(41, 12)); };
-    held.timers = {CXPButton::kRepeatTimer};
-    held.shown = [this] { return static_cast<int>(page->Count(WM_XP_REPEAT)); };
-    held.notices = [this] { return page->CommandsFrom(kButtonId); };
-    return held;
+    return HeldRepeatingButton(button, CXPButton::kRepeatTimer, WM_XP_REPEAT);
   }
   // The skinned button with its press-and-hold repeat.
   HeldControl SkinRepeatButton() {
     auto* button = new CxSkinButton(page, kButtonId);
-    button->setGeometry(10, 100, 80, 24);
     button->SetPressRepeat(7);
-    button->show();
-    HeldControl held;
-    held.control = button;
-    held.hold = [button] {
-      SendMousePress(button, QPoint(40, 12));
-      ASSERT_TRUE(DeliverTimer(*button, CxSkinButton::kRepeatTimer)) << "the held button repeats";
-    };
-    held.moveOn = [button] { SendMouseMove(button, QPoint(41, 12)); };
-    held.timers = {CxSkinButton::kRepeatTimer};
-    held.shown = [this] { return static_cast<int>(page->Count(WM_SKIN_REPEAT)); };
-    held.notices = [this] { return page->CommandsFrom(kButtonId); };
-    return held;
+    return HeldRepeatingButton(button, CxSkinButton::kRepeatTimer, WM_SKIN_REPEAT);
   }
 
 protected:
+  // A fresh window with a control of `kind` in it; false after a fatal failure.
+  template <class Fixture, class Made>
+  bool MakeInNewWindow(const Kind<Fixture, Made>& kind, Made* made) {
+    NewWindow();
+    if (HasFatalFailure()) return false;
+    *made = (static_cast<Fixture*>(this)->*kind.make)();
+    return true;
+  }
+  // The same, its gesture begun and what it posted handled.
+  bool HoldInNewWindow(const Kind<GestureEnds, HeldControl>& kind, HeldControl* held) {
+    if (!MakeInNewWindow(kind, held)) return false;
+    held->hold();
+    if (HasFatalFailure()) return false;
+    PumpEvents();
+    return true;
+  }
+  // A button held until it has repeated once: each repeat posts `repeat`.
+  HeldControl HeldRepeatingButton(CWindow* button, UINT timer, UINT repeat) {
+    button->setGeometry(10, 100, 80, 24);
+    button->show();
+    return HeldControl{
+        .control = button,
+        .hold =
+            [button, timer] {
+              SendMousePress(button, QPoint(40, 12));
+              ASSERT_TRUE(DeliverTimer(*button, timer)) << "the held button repeats";
+            },
+        .moveOn = [button] { SendMouseMove(button, QPoint(41, 12)); },
+        .timers = {timer},
+        .shown = [this, repeat] { return static_cast<int>(page->Count(repeat)); },
+        .notices = [this] { return page->CommandsFrom(kButtonId); },
+    };
+  }
   // Every timer the control has, each delivered kTicks times, what they post handled.
   void DeliverEveryTimer(CWindow& control, const std::vector<UINT>& timers) {
     for (int tick = 0; tick < kTicks; ++tick) {
@@ -340,12 +357,7 @@ protected:
   CGesturePage* page = nullptr;
 };
 
-using MakeHeld = HeldControl (GestureEnds::*)();
-struct ControlKind {
-  const char* name;
-  MakeHeld make;
-};
-const ControlKind kControlKinds[] = {
+const Kind<GestureEnds, HeldControl> kControlKinds[] = {
     {"a spin's arrow", &GestureEnds::SpinArrow},
     {"a delay field's arrow button", &GestureEnds::ArrowButton},
     {"a fader's thumb", &GestureEnds::FaderThumb},
@@ -377,15 +389,11 @@ const Interruption kInterruptions[] = {
 };
 
 TEST_F(GestureEnds, AnInterruptedGestureNeverStepsAgainAndTellsItsPendingChangeOnce) {
-  for (const ControlKind& kind : kControlKinds) {
+  for (const auto& kind : kControlKinds) {
     for (const Interruption& interruption : kInterruptions) {
       SCOPED_TRACE(std::string(kind.name) + ", " + interruption.name);
-      NewWindow();
-      if (HasFatalFailure()) return;
-      HeldControl held = (this->*kind.make)();
-      held.hold();
-      if (HasFatalFailure()) return;
-      PumpEvents();
+      HeldControl held;
+      if (!HoldInNewWindow(kind, &held)) return;
       const int shownBefore = held.shown();
       const size_t noticesBefore = held.notices();
       interruption.takeAway(*top, *page, *held.control, elsewhere);
@@ -405,14 +413,10 @@ TEST_F(GestureEnds, AnInterruptedGestureNeverStepsAgainAndTellsItsPendingChangeO
 // The same gesture left alone ends at its release as it always did: the
 // interruption is all that ends it early.
 TEST_F(GestureEnds, AGestureLeftAloneKeepsGoingUntilItsRelease) {
-  for (const ControlKind& kind : kControlKinds) {
+  for (const auto& kind : kControlKinds) {
     SCOPED_TRACE(kind.name);
-    NewWindow();
-    if (HasFatalFailure()) return;
-    HeldControl held = (this->*kind.make)();
-    held.hold();
-    if (HasFatalFailure()) return;
-    PumpEvents();
+    HeldControl held;
+    if (!HoldInNewWindow(kind, &held)) return;
     for (UINT id : held.timers) EXPECT_TRUE(held.control->IsTimerRunning(id)) << id;
   }
 }
@@ -439,12 +443,7 @@ public:
   }
 };
 
-using MakeKeyed = KeyedControl (HeldKeyEnds::*)();
-struct KeyedKind {
-  const char* name;
-  MakeKeyed make;
-};
-const KeyedKind kKeyedKinds[] = {
+const Kind<HeldKeyEnds, KeyedControl> kKeyedKinds[] = {
     {"a field with a spin", &HeldKeyEnds::FieldWithSpin},
     {"a fader", &HeldKeyEnds::Fader},
 };
@@ -481,12 +480,11 @@ const KeyInterruption kKeyInterruptions[] = {
 };
 
 TEST_F(HeldKeyEnds, AHeldKeyRepeatsOnlyWhileItsControlKeepsTheFocus) {
-  for (const KeyedKind& kind : kKeyedKinds) {
+  for (const auto& kind : kKeyedKinds) {
     for (const KeyInterruption& interruption : kKeyInterruptions) {
       SCOPED_TRACE(std::string(kind.name) + ", " + interruption.name);
-      NewWindow();
-      if (HasFatalFailure()) return;
-      KeyedControl keyed = (this->*kind.make)();
+      KeyedControl keyed;
+      if (!MakeInNewWindow(kind, &keyed)) return;
       CNumEdit* other = AddField(kOtherFieldId, QRect(10, 250, 66, 20));
       ASSERT_TRUE(GiveFocus(keyed.focus));
       SendKey(keyed.focus, Qt::Key_Down);
