@@ -394,6 +394,8 @@ TEST_F(GestureEnds, AnInterruptedGestureNeverStepsAgainAndTellsItsPendingChangeO
       SCOPED_TRACE(std::string(kind.name) + ", " + interruption.name);
       HeldControl held;
       if (!HoldInNewWindow(kind, &held)) return;
+      // Left alone, it goes on: only the interruption may end it.
+      for (UINT id : held.timers) ASSERT_TRUE(held.control->IsTimerRunning(id)) << id;
       const int shownBefore = held.shown();
       const size_t noticesBefore = held.notices();
       interruption.takeAway(*top, *page, *held.control, elsewhere);
@@ -407,17 +409,6 @@ TEST_F(GestureEnds, AnInterruptedGestureNeverStepsAgainAndTellsItsPendingChangeO
       EXPECT_EQ(held.shown(), shownBefore) << "a step, repeat or drag after the gesture ended";
       EXPECT_EQ(held.notices() - noticesBefore, held.noticesAtTheEnd);
     }
-  }
-}
-
-// The same gesture left alone ends at its release as it always did: the
-// interruption is all that ends it early.
-TEST_F(GestureEnds, AGestureLeftAloneKeepsGoingUntilItsRelease) {
-  for (const auto& kind : kControlKinds) {
-    SCOPED_TRACE(kind.name);
-    HeldControl held;
-    if (!HoldInNewWindow(kind, &held)) return;
-    for (UINT id : held.timers) EXPECT_TRUE(held.control->IsTimerRunning(id)) << id;
   }
 }
 
