@@ -14,6 +14,7 @@
 #include "support/RecordingWindow.h"
 
 #include "controls/BitmapSlider.h"
+#include "controls/ButtonMessages.h"
 #include "controls/CFStatic.h"
 #include "controls/COM_EXT_LIMStatic.h"
 #include "controls/NumEdit.h"
