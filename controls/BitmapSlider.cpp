@@ -276,7 +276,8 @@ void CBitmapSlider::mouseMoveEvent(QMouseEvent* event) {
 
 void CBitmapSlider::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return CWindow::mouseReleaseEvent(event);
-  if (!IsEnabled() || !m_pressed) return;
+  // A drag whose fader was disabled meanwhile ends here too (OnCancelMode).
+  if (!m_pressed) return;
   m_pressed = false;
   m_dragging = false;
   update();

@@ -163,13 +163,8 @@ void CXPButton::OnTimer(UINT id) {
 }
 
 void CXPButton::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::EnabledChange) {
-    if (!isEnabled()) {
-      m_hover.Release();
-      StopRepeat();
-    }
-    Repaint();
-  }
+  // A press held when it is disabled ends through OnCancelMode.
+  if (event->type() == QEvent::EnabledChange) Repaint();
   CWindow::changeEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "GestureGuard.h"
 #include "ResourceTypes.h"
 #include "WindowHandle.h"
 #include "WindowHooks.h"
@@ -65,7 +66,8 @@ LRESULT CWindow::Send(UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT CWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
   if (msg == WM_COMMAND) return OnCommand(LOWORD(wParam), HIWORD(wParam)) ? 1 : 0;
   if (msg == WM_TIMER) {
-    OnTimer(static_cast<UINT>(wParam));
+    // A gesture that lost its input steps no more while its end is on the way.
+    if (!CGestureGuard::IsEnding(this)) OnTimer(static_cast<UINT>(wParam));
     return 0;
   }
   return 0;
@@ -74,6 +76,8 @@ LRESULT CWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
 bool CWindow::OnCommand(int /*id*/, UINT /*code*/) { return false; }
 
 void CWindow::OnTimer(UINT /*id*/) {}
+
+void CWindow::OnCancelMode(QMouseEvent& release) { mouseReleaseEvent(&release); }
 
 CMessageTarget* CWindow::NotifyTarget() const {
   if (m_notifyTarget) return m_notifyTarget;

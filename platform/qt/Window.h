@@ -47,6 +47,15 @@ public:
   virtual void OnTimer(UINT id);
   virtual void OnMouseEnter() {}
   virtual void OnMouseLeave() {}
+  // The mouse's gesture begun on this window ends without its release: the
+  // window was disabled or hidden, its window deactivated, or the mouse
+  // went to another window (CGestureGuard says so, from the event loop).
+  // `release` is the held button coming up away from the window. The
+  // default hands it to the window's own release handler, so the gesture
+  // ends as a release outside the window does: a drag keeps what it last
+  // showed, a change still pending is told once, a button does not click.
+  // Left ignored, it goes on to the window around, as Qt passes a release on.
+  virtual void OnCancelMode(QMouseEvent& release);
   // The keyboard focus came to this window (from `oldFocus`, null when
   // unknown) or left it (for `newFocus`, null when it left the program).
   virtual void OnSetFocus(QWidget* oldFocus);

@@ -1,5 +1,6 @@
 #include "WindowHooks.h"
 
+#include "GestureGuard.h"
 #include "InputMessage.h"
 #include "Window.h"
 
@@ -95,8 +96,10 @@ public:
 
 protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (!IsPreTranslated(event->type()) || !receiver->isWidgetType()) return false;
+    if (!receiver->isWidgetType()) return false;
     auto* target = static_cast<QWidget*>(receiver);
+    if (CGestureGuard::Filter(target, event)) return true;
+    if (!IsPreTranslated(event->type())) return false;
     if (PartOfADelivery(event, target) || !InsideOurWindows(target)) return false;
 
     QPointer<QWidget> alive(target);
@@ -121,7 +124,10 @@ void CWindowHooks::Install() {
   if (!app || HookedApplication() == app) return;
   HookedApplication() = app;
   KnownFocus() = QApplication::focusWidget();
-  QObject::connect(app, &QApplication::focusChanged, app, [](QWidget*, QWidget* now) { KnownFocus() = now; });
+  QObject::connect(app, &QApplication::focusChanged, app, [](QWidget*, QWidget* now) {
+    KnownFocus() = now;
+    CGestureGuard::FocusMoved();
+  });
   app->installEventFilter(new CInputFilter(app));
   QObject::connect(app, &QObject::destroyed, [] { HookedApplication() = nullptr; });
 }

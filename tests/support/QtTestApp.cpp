@@ -109,10 +109,11 @@ QString DefaultText(int qtKey, Qt::KeyboardModifiers modifiers, QString text) {
   return text;
 }
 
-void SendKeyEvent(QWidget* w, QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, QString text) {
+void SendKeyEvent(QWidget* w, QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, QString text,
+                  bool autoRepeat = false) {
   // Shift+Tab arrives as Backtab, as from a real keyboard.
   if (qtKey == Qt::Key_Tab && (modifiers & Qt::ShiftModifier)) qtKey = Qt::Key_Backtab;
-  QKeyEvent e(type, qtKey, modifiers, DefaultText(qtKey, modifiers, std::move(text)));
+  QKeyEvent e(type, qtKey, modifiers, DefaultText(qtKey, modifiers, std::move(text)), autoRepeat);
   QCoreApplication::sendEvent(w, &e);
 }
 
@@ -174,6 +175,8 @@ void SendKey(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers, QString tex
 void SendKeyRelease(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers, QString text) {
   SendKeyEvent(w, QEvent::KeyRelease, qtKey, modifiers, std::move(text));
 }
+
+void SendKeyRepeat(QWidget* w, int qtKey) { SendKeyEvent(w, QEvent::KeyPress, qtKey, Qt::NoModifier, {}, true); }
 
 void SendKeyStroke(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers) {
   SendKey(w, qtKey, modifiers);

@@ -62,6 +62,8 @@ void SendFocusOut(QWidget* w);
 void SendKey(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QString text = {});
 void SendKeyRelease(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QString text = {});
 void SendKeyStroke(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The press a keyboard repeats while the key stays down (auto-repeat).
+void SendKeyRepeat(QWidget* w, int qtKey);
 // Press and release to the widget that holds the focus, as typing does;
 // false when nothing has the focus.
 bool TypeKey(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -110,11 +110,13 @@ testing::AssertionResult ShellOnDevice::WaitForTheHeldReply() {
 }
 
 testing::AssertionResult ShellOnDevice::RereadHeldAt(const DevsimMatch& match,
-                                                     const std::function<void(CDevsimState&)>& meanwhile) {
+                                                     const std::function<void(CDevsimState&)>& meanwhile,
+                                                     const std::function<void()>& whileAway) {
   sim->UnplugHid();
   if (!PumpUntil([this] { return !View().IsConnected(); })) return testing::AssertionFailure() << "still linked";
   sim->Device().ModifyState(meanwhile);
   HoldNextReply(match);
+  if (whileAway) whileAway();
   sim->PlugHid();
   return WaitForTheHeldReply();
 }

@@ -68,9 +68,11 @@ protected:
   // The reply HoldNextReply asked for is held (events pumped meanwhile).
   testing::AssertionResult WaitForTheHeldReply();
   // The device is pulled, `meanwhile` changes it as another program would,
-  // and it comes back: the program connects by itself and reads it, the
-  // reply to the first request `match` names held back.
-  testing::AssertionResult RereadHeldAt(const DevsimMatch& match, const std::function<void(CDevsimState&)>& meanwhile);
+  // `whileAway` runs in the program, offline, and the device comes back: the
+  // program connects by itself and reads it, the reply to the first request
+  // `match` names held back.
+  testing::AssertionResult RereadHeldAt(const DevsimMatch& match, const std::function<void(CDevsimState&)>& meanwhile,
+                                        const std::function<void()>& whileAway = {});
   // The held reply goes, the program is online and what it sent since has landed.
   testing::AssertionResult LetTheHeldReadEnd();
   // Where the program and the device hold different values, stored names included.
