@@ -571,17 +571,18 @@ public:
   // "Software\\MQ-T3_1.exe\\DspMcu": "Name" (g_strUpdateFile), "Path" (folder).
   void LoadUpdateFileSettings();
   void SaveUpdateFileSettings();
-  // I/O thread: queues the next batch of step frames; the count queued.
-  int NextUpdateFrames();
-  void QueueUpdatePreamble();
-  void QueueDspUpdateStep();
-  void QueueMcuUpdateStep();
   const CFirmwareUpdate& GetFirmwareUpdate() const { return m_FirmwareUpdate; }
   // UI thread, before the update connection opens.
   CFirmwareUpdate& GetFirmwareUpdate() { return m_FirmwareUpdate; }
   int GetCurStepCmd() const { return m_nCurStepCmd.load(); }
 
 private:
+  // I/O thread: queues the next batch of the update's own step frames; the
+  // count queued.
+  int NextUpdateFrames();
+  void QueueUpdatePreamble();
+  void QueueDspUpdateStep();
+  void QueueMcuUpdateStep();
   // The head step counted as one more attempt; null when there is none yet or
   // its attempts are spent (the update has then failed).
   CSendData* NextUpdateAttempt();
