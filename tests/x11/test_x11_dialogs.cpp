@@ -13,6 +13,8 @@
 #include "pages/All_Link_Dlg.h"
 #include "pages/CH_Link_Dlg.h"
 #include "pages/CurSYSDlg.h"
+#include "pages/OutRoute_Dlg.h"
+#include "pages/OutputDlg.h"
 #include "pages/Pages.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/FileDialogPresenter.h"
@@ -43,10 +45,13 @@
 #include "support/ShellModalTour.h"
 #include "support/ShellTestRig.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QPrinter>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdlib>
@@ -286,6 +291,57 @@ TEST_F(X11Dialogs, TheTransferWindowStandsCentredOverTheMainWindowDuringARead) {
     ASSERT_TRUE(PumpUntil([&] { return view.isEnabled() && !g_bBusy.load(); }));
     g_bChinese = 0;
   }
+}
+
+// A strip's Copy/Paste menu, opened with the real pointer under a window
+// manager, is open when the device comes back and its read starts: the
+// cover closes it, so nothing chosen in it acts under the cover. With
+// KTV_SAVE_X11_PNG, the screen is saved with the menu open and once the
+// read has started.
+TEST_F(X11Dialogs, AStripMenuOpenWhenAReadStartsCloses) {
+  std::string error;
+  ASSERT_TRUE(m_display->StartWindowManager(error)) << error;
+  CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  ASSERT_TRUE(PumpUntil([&] { return view.isEnabled() && !g_bBusy.load() && g_bOnlineEdit.load(); }));
+  view.ShowPage(PAGE_OUTPUT, TRUE);
+  auto* output = dynamic_cast<COutputDlg*>(view.GetPage(PAGE_OUTPUT));
+  ASSERT_NE(output, nullptr);
+  COutRoute_Dlg& strip = output->Strip(1);
+  CWindowLook look(m_x, "strip_menu");
+  look.WaitShown(*rig.App().GetMainFrame(), "the main window");
+  // Once the menu is up: the device goes and comes back, its first channel
+  // record kept back, so the read stays under way.
+  QPointer<QWidget> menu;
+  bool openUnderTheCover = true;
+  QTimer whileOpen;
+  QObject::connect(&whileOpen, &QTimer::timeout, [&] {
+    if (menu || !QApplication::activePopupWidget()) return;
+    menu = QApplication::activePopupWidget();
+    whileOpen.stop();
+    look.Look(*menu, "open");
+    sim.UnplugHid();
+    ASSERT_TRUE(PumpUntil([&] { return !view.IsConnected(); }));
+    DevsimFaultRule hold;
+    hold.match = DevsimMatch::BlockRead(kDevsimTypeMusic);
+    hold.fault = DevsimFault::Hold;
+    sim.Device().AddFault(hold);
+    sim.PlugHid();
+    ASSERT_TRUE(PumpUntil([&] { return sim.WaitForHeldReply(1, 0) && view.GetDisplayDlg()->isVisible(); }));
+    look.WaitShown(*view.GetDisplayDlg(), "the transfer window");
+    EXPECT_TRUE(PumpUntil([&] { return !menu || !menu->isVisible(); }));
+    openUnderTheCover = menu && menu->isVisible();
+    look.Look(*view.GetDisplayDlg(), "read_started");
+  });
+  whileOpen.start(20);
+  m_x.Click(look.OnScreen(strip, QRect(4, strip.height() - 4, 1, 1)).center(), 3);
+  ASSERT_TRUE(PumpUntil([&] { return menu && !QApplication::activePopupWidget(); })) << "no menu opened";
+  EXPECT_FALSE(openUnderTheCover) << "the menu stayed open under the cover";
+  sim.ReleaseHeldReplies();
+  ASSERT_TRUE(PumpUntil([&] { return view.isEnabled() && !g_bBusy.load(); }));
+  m_display->StopWindowManager();
 }
 
 }  // namespace
