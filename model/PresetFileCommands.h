@@ -136,6 +136,11 @@ protected:
   // are read, whose replies would land over the file's. Without a device
   // the file loads into the program alone.
   virtual BOOL RefuseLoadToDevice(int /*kind*/) { return FALSE; }
+  // Before a file of `kind` is written from what the program holds: TRUE
+  // (the user told why) when the program does not hold all of it, as while
+  // the device's data are read: the file would keep the device's name over
+  // the program's own values. Nothing is asked or written then.
+  virtual BOOL RefuseSaveToFile(int /*kind*/) { return FALSE; }
   // After a load, holding g_csSendQueue: queue the transfer of what was
   // loaded (single preset: the working preset; all presets: everything).
   virtual void SendLoadedPresetData(int kind) = 0;

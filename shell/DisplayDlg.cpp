@@ -26,6 +26,9 @@ QWidget* g_pAdvDlg = nullptr;
 namespace {
 constexpr UINT kCentredFlags = 0x21;
 constexpr int kTextSize = 18;
+// How many CUsableWindows live.
+int g_nUsableWindowScopes = 0;
+
 bool IsMenuOrTip(const QWidget& window) {
   return window.windowType() == Qt::Popup || window.windowType() == Qt::ToolTip;
 }
@@ -37,6 +40,9 @@ bool StaysUsable(const QWidget& window) {
   return opener && opener->property(kUsableDuringTransfers).toBool();
 }
 }  // namespace
+
+CDisplayDlg::CUsableWindows::CUsableWindows() { ++g_nUsableWindowScopes; }
+CDisplayDlg::CUsableWindows::~CUsableWindows() { --g_nUsableWindowScopes; }
 
 // The program's dark ground; the text blinks between the program's light
 // text and the status red, both readable on it.
@@ -144,6 +150,7 @@ void CDisplayDlg::OnWindowShown(QWidget& window) {
     QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
     return;
   }
+  if (g_nUsableWindowScopes > 0) window.setProperty(kUsableDuringTransfers, true);
   if (Covers(window)) Cover(window);
   PlaceOverOwner();
 }

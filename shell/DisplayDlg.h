@@ -26,12 +26,22 @@ constexpr int IDD_DISPLAY_DLG = 104;
 constexpr int IDC_DISPLAY_TEXT = 1433;
 constexpr int IDC_DISPLAY_BAR = 2777;
 // A window with this property set true stays usable while a transfer runs
-// (the firmware update, whose own link's read follows the update), and so
-// do the windows it opens.
+// (the firmware update, whose own link's read follows the update; the exit
+// question), and so do the windows it opens.
 constexpr const char* kUsableDuringTransfers = "ktvUsableDuringTransfers";
 
 class CDisplayDlg : public CDialogWindow {
 public:
+  // While one lives, a window that opens under the dialog stays usable:
+  // the exit's boxes, so a person can always leave.
+  class CUsableWindows {
+  public:
+    CUsableWindows();
+    ~CUsableWindows();
+    CUsableWindows(const CUsableWindows&) = delete;
+    CUsableWindows& operator=(const CUsableWindows&) = delete;
+  };
+
   static constexpr UINT TIMER_PROGRESS = 8;
   static constexpr int TICK_MS = 200;
   static constexpr int FACTORY_RESET_UPPER = 110;

@@ -201,6 +201,8 @@ public:
   // The exit question every close a person starts asks (the main window
   // asks it, CSaveData_Dlg): whether to save the working preset file first. True to go on
   // closing; false to stay (asked to stay, or the save did not happen).
+  // While the device's data are read it asks instead whether to quit
+  // without saving.
   bool ConfirmExit();
 
   // Window messages: the link's, then the view's commands.
@@ -268,6 +270,7 @@ protected:
   void ShowPresetNameText(const std::string& display) override;
   void RefreshAfterCurrentPreset() override;
   int ShowFileMessage(const std::string& text, UINT type, int displayCode) override;
+  BOOL RefuseSaveToFile(int kind) override;
   void SetFactoryResetProgress() override;
   void ShowLinkError(LinkError error) override;
   // Open and save dialogs of the preset files and the firmware file, owned by the view.
@@ -323,6 +326,11 @@ private:
   void OnFirmwareUpdate();
   void OnPresetButton(int index);
   void OnExit();
+  // The exit's YES: the working preset to a file, when it is whole.
+  bool SaveBeforeExit();
+  // The working preset cannot be saved before the device's data are in:
+  // true to quit without saving, false to stay.
+  bool AskQuitWithoutSaving();
   // The popup under `button` (its left edge, 2 pixels below), through the
   // popup presenter; the id chosen, 0 for none.
   UINT TrackPopup(QMenu& menu, QWidget* button);

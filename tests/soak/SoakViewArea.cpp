@@ -3,6 +3,7 @@
 #include "SoakViewArea.h"
 
 #include "SoakFiles.h"
+#include "SoakMessageBoxes.h"
 #include "SoakModals.h"
 #include "SoakSession.h"
 #include "SoakWidgets.h"
@@ -14,8 +15,10 @@
 #include "support/QtDialogEnding.h"
 #include "support/QtTestApp.h"
 
-CSoakViewArea::CSoakViewArea(CSoakSession& session, CSoakModals& modals, CSoakFiles& files)
-    : CSoakArea(session), m_files(files) {
+#include <optional>
+
+CSoakViewArea::CSoakViewArea(CSoakSession& session, CSoakModals& modals, CSoakFiles& files, CSoakMessageBoxes& boxes)
+    : CSoakArea(session), m_files(files), m_boxes(boxes) {
   modals.On<CSaveData_Dlg>([this](CSaveData_Dlg& question) { AnswerToStay(question); });
 }
 
@@ -43,6 +46,11 @@ void CSoakViewArea::TryToExit() {
   CWindow* exit = s.View().GetDlgItem(IDC_EXIT);
   if (!exit) return s.Problem("the main window has no exit button");
   const CSoakFiles::CScopedCancel cancel(m_files);
+  // The question whether to quit without saving, asked during a read.
+  const CSoakMessageBoxes::CScopedPolicy stay(m_boxes, [](const MessageBoxRequest& box) -> std::optional<int> {
+    if ((box.type & MB_TYPEMASK) == MB_YESNO) return IDNO;
+    return std::nullopt;
+  });
   m_exiting = true;
   if (s.Random().Chance(50) || !s.View().window()->isEnabled()) {
     s.Journal().Note("exit button, then stay");
