@@ -50,6 +50,7 @@
 #include "shell/StatusNoticeFilter.h"
 #include "shell/UpgradeDlg.h"
 #include "shell/ViewPage.h"
+#include "shell/WindowButtons.h"
 
 #include <QAction>
 #include <QEvent>
@@ -201,6 +202,7 @@ void CQRB517View::LoadLineSetting() {
 
 void CQRB517View::CreatePages() {
   BindControls();
+  m_pWindowButtons = std::make_unique<CWindowButtons>(*this, std::initializer_list<CWindow*>{m_pMinimize, m_pExit});
   // Steps 1-4: transfer bar, preset-name display, status, minimise and exit.
   m_pTransferBar->SetBkColor(RGB(0x80, 0x80, 0x80));
   m_pTransferBar->SetStartColor(LINK_BAR_START);

@@ -35,6 +35,7 @@ class CFontStatic;
 class CGradientProgressCtrl;
 class CShow_Link;
 class CStatusNoticeFilter;
+class CWindowButtons;
 class CKTV_Data;
 class CLockDataDlg;
 class CMsgBox;
@@ -249,6 +250,9 @@ public:
   CBitButton* GetPageButton(int page) const;
   CBitButton* GetSourceButton(int value) const;
   CXPButton* GetConnectButton() const { return m_pConnect; }
+  // The main window's own minimise and close (shell/WindowButtons.h).
+  CBitButton* GetMinimizeButton() const { return m_pMinimize; }
+  CBitButton* GetExitButton() const { return m_pExit; }
   CXPButton* GetModeButton(int index) const { return m_apMode[static_cast<size_t>(index)]; }
   CBitButton* GetPresetNameDisplay() const { return m_pPresetName; }
   QMenu* GetMenu(int resourceId) const;
@@ -348,6 +352,7 @@ private:
   LinkError m_shownLinkError = LinkError::None;  // until the next connection
   CBitButton* m_pMinimize = nullptr;
   CBitButton* m_pExit = nullptr;
+  std::unique_ptr<CWindowButtons> m_pWindowButtons;  // the two above, on the main window
   CBitButton* m_pPresetName = nullptr;
   std::array<CBitButton*, PAGE_COUNT> m_apPageButton{};  // by page: 2562, 2561, 2563
   std::array<CXPButton*, 4> m_apMode{};                  // mode presets 0-3: 2066-2069

@@ -1,11 +1,13 @@
-// Leaving the program while the device's data are read. The close asks as
-// every close does; but a preset file saved then would hold the device's
-// name over the program's values, so the exit says why it cannot save and
-// lets the person quit or stay, and every save refuses with the reason and
-// writes nothing. With the data in, YES saves the device's preset as
-// before.
+// Leaving the program while the device's data are read. The main window's
+// own minimise and close stay usable under the transfer display, and the
+// close asks as every close does; but a preset file saved then would hold
+// the device's name over the program's values, so the exit says why it
+// cannot save and lets the person quit or stay, and every save refuses
+// with the reason and writes nothing. With the data in, YES saves the
+// device's preset as before.
 #include "DeviceDialogRig.h"
 
+#include "controls/BitButton.h"
 #include "model/PresetFileFormat.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "protocol/PresetImage.h"
@@ -15,6 +17,7 @@
 #include "shell/MessageBoxDialogPresenter.h"
 #include "shell/SaveData_Dlg.h"
 #include "support/PlatformTempDir.h"
+#include "support/ShellWindowButton.h"
 
 #include <QPushButton>
 
@@ -23,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,6 +78,11 @@ protected:
   void ShowRealBoxes() { SetMessageBoxPresenter(&m_boxes); }
 
   CMainFrame& Frame() { return *rig->App().GetMainFrame(); }
+  CBitButton& WindowButton(int id) {
+    CBitButton* button = MainWindowButton(Frame(), id);
+    if (!button) throw std::logic_error("the main window has no button " + std::to_string(id));
+    return *button;
+  }
 
   // The file is a preset file the program can read.
   static bool IsPresetFile(const std::string& path) {
@@ -216,6 +225,33 @@ TEST_F(ExitDuringARead, EverySaveDuringTheReadRefusesWithTheReason) {
       EXPECT_TRUE(ReloadLeavesTheDeviceAsItWas(path)) << "the file holds values the device does not";
     }
   }
+}
+
+// The main window's own minimise and close work under the cover and look
+// usable there; the close asks as every close does (the person stays).
+TEST_F(ExitDuringARead, TheWindowsOwnMinimiseAndCloseWorkUnderTheCover) {
+  std::vector<std::string> told;
+  std::vector<bool> usable;
+  answers.On<CMessageBox>([&](CMessageBox& box) {
+    ShowModalWindow(box);
+    told.push_back(box.GetText());
+    usable.push_back(box.isEnabled());
+    ClickButton(*box.SecondButton());
+  });
+  StartTheReadHeld();
+  for (int id : {IDC_MINIMIZE, IDC_EXIT}) {
+    EXPECT_TRUE(WindowButton(id).isEnabled()) << id;
+    EXPECT_FALSE(WindowButton(id).CurrentFace().disabled) << id;
+  }
+  ClickButton(WindowButton(IDC_MINIMIZE));
+  EXPECT_TRUE(Frame().isMinimized());
+  Frame().showNormal();
+  ClickButton(WindowButton(IDC_EXIT));
+  EXPECT_EQ(told, std::vector<std::string>{kQuitUnsavedEn});
+  EXPECT_EQ(usable, std::vector<bool>{true});
+  EXPECT_TRUE(Frame().isVisible()) << "the person stayed";
+  ASSERT_TRUE(LetTheHeldReadEnd());
+  EXPECT_EQ(Disagreements(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ void CSoakViewArea::Act() {
 // gives it must leave the program open.
 void CSoakViewArea::TryToExit() {
   CSoakSession& s = Session();
-  CWindow* exit = s.View().GetDlgItem(IDC_EXIT);
+  CWindow* exit = s.View().GetExitButton();
   if (!exit) return s.Problem("the main window has no exit button");
   const CSoakFiles::CScopedCancel cancel(m_files);
   // The question whether to quit without saving, asked during a read.
@@ -52,11 +52,11 @@ void CSoakViewArea::TryToExit() {
     return std::nullopt;
   });
   m_exiting = true;
-  if (s.Random().Chance(50) || !s.View().window()->isEnabled()) {
+  if (s.Random().Chance(50)) {
     s.Journal().Note("exit button, then stay");
     SendClick(exit, QPoint(exit->width() / 2, exit->height() / 2));
   } else {
-    // The window manager's close box of the main window (out of reach while a transfer covers it).
+    // The window manager's close box of the main window.
     s.Journal().Note("main window's close box, then stay");
     s.View().window()->close();
   }
