@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QMetaObject>
 #include <QPainter>
 #include <QScreen>
@@ -219,9 +220,21 @@ std::vector<QRect> CDisplayDlg::OpenBoxes(const QWidget* owner) const {
   std::vector<QRect> boxes;
   for (const QWidget* window : QApplication::topLevelWidgets()) {
     if (window == this || window == owner || window == mainWindow || !window->isVisible()) continue;
-    if (!IsMenuOrTip(*window)) boxes.push_back(window->frameGeometry());
+    if (!IsMenuOrTip(*window)) boxes.push_back(FrameOf(*window));
   }
   return boxes;
+}
+
+// A window the window manager has not framed yet stands where its frame
+// will: from its position, its area with a frame like this dialog's own.
+QRect CDisplayDlg::FrameOf(const QWidget& window) const {
+  const QRect frame = window.frameGeometry();
+  if (frame != window.geometry()) return frame;
+  const QRect ownFrame = frameGeometry();
+  const QRect own = geometry();
+  const QMargins margins(own.left() - ownFrame.left(), own.top() - ownFrame.top(), ownFrame.right() - own.right(),
+                         ownFrame.bottom() - own.bottom());
+  return QRect(frame.topLeft(), frame.size().grownBy(margins));
 }
 
 // In front of the window the transfer belongs to, wherever that window

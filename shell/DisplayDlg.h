@@ -101,6 +101,7 @@ private:
   // The open windows whose text it must not hide: all but itself, the main
   // window and `owner`, the window it stands over.
   std::vector<QRect> OpenBoxes(const QWidget* owner) const;
+  QRect FrameOf(const QWidget& window) const;
   void PlaceOverOwner();
   void TickBusy();
   void TickFactoryResetDone();

@@ -67,16 +67,16 @@ QPoint DialogPositionClearOf(const QSize& size, const QRect& owner, const std::v
     for (const QPoint& beside : PlacesBeside(box, size)) places.push_back(KeptWithin(beside, size, screen));
   }
   const QRect over = owner.isEmpty() ? screen : owner;
+  const auto hidden = [&](const QPoint& place) { return HiddenArea(QRect(place, size), keepClear); };
+  const auto overOwner = [&](const QPoint& place) { return QRect(place, size).intersects(over); };
+  for (const bool mustBeOverOwner : {true, false}) {
+    for (const QPoint& place : places) {
+      if (hidden(place) == 0 && (overOwner(place) || !mustBeOverOwner)) return place;
+    }
+  }
   QPoint best = places.front();
-  long long leastHidden = -1;
   for (const QPoint& place : places) {
-    const QRect at(place, size);
-    if (!at.intersects(over)) continue;
-    const long long hidden = HiddenArea(at, keepClear);
-    if (leastHidden >= 0 && hidden >= leastHidden) continue;
-    best = place;
-    leastHidden = hidden;
-    if (hidden == 0) break;
+    if (overOwner(place) && hidden(place) < hidden(best)) best = place;
   }
   return best;
 }

@@ -18,8 +18,10 @@ QPoint DialogPositionOver(const QSize& size, const QRect& owner, const QRect& sc
 // The top-left corner of a window of `size` over `owner` that hides none
 // of the rectangles `keepClear` (open boxes whose text must stay readable):
 // centred over the owner when that hides none, else beside one of them
-// (below, above, right or left of it); always inside `screen` and over the
-// owner. When every such place hides some, the one that hides least.
+// (below, above, right or left of it), always inside `screen`. A place over
+// the owner comes first; when the boxes leave none there, a place beside
+// them off the owner; when they leave none at all, the place over the
+// owner that hides least.
 QPoint DialogPositionClearOf(const QSize& size, const QRect& owner, const std::vector<QRect>& keepClear,
                              const QRect& screen);
 

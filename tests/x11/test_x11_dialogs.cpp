@@ -301,8 +301,8 @@ TEST_F(X11Dialogs, TheTransferWindowStandsCentredOverTheMainWindowDuringARead) {
 // While the device's data are read, under a window manager and in either
 // language: a window opened then (the System window) is covered, its group
 // titles still drawn; the main window's own close, clicked with the real
-// pointer, asks whether to quit without saving in a box that takes input,
-// and the transfer window stands clear of the box, so both read. With
+// pointer, asks whether to quit without saving in a box that takes input;
+// the transfer window stands clear of each, so all read. With
 // KTV_SAVE_X11_PNG, the screen is saved at each step.
 TEST_F(X11Dialogs, DuringAReadTheExitsBoxTakesInputAndTheTransferWindowStandsClearOfIt) {
   std::string error;
@@ -333,6 +333,9 @@ TEST_F(X11Dialogs, DuringAReadTheExitsBoxTakesInputAndTheTransferWindowStandsCle
       ShowModalWindow(running);
       auto* box = dynamic_cast<CMessageBox*>(&running);
       if (!box) {
+        look.WaitShown(running, "the System window");
+        EXPECT_TRUE(PumpUntil([&] { return !frameOf(transfer).intersects(frameOf(running)); }))
+            << "the transfer window hides the System window";
         look.Look(running, "system_window");
         EXPECT_FALSE(running.isEnabled()) << "opened during the read, and not covered";
         return running.EndDialog(IDCANCEL);
