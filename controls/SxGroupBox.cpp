@@ -42,6 +42,7 @@ CSxGroupBox::CSxGroupBox(QWidget* parent, int id)
       m_disabledShadow(kShadow),
       m_disabledHighlight(kHighlight),
       m_captionColor(RefFromColor(CImageGenerator::Text())),
+      m_disabledCaptionColor(RefFromColor(CImageGenerator::DisabledCaption())),
       m_captionFont(CSxLogFont(100, 700, false, "Arial").CreatePointFont()) {
   SetStyle(BS_GROUPBOX);
   // A frame only: clicks reach the controls inside it.
@@ -79,6 +80,11 @@ void CSxGroupBox::SetDisabledColors(COLORREF shadow, COLORREF highlight, bool re
 
 void CSxGroupBox::SetCaptionColor(COLORREF colour, bool redraw) {
   m_captionColor = colour;
+  Changed(redraw);
+}
+
+void CSxGroupBox::SetDisabledCaptionColor(COLORREF colour, bool redraw) {
+  m_disabledCaptionColor = colour;
   Changed(redraw);
 }
 
@@ -145,9 +151,9 @@ void CSxGroupBox::paintEvent(QPaintEvent*) {
   painter.drawLine(right - 2 * w, y + w, x2, y + w);
 
   const QString caption = DisplayedCaption();
-  if (caption.isEmpty() || m_noCaption || !isEnabled()) return;
+  if (caption.isEmpty() || m_noCaption) return;
   painter.setFont(m_captionFont);
-  painter.setPen(ColorFromRef(m_captionColor));
+  painter.setPen(ColorFromRef(CaptionColor()));
   painter.drawText(QRect(x1, y - m_captionOffset, x2 - x1, m_captionOffset),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, caption);
 }

@@ -1,7 +1,8 @@
 // The group boxes of the firmware-update dialog: an etched frame whose top
 // line leaves a gap for a bold caption, at the left, the right or the
 // centre as the template's BS_ alignment says. A disabled box keeps its
-// frame and gap but shows no caption.
+// frame, gap and caption, the caption in a muted colour that still reads
+// (3:1 or more on the program's grounds), as every disabled text does.
 #pragma once
 
 #include "SxLogFont.h"
@@ -38,6 +39,7 @@ public:
   void SetColors(COLORREF shadow, COLORREF highlight, bool redraw = true);
   void SetDisabledColors(COLORREF shadow, COLORREF highlight, bool redraw = true);
   void SetCaptionColor(COLORREF colour, bool redraw = true);
+  void SetDisabledCaptionColor(COLORREF colour, bool redraw = true);
   void SetCaptionFont(const CSxLogFont& font = CSxLogFont(80, 400, false, "MS Sans Serif"), bool redraw = true);
   void SetAlignment(int alignment, bool redraw = true);
   void SetMargin(int margin, bool redraw = true);
@@ -48,6 +50,7 @@ public:
   bool HasNoCaption() const { return m_noCaption; }
   COLORREF ShadowColor() const { return isEnabled() ? m_shadow : m_disabledShadow; }
   COLORREF HighlightColor() const { return isEnabled() ? m_highlight : m_disabledHighlight; }
+  COLORREF CaptionColor() const { return isEnabled() ? m_captionColor : m_disabledCaptionColor; }
   const QFont& CaptionFont() const { return m_captionFont; }
   // The caption as drawn: "&&" shows one ampersand, a single "&" nothing.
   QString DisplayedCaption() const;
@@ -67,6 +70,7 @@ private:
   bool m_noCaption = false;
   int m_lineWidth = 1;
   COLORREF m_captionColor;
+  COLORREF m_disabledCaptionColor;
   QFont m_captionFont;
   int m_alignment = kAlignLeft;
   int m_margin = 8;

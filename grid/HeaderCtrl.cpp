@@ -82,15 +82,23 @@ void CHeaderCtrl::Layout(HeaderLayout& layout) {
 
 void CHeaderCtrl::OnLayout(HeaderLayout& /*layout*/) {}
 
+// Disabled, the titles stay readable (3:1 or more on the face, as every
+// disabled text): their colour halfway to the face.
+QColor CHeaderCtrl::TitleColour() const {
+  const QColor text = palette().color(QPalette::Active, QPalette::ButtonText);
+  if (isEnabled()) return text;
+  const QColor face = palette().color(QPalette::Button);
+  return QColor((text.red() + face.red()) / 2, (text.green() + face.green()) / 2, (text.blue() + face.blue()) / 2);
+}
+
 void CHeaderCtrl::OnPaint(QPainter& painter) {
   const QPalette& colours = palette();
   painter.fillRect(rect(), colours.color(QPalette::Button));
-  painter.setPen(colours.color(QPalette::ButtonText));
   for (int i = 0; i < GetItemCount(); ++i) {
     const QRect item = GetItemRect(i);
     painter.setPen(colours.color(QPalette::Mid));
     painter.drawLine(item.right(), item.top(), item.right(), item.bottom());
-    painter.setPen(colours.color(QPalette::ButtonText));
+    painter.setPen(TitleColour());
     const HeaderItem& title = m_items[static_cast<size_t>(i)];
     painter.drawText(item.adjusted(kTextInset, 0, -kTextInset, 0), AlignmentOf(title.format) | Qt::AlignVCenter,
                      QString::fromStdString(title.text));

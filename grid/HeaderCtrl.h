@@ -10,6 +10,7 @@
 
 #include "platform/Messages.h"
 
+#include <QColor>
 #include <QRect>
 
 #include <string>
@@ -81,6 +82,8 @@ public:
 protected:
   virtual void OnLayout(HeaderLayout& layout);
   virtual void OnPaint(QPainter& painter);
+  // The titles' colour, enabled or disabled.
+  QColor TitleColour() const;
   // Asks the owner whether a divider drag may start; TRUE when refused.
   BOOL AskOwnerToTrack(int item);
   // WM_NOTIFY with an NMHEADER to the owner; its answer.

@@ -635,6 +635,10 @@ public:
 protected:
   // The door's pass for the load, kept until it sends (link/FileLoadSend.h).
   std::unique_ptr<IDeviceLoadSend> AdmitLoadToDevice(int kind) override;
+  // While the device's data are read the program does not hold them whole:
+  // a file written then would keep the device's name over the program's
+  // own values. Refused, with the reason.
+  BOOL RefuseSaveToFile(int kind) override;
   void ShowCurrentPresetNameAfterLoad() override;
   void RestoreSpeakerRolesAfterLoad() override;
   void SelectSourceModeAfterLoad(int value) override;

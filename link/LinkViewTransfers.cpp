@@ -30,6 +30,10 @@ const char* const kNameBlankCn = "机器预置场景名不能全为空格!";
 const char* const kNameBlankEn = "The machine preset name can not be all spaces!";
 const char* const kNameUsedCn = "已有相同的机器预置场景名!";
 const char* const kNameUsedEn = "Have been the same machine preset name!";
+const char* const kSaveWaitsCn = "正在读取设备数据，文件不会包含这些数据，请在数据传输结束后再保存。";
+const char* const kSaveWaitsEn =
+    "The device's data are still being read: the file would not hold them. Save it when the data transmission has "
+    "ended.";
 
 // Bytes of a stored name compared for "already used".
 constexpr int kNameCompareBytes = 13;
@@ -110,6 +114,12 @@ std::unique_ptr<IDeviceLoadSend> CLinkView::AdmitLoadToDevice(int kind) {
   CDoorPass pass = PassDoor(UserSend::FileLoad);
   if (pass.Refused()) return nullptr;
   return std::make_unique<CFileLoadSend>(*this, std::move(pass), kind);
+}
+
+BOOL CLinkView::RefuseSaveToFile(int /*kind*/) {
+  if (!IsAwaitingDeviceData()) return FALSE;
+  ShowMsgBox(LangText(kSaveWaitsCn, kSaveWaitsEn), MSGBOX_TYPE_OK, PromptCode());
+  return TRUE;
 }
 
 // Without a device the file stays in the program alone.

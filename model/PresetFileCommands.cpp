@@ -222,6 +222,7 @@ std::optional<std::string> CPresetFileCommands::AskPath(int kind, bool save) {
 }
 
 BOOL CPresetFileCommands::SavePresetFile() {
+  if (RefuseSaveToFile(FILE_KIND_PRESET)) return FALSE;
   const auto path = AskPath(FILE_KIND_PRESET, true);
   if (!path) return FALSE;
   return SavePresetFileTo(*path, FileTitle(*path));
@@ -249,6 +250,7 @@ BOOL CPresetFileCommands::LoadAllPresetsFile() {
 }
 
 BOOL CPresetFileCommands::SaveOutputMapFile() {
+  if (RefuseSaveToFile(FILE_KIND_OUTPUT_MAP)) return FALSE;
   const auto path = AskPath(FILE_KIND_OUTPUT_MAP, true);
   if (!path) return FALSE;
   return SaveOutputMapFileTo(*path);
@@ -304,6 +306,7 @@ PresetImage CPresetFileCommands::PackCurrentForFile() {
 }
 
 BOOL CPresetFileCommands::SavePresetFileTo(const std::string& path, const std::string& title) {
+  if (RefuseSaveToFile(FILE_KIND_PRESET)) return FALSE;
   std::vector<BYTE> bytes;
   {
     CCriticalSectionGuard lock(g_csSendQueue);
@@ -419,6 +422,7 @@ void CPresetFileCommands::TakeAllPresets(const AllPresetsContent& content, IDevi
 }
 
 BOOL CPresetFileCommands::SaveOutputMapFileTo(const std::string& path) {
+  if (RefuseSaveToFile(FILE_KIND_OUTPUT_MAP)) return FALSE;
   OutputMapContent content;
   {
     CCriticalSectionGuard lock(g_csSendQueue);

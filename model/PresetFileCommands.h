@@ -145,6 +145,12 @@ protected:
   // now, as while the device's data are read, whose replies would land over
   // the file's. Without a device the file loads into the program alone.
   virtual std::unique_ptr<IDeviceLoadSend> AdmitLoadToDevice(int kind) = 0;
+  // Before a file of `kind` is written from what the program holds: TRUE
+  // (the user told why) when the program does not hold all of it, as while
+  // the device's data are read: the file would keep the device's name over
+  // the program's own values. Nothing is asked or written then. Without a
+  // link the program holds all it has.
+  virtual BOOL RefuseSaveToFile(int /*kind*/) { return FALSE; }
   // The name button and edit show the working preset's name.
   virtual void ShowPresetNameText(const std::string& display) = 0;
   // Window refreshes of the load follow-ups, in the order they are called.

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMargins>
+#include <QMetaObject>
 #include <QPainter>
 #include <QScreen>
 
@@ -25,7 +27,23 @@ QWidget* g_pAdvDlg = nullptr;
 namespace {
 constexpr UINT kCentredFlags = 0x21;
 constexpr int kTextSize = 18;
+// How many CUsableWindows live.
+int g_nUsableWindowScopes = 0;
+
+bool IsMenuOrTip(const QWidget& window) {
+  return window.windowType() == Qt::Popup || window.windowType() == Qt::ToolTip;
+}
+
+// A window that says so stays usable, and so does a window it opened.
+bool StaysUsable(const QWidget& window) {
+  if (window.property(kUsableDuringTransfers).toBool()) return true;
+  const QWidget* opener = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+  return opener && opener->property(kUsableDuringTransfers).toBool();
+}
 }  // namespace
+
+CDisplayDlg::CUsableWindows::CUsableWindows() { ++g_nUsableWindowScopes; }
+CDisplayDlg::CUsableWindows::~CUsableWindows() { --g_nUsableWindowScopes; }
 
 // The program's dark ground; the text blinks between the program's light
 // text and the status red, both readable on it.
@@ -74,26 +92,38 @@ QWidget* CDisplayDlg::Owner() const {
 
 // The owner is always one of them. Every other window open now is one too
 // (the System window, a box or question, a file dialog): what it would do
-// could act on what the transfer is about to replace. The main window
-// itself keeps its close box, and a window that says so stays usable.
+// could act on what the transfer is about to replace.
 std::vector<QWidget*> CDisplayDlg::CoveredWindows() const {
   std::vector<QWidget*> windows;
   for (QWidget* window : {m_pView, g_pProgramDlg, g_pAdvDlg}) {
     if (window) windows.push_back(window);
   }
-  const QWidget* mainWindow = m_pView ? m_pView->window() : nullptr;
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window == this || window == mainWindow || !window->isVisible() || !window->isEnabled()) continue;
-    if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) continue;
-    if (window->property(kUsableDuringTransfers).toBool()) continue;
+    if (!Covers(*window)) continue;
     if (std::find(windows.begin(), windows.end(), window) == windows.end()) windows.push_back(window);
   }
   return windows;
 }
 
+bool CDisplayDlg::Covers(const QWidget& window) const {
+  const QWidget* mainWindow = m_pView ? m_pView->window() : nullptr;
+  if (&window == this || &window == mainWindow || !window.isVisible() || !window.isEnabled()) return false;
+  return !IsMenuOrTip(window) && !StaysUsable(window);
+}
+
+void CDisplayDlg::Cover(QWidget& window) {
+  window.setEnabled(false);
+  m_disabled.emplace_back(&window);
+}
+
+void CDisplayDlg::CloseOpenMenus() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->windowType() == Qt::Popup && window->isVisible() && !StaysUsable(*window)) window->close();
+  }
+}
+
 void CDisplayDlg::ShowProgress(BOOL ownedByDialog) {
   m_bOwnedByDialog = ownedByDialog != FALSE;
-  PlaceOverOwner();
   const bool chinese = g_bChinese != 0;
   if (m_bFactoryReset) {
     m_pText->SetText(chinese ? "正在恢复出厂设置" : "Load factory defaults");
@@ -102,17 +132,45 @@ void CDisplayDlg::ShowProgress(BOOL ownedByDialog) {
     m_pText->SetText(chinese ? "数据正在传输中" : "Data transmission");
     setWindowTitle(chinese ? "数据传输" : "Data transmission");
   }
-  for (QWidget* window : CoveredWindows()) {
-    window->setEnabled(false);
-    m_disabled.emplace_back(window);
-  }
+  for (QWidget* window : CoveredWindows()) Cover(*window);
+  CloseOpenMenus();
+  qApp->installEventFilter(this);
+  PlaceOverOwner();
   show();
   raise();
   SetTimer(TIMER_PROGRESS, TICK_MS);
 }
 
+// A menu shown now closes once its own loop runs (a close before that
+// would leave the loop waiting); meanwhile it takes no input.
+void CDisplayDlg::OnWindowShown(QWidget& window) {
+  if (window.windowType() == Qt::ToolTip) return;
+  if (window.windowType() == Qt::Popup) {
+    if (StaysUsable(window)) return;
+    Cover(window);
+    QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
+    return;
+  }
+  if (g_nUsableWindowScopes > 0) window.setProperty(kUsableDuringTransfers, true);
+  if (Covers(window)) Cover(window);
+  PlaceOverOwner();
+}
+
+// A window the window manager has just framed, or one moved, may now stand
+// where the dialog does.
+bool CDisplayDlg::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+  if (widget && widget != this && widget->isWindow()) {
+    if (type == QEvent::Show) OnWindowShown(*widget);
+    if ((type == QEvent::Move || type == QEvent::Resize) && widget->isVisible()) PlaceOverOwner();
+  }
+  return CDialogWindow::eventFilter(watched, event);
+}
+
 void CDisplayDlg::EndProgress() {
   KillTimer(TIMER_PROGRESS);
+  qApp->removeEventFilter(this);
   for (const QPointer<QWidget>& window : m_disabled) {
     if (window) window->setEnabled(true);
   }
@@ -157,15 +215,38 @@ void CDisplayDlg::TickFactoryResetDone() {
   }
 }
 
-// In front of the middle of the window the transfer belongs to, wherever
-// that window stands, and on its screen.
+std::vector<QRect> CDisplayDlg::OpenBoxes(const QWidget* owner) const {
+  const QWidget* mainWindow = m_pView ? m_pView->window() : nullptr;
+  std::vector<QRect> boxes;
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (window == this || window == owner || window == mainWindow || !window->isVisible()) continue;
+    if (!IsMenuOrTip(*window)) boxes.push_back(FrameOf(*window));
+  }
+  return boxes;
+}
+
+// A window the window manager has not framed yet stands where its frame
+// will: from its position, its area with a frame like this dialog's own.
+QRect CDisplayDlg::FrameOf(const QWidget& window) const {
+  const QRect frame = window.frameGeometry();
+  if (frame != window.geometry()) return frame;
+  const QRect ownFrame = frameGeometry();
+  const QRect own = geometry();
+  const QMargins margins(own.left() - ownFrame.left(), own.top() - ownFrame.top(), ownFrame.right() - own.right(),
+                         ownFrame.bottom() - own.bottom());
+  return QRect(frame.topLeft(), frame.size().grownBy(margins));
+}
+
+// In front of the window the transfer belongs to, wherever that window
+// stands, and on its screen: in its middle unless that would hide an open
+// box, else beside the box.
 void CDisplayDlg::PlaceOverOwner() {
   QWidget* covered = Owner() ? Owner() : m_pView;
   QWidget* owner = covered ? covered->window() : nullptr;
   const QScreen* screen = owner ? owner->screen() : this->screen();
   if (!screen) return;
   const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
-  move(DialogPositionOver(size(), over, screen->availableGeometry()));
+  move(DialogPositionClearOf(frameGeometry().size(), over, OpenBoxes(owner), screen->availableGeometry()));
 }
 
 void CDisplayDlg::paintEvent(QPaintEvent*) {

@@ -2,10 +2,12 @@
 // middle of the window it covers while a transfer with the device runs
 // (from the link coming up until the device's data are in, too), blinks its
 // text, shows the bar the link steps, disables every window open (the view,
-// the device dialogs, the System window, any box or question) and ends
-// itself, giving them their input back, on the first 200 ms tick after
-// g_bBusy dropped. The Wi-Fi factory-reset
-// variant advances the bar itself and ends on the 13th tick after the reset.
+// the device dialogs, the System window, any box or question) and every
+// window that opens while it shows, closes the menus open when it comes up,
+// and ends itself, giving them their input back, on the first 200 ms tick
+// after g_bBusy dropped. It stands where it hides no open box. The Wi-Fi
+// factory-reset variant advances the bar itself and ends on the 13th tick
+// after the reset.
 #pragma once
 
 #include "platform/qt/DialogWindow.h"
@@ -24,11 +26,22 @@ constexpr int IDD_DISPLAY_DLG = 104;
 constexpr int IDC_DISPLAY_TEXT = 1433;
 constexpr int IDC_DISPLAY_BAR = 2777;
 // A window with this property set true stays usable while a transfer runs
-// (the firmware update, whose own link's read follows the update).
+// (the firmware update, whose own link's read follows the update; the exit
+// question), and so do the windows it opens.
 constexpr const char* kUsableDuringTransfers = "ktvUsableDuringTransfers";
 
 class CDisplayDlg : public CDialogWindow {
 public:
+  // While one lives, a window that opens under the dialog stays usable:
+  // the exit's boxes, so a person can always leave.
+  class CUsableWindows {
+  public:
+    CUsableWindows();
+    ~CUsableWindows();
+    CUsableWindows(const CUsableWindows&) = delete;
+    CUsableWindows& operator=(const CUsableWindows&) = delete;
+  };
+
   static constexpr UINT TIMER_PROGRESS = 8;
   static constexpr int TICK_MS = 200;
   static constexpr int FACTORY_RESET_UPPER = 110;
@@ -64,6 +77,8 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // While it shows: a window that opens is covered as well.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   // The window a transfer belongs to: the open preset manager (or, for the
@@ -74,6 +89,19 @@ private:
   // whatever else is open), so nothing a read is about to replace is changed
   // or sent while it runs.
   std::vector<QWidget*> CoveredWindows() const;
+  // Whether it covers `window`: a window open and usable now, neither
+  // itself, nor the main window (which keeps its own minimise and close),
+  // nor a menu, a tip or a window that stays usable.
+  bool Covers(const QWidget& window) const;
+  void Cover(QWidget& window);
+  // A menu open while it shows closes unchosen, unless a window that
+  // stays usable opened it.
+  void CloseOpenMenus();
+  void OnWindowShown(QWidget& window);
+  // The open windows whose text it must not hide: all but itself, the main
+  // window and `owner`, the window it stands over.
+  std::vector<QRect> OpenBoxes(const QWidget* owner) const;
+  QRect FrameOf(const QWidget& window) const;
   void PlaceOverOwner();
   void TickBusy();
   void TickFactoryResetDone();

@@ -32,7 +32,7 @@ void StyleLinkDialogButton(CBitButton& button) {
   const COLORREF text = LinkDialogTextColour();
   const COLORREF bright = RGB(255, 255, 255);
   button.SetTextColors(text, bright, bright, text, bright, bright);
-  button.SetDisabledTextColor(RefFromColor(CImageGenerator::DisabledText()));
+  button.SetDisabledTextColor(RefFromColor(CImageGenerator::DisabledCaption()));
 }
 
 void StyleLinkDialogEdit(CEdit& edit) {

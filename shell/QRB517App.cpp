@@ -253,8 +253,12 @@ int CQRB517App::DoMessageBox(const std::string& text, UINT type, int displayCode
   request.type = type;
   request.caption = CMessageBoxRules::CaptionOf(displayCode, AppTitle(), g_bChinese != 0);
   request.autoCloseMs = CMessageBoxRules::AutoCloseMsOf(displayCode);
+  // A window the transfer display covers would pass its cover on to a box
+  // it owns: the main window takes the box then, and the display judges it
+  // (the exit's boxes take input under it).
   return CMessageBoxQueue::Instance().Show(request, [this]() -> QWidget* {
-    return QApplication::activeWindow() ? QApplication::activeWindow() : m_pMainFrame.get();
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isEnabled() ? active : m_pMainFrame.get();
   });
 }
 

@@ -50,6 +50,7 @@
 #include "shell/StatusNoticeFilter.h"
 #include "shell/UpgradeDlg.h"
 #include "shell/ViewPage.h"
+#include "shell/WindowButtons.h"
 
 #include <QAction>
 #include <QEvent>
@@ -201,6 +202,7 @@ void CQRB517View::LoadLineSetting() {
 
 void CQRB517View::CreatePages() {
   BindControls();
+  m_pWindowButtons = std::make_unique<CWindowButtons>(*this, std::initializer_list<CWindow*>{m_pMinimize, m_pExit});
   // Steps 1-4: transfer bar, preset-name display, status, minimise and exit.
   m_pTransferBar->SetBkColor(RGB(0x80, 0x80, 0x80));
   m_pTransferBar->SetStartColor(LINK_BAR_START);
@@ -598,20 +600,42 @@ void CQRB517View::ShutdownLinkOnce() {
 // starts: the window asks the exit question (ConfirmExit) before it goes.
 void CQRB517View::OnExit() { window()->close(); }
 
+namespace {
+const char* const kQuitUnsavedCn = "正在读取设备数据，当前场景还不能保存为文件。是否不保存直接退出?";
+const char* const kQuitUnsavedEn =
+    "The device's data are still being read, so the current preset cannot be saved to a file yet. Quit without "
+    "saving?";
+int PromptCode() { return g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN; }
+}  // namespace
+
 // The exit question: YES saves the working preset to a file first and goes
 // on only once that save has happened (a cancelled or failed save stays, so
 // the working preset is never lost); NO goes on without saving; Cancel,
-// Escape and the question's close box stay. Notices raised while it is
-// open wait until it is answered.
+// Escape and the question's close box stay. While the device's data are
+// read there is nothing whole to save: the person quits without saving or
+// stays. The exit's windows take input under the transfer display. Notices
+// raised while it is open wait until it is answered.
 bool CQRB517View::ConfirmExit() {
+  const CDisplayDlg::CUsableWindows exitWindows;
   const CMessageBoxQueue::CHold noticesWait;
+  if (IsAwaitingDeviceData()) return AskQuitWithoutSaving();
   CSaveData_Dlg question(window());
   question.DoModal();
   switch (question.GetAnswer()) {
-    case SAVE_DATA_YES: return OnSavePresetFile() != FALSE;
+    case SAVE_DATA_YES: return SaveBeforeExit();
     case SAVE_DATA_NO: return true;
     default: return false;
   }
+}
+
+// A read that began while the question was open has not brought the data yet.
+bool CQRB517View::SaveBeforeExit() {
+  if (IsAwaitingDeviceData()) return AskQuitWithoutSaving();
+  return OnSavePresetFile() != FALSE;
+}
+
+bool CQRB517View::AskQuitWithoutSaving() {
+  return ShowMsgBox(LangText(kQuitUnsavedCn, kQuitUnsavedEn), MB_YESNO, PromptCode()) == IDYES;
 }
 
 // ---- Messages and commands ----------------------------------------------------------

@@ -35,6 +35,7 @@ class CFontStatic;
 class CGradientProgressCtrl;
 class CShow_Link;
 class CStatusNoticeFilter;
+class CWindowButtons;
 class CKTV_Data;
 class CLockDataDlg;
 class CMsgBox;
@@ -201,6 +202,8 @@ public:
   // The exit question every close a person starts asks (the main window
   // asks it, CSaveData_Dlg): whether to save the working preset file first. True to go on
   // closing; false to stay (asked to stay, or the save did not happen).
+  // While the device's data are read it asks instead whether to quit
+  // without saving.
   bool ConfirmExit();
 
   // Window messages: the link's, then the view's commands.
@@ -253,6 +256,9 @@ public:
   CBitButton* GetPageButton(int page) const;
   CBitButton* GetSourceButton(int value) const;
   CXPButton* GetConnectButton() const { return m_pConnect; }
+  // The main window's own minimise and close (shell/WindowButtons.h).
+  CBitButton* GetMinimizeButton() const { return m_pMinimize; }
+  CBitButton* GetExitButton() const { return m_pExit; }
   CXPButton* GetModeButton(int index) const { return m_apMode[static_cast<size_t>(index)]; }
   CBitButton* GetPresetNameDisplay() const { return m_pPresetName; }
   QMenu* GetMenu(int resourceId) const;
@@ -329,6 +335,11 @@ private:
   void OnFirmwareUpdate();
   void OnPresetButton(int index);
   void OnExit();
+  // The exit's YES: the working preset to a file, when it is whole.
+  bool SaveBeforeExit();
+  // The working preset cannot be saved before the device's data are in:
+  // true to quit without saving, false to stay.
+  bool AskQuitWithoutSaving();
   // The popup under `button` (its left edge, 2 pixels below), through the
   // popup presenter; the id chosen, 0 for none.
   UINT TrackPopup(QMenu& menu, QWidget* button);
@@ -346,6 +357,7 @@ private:
   LinkError m_shownLinkError = LinkError::None;  // until the next connection
   CBitButton* m_pMinimize = nullptr;
   CBitButton* m_pExit = nullptr;
+  std::unique_ptr<CWindowButtons> m_pWindowButtons;  // the two above, on the main window
   CBitButton* m_pPresetName = nullptr;
   std::array<CBitButton*, PAGE_COUNT> m_apPageButton{};  // by page: 2562, 2561, 2563
   std::array<CXPButton*, 4> m_apMode{};                  // mode presets 0-3: 2066-2069

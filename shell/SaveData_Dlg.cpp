@@ -2,12 +2,17 @@
 
 #include "model/ShellGlobals.h"
 #include "platform/qt/MessageBoxPresenter.h"
+#include "shell/DisplayDlg.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/SharedObjects.h"
 
 #include <QPainter>
 
-CSaveData_Dlg::CSaveData_Dlg(QWidget* parent) : CDialogWindow(IDD_SAVE_DATA, parent) {}
+// A person can always leave: the question stays usable while the device's
+// data are read (YES then saves nothing the read has not brought).
+CSaveData_Dlg::CSaveData_Dlg(QWidget* parent) : CDialogWindow(IDD_SAVE_DATA, parent) {
+  setProperty(kUsableDuringTransfers, true);
+}
 
 void CSaveData_Dlg::DoDataExchange() {
   BindControl(IDC_SAVE_DATA_TEXT, m_question);

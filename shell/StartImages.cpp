@@ -126,11 +126,12 @@ bool CStartImages::SaveIfDrawn(const CImageStore& store, std::string& error) {
 
 const std::vector<int>& CStartImages::FirstScreenRecipeIds() {
   // The Signal Input page's frames and panels as the page is made, then
-  // its controls and the main window's bar as the first paint shows them.
-  static const std::vector<int> ids = {623,  626,  627,  628,  621,  620,  622,  8121, 8102, 8103, 4946, 4948,
-                                       4305, 4300, 4306, 8790, 8773, 8776, 8779, 8720, 8760, 8721, 8753, 383,
-                                       452,  8822, 359,  742,  685,  682,  681,  3153, 3152, 3126, 8105, 8104,
-                                       8101, 8120, 797,  8832, 654,  688,  655,  658,  661,  675,  676};
+  // its controls and the main window's bar as the first paint shows them,
+  // the window's own minimise and close last (they stand above the view).
+  static const std::vector<int> ids = {623,  626,  627,  628,  621,  620,  622,  8121, 8102, 8103, 4305, 4300,
+                                       4306, 8790, 8773, 8776, 8779, 8720, 8760, 8721, 8753, 383,  452,  8822,
+                                       359,  742,  685,  682,  681,  3153, 3152, 3126, 8105, 8104, 8101, 8120,
+                                       797,  8832, 654,  688,  655,  658,  661,  675,  676,  4946, 4948};
   return ids;
 }
 

@@ -17,6 +17,34 @@ constexpr char kPlacedAt[] = "ktvPlacedAt";
 // the low edge wins when it cannot.
 int KeepWithin(int start, int length, int low, int high) { return std::max(low, std::min(start, high - length)); }
 
+// The gap left between a window and a box it keeps clear of.
+constexpr int kClearance = 8;
+
+QPoint KeptWithin(QPoint at, const QSize& size, const QRect& screen) {
+  return {KeepWithin(at.x(), size.width(), screen.left(), screen.left() + screen.width()),
+          KeepWithin(at.y(), size.height(), screen.top(), screen.top() + screen.height())};
+}
+
+// Below, above, right and left of `box`, centred on it the other way.
+std::vector<QPoint> PlacesBeside(const QRect& box, const QSize& size) {
+  const int x = box.left() + (box.width() - size.width()) / 2;
+  const int y = box.top() + (box.height() - size.height()) / 2;
+  return {{x, box.top() + box.height() + kClearance},
+          {x, box.top() - kClearance - size.height()},
+          {box.left() + box.width() + kClearance, y},
+          {box.left() - kClearance - size.width(), y}};
+}
+
+// How many pixels of the boxes a window at `place` hides.
+long long HiddenArea(const QRect& place, const std::vector<QRect>& boxes) {
+  long long hidden = 0;
+  for (const QRect& box : boxes) {
+    const QRect both = place.intersected(box);
+    hidden += static_cast<long long>(both.width()) * both.height();
+  }
+  return hidden;
+}
+
 bool MovedByItsOwnCode(const QWidget& dialog) {
   if (!dialog.testAttribute(Qt::WA_Moved)) return false;
   const QVariant placed = dialog.property(kPlacedAt);
@@ -27,10 +55,30 @@ bool MovedByItsOwnCode(const QWidget& dialog) {
 
 QPoint DialogPositionOver(const QSize& size, const QRect& owner, const QRect& screen) {
   const QRect over = owner.isEmpty() ? screen : owner;
-  const int x = over.left() + (over.width() - size.width()) / 2;
-  const int y = over.top() + (over.height() - size.height()) / 2;
-  return {KeepWithin(x, size.width(), screen.left(), screen.left() + screen.width()),
-          KeepWithin(y, size.height(), screen.top(), screen.top() + screen.height())};
+  const QPoint centred(over.left() + (over.width() - size.width()) / 2,
+                       over.top() + (over.height() - size.height()) / 2);
+  return KeptWithin(centred, size, screen);
+}
+
+QPoint DialogPositionClearOf(const QSize& size, const QRect& owner, const std::vector<QRect>& keepClear,
+                             const QRect& screen) {
+  std::vector<QPoint> places{DialogPositionOver(size, owner, screen)};
+  for (const QRect& box : keepClear) {
+    for (const QPoint& beside : PlacesBeside(box, size)) places.push_back(KeptWithin(beside, size, screen));
+  }
+  const QRect over = owner.isEmpty() ? screen : owner;
+  const auto hidden = [&](const QPoint& place) { return HiddenArea(QRect(place, size), keepClear); };
+  const auto overOwner = [&](const QPoint& place) { return QRect(place, size).intersects(over); };
+  for (const bool mustBeOverOwner : {true, false}) {
+    for (const QPoint& place : places) {
+      if (hidden(place) == 0 && (overOwner(place) || !mustBeOverOwner)) return place;
+    }
+  }
+  QPoint best = places.front();
+  for (const QPoint& place : places) {
+    if (overOwner(place) && hidden(place) < hidden(best)) best = place;
+  }
+  return best;
 }
 
 // The move stays marked as one made on purpose (Qt::WA_Moved): only then

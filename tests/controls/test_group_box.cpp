@@ -3,10 +3,15 @@
 #include "controls/BitmapDraw.h"
 #include "controls/SxGroupBox.h"
 #include "controls/SxLogFont.h"
+#include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ResourceTypes.h"
 #include "platform/qt/WindowStyles.h"
+#include "support/QtContrast.h"
 
 #include <QFontMetrics>
+#include <QPalette>
+
+#include <algorithm>
 
 namespace KTV_SUITE_ID {
 
@@ -97,16 +102,27 @@ TEST_F(GroupBox, EmptyCaptionLeavesTheTopLineWhole) {
   EXPECT_EQ(open, 0);
 }
 
-TEST_F(GroupBox, CaptionIsDrawnOnlyWhileEnabled) {
+// Disabled, the caption stays, drawn muted: at 3:1 or more against the
+// program's ground, as every disabled text. An empty one draws nothing.
+TEST_F(GroupBox, CaptionIsDrawnMutedWhileDisabled) {
   QWidget dialog;
+  QPalette ground;
+  ground.setColor(QPalette::Window, CImageGenerator::Background());
+  dialog.setPalette(ground);
   CSxGroupBox* box = Make(&dialog, BS_GROUPBOX | BS_LEFT, "WWWW");
   box->SetCaptionColor(RGB(255, 255, 0));
-  auto captionPixels = [box] {
-    const QImage image = RenderWidget(box);
+  const auto captionArea = [box] {
     const GroupBoxLayout layout = box->Layout();
+    const int height = QFontMetrics(box->CaptionFont()).height();
+    // Clear of the frame's ends beside the gap.
+    return QRect(layout.gapLeft + 2, layout.lineY - height / 2 - 1, layout.gapRight - layout.gapLeft - 4, height + 2);
+  };
+  auto captionPixels = [&] {
+    const QImage image = RenderWidget(box);
+    const QRect area = captionArea();
     int n = 0;
-    for (int y = 0; y < 20; ++y)
-      for (int x = layout.gapLeft; x < layout.gapRight; ++x) {
+    for (int y = std::max(0, area.top()); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
         const QColor c(image.pixel(x, y));
         n += c.red() > 160 && c.green() > 160 && c.blue() < 100;
       }
@@ -114,7 +130,8 @@ TEST_F(GroupBox, CaptionIsDrawnOnlyWhileEnabled) {
   };
   EXPECT_GT(captionPixels(), 20);
   box->setEnabled(false);
-  EXPECT_EQ(captionPixels(), 0);
+  EXPECT_EQ(captionPixels(), 0) << "the enabled colour";
+  EXPECT_GE(QtTextContrast(RenderWidget(box), captionArea()), 3.0);
   box->setEnabled(true);
   box->SetText("", true);
   EXPECT_EQ(captionPixels(), 0);

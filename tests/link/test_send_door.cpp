@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <type_traits>
@@ -25,6 +26,7 @@
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
 #include "support/ConnectRig.h"
+#include "support/PlatformTempDir.h"
 
 namespace KTV_SUITE_ID {
 
@@ -456,6 +458,28 @@ TEST_F(LinkViewDoor, AModeWithoutTheDevicesTableIsRefusedWithItsReason) {
   view->SendSystemItem(SYS_SUB_MODE_TABLE, 0);
   EXPECT_TRUE(view->MsgTexts().empty());
   EXPECT_EQ(view->Command().GetSendCount(), 1);
+}
+
+// A file written while the device's data are read would keep the device's
+// name over the program's own values: every view refuses it, with the reason.
+TEST_F(LinkViewDoor, NoFileIsWrittenFromWhatTheReadHasNotBrought) {
+  CPlatformTempDir dir;
+  const std::string preset = dir.File("read.qjas");
+  const std::string map = dir.File("read.qjac");
+  view->EnterPhaseForTests(LinkPhase::ReadingDevice);
+  EXPECT_FALSE(view->SavePresetFileTo(preset, "read"));
+  EXPECT_FALSE(view->SaveOutputMapFileTo(map));
+  EXPECT_FALSE(std::filesystem::exists(preset));
+  EXPECT_FALSE(std::filesystem::exists(map));
+  ASSERT_EQ(view->MsgTexts().size(), 2u);
+  EXPECT_EQ(view->MsgTexts()[0],
+            "The device's data are still being read: the file would not hold them. Save it when the data "
+            "transmission has ended.");
+  view->ClearRecords();
+  view->EnterPhaseForTests(LinkPhase::Online);
+  EXPECT_TRUE(view->SavePresetFileTo(preset, "read"));
+  EXPECT_TRUE(std::filesystem::exists(preset));
+  EXPECT_TRUE(view->MsgTexts().empty());
 }
 
 }  // namespace

@@ -319,15 +319,17 @@ void WalkEverything(CShellTestRig& rig, CContrastWalk& walk) {
 
 // The windows WalkEverything walks, in order; the transfer dialog stands
 // over the main window only while a read is under way.
-// During a read the preset manager's save as is refused before its name
-// entry opens: the refusal's box is walked in its place.
+// During a read the exit asks whether to quit without saving (a box) in
+// place of the exit question, and the preset manager's save as is refused
+// before its name entry opens: the refusal's box is walked in its place.
 std::vector<std::string> EveryWindow(bool reading) {
   std::vector<std::string> names = {"main_page_1", "main_page_0", "main_page_2"};
   if (reading) names.push_back("transfer");
   for (const char* dialog :
-       {"IDD_SAVE_DATA", "IDD_MESSAGE_BOX", "IDD_MESSAGE_BOX", "IDD_ABOUTBOX", "IDD_VERSION", "IDD_PROGRAM_DLG",
-        reading ? "IDD_MESSAGE_BOX" : "IDD_SAVE_DLG", "IDD_ADV_SETING", "IDD_CURSYS_DLG", "IDD_UPGRADE", "IDD_CONNECT",
-        "IDD_DATAVIEW_DLG", "IDD_REMAP", "IDD_WARN", "IDD_ALL_LINK", "IDD_CH_LINK"})
+       {reading ? "IDD_MESSAGE_BOX" : "IDD_SAVE_DATA", "IDD_MESSAGE_BOX", "IDD_MESSAGE_BOX", "IDD_ABOUTBOX",
+        "IDD_VERSION", "IDD_PROGRAM_DLG", reading ? "IDD_MESSAGE_BOX" : "IDD_SAVE_DLG", "IDD_ADV_SETING",
+        "IDD_CURSYS_DLG", "IDD_UPGRADE", "IDD_CONNECT", "IDD_DATAVIEW_DLG", "IDD_REMAP", "IDD_WARN", "IDD_ALL_LINK",
+        "IDD_CH_LINK"})
     names.push_back(dialog);
   return names;
 }

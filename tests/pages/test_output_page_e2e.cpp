@@ -538,7 +538,8 @@ TEST_F(OutputPageDemo, ScreenshotsOfAnEditedEqInBothLanguagesWhenAsked) {
 // A connect while the output page shows: during "Data transmission" the
 // window is disabled under the transfer dialog, and every button on it (the
 // view's and the page's: PEQ and the shelves, Pol +, ON, Level & Delay, the
-// bypasses, ...) shows its bitmap in its disabled look, in either language.
+// bypasses, ...) shows its bitmap in its disabled look, in either language;
+// only the window's own minimise and close stay usable.
 // KTV_SAVE_PAGE_PNG names a folder for the screenshots.
 TEST_F(OutputPageDemo, DuringDataTransmissionEveryButtonShowsItsDisabledLook) {
   const char* folder = std::getenv("KTV_SAVE_PAGE_PNG");
@@ -553,7 +554,8 @@ TEST_F(OutputPageDemo, DuringDataTransmissionEveryButtonShowsItsDisabledLook) {
       if (!child->isVisible()) continue;
       if (auto* bit = dynamic_cast<CBitButton*>(child)) {
         ++buttons;
-        EXPECT_TRUE(bit->CurrentFace().disabled);
+        const bool windowButton = bit == View().GetMinimizeButton() || bit == View().GetExitButton();
+        EXPECT_EQ(!windowButton, bit->CurrentFace().disabled) << "button " << bit->GetDlgCtrlID();
         EXPECT_NE(0u, bit->CurrentFace().bitmap) << "a blank face: button " << bit->GetDlgCtrlID();
       } else if (auto* xp = dynamic_cast<CXPButton*>(child)) {
         ++buttons;

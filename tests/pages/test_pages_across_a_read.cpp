@@ -1,19 +1,24 @@
 // The window layer across a read of the device: from the link coming up
 // until the device's data are in, every window is covered (the pages, the
-// System window, a question open meanwhile) and takes input again after;
+// System window, a question open meanwhile or opened while the read runs)
+// and takes input again after, and a menu open when it starts closes;
 // a question answered during the read goes through the link's door, which
 // refuses what the read replaces and says so; the preset manager open
 // across the read shows the names it brought. Each ends with the program
 // and the device holding the same values, stored names included.
 #include "PageTestKit.h"
 
+#include "controls/SxGroupBox.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "model/Music_InData.h"
+#include "model/OutCopySource.h"
 #include "model/ShellGlobals.h"
 #include "model/SystemBytes.h"
 #include "pages/InPutDlg.h"
+#include "pages/OutRoute_Dlg.h"
+#include "pages/OutputDlg.h"
 #include "pages/Pages.h"
 #include "platform/Messages.h"
 #include "platform/qt/ModalPresenter.h"
@@ -25,10 +30,17 @@
 #include "shell/ProgramDlg.h"
 #include "shell/QRB517View.h"
 #include "support/QtAnsweringPresenters.h"
+#include "support/QtContrast.h"
 #include "support/QtRecordingMessageBoxes.h"
+#include "support/QtShowingMenuPresenter.h"
 #include "support/ShellOnDevice.h"
 
+#include <QFontMetrics>
+#include <QMenu>
+
 #include <cstring>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,9 +95,44 @@ protected:
   }
   void LetTheReadEnd() { ASSERT_TRUE(LetTheHeldReadEnd()); }
   bool Covered() { return !View().isEnabled() && View().GetDisplayDlg()->isVisible(); }
+  COutputDlg& OutputPage() {
+    auto* output = dynamic_cast<COutputDlg*>(ShowHostedPage(PAGE_OUTPUT));
+    if (!output) throw std::logic_error("no output page");
+    return *output;
+  }
+  // Boxes and questions as the program shows them, each window run by
+  // `answer`; the rig's recording boxes again after.
+  void ShowRealBoxes() { SetMessageBoxPresenter(&m_boxes); }
+  void ShowRecordedBoxes() { SetMessageBoxPresenter(&rig->presenter); }
+  // The read held at the names, the program's own boxes shown from then on
+  // (the link's failure as the device goes is only recorded).
+  void StartTheReadWithRealBoxes() {
+    ShowRecordedBoxes();
+    StartTheReadHeldAt(DevsimMatch::SystemRead(SYS_SUB_PRESET_NAME));
+    ShowRealBoxes();
+  }
 
   CInPutDlg* page = nullptr;
+
+private:
+  CMessageBoxDialogPresenter m_boxes;
 };
+
+// A way a person opens something, for the tables below.
+struct Opening {
+  const char* name;
+  std::function<void()> open;
+};
+
+// Where a group box's title is drawn, in the pixels of its window.
+QRect TitleArea(const CSxGroupBox& group, const QWidget& window) {
+  const GroupBoxLayout layout = group.Layout();
+  const int height = QFontMetrics(group.CaptionFont()).height();
+  // Clear of the frame's ends beside the gap.
+  const QRect inGroup(layout.gapLeft + 2, layout.lineY - height / 2 - 1, layout.gapRight - layout.gapLeft - 4,
+                      height + 2);
+  return inGroup.translated(group.mapTo(&window, QPoint(0, 0)));
+}
 
 // The input buttons of the page and of the view, clicked with the version
 // reply still to come: the windows are covered from the link coming up, so
@@ -213,6 +260,101 @@ TEST_F(PagesAcrossARead, TheFirmwareUpdateIsRefusedWhileTheReadRuns) {
   EXPECT_TRUE(modal.dialogsRun.empty()) << "the update's dialog opened during the read";
   EXPECT_EQ(rig->presenter.Texts(), std::vector<std::string>{kRefusal});
   LetTheReadEnd();
+  EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+}
+
+// A strip's menus, open when the read starts (each opened as a person opens
+// it, Paste offered): the cover closes them, so nothing chosen in them acts
+// under it and no window opens from them.
+TEST_F(PagesAcrossARead, AStripMenuOpenWhenTheReadStartsClosesUnchosen) {
+  COutRoute_Dlg& strip = OutputPage().Strip(1);
+  const Opening menus[] = {
+      {"copy and paste", [&] { SendClick(&strip, QPoint(4, 4), Qt::RightButton); }},
+      {"role", [&] { ClickOn(strip.RoleButton()); }},
+  };
+  ShowRealBoxes();
+  for (const auto& menu : menus) {
+    SCOPED_TRACE(menu.name);
+    g_OutCopySource.SetSource(0);
+    std::vector<bool> usableUnderTheCover;
+    CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+      ShowModalWindow(running);
+      usableUnderTheCover.push_back(running.isEnabled());
+      running.EndDialog(IDCANCEL);
+    });
+    CShowingMenuPresenter shown(&CShowingMenuPresenter::LastChoosableItem);
+    shown.whileOpen = [&](QMenu&) { StartTheReadWithRealBoxes(); };
+    menu.open();
+    PumpEvents();
+    EXPECT_EQ(shown.openAfter, std::vector<bool>{false}) << "the menu stayed open under the cover";
+    EXPECT_EQ(usableUnderTheCover, std::vector<bool>{}) << "a window opened from the menu under the cover";
+    LetTheReadEnd();
+    EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+  }
+  ShowRecordedBoxes();
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// A window that opens while the read runs (the copy question of a Paste
+// chosen just before the cover came up, the System window) is covered too
+// and takes input once the data are in; the paste answered then goes out
+// through the door as any edit does.
+TEST_F(PagesAcrossARead, AWindowOpenedWhileTheReadRunsIsCoveredUntilTheDataAreIn) {
+  COutRoute_Dlg& strip = OutputPage().Strip(1);
+  const Opening windows[] = {
+      {"the copy question",
+       [&] {
+         // Over the main window, as when the person chose Paste there.
+         ASSERT_TRUE(ShowActive(View().window()));
+         strip.Post(WM_COMMAND, COutRoute_Dlg::ID_PASTE, 0);
+       }},
+      {"the System window", [&] { View().OnSystemDlg(); }},
+  };
+  ShowRealBoxes();
+  for (const auto& window : windows) {
+    SCOPED_TRACE(window.name);
+    g_OutCopySource.SetSource(0);
+    bool coveredDuring = false;
+    bool usableAfter = false;
+    CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+      ShowModalWindow(running);
+      coveredDuring = !running.isEnabled() && Covered();
+      LetTheReadEnd();
+      usableAfter = running.isEnabled();
+      running.Send(WM_COMMAND, IDOK, 0);
+    });
+    StartTheReadWithRealBoxes();
+    window.open();
+    PumpEvents();
+    EXPECT_EQ(modal.dialogsRun.size(), 1u);
+    EXPECT_TRUE(coveredDuring);
+    EXPECT_TRUE(usableAfter);
+    ASSERT_TRUE(WaitUntilQuiet());
+    EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+  }
+  ShowRecordedBoxes();
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+// The System window's eight group titles keep their text while the read
+// covers it: drawn, and at 3:1 or more against their ground, as every
+// disabled text.
+TEST_F(PagesAcrossARead, TheSystemWindowsGroupTitlesReadUnderTheCover) {
+  std::vector<double> contrasts;
+  CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+    ASSERT_TRUE(ShowActive(&running));
+    StartTheReadHeldAt(DevsimMatch::SystemRead(SYS_SUB_PRESET_NAME));
+    EXPECT_FALSE(running.isEnabled());
+    const QImage shot = RenderWidget(&running);
+    for (const QWidget* child : running.findChildren<QWidget*>()) {
+      const auto* group = dynamic_cast<const CSxGroupBox*>(child);
+      if (group && group->isVisible()) contrasts.push_back(QtTextContrast(shot, TitleArea(*group, running)));
+    }
+    LetTheReadEnd();
+  });
+  View().OnSystemDlg();
+  ASSERT_EQ(contrasts.size(), 8u);
+  for (double contrast : contrasts) EXPECT_GE(contrast, 3.0);
   EXPECT_EQ(Disagreements(), std::vector<std::string>{});
 }
 

@@ -309,7 +309,8 @@ TEST_F(MainFrame, ScreenshotsInBothLanguagesWhenAsked) {
 
 // While the device is read after a connect ("Data transmission") the form
 // is disabled under the transfer dialog: every button on it shows its
-// disabled look, in either language, none a blank face.
+// disabled look, in either language, none a blank face; the window's own
+// minimise and close stay usable and look it.
 TEST_F(MainFrame, DuringDataTransmissionEveryButtonShowsItsDisabledLook) {
   const char* folder = std::getenv("KTV_SAVE_SHELL_PNG");
   for (int chinese : {0, 1}) {
@@ -321,14 +322,15 @@ TEST_F(MainFrame, DuringDataTransmissionEveryButtonShowsItsDisabledLook) {
     for (QWidget* button : rig.App().GetMainFrame()->findChildren<QWidget*>()) {
       if (!button->isVisible() || !(dynamic_cast<CBitButton*>(button) || dynamic_cast<CXPButton*>(button))) continue;
       ++buttons;
-      EXPECT_FALSE(button->isEnabled());
+      const bool windowButton = button == view.GetMinimizeButton() || button == view.GetExitButton();
+      EXPECT_EQ(windowButton, button->isEnabled());
       EXPECT_LT(BlankShare(button), 0.5) << "button " << static_cast<CWindow*>(button)->GetDlgCtrlID() << " chinese "
                                          << chinese;
       if (auto* xp = dynamic_cast<CXPButton*>(button)) {
         EXPECT_TRUE(xp->ShowsDisabledLook());
       }
       if (auto* bit = dynamic_cast<CBitButton*>(button)) {
-        EXPECT_TRUE(bit->CurrentFace().disabled);
+        EXPECT_EQ(!windowButton, bit->CurrentFace().disabled);
       }
     }
     EXPECT_GE(buttons, 15) << "pages, inputs, presets, menus, connect, minimise and close";

@@ -14,6 +14,7 @@
 #include "support/QtTestApp.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QScreen>
 
@@ -73,28 +74,65 @@ TEST_F(ProgressDialog, ItOpensCentredOverTheWindowItCovers) {
   ASSERT_TRUE(ShowActive(&view));
   QWidget manager;
   manager.setGeometry(300, 200, 360, 230);
-  ASSERT_TRUE(ShowActive(&manager));
   const QRect screen = view.screen()->availableGeometry();
-  const auto centredOver = [&](const CDisplayDlg& dialog, const QWidget& owner) {
-    return DialogPositionOver(dialog.size(), owner.frameGeometry(), screen);
+  // Its frame, unknown until it first shows, may shift it by the frame's width.
+  constexpr int kFrameShift = 4;
+  const auto offCentre = [&](const CDisplayDlg& dialog, const QWidget& owner) {
+    return (dialog.pos() - DialogPositionOver(dialog.frameGeometry().size(), owner.frameGeometry(), screen))
+        .manhattanLength();
   };
   CDisplayDlg dialog(&view);
   g_bBusy = 1;
   dialog.ShowProgress(FALSE);
-  EXPECT_EQ(dialog.pos(), centredOver(dialog, view));
+  EXPECT_LE(offCentre(dialog, view), kFrameShift);
   dialog.EndProgress();
 
   view.move(400, 300);
   ASSERT_TRUE(PumpUntil([&] { return view.pos() == QPoint(400, 300); }));
   dialog.ShowProgress(FALSE);
-  EXPECT_EQ(dialog.pos(), centredOver(dialog, view)) << "the program's window moved";
+  EXPECT_LE(offCentre(dialog, view), kFrameShift) << "the program's window moved";
   EXPECT_TRUE(view.frameGeometry().contains(dialog.geometry().center()));
   dialog.EndProgress();
 
+  ASSERT_TRUE(ShowActive(&manager));
   g_pProgramDlg = &manager;
   dialog.ShowProgress(TRUE);
-  EXPECT_EQ(dialog.pos(), centredOver(dialog, manager)) << "a preset transfer covers the preset manager";
+  EXPECT_LE(offCentre(dialog, manager), kFrameShift) << "a preset transfer covers the preset manager";
   dialog.EndProgress();
+}
+
+// Open boxes stay readable: it stands clear of a box open under it or
+// opened while it shows (a question over the window's middle, the larger
+// firmware dialog), still over the window it covers and on the screen.
+TEST_F(ProgressDialog, ItHidesNoOpenBox) {
+  view.setGeometry(60, 40, 700, 500);
+  ASSERT_TRUE(ShowActive(&view));
+  const QRect screen = view.screen()->availableGeometry();
+  const struct {
+    const char* name;
+    QSize box;
+    bool openedWhileItShows;
+  } cases[] = {
+      {"a question over the middle", {300, 140}, false},
+      {"the firmware dialog", {560, 330}, false},
+      {"a question opened while it shows", {300, 140}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget box;
+    box.resize(c.box);
+    box.move(DialogPositionOver(box.size(), view.frameGeometry(), screen));
+    if (!c.openedWhileItShows) box.show();
+    CDisplayDlg dialog(&view);
+    g_bBusy = 1;
+    dialog.ShowProgress(FALSE);
+    if (c.openedWhileItShows) box.show();
+    PumpEvents();
+    EXPECT_FALSE(dialog.frameGeometry().intersects(box.frameGeometry()));
+    EXPECT_TRUE(dialog.frameGeometry().intersects(view.frameGeometry()));
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
+    dialog.EndProgress();
+  }
 }
 
 // Both colours of the blinking text stand out from the dialog's ground by at
@@ -175,6 +213,30 @@ TEST_F(ProgressDialog, OverlappingTransfersGiveBackEveryWindowTheyDisabled) {
     EXPECT_TRUE(view.isEnabled());
     EXPECT_TRUE(manager.isEnabled());
   }
+}
+
+// Nothing under it takes input while it shows: a window opened meanwhile
+// is covered too and takes input again when it ends, and a menu open when
+// it comes up closes unchosen.
+TEST_F(ProgressDialog, AWindowOpenedWhileItShowsIsCoveredAndAnOpenMenuCloses) {
+  ASSERT_TRUE(ShowActive(&view));
+  QMenu menu;
+  menu.addAction("Paste");
+  menu.popup(view.mapToGlobal(QPoint(20, 20)));
+  ASSERT_TRUE(menu.isVisible());
+  CDisplayDlg dialog(&view);
+  g_bBusy = 1;
+  dialog.ShowProgress(FALSE);
+  PumpEvents();
+  EXPECT_FALSE(menu.isVisible());
+  QWidget question;
+  question.resize(300, 140);
+  question.show();
+  PumpEvents();
+  EXPECT_FALSE(question.isEnabled());
+  dialog.EndProgress();
+  EXPECT_TRUE(question.isEnabled());
+  EXPECT_TRUE(view.isEnabled());
 }
 
 TEST_F(ProgressDialog, AWindowClosedDuringTheTransferIsLeftAlone) {

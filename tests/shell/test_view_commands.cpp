@@ -65,6 +65,9 @@ void Click(QWidget* control) { SendClick(control, QPoint(control->width() / 2, c
 
 QWidget* Control(CQRB517View& view, int id) {
   CWindow* control = view.GetDlgItem(id);
+  // The window's own minimise and close stand on the main window.
+  if (id == IDC_MINIMIZE) control = view.GetMinimizeButton();
+  if (id == IDC_EXIT) control = view.GetExitButton();
   EXPECT_NE(nullptr, control) << id;
   return control;
 }

@@ -3,6 +3,7 @@
 #include "SoakViewArea.h"
 
 #include "SoakFiles.h"
+#include "SoakMessageBoxes.h"
 #include "SoakModals.h"
 #include "SoakSession.h"
 #include "SoakWidgets.h"
@@ -14,8 +15,10 @@
 #include "support/QtDialogEnding.h"
 #include "support/QtTestApp.h"
 
-CSoakViewArea::CSoakViewArea(CSoakSession& session, CSoakModals& modals, CSoakFiles& files)
-    : CSoakArea(session), m_files(files) {
+#include <optional>
+
+CSoakViewArea::CSoakViewArea(CSoakSession& session, CSoakModals& modals, CSoakFiles& files, CSoakMessageBoxes& boxes)
+    : CSoakArea(session), m_files(files), m_boxes(boxes) {
   modals.On<CSaveData_Dlg>([this](CSaveData_Dlg& question) { AnswerToStay(question); });
 }
 
@@ -40,15 +43,20 @@ void CSoakViewArea::Act() {
 // gives it must leave the program open.
 void CSoakViewArea::TryToExit() {
   CSoakSession& s = Session();
-  CWindow* exit = s.View().GetDlgItem(IDC_EXIT);
+  CWindow* exit = s.View().GetExitButton();
   if (!exit) return s.Problem("the main window has no exit button");
   const CSoakFiles::CScopedCancel cancel(m_files);
+  // The question whether to quit without saving, asked during a read.
+  const CSoakMessageBoxes::CScopedPolicy stay(m_boxes, [](const MessageBoxRequest& box) -> std::optional<int> {
+    if ((box.type & MB_TYPEMASK) == MB_YESNO) return IDNO;
+    return std::nullopt;
+  });
   m_exiting = true;
-  if (s.Random().Chance(50) || !s.View().window()->isEnabled()) {
+  if (s.Random().Chance(50)) {
     s.Journal().Note("exit button, then stay");
     SendClick(exit, QPoint(exit->width() / 2, exit->height() / 2));
   } else {
-    // The window manager's close box of the main window (out of reach while a transfer covers it).
+    // The window manager's close box of the main window.
     s.Journal().Note("main window's close box, then stay");
     s.View().window()->close();
   }

@@ -2,18 +2,20 @@
 // preset buttons, the system menu (language, about box), and the exit
 // button and the main window's close box, whose three-answer question gets
 // every answer that stays: Cancel, Escape, its close box, or YES with the
-// save it asks for cancelled.
+// save it asks for cancelled; while the device's data are read the exit
+// asks whether to quit without saving, and the run stays.
 #pragma once
 
 #include "SoakArea.h"
 
 class CSaveData_Dlg;
 class CSoakFiles;
+class CSoakMessageBoxes;
 class CSoakModals;
 
 class CSoakViewArea : public CSoakArea {
 public:
-  CSoakViewArea(CSoakSession& session, CSoakModals& modals, CSoakFiles& files);
+  CSoakViewArea(CSoakSession& session, CSoakModals& modals, CSoakFiles& files, CSoakMessageBoxes& boxes);
   const char* Name() const override { return "main window"; }
   int Weight() const override { return 10; }
   void Act() override;
@@ -27,5 +29,6 @@ private:
   void AnswerToStay(CSaveData_Dlg& question);
 
   CSoakFiles& m_files;
+  CSoakMessageBoxes& m_boxes;
   bool m_exiting = false;
 };

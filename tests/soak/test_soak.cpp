@@ -108,7 +108,7 @@ protected:
     });
 
     CSoakPagesArea pages(session);
-    CSoakViewArea view(session, modals, files);
+    CSoakViewArea view(session, modals, files, boxes);
     CSoakLimiterArea limiter(session, modals);
     CSoakPresetManagerArea manager(session, modals, menus);
     CSoakAdvancedArea advanced(session, modals);

@@ -213,6 +213,8 @@ bool CXcbSession::Click(QPoint screenPos, int button) {
       {"mousemove", std::to_string(screenPos.x()), std::to_string(screenPos.y()), "click", std::to_string(button)});
 }
 
+bool CXcbSession::Activate(Window window) { return RunTool({"windowactivate", "--sync", std::to_string(window)}); }
+
 bool CXcbSession::Type(const std::string& text) { return RunTool({"type", "--delay", "20", text}); }
 
 bool CXcbSession::Key(const std::string& keys) { return RunTool({"key", keys}); }

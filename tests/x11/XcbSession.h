@@ -56,6 +56,9 @@ public:
   // WM_DELETE_WINDOW to the window, as a window manager sends it for its
   // close button.
   void SendDeleteWindow(Window window);
+  // The window brought back and made the active one, as a task bar's click
+  // does (a minimised one shown again).
+  bool Activate(Window window);
   // A real press and release of a button (1 left, 3 right) at `screenPos`
   // (XTEST, through xdotool).
   bool Click(QPoint screenPos, int button = 1);

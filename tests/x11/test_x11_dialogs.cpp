@@ -13,6 +13,8 @@
 #include "pages/All_Link_Dlg.h"
 #include "pages/CH_Link_Dlg.h"
 #include "pages/CurSYSDlg.h"
+#include "pages/OutRoute_Dlg.h"
+#include "pages/OutputDlg.h"
 #include "pages/Pages.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/FileDialogPresenter.h"
@@ -38,15 +40,23 @@
 #include "shell/VersionDlg.h"
 #include "shell/UpgradeDlg.h"
 #include "shell/WarnDlg.h"
+#include "controls/BitButton.h"
 #include "support/DevsimHarness.h"
+#include "support/QtAnsweringPresenters.h"
+#include "support/QtRecordingMessageBoxes.h"
 #include "support/QtTestApp.h"
 #include "support/ShellModalTour.h"
 #include "support/ShellTestRig.h"
+#include "support/ShellWindowButton.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QPrinter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdlib>
@@ -286,6 +296,123 @@ TEST_F(X11Dialogs, TheTransferWindowStandsCentredOverTheMainWindowDuringARead) {
     ASSERT_TRUE(PumpUntil([&] { return view.isEnabled() && !g_bBusy.load(); }));
     g_bChinese = 0;
   }
+}
+
+// While the device's data are read, under a window manager and in either
+// language: a window opened then (the System window) is covered, its group
+// titles still drawn; the main window's own close, clicked with the real
+// pointer, asks whether to quit without saving in a box that takes input;
+// the transfer window stands clear of each, so all read. With
+// KTV_SAVE_X11_PNG, the screen is saved at each step.
+TEST_F(X11Dialogs, DuringAReadTheExitsBoxTakesInputAndTheTransferWindowStandsClearOfIt) {
+  std::string error;
+  ASSERT_TRUE(m_display->StartWindowManager(error)) << error;
+  for (int chinese : {0, 1}) {
+    SCOPED_TRACE(chinese ? "Chinese" : "English");
+    CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
+    // The first channel record's reply is kept back: the read stays under way.
+    DevsimFaultRule hold;
+    hold.match = DevsimMatch::BlockRead(kDevsimTypeMusic);
+    hold.fault = DevsimFault::Hold;
+    sim.Device().AddFault(hold);
+    CShellTestRig rig;
+    ASSERT_TRUE(rig.StartIntoDataTransmission(chinese));
+    ASSERT_TRUE(PumpUntil([&] { return sim.WaitForHeldReply(1, 0); }));
+    CQRB517View& view = rig.View();
+    CDisplayDlg& transfer = *view.GetDisplayDlg();
+    CWindowLook look(m_x, chinese ? "read_exit_zh" : "read_exit_en");
+    look.WaitShown(*rig.App().GetMainFrame(), "the main window");
+    look.WaitShown(transfer, "the transfer window");
+    const auto frameOf = [&](QWidget& window) {
+      return m_x.FrameOnScreen(static_cast<CXcbSession::Window>(window.winId()));
+    };
+    CMessageBoxDialogPresenter boxes;
+    CScopedPresenter realBoxes(&boxes);
+    std::vector<bool> usable;
+    CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+      ShowModalWindow(running);
+      auto* box = dynamic_cast<CMessageBox*>(&running);
+      if (!box) {
+        look.WaitShown(running, "the System window");
+        EXPECT_TRUE(PumpUntil([&] { return !frameOf(transfer).intersects(frameOf(running)); }))
+            << "the transfer window hides the System window";
+        look.Look(running, "system_window");
+        EXPECT_FALSE(running.isEnabled()) << "opened during the read, and not covered";
+        return running.EndDialog(IDCANCEL);
+      }
+      look.WaitShown(*box, "the exit's box");
+      EXPECT_TRUE(PumpUntil([&] { return !frameOf(transfer).intersects(frameOf(*box)); }))
+          << "the transfer window hides the box";
+      look.Look(*box, "quit_box");
+      look.ExpectReadable(*box, "the exit's box");
+      usable.push_back(box->isEnabled());
+      QPushButton& no = *box->SecondButton();
+      m_x.Click(look.OnScreen(no, no.rect()).center());
+      EXPECT_TRUE(PumpUntil([&] { return box->IsEnded(); })) << "NO took no click";
+    });
+    view.OnSystemDlg();
+    CBitButton* exit = MainWindowButton(*rig.App().GetMainFrame(), IDC_EXIT);
+    ASSERT_NE(exit, nullptr);
+    m_x.Click(look.OnScreen(*exit, exit->rect()).center());
+    ASSERT_TRUE(PumpUntil([&] { return usable.size() == 1; })) << "the close button asked nothing";
+    EXPECT_EQ(usable, std::vector<bool>{true});
+    EXPECT_TRUE(rig.App().GetMainFrame()->isVisible()) << "NO stays";
+    sim.ReleaseHeldReplies();
+    ASSERT_TRUE(PumpUntil([&] { return view.isEnabled() && !g_bBusy.load(); }));
+    g_bChinese = 0;
+  }
+  m_display->StopWindowManager();
+}
+
+// A strip's Copy/Paste menu, opened with the real pointer under a window
+// manager, is open when the device comes back and its read starts: the
+// cover closes it, so nothing chosen in it acts under the cover. With
+// KTV_SAVE_X11_PNG, the screen is saved with the menu open and once the
+// read has started.
+TEST_F(X11Dialogs, AStripMenuOpenWhenAReadStartsCloses) {
+  std::string error;
+  ASSERT_TRUE(m_display->StartWindowManager(error)) << error;
+  CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  ASSERT_TRUE(PumpUntil([&] { return view.isEnabled() && !g_bBusy.load() && g_bOnlineEdit.load(); }));
+  view.ShowPage(PAGE_OUTPUT, TRUE);
+  auto* output = dynamic_cast<COutputDlg*>(view.GetPage(PAGE_OUTPUT));
+  ASSERT_NE(output, nullptr);
+  COutRoute_Dlg& strip = output->Strip(1);
+  CWindowLook look(m_x, "strip_menu");
+  look.WaitShown(*rig.App().GetMainFrame(), "the main window");
+  // Once the menu is up: the device goes and comes back, its first channel
+  // record kept back, so the read stays under way.
+  QPointer<QWidget> menu;
+  bool openUnderTheCover = true;
+  QTimer whileOpen;
+  QObject::connect(&whileOpen, &QTimer::timeout, [&] {
+    if (menu || !QApplication::activePopupWidget()) return;
+    menu = QApplication::activePopupWidget();
+    whileOpen.stop();
+    look.Look(*menu, "open");
+    sim.UnplugHid();
+    ASSERT_TRUE(PumpUntil([&] { return !view.IsConnected(); }));
+    DevsimFaultRule hold;
+    hold.match = DevsimMatch::BlockRead(kDevsimTypeMusic);
+    hold.fault = DevsimFault::Hold;
+    sim.Device().AddFault(hold);
+    sim.PlugHid();
+    ASSERT_TRUE(PumpUntil([&] { return sim.WaitForHeldReply(1, 0) && view.GetDisplayDlg()->isVisible(); }));
+    look.WaitShown(*view.GetDisplayDlg(), "the transfer window");
+    EXPECT_TRUE(PumpUntil([&] { return !menu || !menu->isVisible(); }));
+    openUnderTheCover = menu && menu->isVisible();
+    look.Look(*view.GetDisplayDlg(), "read_started");
+  });
+  whileOpen.start(20);
+  m_x.Click(look.OnScreen(strip, QRect(4, strip.height() - 4, 1, 1)).center(), 3);
+  ASSERT_TRUE(PumpUntil([&] { return menu && !QApplication::activePopupWidget(); })) << "no menu opened";
+  EXPECT_FALSE(openUnderTheCover) << "the menu stayed open under the cover";
+  sim.ReleaseHeldReplies();
+  ASSERT_TRUE(PumpUntil([&] { return view.isEnabled() && !g_bBusy.load(); }));
+  m_display->StopWindowManager();
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 // The program's ways out on a real X server, the program running as itself
 // against the device simulator on loopback: its exit button clicked with
 // the real pointer, a window manager's close (WM_DELETE_WINDOW), and
-// SIGTERM, SIGINT and SIGHUP with and without the exit question open. Every
-// way ends with exit code 0 and the link shut down once, before the
-// program's exit; a signal leaves nothing saved.
+// SIGTERM, SIGINT and SIGHUP with and without the exit question open; and
+// its own minimise and close while the device's data are read. Every way
+// ends with exit code 0 and the link shut down once, before the program's
+// exit; a signal, or a quit before the data are in, leaves nothing saved.
 #include "XcbSession.h"
 #include "X11TestApp.h"
 #include "XvfbDisplay.h"
 
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/ResourceScript.h"
+#include "shell/MessageBox.h"
 #include "shell/QRB517View.h"
 #include "shell/SaveData_Dlg.h"
+#include "shell/SharedObjects.h"
 #include "support/DevsimHarness.h"
 #include "support/PlatformChildProcess.h"
 #include "support/PlatformTempDir.h"
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -52,7 +56,11 @@ QPoint ControlCentre(int dialogId, int controlId) {
 // its start-up trace (and what else it prints) in a file.
 class CProgramOnX11 {
 public:
-  CProgramOnX11(CXcbSession& x, const std::string& display) : m_x(x) {
+  // `prepare` sets the simulated device up before the program starts.
+  CProgramOnX11(CXcbSession& x, const std::string& display,
+                const std::function<void(CDevsimHarness&)>& prepare = nullptr)
+      : m_x(x) {
+    if (prepare) prepare(m_sim);
     const std::string home = m_folder.Path();
     m_output = home + "/output.txt";
     std::vector<std::string> environment{"DISPLAY=" + display,
@@ -83,6 +91,15 @@ public:
     const CXcbSession::Window main = WindowTitled(kMainTitle);
     if (!main || !m_sim.WaitForRequest(DevsimMatch::IdlePoll(), 1, kBoundMs)) return 0;
     return m_x.WaitUntil([&] { return !HasWindowTitled("Data transmission"); }, kBoundMs) ? main : 0;
+  }
+
+  // The main window on the screen with the transfer window over it, and
+  // the device holding back the reply `prepare` told it to: the read stays
+  // under way.
+  CXcbSession::Window WaitUntilReading() {
+    const CXcbSession::Window main = WindowTitled(kMainTitle);
+    if (!main || !m_sim.WaitForHeldReply(1, kBoundMs)) return 0;
+    return WindowTitled("Data transmission") ? main : 0;
   }
 
   CXcbSession::Window WindowTitled(const std::string& title) {
@@ -240,6 +257,49 @@ TEST_F(X11Exit, ATerminationSignalWhileTheQuestionIsOpenEndsTheProgram) {
     ExpectLinkShutDownInOrder(program, "a signal with the question open");
     EXPECT_TRUE(program.PresetFilesSaved().empty());
   }
+}
+
+// The device keeps back its reply to the first channel record the read
+// asks for: the read stays under way until the program ends.
+void HoldTheReadUnderWay(CDevsimHarness& sim) {
+  DevsimFaultRule hold;
+  hold.match = DevsimMatch::BlockRead(kDevsimTypeMusic);
+  hold.fault = DevsimFault::Hold;
+  sim.Device().AddFault(hold);
+}
+
+// While the device's data are read, under a window manager, the main
+// window's own minimise and close work with the real pointer: minimise
+// iconifies it (the task bar brings it back); the close asks whether to
+// quit without saving, as the read has not brought the preset: NO stays,
+// YES ends the program with nothing saved.
+TEST_F(X11Exit, DuringAReadTheWindowsOwnMinimiseAndCloseWork) {
+  std::string error;
+  ASSERT_TRUE(m_display->StartWindowManager(error)) << error;
+  CProgramOnX11 program(m_x, m_display->Name(), HoldTheReadUnderWay);
+  ASSERT_TRUE(program.Started());
+  const CXcbSession::Window main = program.WaitUntilReading();
+  ASSERT_NE(0u, main) << program.Output();
+  ASSERT_TRUE(program.ClickUntil(main, ControlCentre(IDD_QRB517_FORM, IDC_MINIMIZE), [&] {
+    return !m_x.IsViewable(main);
+  })) << "the minimise button did nothing";
+  ASSERT_TRUE(m_x.Activate(main));
+  ASSERT_TRUE(m_x.WaitUntil([&] { return m_x.IsViewable(main); }, kBoundMs));
+  for (const int answer : {IDCANCEL, IDOK}) {  // the box's NO, then its YES
+    ASSERT_TRUE(program.ClickUntil(main, ControlCentre(IDD_QRB517_FORM, IDC_EXIT), [&] {
+      return program.HasWindowTitled(g_strPromptEN);
+    })) << "the close button asked nothing";
+    const CXcbSession::Window asked = program.WindowTitled(g_strPromptEN);
+    m_x.Click(m_x.ClientOnScreen(asked).topLeft() + ControlCentre(IDD_MESSAGE_BOX, answer));
+    if (answer == IDCANCEL) {
+      ASSERT_TRUE(m_x.WaitUntil([&] { return !program.HasWindowTitled(g_strPromptEN); }, kBoundMs));
+      EXPECT_TRUE(program.HasWindowTitled(kMainTitle)) << "NO stays";
+    }
+  }
+  EXPECT_EQ(0, program.WaitExit());
+  ExpectLinkShutDownInOrder(program, "YES during the read");
+  EXPECT_TRUE(program.PresetFilesSaved().empty());
+  m_display->StopWindowManager();
 }
 
 }  // namespace
