@@ -6,9 +6,12 @@
 // The I/O thread waits on four manual-reset events (g_hIoEvents): end,
 // suspend, firmware step and parameter I/O. While connected the parameter
 // event stays set and the thread runs one exchange about every 5 ms. It holds
-// g_csSendQueue only to take the next record and to store what a reply
-// carries, never while it writes to the wire or waits for a reply, so the
-// window thread never waits on the device. Every wait inside an exchange
+// g_csSendQueue only for short steps on the queue and the parser: to take
+// the next record (telling the parser what it asked, or queuing the next
+// changed item when the queue is empty), to put the parser back to waiting,
+// and to store what a reply carries; never while it writes to the wire,
+// drains stale input, reopens a device or waits for a reply, so the window
+// thread never waits on the device. Every wait inside an exchange
 // ends at once when the end event is set, and StopIoThread joins the thread.
 #pragma once
 
