@@ -1,18 +1,24 @@
 # Checks that every source compiles on its own.
 #
-#   cmake -DBUILD_DIR=<build> [-DJOBS=<n>] -P cmake/CheckSourcesAlone.cmake
+#   cmake -DBUILD_DIR=<build> [-DJOBS=<n>] [-DOUTSIDE_HEADERS=<a,b,...>]
+#         -P cmake/CheckSourcesAlone.cmake
 #
 # The build compiles the sources a batch at a time, where a file that
 # forgets an include still compiles when an earlier file of its batch made
 # it. This reads the build's compile_commands.json and parses each source of
-# every batch but its first by itself (clang++ -fsyntax-only: the check needs no code, and
-# clang reads a precompiled header far faster than the build's compiler),
-# with its batch's include folders, definitions and precompiled headers, so
-# what the build's precompiled header brings every file is all it gets for
-# free. It runs as a ninja build of its own in <build>/sources_alone, so a
-# second run checks only what changed. A suite file gets a KTV_SUITE_ID of
-# its own, as its batch gives it. Prints the messages of each source that
-# does not compile, and fails then; says "skipped" without clang++.
+# every batch but its first by itself (clang++ -fsyntax-only: the check
+# needs no code, and clang reads a precompiled header far faster than the
+# build's compiler), with its batch's include folders, definitions and
+# precompiled headers, so what the build's precompiled header brings every
+# file is all it gets for free. A batch built without one gets a header of
+# outside headers only (OUTSIDE_HEADERS, the standard ones the window
+# layers' header holds, and gtest where its target uses gtest): the check
+# is there for the project header a file forgets, and parsing gtest again
+# for each suite file would double its cost. It runs as a ninja build of its
+# own in <build>/sources_alone, so a second run checks only what changed. A
+# suite file gets a KTV_SUITE_ID of its own, as its batch gives it. Prints
+# the messages of each source that does not compile, and fails then; says
+# "skipped" without clang++.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -70,11 +76,38 @@ function(parse_flags command flags_out system_out header_out)
   set(${header_out} "${header}" PARENT_SCOPE)
 endfunction()
 
-set(ninja "rule pch\n  command = ${CLANGXX} -x c++-header $flags -w $in -o $out\n  description = pch $in\n\n")
+# The header's templates are instantiated once in it, not again for each
+# source that uses it.
+set(ninja "rule pch\n  command = ${CLANGXX} -x c++-header $flags -w -fpch-instantiate-templates $in -o $out\n")
+string(APPEND ninja "  description = pch $in\n\n")
 string(APPEND ninja "rule alone\n  command = ${CLANGXX} $flags -w -fsyntax-only $pch -MD -MF $out.d $in && touch $out\n")
 string(APPEND ninja "  depfile = $out.d\n  deps = gcc\n  description = alone $in\n\n")
 set(sources 0)
 set(pchs "")
+
+# The outside headers a batch built without a precompiled header is given,
+# written only when they changed so its precompiled header stays.
+function(outside_header system header_out)
+  string(REPLACE "," ";" headers "${OUTSIDE_HEADERS}")
+  set(name outside)
+  if(system MATCHES "-DGTEST_HAS_PTHREAD")
+    list(APPEND headers <gtest/gtest.h>)
+    set(name outside_gtest)
+  endif()
+  set(text "#pragma GCC system_header\n")
+  foreach(h ${headers})
+    string(APPEND text "#include ${h}\n")
+  endforeach()
+  set(file ${out}/${name}.hxx)
+  set(old "")
+  if(EXISTS ${file})
+    file(READ ${file} old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE ${file} "${text}")
+  endif()
+  set(${header_out} ${file} PARENT_SCOPE)
+endfunction()
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
   string(JSON file GET "${commands}" ${i} file)
@@ -83,6 +116,9 @@ foreach(i RANGE ${last})
   endif()
   string(JSON command GET "${commands}" ${i} command)
   parse_flags("${command}" projectFlags system header)
+  if(NOT header AND OUTSIDE_HEADERS)
+    outside_header("${system}" header)
+  endif()
   set(flags "${projectFlags} ${system}")
   file(READ ${file} batch)
   set(pchUse "")

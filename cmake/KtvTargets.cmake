@@ -555,8 +555,9 @@ function(ktv_sources_alone_test)
     return()  # every source is compiled on its own already
   endif()
   cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+  list(JOIN KTV_PCH_STD "," outside)
   add_test(NAME sources_alone
-    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DJOBS=${cores}
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DJOBS=${cores} -DOUTSIDE_HEADERS=${outside}
             -P ${CMAKE_SOURCE_DIR}/cmake/CheckSourcesAlone.cmake)
   # Costly: it starts first, beside the soak.
   set_tests_properties(sources_alone PROPERTIES COST 900 TIMEOUT 1800
