@@ -23,7 +23,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT BUILD_DIR)
-  message(FATAL_ERROR "usage: cmake -DBUILD_DIR=<build> [-DJOBS=<n>] -P CheckSourcesAlone.cmake")
+  message(FATAL_ERROR "usage: cmake -DBUILD_DIR=<build> [-DJOBS=<n>] [-DOUTSIDE_HEADERS=<a,b,...>] -P CheckSourcesAlone.cmake")
 endif()
 if(NOT JOBS)
   cmake_host_system_information(RESULT JOBS QUERY NUMBER_OF_LOGICAL_CORES)
@@ -39,6 +39,18 @@ file(READ ${BUILD_DIR}/compile_commands.json commands)
 string(JSON count LENGTH "${commands}")
 set(out ${BUILD_DIR}/sources_alone)
 file(MAKE_DIRECTORY ${out})
+
+# Writes `text` to `file` only when it differs, so ninja keeps what it knows
+# of the last run and a precompiled header stays.
+function(write_if_changed file text)
+  set(old "")
+  if(EXISTS ${file})
+    file(READ ${file} old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE ${file} "${text}")
+  endif()
+endfunction()
 
 # What of a batch's command decides how its files parse: include folders,
 # definitions, the language standard; and its precompiled header's source.
@@ -82,11 +94,8 @@ set(ninja "rule pch\n  command = ${CLANGXX} -x c++-header $flags -w -fpch-instan
 string(APPEND ninja "  description = pch $in\n\n")
 string(APPEND ninja "rule alone\n  command = ${CLANGXX} $flags -w -fsyntax-only $pch -MD -MF $out.d $in && touch $out\n")
 string(APPEND ninja "  depfile = $out.d\n  deps = gcc\n  description = alone $in\n\n")
-set(sources 0)
-set(pchs "")
 
-# The outside headers a batch built without a precompiled header is given,
-# written only when they changed so its precompiled header stays.
+# The outside headers a batch built without a precompiled header is given.
 function(outside_header system header_out)
   string(REPLACE "," ";" headers "${OUTSIDE_HEADERS}")
   set(name outside)
@@ -98,16 +107,12 @@ function(outside_header system header_out)
   foreach(h ${headers})
     string(APPEND text "#include ${h}\n")
   endforeach()
-  set(file ${out}/${name}.hxx)
-  set(old "")
-  if(EXISTS ${file})
-    file(READ ${file} old)
-  endif()
-  if(NOT old STREQUAL text)
-    file(WRITE ${file} "${text}")
-  endif()
-  set(${header_out} ${file} PARENT_SCOPE)
+  write_if_changed(${out}/${name}.hxx "${text}")
+  set(${header_out} ${out}/${name}.hxx PARENT_SCOPE)
 endfunction()
+
+set(sources 0)
+set(pchs "")
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
   string(JSON file GET "${commands}" ${i} file)
@@ -145,15 +150,7 @@ foreach(i RANGE ${last})
   endforeach()
 endforeach()
 
-# Written only when it changed, so ninja keeps what it knows of the last run.
-set(file ${out}/build.ninja)
-set(old "")
-if(EXISTS ${file})
-  file(READ ${file} old)
-endif()
-if(NOT old STREQUAL ninja)
-  file(WRITE ${file} "${ninja}")
-endif()
+write_if_changed(${out}/build.ninja "${ninja}")
 
 execute_process(COMMAND ${NINJA} -C ${out} -j ${JOBS} -k 0 RESULT_VARIABLE failed OUTPUT_VARIABLE output
                 ERROR_VARIABLE output)

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "model/IShellServices.h"
 #include "model/ShellGlobals.h"
 
 std::vector<std::string> g_astrUsbPaths;
@@ -35,3 +36,5 @@ const char* const g_strNotConnectedEN = "Not connected devices";
 const char* const g_strWifi = "WIFI";
 
 const char* LangText(const char* chinese, const char* english) { return g_bChinese ? chinese : english; }
+
+int LangPromptCode() { return g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN; }

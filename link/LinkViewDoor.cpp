@@ -102,7 +102,7 @@ void CLinkView::ShowRefusal(DoorRefusal why) {
     case DoorRefusal::None:
     case DoorRefusal::DeviceDataAwaited: text = LangText(kReadingDeviceCn, kReadingDeviceEn); break;
   }
-  ShowMsgBox(text, MSGBOX_TYPE_OK, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
+  ShowMsgBox(text, MSGBOX_TYPE_OK, LangPromptCode());
 }
 
 bool CLinkView::IsSystemItemStillToBeRead(int subType) const {

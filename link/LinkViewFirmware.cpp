@@ -92,7 +92,7 @@ int CLinkView::LoadUpdateFile(int /*unused*/) {
   CFirmwareFile file;
   if (!file.Read(g_strUpdateFile)) {
     g_strUpdateFile.clear();
-    ShowMsgBox(LangText(kFileErrorCn, kFileErrorEn), MSGBOX_TYPE_OK, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
+    ShowMsgBox(LangText(kFileErrorCn, kFileErrorEn), MSGBOX_TYPE_OK, LangPromptCode());
     return 0;
   }
   m_FirmwareUpdate.Start(file);

@@ -43,8 +43,6 @@ constexpr int kAnswerYes = 6;
 
 bool IsMachinePreset(int preset) { return preset >= 1 && preset <= STORED_PRESET_COUNT; }
 
-int PromptCode() { return g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN; }
-
 std::string CurrentImageName() {
   CCriticalSectionGuard guard(g_csSendQueue);
   return BytesToString(g_CurPreset.abyName, PRESET_NAME_SIZE);
@@ -118,7 +116,7 @@ std::unique_ptr<IDeviceLoadSend> CLinkView::AdmitLoadToDevice(int kind) {
 
 BOOL CLinkView::RefuseSaveToFile(int /*kind*/) {
   if (!IsAwaitingDeviceData()) return FALSE;
-  ShowMsgBox(LangText(kSaveWaitsCn, kSaveWaitsEn), MSGBOX_TYPE_OK, PromptCode());
+  ShowMsgBox(LangText(kSaveWaitsCn, kSaveWaitsEn), MSGBOX_TYPE_OK, LangPromptCode());
   return TRUE;
 }
 
@@ -301,11 +299,11 @@ void CLinkView::ReadStoredPreset(const CDoorPass& pass, int preset, const BYTE* 
 BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
   if (!IsMachinePreset(preset)) return FALSE;
   if (name.empty()) {
-    ShowMsgBox(LangText(kNameEmptyCn, kNameEmptyEn), MSGBOX_TYPE_OK, PromptCode());
+    ShowMsgBox(LangText(kNameEmptyCn, kNameEmptyEn), MSGBOX_TYPE_OK, LangPromptCode());
     return FALSE;
   }
   if (IsBlank(name)) {
-    ShowMsgBox(LangText(kNameBlankCn, kNameBlankEn), MSGBOX_TYPE_OK, PromptCode());
+    ShowMsgBox(LangText(kNameBlankCn, kNameBlankEn), MSGBOX_TYPE_OK, LangPromptCode());
     return FALSE;
   }
   BYTE field[PRESET_NAME_SIZE] = {};
@@ -316,7 +314,7 @@ BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
     used = IsNameUsed(preset - 1, field, TRUE, kNameCompareBytes) != FALSE;
   }
   if (used) {
-    ShowMsgBox(LangText(kNameUsedCn, kNameUsedEn), MSGBOX_TYPE_OK, PromptCode());
+    ShowMsgBox(LangText(kNameUsedCn, kNameUsedEn), MSGBOX_TYPE_OK, LangPromptCode());
     return FALSE;
   }
   // Without a device nothing is written, so no name changes either; the
@@ -329,7 +327,7 @@ BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
     if (route && route->failEn) {
       ShowLinkFailMessage();
     } else {
-      ShowMsgBox(LangText(g_strNotConnectedCN, g_strNotConnectedEN), MSGBOX_TYPE_OK, PromptCode());
+      ShowMsgBox(LangText(g_strNotConnectedCN, g_strNotConnectedEN), MSGBOX_TYPE_OK, LangPromptCode());
     }
   }
   if (!pass.Sends()) return FALSE;
@@ -353,7 +351,7 @@ BOOL CLinkView::DeleteMachinePreset(int preset, BOOL ask) {
     const std::string number = std::to_string(preset);
     const std::string question = g_bChinese ? std::string("是否删除") + "第" + number + "组场景?"
                                             : std::string("Are you delete ") + "No." + number + " preset?";
-    if (ShowMsgBox(question, kMsgBoxYesNo, PromptCode()) != kAnswerYes) return FALSE;
+    if (ShowMsgBox(question, kMsgBoxYesNo, LangPromptCode()) != kAnswerYes) return FALSE;
   }
   // A question answered while a read runs passes the same door.
   const CDoorPass pass = PassDoor(UserSend::PresetDelete);

@@ -605,7 +605,6 @@ const char* const kQuitUnsavedCn = "正在读取设备数据，当前场景还�
 const char* const kQuitUnsavedEn =
     "The device's data are still being read, so the current preset cannot be saved to a file yet. Quit without "
     "saving?";
-int PromptCode() { return g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN; }
 }  // namespace
 
 // The exit question: YES saves the working preset to a file first and goes
@@ -635,7 +634,7 @@ bool CQRB517View::SaveBeforeExit() {
 }
 
 bool CQRB517View::AskQuitWithoutSaving() {
-  return ShowMsgBox(LangText(kQuitUnsavedCn, kQuitUnsavedEn), MB_YESNO, PromptCode()) == IDYES;
+  return ShowMsgBox(LangText(kQuitUnsavedCn, kQuitUnsavedEn), MB_YESNO, LangPromptCode()) == IDYES;
 }
 
 // ---- Messages and commands ----------------------------------------------------------

@@ -145,7 +145,7 @@ bool CGestureGuard::Filter(QWidget* receiver, QEvent* event) {
       break;
     case QEvent::Hide:
     case QEvent::WindowDeactivate: OnInputLost(g, receiver); break;
-    default: break;
+    default: return false;  // a move or a wheel changes no gesture
   }
   Follow(g);
   return !goesOn;
