@@ -292,7 +292,10 @@ BOOL CLinkView::CloseSerial() {
 // The one reset of a closed link, whatever its kind.
 void CLinkView::ResetLinkState() {
   m_session.Close();
-  m_heldItems.clear();
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    m_heldItems.clear();
+  }
   ClearLinkDisplays();
   ResetModelChangeStamps();
   g_bWholeModeTableRead = 0;

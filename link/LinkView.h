@@ -243,8 +243,9 @@ public:
   void OnSystemData(WPARAM subType = 0);
   // A status block of `length` bytes whose output readings are `readings`.
   void OnDeviceStatus(const COutputLevelReadings& readings, int length);
-  // A choice of the input, its mode or source (system item 2) waits in the
-  // send queue: a status block read meanwhile still shows what it replaces.
+  // A choice of the input, its mode or source (system item 2) waits to be
+  // sent, in the send queue or held until the device's data are in: a
+  // status block read meanwhile still shows what it replaces.
   BOOL IsInputChoiceUnsent() const;
   // WM_QUEUE_PROGRESS: a transfer's batch is through.
   void OnQueueIdle();
@@ -406,6 +407,9 @@ private:
   // The link's own system write, queued at once (the door's Send, a held
   // item's turn, the roles the device gave corrected). Takes g_csSendQueue.
   void QueueSystemWrite(int subType, int preset);
+  // The door held these system items (of `preset`) until the device's
+  // data are in.
+  void HoldItems(const std::vector<int>& subTypes, int preset);
   // The items the door held go out now the device's data are in, packed
   // from what the program holds now.
   void SendHeldItems();
@@ -427,7 +431,8 @@ private:
 
   CLinkSession m_session;
   // The system items (sub-type, preset) the door held, sent once the
-  // device's data are in. The window thread's alone.
+  // device's data are in. Under g_csSendQueue: the link's thread asks
+  // whether an input choice is among them (IsInputChoiceUnsent).
   std::set<std::pair<int, int>> m_heldItems;
   int m_nTransferCount = 0;
   CKTVCommand m_KTVCommand;

@@ -149,8 +149,13 @@ void CLinkView::DeliverSystemItem(const CDoorPass& pass, int subType, int preset
   if (pass.Sends()) {
     QueueSystemWrite(subType, preset);
   } else {
-    m_heldItems.insert({subType, preset});
+    HoldItems({subType}, preset);
   }
+}
+
+void CLinkView::HoldItems(const std::vector<int>& subTypes, int preset) {
+  CCriticalSectionGuard guard(g_csSendQueue);
+  for (int subType : subTypes) m_heldItems.insert({subType, preset});
 }
 
 void CLinkView::SendSystemItem(int subType, int preset) {
@@ -165,9 +170,7 @@ void CLinkView::RaisePending(std::atomic<int>& flag, BOOL raise, UserSend action
   }
   const CDoorPass pass = PassDoor(action);
   if (pass.Sends()) flag = 1;
-  if (pass.Held()) {
-    for (int item : pass.Items()) m_heldItems.insert({item, 0});
-  }
+  if (pass.Held()) HoldItems(pass.Items(), 0);
 }
 
 void CLinkView::SetMasterPending(BOOL flag) { RaisePending(g_bMasterPending, flag, UserSend::MasterLevel); }
@@ -175,6 +178,7 @@ void CLinkView::SetMasterPending(BOOL flag) { RaisePending(g_bMasterPending, fla
 void CLinkView::SetModePending(BOOL flag) { RaisePending(g_bModePending, flag, UserSend::InputMode); }
 
 void CLinkView::SendHeldItems() {
+  CCriticalSectionGuard guard(g_csSendQueue);
   std::set<std::pair<int, int>> held;
   held.swap(m_heldItems);
   for (const auto& [subType, preset] : held) QueueSystemWrite(subType, preset);

@@ -3,6 +3,7 @@
 // preset names, the system blocks and the current preset's channel records.
 // The reply handlers load the data into the model and the pages on the UI
 // thread.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -308,7 +309,9 @@ void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length)
 
 BOOL CLinkView::IsInputChoiceUnsent() const {
   CCriticalSectionGuard guard(g_csSendQueue);
-  return m_KTVCommand.HoldsSystemWrite(SYS_SUB_BLOCK_A);
+  if (m_KTVCommand.HoldsSystemWrite(SYS_SUB_BLOCK_A)) return TRUE;
+  return std::any_of(m_heldItems.begin(), m_heldItems.end(),
+                     [](const std::pair<int, int>& item) { return item.first == SYS_SUB_BLOCK_A; });
 }
 
 void CLinkView::OnQueueIdle() { EndTransfer(); }

@@ -308,6 +308,32 @@ TEST_F(LinkViewDoor, AHeldItemGoesOutOnceWithWhatTheProgramHoldsWhenTheDataAreIn
   EXPECT_TRUE(view->MsgTexts().empty());
 }
 
+// A status block the device gave before it heard an input choice shows the
+// input the choice replaces: it is stale while the choice is held for the
+// data as much as while it waits in the queue.
+TEST_F(LinkViewDoor, AnInputChoiceHeldForTheDataCountsAsUnsent) {
+  const struct {
+    const char* name;
+    std::function<void(CHeadlessLinkView&)> choose;
+  } choices[] = {
+      {"a source button", [](CHeadlessLinkView& v) { v.SelectSourceMode(2, TRUE); }},
+      {"a page's input item", [](CHeadlessLinkView& v) { v.SendSystemItem(SYS_SUB_BLOCK_A, 0); }},
+      {"the input mode's pending send", [](CHeadlessLinkView& v) { v.SetModePending(TRUE); }},
+  };
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.name);
+    view->EnterPhaseForTests(LinkPhase::ReadingDevice);
+    EXPECT_FALSE(view->IsInputChoiceUnsent());
+    c.choose(*view);
+    EXPECT_EQ(view->Command().GetSendCount(), 0) << "held";
+    EXPECT_TRUE(view->IsInputChoiceUnsent()) << "held for the data";
+    view->OnLinkMessage(WM_DATA_CURRENT, 0, 0);
+    EXPECT_TRUE(view->IsInputChoiceUnsent()) << "queued";
+    EXPECT_FALSE(TakeSystemWrites().empty());
+    EXPECT_FALSE(view->IsInputChoiceUnsent()) << "sent";
+  }
+}
+
 TEST_F(LinkViewDoor, AConnectingLinkRefusesEverythingAndAClosedOneSendsNothingAndSaysNothing) {
   view->EnterPhaseForTests(LinkPhase::Connecting);
   view->SendSystemItem(SYS_SUB_BLOCK_A, 0);
