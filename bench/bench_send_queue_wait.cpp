@@ -25,6 +25,7 @@
 #include "model/FrameBuilders.h"
 #include "model/SystemBytes.h"
 #include "platform/LinkTimings.h"
+#include "support/LinkTestUtil.h"
 #include "support/BenchHidDevice.h"
 #include "support/BenchTcpServe.h"
 #include "support/LinkBareView.h"
@@ -73,7 +74,7 @@ Clock::duration LongestWaitDuringAHold(CKTVCommand& command, CDevsimDevice& devi
   });
   Clock::duration longest = Timed([&] {
     CCriticalSectionGuard guard(g_csSendQueue);
-    command.AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 1, 1));
+    command.AddSendData(LinkOwn(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 1, 1)));
   });
   while (!released.load()) {
     longest = std::max(longest, Timed([] { benchmark::DoNotOptimize(GetSysByte(SYS_CUR_INPUT)); }));
@@ -93,7 +94,7 @@ Clock::duration LongestWaitDuringAHold(CKTVCommand& command, CDevsimDevice& devi
 
 void RunRounds(benchmark::State& state, CBareLinkView& view, CDevsimDevice& device,
                const std::function<void()>& release) {
-  view.StartIoThread();
+  view.StartIoThreadOnline();
   Clock::duration worst{};
   int round = 0;
   for (auto _ : state) {

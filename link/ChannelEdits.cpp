@@ -43,7 +43,7 @@ CKTV_Data* CChannelEdits::Model() const { return m_link.GetModelRoot(); }
 void CChannelEdits::QueueOutputBlock(const CDoorPass& pass, CKTV_OutData& channel, int output) {
   if (!pass.Sends()) return;
   channel.PackRecord();
-  m_link.QueueUserFrame(pass, BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_OUTPUT, output, TRUE, TRUE));
+  m_link.Gate().QueueUserFrame(pass, BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_OUTPUT, output, TRUE, TRUE));
 }
 
 void CChannelEdits::SendOutputRouting(const CDoorPass& pass, int output, BOOL all) {
@@ -55,19 +55,19 @@ void CChannelEdits::SendOutputRouting(const CDoorPass& pass, int output, BOOL al
     CKTV_OutData* channel = model->GetOutData(output);
     if (!channel) return;
     channel->SetSpeakerType(SpkRoleOf(output));
-    m_link.SendMasterOn(pass, FALSE);
-    m_link.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
-    m_link.QueueUserFrame(pass, channel->SendCrossover());
-    m_link.SendMasterOn(pass, TRUE);
+    m_link.Gate().SendMasterOn(pass, FALSE);
+    m_link.Gate().QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
+    m_link.Gate().QueueUserFrame(pass, channel->SendCrossover());
+    m_link.Gate().SendMasterOn(pass, TRUE);
     return;
   }
   if (!pass.Sends()) return;
-  m_link.SendMasterOn(pass, FALSE);
-  m_link.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
+  m_link.Gate().SendMasterOn(pass, FALSE);
+  m_link.Gate().QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
   for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) {
-    if (CKTV_OutData* channel = model->GetOutData(i)) m_link.QueueUserFrame(pass, channel->SendCrossover());
+    if (CKTV_OutData* channel = model->GetOutData(i)) m_link.Gate().QueueUserFrame(pass, channel->SendCrossover());
   }
-  m_link.SendMasterOn(pass, TRUE);
+  m_link.Gate().SendMasterOn(pass, TRUE);
 }
 
 int CChannelEdits::ApplyLinkLR(const CDoorPass& pass, int direction) {
@@ -77,7 +77,7 @@ int CChannelEdits::ApplyLinkLR(const CDoorPass& pass, int direction) {
   CCriticalSectionGuard guard(g_csSendQueue);
   // Master framing goes out only with something between it, which a pass
   // that does not send never queues.
-  m_link.SendMasterOn(pass, FALSE);
+  m_link.Gate().SendMasterOn(pass, FALSE);
   for (const SpkPair& pair : g_SpkLRPairs) {
     if (!pair.used) continue;
     const int source = direction == 0 ? pair.first : pair.second;
@@ -86,7 +86,7 @@ int CChannelEdits::ApplyLinkLR(const CDoorPass& pass, int direction) {
     if (target >= 0 && target < OUT_CHANNEL_COUNT) g_nOutLinkGroup[target] = source;
     CopyOutputChannel(pass, source, target);
   }
-  m_link.SendMasterOn(pass, TRUE);
+  m_link.Gate().SendMasterOn(pass, TRUE);
   return result;
 }
 
@@ -121,9 +121,9 @@ void CChannelEdits::PasteOutputChannel(const CDoorPass& pass, int source, int ta
     if (xover.byHighSlope == CUT_SLOPE_OFF) xover.byHighSlope = CUT_SLOPE_12DB;
     to->LoadCrossover(xover);
   }
-  m_link.SendMasterOn(pass, FALSE);
+  m_link.Gate().SendMasterOn(pass, FALSE);
   QueueOutputBlock(pass, *to, target);
-  m_link.SendMasterOn(pass, TRUE);
+  m_link.Gate().SendMasterOn(pass, TRUE);
 }
 
 void CChannelEdits::ResetLinks() {
@@ -135,13 +135,13 @@ bool CChannelEdits::ResetOutputGroupEQ(const CDoorPass& pass) {
   ExpectAction(pass, UserSend::ChannelReset);
   if (pass.Refused()) return false;
   CCriticalSectionGuard guard(g_csSendQueue);
-  m_link.SendMasterOn(pass, FALSE);
+  m_link.Gate().SendMasterOn(pass, FALSE);
   const int current = g_nCurOutCh;
   ResetOutputChannelEQ(pass, current);
   for (int output = 0; output < OUT_CHANNEL_COUNT; ++output) {
     if (output != current && g_nOutLinkGroup[output] == g_nOutLinkGroup[current]) ResetOutputChannelEQ(pass, output);
   }
-  m_link.SendMasterOn(pass, TRUE);
+  m_link.Gate().SendMasterOn(pass, TRUE);
   return true;
 }
 
@@ -168,9 +168,9 @@ bool CChannelEdits::ResetMusicEQ(const CDoorPass& pass, int channelIndex) {
     if (CFilter* filter = channel->GetEQBand(band)) filter->ResetBand(hz);
   }
   if (!pass.Sends()) return true;
-  m_link.SendMasterOn(pass, FALSE);
+  m_link.Gate().SendMasterOn(pass, FALSE);
   channel->PackRecord();
-  m_link.QueueUserFrame(pass, BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_MUSIC, channelIndex, TRUE, TRUE));
-  m_link.SendMasterOn(pass, TRUE);
+  m_link.Gate().QueueUserFrame(pass, BuildBlockWriteFrame(kWorkingPreset, FRAME_TYPE_MUSIC, channelIndex, TRUE, TRUE));
+  m_link.Gate().SendMasterOn(pass, TRUE);
   return true;
 }

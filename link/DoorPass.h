@@ -1,5 +1,5 @@
-// What the door said to one user action (CLinkView::PassDoor). Only the
-// link view makes one, and every frame a user's action queues needs the one
+// What the door said to one user action (CSendGate::PassDoor). Only the
+// send gate makes one, and every frame a user's action queues needs the one
 // its door gave: a path that skips the door has nothing to queue with. A
 // pass cannot be copied; moved on, the one left behind sends nothing. It
 // names the system items it was given for, and the link's phase it was
@@ -47,7 +47,7 @@ public:
   unsigned Serial() const { return m_serial; }
 
 private:
-  friend class CLinkView;
+  friend class CSendGate;
   // The suites' recording services answer for a door they do not have.
   friend class CLinkViewTestAccess;
   CDoorPass(UserSend action, DoorDecision decision, std::vector<int> items, unsigned serial)

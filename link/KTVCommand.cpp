@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/Messages.h"
 
@@ -463,7 +464,11 @@ void CKTVCommand::Notify(UINT msg, WPARAM wParam, LPARAM lParam) { PostMessage(m
 
 // ---- Send queue -------------------------------------------------------------
 
-void CKTVCommand::AddSendData(std::unique_ptr<CSendData> record) { m_queue.Append(std::move(record)); }
+void CKTVCommand::AddSendData(std::unique_ptr<CSendData> record) {
+  if (record && m_bAdmissionRequired && record->Admission() == SendAdmission::None)
+    throw std::logic_error("a frame reached the send queue that neither the send gate nor the link let in");
+  m_queue.Append(std::move(record));
+}
 
 BOOL CKTVCommand::HoldsSystemFrame(int command, int subType) const {
   for (int i = 0; i < m_queue.GetCount(); ++i) {

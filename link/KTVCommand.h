@@ -82,7 +82,10 @@ public:
   BOOL IsReplyAwaited() const { return m_awaited.pending ? TRUE : FALSE; }
 
   // ---- Send queue.
+  // With admission required (the view's queue), a record nobody admitted
+  // (CSendData::Admit) is a fault: std::logic_error, nothing queued.
   void AddSendData(std::unique_ptr<CSendData> record);
+  void RequireAdmission(bool required) { m_bAdmissionRequired = required; }
   int GetSendCount() const { return m_queue.GetCount(); }
   // The head; a const command (what the link lends outside) only looks at it.
   const CSendData* GetHeadSendData() const { return m_queue.GetHead(); }
@@ -183,4 +186,5 @@ private:
   long m_nFrames = 0;
   long m_nBadFrames = 0;
   long m_nUnanswered = 0;
+  bool m_bAdmissionRequired = false;
 };

@@ -1,205 +1,28 @@
+// The view's own part of a link: the routes it closes and connects an
+// update by, the I/O thread of a link that opens or closes, the serial port
+// and the reset a closed link leaves. The exchanges themselves are the
+// exchange's (link/LinkExchange.cpp).
 #include "link/LinkView.h"
 
-#include <algorithm>
-
-#include "model/FrameBuilders.h"
 #include "link/ConnectGlobals.h"
-#include "link/FirmwareUpdate.h"
 #include "link/IoThreadFlags.h"
 #include "link/LinkGlobals.h"
 #include "model/DataDefine.h"
+#include "model/IShellServices.h"
 #include "model/ShellGlobals.h"
-#include "platform/Clock.h"
-#include "platform/LinkTimings.h"
-#include "platform/Messages.h"
-#include "platform/ThreadName.h"
-#include "platform/Trace.h"
-
-CEvent g_hIoEvents[IO_EVENT_COUNT] = {CEvent(true), CEvent(true), CEvent(true), CEvent(true)};
-
-namespace {
-constexpr int kMaxNetAttempts = 3;
-// An optional read goes out at most this often before the link goes on without it.
-constexpr int kOptionalReadSends = 2;
-// The link whose I/O thread this is (0 on every other thread).
-thread_local WPARAM t_ioLinkId = 0;
-
-// The mode-table read: older or busy devices do not give the table, and the
-// link goes on without it.
-bool IsOptionalRead(const CSendData& record) {
-  const std::vector<BYTE>& frame = record.GetFrame();
-  return static_cast<int>(frame.size()) >= FRAME_POS_PAYLOAD && frame[FRAME_POS_COMMAND] == CMD_READ &&
-         frame[FRAME_POS_TYPE] == FRAME_TYPE_SYSTEM && frame[FRAME_POS_CHANNEL] == SYS_SUB_MODE_TABLE;
-}
-
-// `request` is an optional read this exchange did not get (refused with a
-// resend request, or, unless `refusedOnly`, left unanswered): the exchange
-// ends on the same link, the read goes out once more on the next pass and
-// after its last send leaves the queue (unless a clear took it already).
-// False for any other request. Caller holds g_csSendQueue.
-bool EndOptionalExchange(CKTVCommand& command, CSendData& request, bool refusedOnly) {
-  if (!IsOptionalRead(request)) return false;
-  if (refusedOnly && !request.IsResendRequested()) return false;
-  if (!command.IsHead(&request)) return true;
-  if (request.GetRetry() >= kOptionalReadSends) {
-    command.RemoveHead();
-  } else {
-    request.SetResendRequested(FALSE);
-    request.ResetCursor();
-  }
-  return true;
-}
-}  // namespace
 
 CLinkView::CLinkView() {
-  // A network receive in progress ends with the I/O thread.
-  m_NetSocket.SetCancelEvent(&g_hIoEvents[IO_EVENT_END]);
-  // The I/O thread serves USB and TCP only; the serial link is opened and
-  // closed but never exchanged on by it.
-  m_routes[LINK_MODE_USB] = {&m_UsbLink,           &CLinkView::UsbParameterPass,    &CLinkView::UsbUpdateExchange,
-                             &CLinkView::CloseUsb, &CLinkView::ConnectUsbForUpdate, g_strUsbFailCN,
-                             g_strUsbFailEN};
-  m_routes[LINK_MODE_NET] = {&m_NetSocket,         &CLinkView::NetParameterPass,    &CLinkView::NetUpdateExchange,
-                             &CLinkView::CloseNet, &CLinkView::ConnectNetForUpdate, g_strWifiFailCN,
-                             g_strWifiFailEN};
-  m_routes[LINK_MODE_COM] = {
-      &m_SerialPort, nullptr, nullptr, &CLinkView::CloseSerialLink, &CLinkView::ConnectSerialForUpdate,
-      nullptr,       nullptr};
+  m_exchange.Command().RequireAdmission(true);
+  // What the sync pass may send when the queue runs empty is the gate's to say.
+  m_exchange.SetChangeSource([this] { return m_gate.NextSyncRecord(); });
+  m_routes[LINK_MODE_USB] = {&CLinkView::CloseUsb, &CLinkView::ConnectUsbForUpdate, g_strUsbFailCN, g_strUsbFailEN};
+  m_routes[LINK_MODE_NET] = {&CLinkView::CloseNet, &CLinkView::ConnectNetForUpdate, g_strWifiFailCN, g_strWifiFailEN};
+  m_routes[LINK_MODE_COM] = {&CLinkView::CloseSerialLink, &CLinkView::ConnectSerialForUpdate, nullptr, nullptr};
   // The firmware dialog's folder is the remembered folder of kind 4.
   ShareFirmwareFolder(&g_strUpdateFolder);
 }
 
-CLinkView::~CLinkView() {
-  StopIoThread(FALSE);
-  m_NetSocket.SetCancelEvent(nullptr);
-}
-
-// ---- Thread control -----------------------------------------------------------
-
-void CLinkView::CreateIoThread() {
-  for (CEvent& event : g_hIoEvents) event.Reset();
-  m_resumeGate.Reset();
-  m_bIoAlive = 1;
-  m_bIoRunning = 0;
-  const WPARAM linkId = ++m_nLinkCount;
-  m_nLinkId = linkId;
-  m_linkError = LinkError::None;
-  m_ioThread = std::thread([this, linkId] {
-    t_ioLinkId = linkId;
-    NameThisThread("ktv-io");
-    IoThreadProc();
-  });
-  m_ioThreadId = m_ioThread.get_id();
-}
-
-void CLinkView::ResumeIoThread() {
-  if (!m_bIoRunning.load()) m_resumeGate.Set();
-}
-
-void CLinkView::SuspendIoThread() { g_hIoEvents[IO_EVENT_SUSPEND].Set(); }
-
-BOOL CLinkView::StartIoThread() {
-  g_bNeedFirmware = 0;
-  // Set before the thread exists, so it never sees them change under it.
-  g_bUsbOpen = 1;
-  m_session.Open(g_bUpdating.load() ? LinkPhase::Updating : LinkPhase::Connecting);
-  if (!m_ioThread.joinable()) {
-    CreateIoThread();
-    g_hIoEvents[g_bUpdating.load() ? IO_EVENT_FIRMWARE : IO_EVENT_PARAMETER].Set();
-    ResumeIoThread();
-  }
-  EnableAdvFactoryReset(TRUE);
-  return TRUE;
-}
-
-void CLinkView::StopIoThread(BOOL discard) {
-  if (m_ioThread.joinable()) {
-    g_hIoEvents[IO_EVENT_END].Set();
-    m_resumeGate.Set();
-    if (std::this_thread::get_id() == m_ioThreadId) {
-      m_ioThread.detach();  // a thread cannot wait for itself; it ends at its next look
-    } else {
-      // A reconnect may sit in a TCP connect; every caller closes the link next.
-      if (ILinkTransport* transport = ActiveTransport()) transport->Abort();
-      m_ioThread.join();
-    }
-  }
-  m_bIoAlive = 0;
-  m_nLinkId = 0;  // notices of the ended link are stale from now on
-  if (!discard) return;
-  m_bIoRunning = 1;
-  for (CEvent& event : g_hIoEvents) event.Reset();
-  g_bUsbOpen = 0;
-  m_session.Close();
-  m_NetSocket.StartPing();
-  EnableAdvFactoryReset(FALSE);
-}
-
-void CLinkView::IoThreadProc() {
-  // Created held: wait for the first resume (or an early end).
-  WaitForMultipleEvents({&g_hIoEvents[IO_EVENT_END], &m_resumeGate}, INFINITE);
-  const std::vector<CEvent*> events = {&g_hIoEvents[IO_EVENT_END], &g_hIoEvents[IO_EVENT_SUSPEND],
-                                       &g_hIoEvents[IO_EVENT_FIRMWARE], &g_hIoEvents[IO_EVENT_PARAMETER]};
-  for (;;) {
-    m_bIoAlive = 1;
-    m_bIoRunning = 1;
-    const DWORD result = WaitForMultipleEvents(events, static_cast<DWORD>(GetLinkTimings().ioEventWaitMs));
-    if (result == WAIT_TIMEOUT) continue;
-    switch (result - WAIT_OBJECT_0) {
-      case IO_EVENT_END: m_bIoAlive = 0; return;
-      case IO_EVENT_SUSPEND: SuspendSelf(); break;
-      case IO_EVENT_FIRMWARE: FirmwareBranch(); break;
-      case IO_EVENT_PARAMETER: ParameterBranch(); break;
-      default:
-        IoSleep(GetLinkTimings().notOpenSleepMs);  // a failed wait must not spin
-        break;
-    }
-  }
-}
-
-// Held until resumed; an end request lets it go too.
-void CLinkView::SuspendSelf() {
-  m_resumeGate.Reset();
-  m_bIoRunning = 0;
-  WaitForMultipleEvents({&g_hIoEvents[IO_EVENT_END], &m_resumeGate}, INFINITE);
-}
-
-void CLinkView::FirmwareBranch() {
-  if (g_bUpdateDone.load()) {
-    g_hIoEvents[IO_EVENT_FIRMWARE].Reset();
-    return;
-  }
-  const LinkRoute* route = ActiveRoute();
-  if (route && route->updateExchange && route->transport->IsOpen()) {
-    (this->*route->updateExchange)();
-  } else {
-    IoSleep(GetLinkTimings().notOpenSleepMs);  // no transport to step on: do not spin while the event stays set
-  }
-}
-
-// The pass takes g_csSendQueue only for its short steps (see UsbExchange).
-void CLinkView::ParameterBranch() {
-  if (g_bUpdateCancel.load() || g_bNeedFirmware.load()) {
-    g_hIoEvents[IO_EVENT_PARAMETER].Reset();
-    return;
-  }
-  const LinkRoute* route = ActiveRoute();
-  const bool idle = route && route->parameterPass && !(this->*route->parameterPass)();
-  IoSleep(idle ? GetLinkTimings().notOpenSleepMs : GetLinkTimings().passSleepMs);
-}
-
-// USB exchanges even while its flag is down: the exchange reopens a device
-// whose handle is gone.
-bool CLinkView::UsbParameterPass() {
-  UsbExchange();
-  return true;
-}
-
-bool CLinkView::NetParameterPass() {
-  if (!g_bNetOpen) return false;
-  NetExchange();
-  return true;
-}
+CLinkView::~CLinkView() { StopIoThread(FALSE); }
 
 const CLinkView::LinkRoute* CLinkView::ActiveRoute() const {
   const int mode = g_nLinkMode;
@@ -207,346 +30,72 @@ const CLinkView::LinkRoute* CLinkView::ActiveRoute() const {
   return &m_routes[mode];
 }
 
-ILinkTransport* CLinkView::ActiveTransport() const {
-  const LinkRoute* route = ActiveRoute();
-  return route ? route->transport : nullptr;
+// ---- The I/O thread of a link ----------------------------------------------------
+
+BOOL CLinkView::StartIoThread() {
+  g_bNeedFirmware = 0;
+  // Set before the thread exists, so it never sees them change under it.
+  g_bUsbOpen = 1;
+  const bool update = g_bUpdating.load() != 0;
+  m_gate.Open(update ? LinkPhase::Updating : LinkPhase::Connecting);
+  m_exchange.Start(update);
+  EnableAdvFactoryReset(TRUE);
+  return TRUE;
 }
 
-void CLinkView::NoteLinkError(LinkError error) {
-  m_linkError = error;
-  if (error == LinkError::None) return;
-  const ILinkTransport* transport = ActiveTransport();
-  Trace(TraceLevel::Info, transport ? transport->Name() : "link", LinkErrorName(error));
+void CLinkView::StopIoThread(BOOL discard) {
+  m_exchange.Stop();
+  if (!discard) return;
+  m_exchange.ResetAfterStop();
+  g_bUsbOpen = 0;
+  m_gate.Close();
+  m_exchange.NetSocket().StartPing();
+  EnableAdvFactoryReset(FALSE);
 }
 
-// The UI thread may hold the lock while it stops this thread: keep looking
-// at the end event instead of blocking on the lock.
-bool CLinkView::LockSendQueue() {
-  while (!g_csSendQueue.TryLock()) {
-    if (g_hIoEvents[IO_EVENT_END].Wait(1)) return false;
-  }
-  return true;
+// ---- What the exchange and the gate ask of the view --------------------------------
+
+BOOL CLinkView::ReopenUsbHandle() { return OpenUsb(); }
+
+BOOL CLinkView::ReconnectUsbAfterRestart() {
+  ReleaseUsbClaim();
+  return ReconnectUsb();
 }
 
-std::unique_lock<CCriticalSection> CLinkView::HoldSendQueue() {
-  if (!LockSendQueue()) return {};
-  return std::unique_lock<CCriticalSection>(g_csSendQueue, std::adopt_lock);
-}
+void CLinkView::ShowGateRefusal(const std::string& text) { ShowMsgBox(text, MSGBOX_TYPE_OK, LangPromptCode()); }
 
-// The I/O thread never blocks on the lock (the window thread may hold it
-// while it stops the thread); any other thread takes it for this one step.
-void CLinkView::ResetReceiverHeld() {
-  if (t_ioLinkId != 0) {
-    std::unique_lock<CCriticalSection> hold = HoldSendQueue();
-    if (hold) m_KTVCommand.ResetReceiver();
-    return;
-  }
-  CCriticalSectionGuard guard(g_csSendQueue);
-  m_KTVCommand.ResetReceiver();
-}
-
-bool CLinkView::IsEnding() const { return g_hIoEvents[IO_EVENT_END].IsSet(); }
-
-bool CLinkView::IoSleep(int ms) {
-  if (ms <= 0) return IsEnding();
-  return g_hIoEvents[IO_EVENT_END].Wait(static_cast<DWORD>(ms));
-}
-
-std::int64_t CLinkView::ElapsedMs() const { return GetClock().NowMs() - m_nExchangeStart; }
-
-void CLinkView::PostToView(UINT msg, LPARAM lParam, WPARAM wParam) { PostMessage(ViewTarget(), msg, wParam, lParam); }
-
-void CLinkView::PostLinkLost(LPARAM reason, LinkError error) {
-  NoteLinkError(error);
-  PostToView(WM_LINK_LOST, reason, t_ioLinkId);
-}
-
-bool CLinkView::IsStaleLinkNotice(WPARAM linkId) const { return linkId != 0 && linkId != m_nLinkId.load(); }
-
-// The sync pass packs the change from the model: under g_csSendQueue, which the caller holds.
-void CLinkView::QueueNextChange() {
-  std::unique_ptr<CSendData> record =
-      m_changeSource ? m_changeSource() : BuildItemWriteFrame(FRAME_TYPE_IDLE_POLL, 0, 0);
-  if (record) m_KTVCommand.AddSendData(std::move(record));
+// The advanced settings' own reset: its dialog is the one covered.
+void CLinkView::ShowFactoryResetStarted() {
+  SetFactoryResetProgress();
+  ShowTransferProgress(TRUE);
 }
 
 // ---- Serial port ------------------------------------------------------------------
 
 BOOL CLinkView::OpenSerial() {
-  m_SerialPort.SetReceiver(&m_serialReceiver);
-  const LinkError error = m_SerialPort.OpenLink();
+  m_exchange.AttachSerialReceiver();
+  const LinkError error = m_exchange.SerialPort().OpenLink();
   if (error != LinkError::None) {
-    NoteLinkError(error);
+    m_exchange.NoteLinkError(error);
     return FALSE;
   }
-  m_session.Open(g_bUpdating.load() ? LinkPhase::Updating : LinkPhase::Connecting);
+  m_gate.Open(g_bUpdating.load() ? LinkPhase::Updating : LinkPhase::Connecting);
   return TRUE;
 }
 
 BOOL CLinkView::CloseSerial() {
-  m_SerialPort.ClosePort();
+  m_exchange.SerialPort().ClosePort();
   ResetLinkState();
   return TRUE;
 }
 
 // The one reset of a closed link, whatever its kind.
 void CLinkView::ResetLinkState() {
-  m_session.Close();
-  {
-    CCriticalSectionGuard guard(g_csSendQueue);
-    m_heldItems.clear();
-  }
+  m_gate.Close();
   ClearLinkDisplays();
   ResetModelChangeStamps();
   g_bWholeModeTableRead = 0;
   ShowLinkState(FALSE);
   EndTransferProgress();
   ClearOutputLamps();
-}
-
-void CLinkView::EnterPhaseForTests(LinkPhase phase) {
-  m_session.Close();
-  if (phase == LinkPhase::Closed) return;
-  m_session.Open(phase);
-  if (phase == LinkPhase::Connecting || phase == LinkPhase::Updating) return;
-  m_session.BeginDeviceRead();
-  if (phase == LinkPhase::ReadingDevice) return;
-  m_session.TakeDeviceData();
-  if (phase == LinkPhase::ReadingPreset) m_session.BeginPresetRead();
-  if (phase == LinkPhase::Transferring) m_session.BeginTransfer();
-  if (phase == LinkPhase::FactoryReset) m_session.BeginFactoryReset();
-}
-
-// ---- Firmware steps: link/LinkViewFirmware.cpp -----------------------------------
-
-// ---- USB ------------------------------------------------------------------------
-
-// OpenUsb (identity check and claim) is in link/LinkViewUsb.cpp.
-
-void CLinkView::SetUsbDevice(std::unique_ptr<CHidDevice> device) { m_UsbLink.SetDevice(std::move(device)); }
-
-std::shared_ptr<CHidDevice> CLinkView::GetUsbDevice() const { return m_UsbLink.Device(); }
-
-void CLinkView::CloseUsbDevice() { m_UsbLink.CloseLink(); }
-
-void CLinkView::SetUsbPath(const std::string& path) { m_UsbLink.SetPath(path); }
-
-std::string CLinkView::GetUsbPath() const { return m_UsbLink.Path(); }
-
-void CLinkView::AnnounceRequest(const CSendData& request) { m_KTVCommand.OnRequestWritten(request); }
-
-bool CLinkView::EndOptionalRead(CSendData& request, bool refusedOnly) {
-  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
-  return !hold || EndOptionalExchange(m_KTVCommand, request, refusedOnly);
-}
-
-// The record is shared for the whole exchange: a clear meanwhile frees it
-// from the queue, not from under the write or the wait.
-void CLinkView::UsbExchange() {
-  m_nExchangeStart = GetClock().NowMs();
-  if (std::shared_ptr<CSendData> request = UsbWrite()) UsbRead(*request);
-}
-
-std::shared_ptr<CSendData> CLinkView::TakeUsbRequest(bool& fresh) {
-  fresh = false;
-  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
-  if (!hold || !g_bUsbOpen) return nullptr;
-  if (m_KTVCommand.GetSendCount() == 0) {
-    QueueNextChange();
-    return nullptr;
-  }
-  std::shared_ptr<CSendData> head = m_KTVCommand.ShareHead();
-  if (head->GetCursor() == 0) {
-    head->SetRetry(head->GetRetry() + 1);  // times put on the wire
-    AnnounceRequest(*head);
-    fresh = true;
-  }
-  return head;
-}
-
-// The handle was lost under a live link: the device is opened again (its
-// identity checked, the claim kept) with the lock free, and the head then
-// goes out whole again to a parser that starts clean.
-void CLinkView::ReopenLostUsb() {
-  if (IsEnding()) return;
-  if (!OpenUsb()) {
-    PostLinkLost(LINK_LOST_NO_REPLY, LinkError::DeviceGone);
-    return;
-  }
-  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
-  if (hold) m_KTVCommand.ResetHeadCursor();
-}
-
-std::shared_ptr<CSendData> CLinkView::UsbWrite() {
-  if (!GetUsbDevice()) {
-    ReopenLostUsb();
-    return nullptr;
-  }
-  bool fresh = false;
-  std::shared_ptr<CSendData> request = TakeUsbRequest(fresh);
-  if (!request) return nullptr;
-  // Input that came before the request answers nothing it asks.
-  if (fresh) m_UsbLink.DiscardInput();
-  // A report the device did not take shows as a lost device at the read.
-  const LinkError error = m_UsbLink.WriteFrame(*request);
-  if (error != LinkError::None && error != LinkError::DeviceGone) return nullptr;
-  return request;
-}
-
-void CLinkView::UsbRead(CSendData& request) {
-  const LinkTimings& t = GetLinkTimings();
-  const bool longWait = request.IsLongWait();
-  const int reportTimeout = longWait ? t.usbReportTimeoutLongMs : t.usbReportTimeoutMs;
-  const int exchangeLimit = longWait ? t.usbExchangeLimitLongMs : t.usbExchangeLimitMs;
-  if (!GetUsbDevice()) return;
-  while (g_bUsbOpen) {
-    int count = 0;
-    const LinkError error = m_UsbLink.ReadInput(g_abyUsbIn, HID_REPORT_SIZE, reportTimeout, count);
-    if (IsEnding()) return;
-    std::unique_lock<CCriticalSection> hold = HoldSendQueue();
-    if (!hold) return;
-    if (error != LinkError::None) {
-      if (error == LinkError::Timeout && EndOptionalExchange(m_KTVCommand, request, false)) return;
-      if (g_bUsbOpen || error == LinkError::DeviceGone) PostLinkLost(LINK_LOST_NO_REPLY, error);
-      return;
-    }
-    if (m_KTVCommand.OnUsbReport(HID_REPORT_SIZE)) return;
-    if (EndOptionalExchange(m_KTVCommand, request, true)) return;
-    if (ElapsedMs() > exchangeLimit) {
-      hold.unlock();
-      UsbReplyOverdue(request);
-      return;
-    }
-  }
-}
-
-// The reply did not complete within the exchange's time.
-void CLinkView::UsbReplyOverdue(CSendData& request) {
-  if (IoSleep(GetLinkTimings().usbLostSleepMs)) return;
-  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
-  if (!hold || EndOptionalExchange(m_KTVCommand, request, false)) return;
-  if (g_bUsbOpen) PostLinkLost(LINK_LOST_NO_REPLY, LinkError::Timeout);
-}
-
-// ---- TCP ------------------------------------------------------------------------
-
-// As UsbExchange: the record stays shared for the whole exchange.
-void CLinkView::NetExchange() {
-  m_nExchangeStart = GetClock().NowMs();
-  if (std::shared_ptr<CSendData> request = NetWrite()) NetRead(*request);
-}
-
-std::shared_ptr<CSendData> CLinkView::TakeNetRequest() {
-  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
-  if (!hold) return nullptr;
-  if (m_KTVCommand.GetSendCount() == 0) {
-    QueueNextChange();
-    return nullptr;
-  }
-  std::shared_ptr<CSendData> head = m_KTVCommand.ShareHead();
-  if (head->GetStepCmd() != 0) return nullptr;  // the firmware branch sends step records
-  const int attempts = head->GetRetry() + 1;
-  head->SetRetry(attempts);
-  if (attempts == kMaxNetAttempts) {
-    NetLinkLost(LINK_LOST_NO_REPLY, LinkError::Timeout);
-    return nullptr;
-  }
-  if (attempts > kMaxNetAttempts) return nullptr;
-  head->ResetCursor();
-  AnnounceRequest(*head);
-  return head;
-}
-
-std::shared_ptr<CSendData> CLinkView::NetWrite() {
-  std::shared_ptr<CSendData> request = TakeNetRequest();
-  if (!request) return nullptr;
-  // Input that came before the request answers nothing it asks.
-  m_NetSocket.DiscardInput();
-  if (m_NetSocket.WriteFrame(*request) != LinkError::None) {
-    NetReconnect();
-    return nullptr;
-  }
-  if (request->IsLongWait()) {
-    NetLongWait(*request);
-    return nullptr;
-  }
-  return request;
-}
-
-// The Wi-Fi factory reset answers late. Its reply is read for the whole wait;
-// the record leaves the queue either way and is never sent again, and
-// WM_LONG_CMD_DONE tells whether the device acknowledged it.
-void CLinkView::NetLongWait(const CSendData& record) {
-  const LinkTimings& t = GetLinkTimings();
-  const std::int64_t limit = static_cast<std::int64_t>(t.netLongWaitMs) + t.netLongWaitTailMs;
-  bool answered = false;
-  while (!answered && ElapsedMs() < limit) {
-    int count = 0;
-    const int error = m_NetSocket.Receive(count);
-    if (IsEnding()) return;
-    if (error == WSAETIMEDOUT) continue;
-    if (error != 0) break;  // the module dropped the connection without answering
-    std::unique_lock<CCriticalSection> hold = HoldSendQueue();
-    if (!hold) return;
-    if (count > 0) m_KTVCommand.OnNetData(count);
-    // The parser removes the record and posts the notice when the reply comes.
-    answered = !m_KTVCommand.IsReplyAwaited();
-  }
-  if (answered) return;
-  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
-  // A record a clear freed meanwhile has nobody waiting for its notice.
-  if (!hold || !m_KTVCommand.IsHead(&record)) return;
-  m_KTVCommand.RemoveHead();
-  PostToView(WM_LONG_CMD_DONE, 0);
-}
-
-void CLinkView::NetRead(CSendData& request) {
-  const LinkTimings& t = GetLinkTimings();
-  for (;;) {
-    int count = 0;
-    const int error = m_NetSocket.Receive(count);
-    if (IsEnding()) return;
-    if (error != 0) {
-      // Silence on a connection that is still up: an optional read is
-      // simply not known to the device.
-      if (error == WSAETIMEDOUT && EndOptionalRead(request, false)) return;
-      // Silence, reset or a closed connection: reconnect while the device's
-      // subnet is there, else the link is lost.
-      if (m_NetSocket.IsOnDeviceSubnet()) {
-        NetReconnect();
-      } else {
-        NetLinkLost(LINK_LOST_NO_REPLY, m_NetSocket.LastError());
-      }
-      return;
-    }
-    if (TakeNetData(request, count)) return;
-    if (ElapsedMs() >= t.netReplyLimitMs) break;
-  }
-  if (!m_session.IsLinked()) return;
-  if (EndOptionalRead(request, false)) return;
-  if (m_NetSocket.IsOnDeviceSubnet()) {
-    NetReconnect();
-  } else {
-    NetLinkLost(LINK_LOST_OFF_SUBNET, LinkError::Unreachable);
-  }
-}
-
-bool CLinkView::TakeNetData(CSendData& request, int count) {
-  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
-  if (!hold) return true;
-  if (count > 0 && m_KTVCommand.OnNetData(count)) return true;
-  return EndOptionalExchange(m_KTVCommand, request, true);
-}
-
-void CLinkView::NetReconnect() {
-  m_NetSocket.Close();
-  if (IoSleep(GetLinkTimings().netReconnectPauseMs)) return;
-  m_NetSocket.Connect();
-  std::unique_lock<CCriticalSection> hold = HoldSendQueue();
-  if (hold) m_KTVCommand.ResetReceiver();  // a partial reply of the old connection is void
-}
-
-void CLinkView::NetLinkLost(LPARAM reason, LinkError error) {
-  g_bNetOpen = 0;
-  PostLinkLost(reason, error);
 }

@@ -1,18 +1,11 @@
-// The main view's link part, free of any window code: the link state, the
-// command object, the transports and the I/O worker thread that performs
-// every exchange with the device over USB HID and TCP. The Qt view derives
-// from it and implements the virtual UI hooks; tests use a headless subclass.
-//
-// The I/O thread waits on four manual-reset events (g_hIoEvents): end,
-// suspend, firmware step and parameter I/O. While connected the parameter
-// event stays set and the thread runs one exchange about every 5 ms. It holds
-// g_csSendQueue only for short steps on the queue and the parser: to take
-// the next record (telling the parser what it asked, or queuing the next
-// changed item when the queue is empty), to put the parser back to waiting,
-// and to store what a reply carries; never while it writes to the wire,
-// drains stale input, reopens a device or waits for a reply, so the window
-// thread never waits on the device. Every wait inside an exchange
-// ends at once when the end event is set, and StopIoThread joins the thread.
+// The main view's link part, free of any window code: the connection
+// commands, the USB discovery and claims, the start-up read and its reply
+// handlers, the preset transfers and names, and the firmware file. It owns
+// the exchange with the device (link/LinkExchange.h: the queue, the
+// transports and the I/O thread) and the send gate every frame a user causes
+// passes (link/SendGate.h: the link's phase, the door and what the sync pass
+// may send). The Qt view derives from it and implements the virtual UI
+// hooks; tests use a headless subclass.
 #pragma once
 
 #include <atomic>
@@ -25,42 +18,21 @@
 #include <thread>
 #include <vector>
 
-#include "link/ClientSocket.h"
 #include "link/DeviceAddress.h"
 #include "link/DoorPass.h"
-#include "link/FirmwareUpdate.h"
 #include "link/HidNotification.h"
-#include "link/KTVCommand.h"
-#include "link/LinkError.h"
-#include "link/LinkSession.h"
-#include "model/OutputLevelReadings.h"
+#include "link/LinkExchange.h"
 #include "link/LinkGlobals.h"
-#include "link/LinkTransport.h"
-#include "link/Net_Socket.h"
-#include "link/SerialCommandReceiver.h"
-#include "link/SerialPort.h"
+#include "link/LinkSession.h"
+#include "link/SendGate.h"
 #include "link/UsbClaims.h"
-#include "link/UsbTransport.h"
+#include "model/OutputLevelReadings.h"
 #include "model/PresetFileCommands.h"
 #include "platform/DelayedPost.h"
-#include "platform/Event.h"
 #include "platform/HidBackend.h"
 #include "platform/MessageTarget.h"
 #include "platform/TargetSlot.h"
 #include "platform/WinTypes.h"
-
-// The I/O thread's events, in wait order (the lowest signalled index wins).
-constexpr int IO_EVENT_END = 0;
-constexpr int IO_EVENT_SUSPEND = 1;
-constexpr int IO_EVENT_FIRMWARE = 2;
-constexpr int IO_EVENT_PARAMETER = 3;
-constexpr int IO_EVENT_COUNT = 4;
-extern CEvent g_hIoEvents[IO_EVENT_COUNT];
-
-// lParam of WM_LINK_LOST. Its wParam names the link whose I/O thread posted
-// it (0: whichever link is open); the notice of a link closed since is ignored.
-constexpr LPARAM LINK_LOST_NO_REPLY = 0;
-constexpr LPARAM LINK_LOST_OFF_SUBNET = 2;
 
 // ---- Connection commands (link/LinkViewConnect.cpp, link/LinkViewUsb.cpp,
 // link/LinkViewStartup.cpp).
@@ -90,55 +62,34 @@ constexpr int PROGRAM_MAJOR_VERSION = 2;
 
 class CKTV_Data;
 
-class CLinkView : public CPresetFileCommands {
+class CLinkView : public CPresetFileCommands, private ILinkExchangeHost, private ISendGateHost {
 public:
-  // The next record the sync pass wants sent: a stamped item, a system write
-  // or the idle poll (the model root's GetNextChange).
-  using ChangeSource = std::function<std::unique_ptr<CSendData>()>;
+  using ChangeSource = CSendGate::ChangeSource;
 
   CLinkView();
   virtual ~CLinkView();
   CLinkView(const CLinkView&) = delete;
   CLinkView& operator=(const CLinkView&) = delete;
 
-  // ---- I/O thread.
-  void CreateIoThread();
-  void ResumeIoThread();
-  void SuspendIoThread();
+  // ---- The exchange and the send gate.
+  CLinkExchange& Exchange() { return m_exchange; }
+  const CLinkExchange& Exchange() const { return m_exchange; }
+  CSendGate& Gate() { return m_gate; }
+  const CSendGate& Gate() const { return m_gate; }
+
+  // ---- The I/O thread of a link that opens or closes.
+  // The link's phase opens (connecting, or updating), then the exchanges
+  // start on their thread.
   BOOL StartIoThread();
   // Ends the thread and waits for it. With discard (every caller but the
-  // exit) it also resets the events, clears g_bUsbOpen and the connected
-  // flag and restarts the network probe.
+  // exit) it also resets the events, clears g_bUsbOpen, closes the link's
+  // phase and restarts the network probe.
   void StopIoThread(BOOL discard);
-  BOOL IsIoThreadAlive() const { return m_bIoAlive.load(); }
-  BOOL IsIoThreadRunning() const { return m_bIoRunning.load(); }
-  BOOL HasIoThread() const { return m_ioThread.joinable(); }
-
-  // One parameter exchange over USB or TCP (the thread runs them).
-  void UsbExchange();
-  void NetExchange();
-
-  // ---- Firmware-step exchanges (the firmware update provides them).
-  virtual void UsbUpdateExchange();
-  virtual void NetUpdateExchange();
-
-  // ---- Transports: the link of each mode, and the one in use.
-  CUsbTransport& GetUsbTransport() { return m_UsbLink; }
-  // The transport of g_nLinkMode; null while no link mode is set.
-  ILinkTransport* ActiveTransport() const;
-  // Why the link last failed (a connect refused, no reply, the device
-  // removed, ...); None after a link opened. The lost-link notice and the
-  // connect failures show it through ShowLinkError.
-  LinkError GetLinkError() const { return m_linkError.load(); }
+  BOOL HasIoThread() const { return m_exchange.HasIoThread(); }
 
   // ---- USB device handle.
   // Reopens the device at the current USB path; TRUE on success.
   virtual BOOL OpenUsb();
-  void SetUsbDevice(std::unique_ptr<CHidDevice> device);
-  std::shared_ptr<CHidDevice> GetUsbDevice() const;
-  void CloseUsbDevice();
-  void SetUsbPath(const std::string& path);
-  std::string GetUsbPath() const;
 
   // ---- Serial port (no path of the program chooses it; carried complete).
   // Opens g_strComPort at 57600 8N1 and starts its worker; sets the connected flag.
@@ -148,7 +99,8 @@ public:
   BOOL CloseSerial();
 
   // ---- Wiring.
-  void SetChangeSource(ChangeSource source) { m_changeSource = std::move(source); }
+  // What the sync pass offers the gate (the model root's, set with it).
+  void SetChangeSource(ChangeSource source) { m_gate.SetChangeSource(std::move(source)); }
   // Receiver of WM_LINK_LOST and WM_LONG_CMD_DONE (default g_pMainView).
   void SetLinkNotifyTarget(TargetHandle target) { m_pLinkTarget.Set(std::move(target)); }
 
@@ -256,57 +208,19 @@ public:
 
   // ==== end of the connection block =======================================
 
-  // ==== The door of the user's sends =======================================
-  // Every frame a user's action queues carries the pass its door gave,
-  // where the link's phase decides by the action's row (link/SendDoor.h):
-  // sent, held until the device's data are in, refused with the reason
-  // shown in the program's box and language, or, with no device, not sent.
-  // A pass queues only what its row writes (std::logic_error otherwise).
-  // Window thread; never under g_csSendQueue, since a refusal shows a box
-  // (std::logic_error when called under it).
-  // An action whose row names the system items it writes.
-  CDoorPass PassDoor(UserSend action);
-  // A system item the user changed (`subType`): a page's or dialog's item,
-  // the factory reset or the mode table, each by its own row.
-  CDoorPass PassDoorForItem(int subType);
-  // The pass as it is when the link's phase has not changed since it was
-  // given; otherwise its action judged again against the link as it is
-  // now (a question or a dialog was open meanwhile).
-  CDoorPass Rejudge(CDoorPass pass);
-  // A frame of an action the door let through; nothing for any other pass.
-  void QueueUserFrame(const CDoorPass& pass, std::unique_ptr<CSendData> record);
-  // The master switch off (restore FALSE) or back on around a burst of
-  // whole blocks, for an action the door let through.
-  void SendMasterOn(const CDoorPass& pass, BOOL restore);
-  // System item `subType` as the pass says: queued, held, or nothing.
-  void DeliverSystemItem(const CDoorPass& pass, int subType, int preset = 0);
-  // A system item the user changed in a page or dialog (or the factory
-  // reset, or the mode table), through the door.
-  void SendSystemItem(int subType, int preset = 0);
-  // The sync pass's pending flags of the master level (system block B) and
-  // of the input and its mode (block A), raised through the door; FALSE
-  // lowers the flag.
-  void SetMasterPending(BOOL flag);
-  void SetModePending(BOOL flag);
-  // The message of a refusal, in the program's box and language.
-  void ShowRefusal(DoorRefusal why);
-
-  // ---- Link state and the link's objects.
-  const CLinkSession& Session() const { return m_session; }
+  // ---- Link state.
+  const CLinkSession& Session() const { return m_gate.Session(); }
   // A device link is up: nothing is sent otherwise.
-  BOOL IsConnected() const { return m_session.IsLinked() ? TRUE : FALSE; }
+  BOOL IsConnected() const { return Session().IsLinked() ? TRUE : FALSE; }
   // Linked, and the device's data not in yet: from the link coming up
   // until the working preset's data are in, and while a stored preset is
   // read into it.
-  BOOL IsAwaitingDeviceData() const { return m_session.IsAwaitingDeviceData() ? TRUE : FALSE; }
+  BOOL IsAwaitingDeviceData() const { return Session().IsAwaitingDeviceData() ? TRUE : FALSE; }
   // The command object: send queue and reply parser. What a user's action
-  // queues goes through the door (QueueUserFrame), never straight here.
-  const CKTVCommand& Command() const { return m_KTVCommand; }
+  // queues goes through the send gate, never straight here.
+  const CKTVCommand& Command() const { return m_exchange.Command(); }
   // Where the parser posts its notices (the view's status filter).
-  void SetReplyTarget(TargetHandle target) { m_KTVCommand.SetNotifyWnd(std::move(target)); }
-  CNet_Socket& NetSocket() { return m_NetSocket; }
-  CClientSocket& ClientSocket() { return m_ClientSocket; }
-  CSerialPort& SerialPort() { return m_SerialPort; }
+  void SetReplyTarget(TargetHandle target) { m_exchange.Command().SetNotifyWnd(std::move(target)); }
   // The mode table the program holds was read from the linked device.
   BOOL HasDeviceModeTable() const { return g_bWholeModeTableRead.load() != 0; }
   // The running progress position of the batch being queued.
@@ -318,9 +232,6 @@ private:
   // queue itself, the link's own reads and the phase through this class,
   // which only they define (tests/support/LinkViewTestAccess.h).
   friend class CLinkViewTestAccess;
-  // The phase a connect and its reads would leave, reached through the
-  // session's own transitions, without opening or closing anything.
-  void EnterPhaseForTests(LinkPhase phase);
 
 protected:
   // ---- UI hooks. The window hooks are pure: every view answers each one (a
@@ -393,33 +304,13 @@ private:
   void ReadWorkingPreset();
   // The block reads of a preset (the last one ends the read).
   void QueueBlockReads(int preset);
-  // The read of any preset is under way: until its data are in, the sync
-  // pass sends nothing but polls.
+  // The program's side of a preset read being queued: the image clean, the
+  // preset number set and the model's sync pass closed until the data are
+  // in. The caller changes the phase once the read is queued.
   void BeginPresetReadOf(int preset);
 
-  // ---- The phase and the door.
-  // The door for `action`, writing `items` (the row's, or the call's item).
-  CDoorPass PassDoorFor(UserSend action, std::vector<int> items);
-  DoorState StateFor(const std::vector<int>& items) const;
-  // A pass may queue `record`: it sends, and its row writes what the frame
-  // carries (std::logic_error otherwise).
-  void CheckPassWrites(const CDoorPass& pass, const CSendData& record) const;
-  // The link's own system write, queued at once (the door's Send, a held
-  // item's turn, the roles the device gave corrected). Takes g_csSendQueue.
-  void QueueSystemWrite(int subType, int preset);
-  // The door held these system items (of `preset`) until the device's
-  // data are in.
-  void HoldItems(const std::vector<int>& subTypes, int preset);
-  // The items the door held go out now the device's data are in, packed
-  // from what the program holds now.
-  void SendHeldItems();
   // Queues the crossover of each output of the mask (bit n: output n).
   void SendRaisedTweeterCrossovers(unsigned outputs);
-  // A pending flag of the sync pass (master or mode) raised through the door
-  // for `action`, whose row names the block it writes; FALSE lowers it.
-  void RaisePending(std::atomic<int>& flag, BOOL raise, UserSend action);
-  // A read of system item `subType` waits in the send queue or on the wire.
-  bool IsSystemItemStillToBeRead(int subType) const;
   // The link has come up: nothing old is sent, nothing stamped before it
   // reaches the device, the parser starts clean, the first two exchanges
   // are the connect test and the version, the windows are covered until
@@ -428,119 +319,39 @@ private:
   // Everything a closed link leaves: the phase, held items, stamps, the
   // mode table's origin, the link displays and lamps, the transfer display.
   void ResetLinkState();
+  // The device's current input and input mode, from the system bytes, go to
+  // the pages and the source buttons (nothing is sent).
+  void TakeDeviceInputSelection();
 
-  CLinkSession m_session;
-  // The system items (sub-type, preset) the door held, sent once the
-  // device's data are in. Under g_csSendQueue: the link's thread asks
-  // whether an input choice is among them (IsInputChoiceUnsent).
-  std::set<std::pair<int, int>> m_heldItems;
-  int m_nTransferCount = 0;
-  CKTVCommand m_KTVCommand;
-  CNet_Socket m_NetSocket;
-  CClientSocket m_ClientSocket;
-  CSerialPort m_SerialPort;
+  // ---- What the exchange and the gate ask of the view.
+  BOOL ReopenUsbHandle() override;
+  BOOL ReconnectUsbAfterRestart() override;
+  bool IsLinkUp() const override { return Session().IsLinked(); }
+  TargetHandle NoticeTarget() const override { return ViewTarget(); }
+  void ShowGateRefusal(const std::string& text) override;
+  void ShowFactoryResetStarted() override;
 
-  // What the view does on each kind of link: the one place that looks at
-  // the link mode. The parameter pass returns false when it found its link
-  // closed (the branch then idles longer).
+  // What the view does on each kind of link besides its exchanges: the one
+  // place that looks at the link mode for a close, an update's connect and
+  // the failure message.
   struct LinkRoute {
-    ILinkTransport* transport = nullptr;
-    bool (CLinkView::*parameterPass)() = nullptr;
-    void (CLinkView::*updateExchange)() = nullptr;
     void (CLinkView::*close)() = nullptr;
     BOOL (CLinkView::*connectForUpdate)(const CDoorPass& pass, BOOL quiet) = nullptr;
     const char* failCn = nullptr;  // the failure message of this kind of link
     const char* failEn = nullptr;
   };
   const LinkRoute* ActiveRoute() const;
-  bool UsbParameterPass();
-  bool NetParameterPass();
   void CloseSerialLink();
   BOOL ConnectUsbForUpdate(const CDoorPass& pass, BOOL quiet);
   BOOL ConnectNetForUpdate(const CDoorPass& pass, BOOL quiet);
   BOOL ConnectSerialForUpdate(const CDoorPass& pass, BOOL quiet);
   // `pass` is the update's and the door did not refuse it.
   static bool IsUpdatePass(const CDoorPass& pass);
-  // Keeps the reason of a failure and traces it.
-  void NoteLinkError(LinkError error);
 
-  void IoThreadProc();
-  void SuspendSelf();
-  void FirmwareBranch();
-  void ParameterBranch();
-  bool LockSendQueue();
-  // The parser back to waiting for a frame, under g_csSendQueue, from any thread.
-  void ResetReceiverHeld();
-  // LockSendQueue for one short step of an exchange, released at the end of
-  // the scope; not owned when the thread was told to end first.
-  std::unique_lock<CCriticalSection> HoldSendQueue();
-  bool IsEnding() const;
-  // Sleeps; true when the end event cut it short.
-  bool IoSleep(int ms);
-  std::int64_t ElapsedMs() const;
-  void PostToView(UINT msg, LPARAM lParam, WPARAM wParam = 0);
-  // WM_LINK_LOST naming the link of the calling I/O thread, with the reason kept.
-  void PostLinkLost(LPARAM reason, LinkError error);
-  // A notice of a link that has been closed since it was posted.
-  bool IsStaleLinkNotice(WPARAM linkId) const;
-  // Caller holds g_csSendQueue.
-  void QueueNextChange();
-  // The device's current input and input mode, from the system bytes, go to
-  // the pages and the source buttons (nothing is sent).
-  void TakeDeviceInputSelection();
-
-  // ---- Parameter exchanges (I/O thread). Each step that touches the queue,
-  // the parser or what replies store takes g_csSendQueue for that step
-  // alone (HoldSendQueue); the writes, reads, pauses and reconnects run with
-  // it free. The record on the wire is shared from the queue (ShareHead) for
-  // the whole exchange: the window thread may queue, read and clear
-  // meanwhile, and a clear frees the record only once the exchange lets go.
-  // `request` goes on the wire now: the parser takes the replies as its
-  // answer. Caller holds g_csSendQueue; the transport's stale input is
-  // thrown away with the lock free, before the write.
-  void AnnounceRequest(const CSendData& request);
-  // Takes its own hold: EndOptionalExchange of LinkView.cpp; true as well
-  // when the thread is told to end.
-  bool EndOptionalRead(CSendData& request, bool refusedOnly);
-  // Under a hold: the head, counted and announced to the parser (`fresh`:
-  // its first report goes out now), or null when the pass writes nothing
-  // (the sync pass queued the next change).
-  std::shared_ptr<CSendData> TakeUsbRequest(bool& fresh);
-  // With the lock free: the lost handle opened again, or the link lost.
-  void ReopenLostUsb();
-  // The request written, or null when the pass ends here.
-  std::shared_ptr<CSendData> UsbWrite();
-  void UsbRead(CSendData& request);
-  void UsbReplyOverdue(CSendData& request);
-
-  // Under a hold: the head counted as one more attempt and announced, or
-  // null (the sync pass queued the next change, a firmware step, the
-  // attempts spent).
-  std::shared_ptr<CSendData> TakeNetRequest();
-  std::shared_ptr<CSendData> NetWrite();
-  void NetRead(CSendData& request);
-  // Under a hold: `count` bytes parsed; true when they ended the exchange.
-  bool TakeNetData(CSendData& request, int count);
-  void NetLongWait(const CSendData& record);
-  void NetReconnect();
-  void NetLinkLost(LPARAM reason, LinkError error);
-
-  std::thread m_ioThread;
-  std::thread::id m_ioThreadId;
-  std::atomic<int> m_bIoAlive{0};
-  std::atomic<int> m_bIoRunning{0};
-  // Each I/O thread serves one link; the id of the open one (0: none).
-  std::atomic<WPARAM> m_nLinkCount{0};
-  std::atomic<WPARAM> m_nLinkId{0};
-  CEvent m_resumeGate{true};
-  std::int64_t m_nExchangeStart = 0;
-
-  CUsbTransport m_UsbLink{&g_hIoEvents[IO_EVENT_END]};
+  int m_nTransferCount = 0;
+  CLinkExchange m_exchange{*this};
+  CSendGate m_gate{m_exchange.Command(), *this};
   LinkRoute m_routes[LINK_MODE_COM + 1];
-  std::atomic<LinkError> m_linkError{LinkError::None};
-
-  CSerialCommandReceiver m_serialReceiver{m_KTVCommand};
-  ChangeSource m_changeSource;
   CTargetSlot m_pLinkTarget;
 
   // ---- Connection block.
@@ -565,7 +376,6 @@ private:
   WPARAM m_nClosePause = 0;
   CUsbClaims m_UsbClaims;
   CHidNotification m_HidNotification;
-  BYTE m_byMasterKept = 1;
 
   // ==== Firmware update (link/LinkViewFirmware.cpp) ========================
 public:
@@ -579,38 +389,6 @@ public:
   // "Software\\MQ-T3_1.exe\\DspMcu": "Name" (g_strUpdateFile), "Path" (folder).
   void LoadUpdateFileSettings();
   void SaveUpdateFileSettings();
-  const CFirmwareUpdate& GetFirmwareUpdate() const { return m_FirmwareUpdate; }
-  // UI thread, before the update connection opens.
-  CFirmwareUpdate& GetFirmwareUpdate() { return m_FirmwareUpdate; }
-  int GetCurStepCmd() const { return m_nCurStepCmd.load(); }
-
-private:
-  // I/O thread: queues the next batch of the update's own step frames; the
-  // count queued.
-  int NextUpdateFrames();
-  void QueueUpdatePreamble();
-  void QueueDspUpdateStep();
-  void QueueMcuUpdateStep();
-  // The head step counted as one more attempt; null when there is none yet or
-  // its attempts are spent (the update has then failed).
-  CSendData* NextUpdateAttempt();
-  BOOL UsbUpdateWrite();
-  void UsbUpdateRead();
-  void UsbUpdatePreamble();
-  void UsbRestartAfterApply();
-  BOOL NetUpdateWrite();
-  void NetUpdateRead();
-  void NetUpdatePreamble();
-  void NetUpdateReconnect(int pauseMs);
-  void StartUpdateOver();
-  void QueueUpdateRecords(std::vector<std::unique_ptr<CSendData>>& records);
-  // The update cannot go on: the view hears WM_LINK_LOST; with `suspend`
-  // the thread holds until the view stops it.
-  void FailUpdate(bool suspend, LinkError error);
-  void SetUpdateTip(const char* chinese, const char* english);
-
-  CFirmwareUpdate m_FirmwareUpdate;
-  std::atomic<int> m_nCurStepCmd{0};
   // ==== end of the firmware block ==========================================
 
   // ==== Preset transfers and preset names (link/LinkViewTransfers.cpp) =====

@@ -118,14 +118,14 @@ void CLinkView::SetUpdateStatusText(const std::string& text) {
 // ---- Connecting -------------------------------------------------------------
 
 void CLinkView::BeginLinkRead() {
-  m_KTVCommand.SetNotifyWnd(ViewTarget());
+  m_exchange.Command().SetNotifyWnd(ViewTarget());
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    m_KTVCommand.ClearSendQueue();
+    m_exchange.Command().ClearSendQueue();
   }
   ResetModelChangeStamps();
   m_nTransferCount = 0;
-  m_session.Open(LinkPhase::Connecting);
+  m_gate.Open(LinkPhase::Connecting);
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     QueueReadAll(FALSE);
@@ -140,15 +140,15 @@ void CLinkView::BeginLinkRead() {
 void CLinkView::InitLinkAtFirstDisplay() {
   RegisterHidNotification();
   CreateUsbClaimKey();
-  g_pKTVCommand = &m_KTVCommand;
-  m_KTVCommand.SetNotifyWnd(ViewTarget());
-  m_ClientSocket.SetCommand(&m_KTVCommand);
+  g_pKTVCommand = &m_exchange.Command();
+  m_exchange.Command().SetNotifyWnd(ViewTarget());
+  m_exchange.ClientSocket().SetCommand(&m_exchange.Command());
   PostMessage(ViewTarget(), WM_FIRST_CONNECT);
 }
 
 void CLinkView::OnFirstConnect() {
   if (ConnectUsb()) BeginLinkRead();
-  m_NetSocket.StartPing();
+  m_exchange.NetSocket().StartPing();
 }
 
 std::vector<LinkMenuItem> CLinkView::DeviceMenuItems(BOOL withNetwork) const {
@@ -181,7 +181,7 @@ void CLinkView::OnConnect() {
   for (const std::string& path : GetUsbPathList()) {
     if (IsUsbPathFree(path)) g_astrDeviceMenu.push_back(path);
   }
-  const bool reachable = m_NetSocket.m_bReachable.load() != 0;
+  const bool reachable = m_exchange.NetSocket().m_bReachable.load() != 0;
   const size_t devices = g_astrDeviceMenu.size();
   if (devices == 0) {
     if (reachable) {
@@ -243,14 +243,14 @@ void CLinkView::OnNetworkConnect() { ConnectNet(); }
 BOOL CLinkView::ConnectNet() {
   if (IsLinkLeftAlone() || g_nLinkMode != LINK_MODE_NONE) return FALSE;
   g_nLinkMode = LINK_MODE_NET;
-  const bool onSubnet = m_NetSocket.IsOnDeviceSubnet();
-  if (onSubnet && m_NetSocket.Connect()) {
+  const bool onSubnet = m_exchange.NetSocket().IsOnDeviceSubnet();
+  if (onSubnet && m_exchange.NetSocket().Connect()) {
     g_bNetOpen = 1;  // before the I/O thread starts, which reads it
     BeginLinkRead();
     return TRUE;
   }
-  NoteLinkError(onSubnet ? m_NetSocket.LastError() : LinkError::Unreachable);
-  m_NetSocket.Close();  // a failed connect leaves no socket behind
+  m_exchange.NoteLinkError(onSubnet ? m_exchange.NetSocket().LastError() : LinkError::Unreachable);
+  m_exchange.NetSocket().Close();  // a failed connect leaves no socket behind
   ShowLinkFailMessage();
   g_nLinkMode = LINK_MODE_NONE;
   return FALSE;
@@ -260,8 +260,8 @@ BOOL CLinkView::ConnectNet() {
 
 void CLinkView::CloseNet() {
   if (HasIoThread()) StopIoThread(TRUE);  // never close under a running exchange
-  m_ClientSocket.Close();
-  m_NetSocket.Close();
+  m_exchange.ClientSocket().Close();
+  m_exchange.NetSocket().Close();
   ResetLinkState();
   g_nLinkMode = LINK_MODE_NONE;
   ClearNetLinkFlags();
@@ -271,9 +271,9 @@ void CLinkView::CloseNet() {
 // open and claimed under a program that believes it closed.
 void CLinkView::CloseOpenLinks() {
   if (const LinkRoute* route = ActiveRoute()) (this->*route->close)();
-  if (GetUsbDevice()) CloseUsb();
-  if (m_NetSocket.IsConnected()) CloseNet();
-  if (m_SerialPort.IsOpen()) CloseSerialLink();
+  if (m_exchange.GetUsbDevice()) CloseUsb();
+  if (m_exchange.NetSocket().IsConnected()) CloseNet();
+  if (m_exchange.SerialPort().IsOpen()) CloseSerialLink();
   if (IsConnected()) ResetLinkState();
 }
 
@@ -292,7 +292,7 @@ void CLinkView::ShutdownLink() {
   FinishPendingClose();
   StopIoThread(FALSE);
   ReleaseUsbClaim();
-  m_NetSocket.StopPing(FALSE);
+  m_exchange.NetSocket().StopPing(FALSE);
 }
 
 // ---- Link-state notices -----------------------------------------------------
@@ -301,13 +301,13 @@ void CLinkView::OnNetFound() {
   if (ConnectNet()) PostMessage(ViewTarget(), WM_STOP_PING);
 }
 
-void CLinkView::OnStopPing() { m_NetSocket.StopPing(TRUE); }
+void CLinkView::OnStopPing() { m_exchange.NetSocket().StopPing(TRUE); }
 
 void CLinkView::OnLinkLost(WPARAM linkId) {
   if (!IsConnected()) return;  // the link was closed already
   // A quick unplug and re-plug: the old link's thread reported its dead
   // device after the new link had opened. That notice is not this link's.
-  if (IsStaleLinkNotice(linkId)) return;
+  if (m_exchange.IsStaleLinkNotice(linkId)) return;
   StopIoThread(TRUE);
   if (g_bUpdating.load()) {
     g_bUpdating = 0;
@@ -317,7 +317,7 @@ void CLinkView::OnLinkLost(WPARAM linkId) {
   ShowLinkFailMessage();
   CloseOpenLinks();
   CCriticalSectionGuard guard(g_csSendQueue);
-  m_KTVCommand.ClearSendQueue();
+  m_exchange.Command().ClearSendQueue();
 }
 
 void CLinkView::OnNeedFirmware() {
@@ -353,14 +353,14 @@ void CLinkView::OnDeviceLost() {
 
 void CLinkView::ShowUsbFailMessage() {
   ShowMsgBox(LangText(g_strUsbFailCN, g_strUsbFailEN), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
-  if (GetLinkError() != LinkError::None) ShowLinkError(GetLinkError());
+  if (m_exchange.GetLinkError() != LinkError::None) ShowLinkError(m_exchange.GetLinkError());
 }
 
 void CLinkView::ShowLinkFailMessage() {
   const LinkRoute* route = ActiveRoute();
   if (!route || !route->failEn) return;
   ShowMsgBox(LangText(route->failCn, route->failEn), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
-  if (GetLinkError() != LinkError::None) ShowLinkError(GetLinkError());
+  if (m_exchange.GetLinkError() != LinkError::None) ShowLinkError(m_exchange.GetLinkError());
 }
 
 // The sync pass packs the system bytes on the I/O thread: they change
@@ -373,7 +373,7 @@ void CLinkView::SelectSourceMode(int value, BOOL send) {
     ShowSourceMode(value);
     return;
   }
-  const CDoorPass pass = PassDoor(UserSend::SourceButton);
+  const CDoorPass pass = m_gate.PassDoor(UserSend::SourceButton);
   if (pass.Refused()) {
     ShowSourceMode(GetSysByte(SYS_CUR_INPUT));
     return;
@@ -384,9 +384,9 @@ void CLinkView::SelectSourceMode(int value, BOOL send) {
   if (!g_InputSourceTable.SelectChannel(value, g_nInMode)) g_SysData[SYS_INPUT_SOURCE] = SYS_SOURCE_NONE;
   if (g_SysData[SYS_INPUT_FLAG] != 0) {
     g_SysData[SYS_INPUT_FLAG] = 0;
-    DeliverSystemItem(pass, SYS_SUB_BLOCK_B);
+    m_gate.DeliverSystemItem(pass, SYS_SUB_BLOCK_B);
   }
-  DeliverSystemItem(pass, SYS_SUB_BLOCK_A);
+  m_gate.DeliverSystemItem(pass, SYS_SUB_BLOCK_A);
   ShowDeviceInputChannel(g_SysData[SYS_INPUT_SOURCE], value);
 }
 
@@ -407,12 +407,12 @@ bool CLinkView::IsUpdatePass(const CDoorPass& pass) {
 
 BOOL CLinkView::OpenUsbForUpdate(const CDoorPass& pass, const std::string& path) {
   if (!IsUpdatePass(pass) || path.empty() || !IsUsbPathFree(path)) return FALSE;
-  SetUsbPath(path);
+  m_exchange.SetUsbPath(path);
   if (!OpenUsb()) return FALSE;
   g_nLinkMode = LINK_MODE_USB;
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    m_KTVCommand.ClearSendQueue();
+    m_exchange.Command().ClearSendQueue();
   }
   g_bUpdating = 1;
   StartIoThread();
@@ -421,16 +421,16 @@ BOOL CLinkView::OpenUsbForUpdate(const CDoorPass& pass, const std::string& path)
 
 BOOL CLinkView::OpenNetForUpdate(const CDoorPass& pass) {
   if (!IsUpdatePass(pass)) return FALSE;
-  const bool reachable = m_NetSocket.m_bReachable.load();
-  if (!reachable || !m_NetSocket.Connect()) {
-    NoteLinkError(reachable ? m_NetSocket.LastError() : LinkError::Unreachable);
-    m_NetSocket.Close();
+  const bool reachable = m_exchange.NetSocket().m_bReachable.load();
+  if (!reachable || !m_exchange.NetSocket().Connect()) {
+    m_exchange.NoteLinkError(reachable ? m_exchange.NetSocket().LastError() : LinkError::Unreachable);
+    m_exchange.NetSocket().Close();
     return FALSE;
   }
   g_nLinkMode = LINK_MODE_NET;
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    m_KTVCommand.ClearSendQueue();
+    m_exchange.Command().ClearSendQueue();
   }
   g_bUpdating = 1;
   g_bNetOpen = 1;
@@ -450,7 +450,7 @@ BOOL CLinkView::ConnectUsbForUpdate(const CDoorPass& /*pass*/, BOOL quiet) {
   if (ConnectUsb()) {
     {
       CCriticalSectionGuard guard(g_csSendQueue);
-      m_KTVCommand.ClearSendQueue();
+      m_exchange.Command().ClearSendQueue();
     }
     g_bUpdating = 1;
     StartIoThread();
@@ -465,7 +465,7 @@ BOOL CLinkView::ConnectUsbForUpdate(const CDoorPass& /*pass*/, BOOL quiet) {
   ShowLinkFailMessage();
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    m_KTVCommand.ClearSendQueue();
+    m_exchange.Command().ClearSendQueue();
   }
   if (g_pCurHexUpTip.load()) {
     ShowMsgBox(LangText(kUpdateFailedBangCn, kUpdateFailedBangEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
@@ -482,7 +482,7 @@ BOOL CLinkView::ConnectNetForUpdate(const CDoorPass& pass, BOOL quiet) {
   g_bUpdating = 0;
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    m_KTVCommand.ClearSendQueue();
+    m_exchange.Command().ClearSendQueue();
   }
   SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
   PostMessage(ViewTarget(), WM_UPDATE_FAILED);
@@ -494,7 +494,7 @@ BOOL CLinkView::ConnectSerialForUpdate(const CDoorPass& /*pass*/, BOOL quiet) {
     g_bUpdating = 0;
     ShowLinkFailMessage();
     CCriticalSectionGuard guard(g_csSendQueue);
-    m_KTVCommand.ClearSendQueue();
+    m_exchange.Command().ClearSendQueue();
     return FALSE;
   }
   g_bUpdating = 1;
@@ -541,12 +541,13 @@ BOOL CLinkView::ConnectChosenLink(const LinkChoice& choice) {
       if (!CheckDeviceAddress(choice.address.ip, std::to_string(choice.address.port)).address) return FALSE;
       if (choice.address.ip != GetDeviceIP() || choice.address.port != GetDevicePort()) {
         SetDeviceAddress(choice.address.ip, choice.address.port);
-        m_NetSocket.m_bReachable = 0;  // what the probe knew was of the old address
+        m_exchange.NetSocket().m_bReachable = 0;  // what the probe knew was of the old address
       }
       // The user asked for this address now: look for it at once instead of
       // waiting for the probe's next tick.
-      if (!m_NetSocket.m_bReachable.load() && m_NetSocket.IsOnDeviceSubnet() && m_NetSocket.Ping()) {
-        m_NetSocket.m_bReachable = 1;
+      if (!m_exchange.NetSocket().m_bReachable.load() && m_exchange.NetSocket().IsOnDeviceSubnet() &&
+          m_exchange.NetSocket().Ping()) {
+        m_exchange.NetSocket().m_bReachable = 1;
       }
       if (ConnectNet()) PostMessage(ViewTarget(), WM_STOP_PING);
       break;

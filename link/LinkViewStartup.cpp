@@ -86,14 +86,14 @@ void CLinkView::QueueReadAll(BOOL all) {
     // A new link: whatever table the program holds is not this device's.
     g_bWholeModeTableRead = 0;
     g_bConnectTest = 1;
-    m_KTVCommand.AddSendData(BuildSystemReadFrame(SYS_SUB_CONNECT_TEST, 0));
-    m_KTVCommand.AddSendData(BuildSystemReadFrame(SYS_SUB_VERSION, 0));
+    m_gate.QueueLinkFrame(BuildSystemReadFrame(SYS_SUB_CONNECT_TEST, 0));
+    m_gate.QueueLinkFrame(BuildSystemReadFrame(SYS_SUB_VERSION, 0));
     return;
   }
   auto queueCounted = [this](std::unique_ptr<CSendData> record) {
     if (!record) return;
     record->SetProgressPos(m_nTransferCount++);
-    m_KTVCommand.AddSendData(std::move(record));
+    m_gate.QueueLinkFrame(std::move(record));
   };
   for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
     queueCounted(BuildSystemReadFrame(SYS_SUB_PRESET_NAME, preset));
@@ -110,13 +110,13 @@ void CLinkView::ReadWorkingPreset() {
     QueueBlockReads(0);
     InitTransferProgress();
   }
+  m_gate.BeginPresetRead();
   ShowTransferProgress(FALSE);
 }
 
 void CLinkView::BeginPresetReadOf(int preset) {
   g_bPresetDirty = 0;
   g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
-  m_session.BeginPresetRead();
   if (m_pKTVData) m_pKTVData->SetCurrentLoaded(FALSE);
 }
 
@@ -137,7 +137,7 @@ void CLinkView::QueueBlockReads(int preset) {
     } else {
       record->SetLastInBatch(TRUE);
     }
-    m_KTVCommand.AddSendData(std::move(record));
+    m_gate.QueueLinkFrame(std::move(record));
   }
 }
 
@@ -148,36 +148,18 @@ void CLinkView::InitTransferProgress() {
   }
 }
 
-// The mode table goes out whole: the door lets it through only once the
-// program holds the device's own (a row that needs it).
-void CLinkView::QueueSystemWrite(int subType, int preset) {
-  if (!IsConnected()) return;
-  CCriticalSectionGuard guard(g_csSendQueue);
-  std::unique_ptr<CSendData> record = BuildSystemWriteFrame(subType, preset);
-  if (!record) return;
-  const bool factoryReset = subType == SYS_SUB_WIFI_RESET;
-  if (factoryReset) record->SetLongWait(TRUE);
-  m_KTVCommand.AddSendData(std::move(record));
-  if (factoryReset) {
-    // The advanced settings' own reset: its dialog is the one covered.
-    m_session.BeginFactoryReset();
-    SetFactoryResetProgress();
-    ShowTransferProgress(TRUE);
-  }
-}
-
 // ---- Version check ----------------------------------------------------------
 
 void CLinkView::OnVersionCheck() {
   // A notice that outlived its link, or a second one: reading now would
   // queue a transfer (and show its dialog) that nothing will ever answer.
-  if (m_session.Phase() != LinkPhase::Connecting) return;
+  if (Session().Phase() != LinkPhase::Connecting) return;
   if (!VersionMatches(kFamilyChars)) {
     // Another product: leave without a word.
     OnConnect();
     {
       CCriticalSectionGuard guard(g_csSendQueue);
-      m_KTVCommand.ClearSendQueue();
+      m_exchange.Command().ClearSendQueue();
     }
     BlankDeviceVersion();
     return;
@@ -186,7 +168,7 @@ void CLinkView::OnVersionCheck() {
     OnConnect();
     {
       CCriticalSectionGuard guard(g_csSendQueue);
-      m_KTVCommand.ClearSendQueue();
+      m_exchange.Command().ClearSendQueue();
     }
     ShowVersionMismatch();
     BlankDeviceVersion();
@@ -194,7 +176,7 @@ void CLinkView::OnVersionCheck() {
   }
   // Online only when the working preset's data are in (OnDataCurrent):
   // until then the queued replies overwrite what the program holds.
-  m_session.BeginDeviceRead();
+  m_gate.BeginDeviceRead();
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     QueueReadAll(TRUE);
@@ -225,7 +207,7 @@ void CLinkView::OnDataCurrent(int preset) {
   SendRaisedTweeterCrossovers(raised);
   g_bPresetDirty = 0;
   RefreshAfterCurrentPreset();
-  if (m_session.TakeDeviceData()) SendHeldItems();
+  m_gate.TakeDeviceData();
   RefreshAdvancedSettings();
   RefreshPresetManager();
   g_OutCopySource.Reset();
@@ -238,7 +220,7 @@ void CLinkView::SendRaisedTweeterCrossovers(unsigned outputs) {
   if (!m_pKTVData || !IsConnected()) return;
   for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
     if ((outputs & (1u << out)) == 0) continue;
-    if (CKTV_OutData* channel = m_pKTVData->GetOutData(out)) m_KTVCommand.AddSendData(channel->SendCrossover());
+    if (CKTV_OutData* channel = m_pKTVData->GetOutData(out)) m_gate.QueueLinkFrame(channel->SendCrossover());
   }
 }
 
@@ -267,7 +249,7 @@ void CLinkView::OnSystemData(WPARAM subType) {
   g_SysData[SYS_INPUT_FLAG] = 0;
   // Roles outside the table or taken twice are dropped; the device then
   // gets the corrected roles back.
-  if (SpkRoleReloadFromSysData()) QueueSystemWrite(SYS_SUB_ROLES, 0);
+  if (SpkRoleReloadFromSysData()) m_gate.QueueLinkSystemWrite(SYS_SUB_ROLES, 0);
   for (int output = 0; output < OUT_CHANNEL_COUNT; ++output) ApplyOutputRole(output, GetOutputRole(output));
   SpkRoleApplyAll();
   if (g_bMapLock) {
@@ -309,14 +291,13 @@ void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length)
 
 BOOL CLinkView::IsInputChoiceUnsent() const {
   CCriticalSectionGuard guard(g_csSendQueue);
-  if (m_KTVCommand.HoldsSystemWrite(SYS_SUB_BLOCK_A)) return TRUE;
-  return std::any_of(m_heldItems.begin(), m_heldItems.end(),
-                     [](const std::pair<int, int>& item) { return item.first == SYS_SUB_BLOCK_A; });
+  if (m_exchange.Command().HoldsSystemWrite(SYS_SUB_BLOCK_A)) return TRUE;
+  return m_gate.HoldsInputChoice() ? TRUE : FALSE;
 }
 
 void CLinkView::OnQueueIdle() { EndTransfer(); }
 
-void CLinkView::EndTransfer() { m_session.EndTransfer(); }
+void CLinkView::EndTransfer() { m_gate.EndTransfer(); }
 
 void CLinkView::RestoreSpeakerRoles(BOOL keepLock) {
   SpkRoleReloadFromSysData();

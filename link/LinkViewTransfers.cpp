@@ -97,19 +97,19 @@ void CLinkView::SelectSourceModeAfterLoad(int value) { SelectSourceMode(value, F
 void CLinkView::QueueCounted(const CDoorPass& pass, std::unique_ptr<CSendData> record) {
   if (!record) return;
   record->SetProgressPos(m_nTransferCount++);
-  QueueUserFrame(pass, std::move(record));
+  m_gate.QueueUserFrame(pass, std::move(record));
 }
 
 // The view's bar and the transfer dialog follow the batch just queued.
 void CLinkView::StartTransferDisplay() {
   SetViewProgressRange(m_nTransferCount);
   InitTransferProgress();
-  m_session.BeginTransfer();
+  m_gate.BeginTransfer();
   ShowTransferProgress(TRUE);
 }
 
 std::unique_ptr<IDeviceLoadSend> CLinkView::AdmitLoadToDevice(int kind) {
-  CDoorPass pass = PassDoor(UserSend::FileLoad);
+  CDoorPass pass = m_gate.PassDoor(UserSend::FileLoad);
   if (pass.Refused()) return nullptr;
   return std::make_unique<CFileLoadSend>(*this, std::move(pass), kind);
 }
@@ -141,7 +141,7 @@ void CLinkView::QueuePresetWrite(const CDoorPass& pass, int preset, BOOL packed)
   if (packed) {
     if (m_pKTVData) m_pKTVData->PackImage();
   } else {
-    SendMasterOn(pass, FALSE);
+    m_gate.SendMasterOn(pass, FALSE);
   }
   g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
   QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
@@ -160,10 +160,10 @@ void CLinkView::QueuePresetWrite(const CDoorPass& pass, int preset, BOOL packed)
       // The last block's reply fills the bar: it takes the final count.
       record->SetStepNotify(TRUE);
       record->SetProgressPos(m_nTransferCount);
-      QueueUserFrame(pass, std::move(record));
+      m_gate.QueueUserFrame(pass, std::move(record));
     }
   }
-  if (!packed) SendMasterOn(pass, TRUE);
+  if (!packed) m_gate.SendMasterOn(pass, TRUE);
   g_bPresetDirty = 0;
   StartTransferDisplay();
 }
@@ -173,8 +173,8 @@ void CLinkView::QueueAllPresetsWrite(const CDoorPass& pass) {
   CCriticalSectionGuard guard(g_csSendQueue);
   m_nTransferCount = 0;
   const BYTE masterOn = g_SysData[SYS_MASTER_ON];
-  SendMasterOn(pass, FALSE);
-  QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
+  m_gate.SendMasterOn(pass, FALSE);
+  m_gate.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
   for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
     QueueCounted(pass, BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
   }
@@ -194,8 +194,8 @@ void CLinkView::QueueAllPresetsWrite(const CDoorPass& pass) {
   }
   // System block B goes out with the master switch as it was.
   g_SysData[SYS_MASTER_ON] = masterOn;
-  QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_BLOCK_A, 0));
-  QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_BLOCK_B, 0));
+  m_gate.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_BLOCK_A, 0));
+  m_gate.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_BLOCK_B, 0));
   // The file's input waits behind its presets: a status posted before it
   // would show the device's old input until the device takes the file's.
   FlushDeviceStatus();
@@ -206,11 +206,11 @@ void CLinkView::QueueAllPresetsWrite(const CDoorPass& pass) {
 // The door is asked before the file dialog, so a refused read asks for no
 // file, and again after it, since the link may have changed meanwhile.
 BOOL CLinkView::ReadAllPresetsToFile() {
-  CDoorPass pass = PassDoor(UserSend::AllPresetsRead);
+  CDoorPass pass = m_gate.PassDoor(UserSend::AllPresetsRead);
   if (pass.Offline()) ShowLinkFailMessage();
   if (!pass.Sends()) return FALSE;
   if (!AskAllPresetsFile()) return FALSE;
-  pass = Rejudge(std::move(pass));
+  pass = m_gate.Rejudge(std::move(pass));
   if (pass.Offline()) ShowLinkFailMessage();
   if (!pass.Sends()) return FALSE;
   CCriticalSectionGuard guard(g_csSendQueue);
@@ -238,17 +238,17 @@ void CLinkView::SendMusicChannel(const CDoorPass& pass, int channel) {
   CCriticalSectionGuard guard(g_csSendQueue);
   CMusic_InData* music = m_pKTVData->GetMusicData(channel);
   if (!music) return;
-  SendMasterOn(pass, FALSE);
+  m_gate.SendMasterOn(pass, FALSE);
   const int on = music->GetOn();
   music->SetOn(0);
   music->SetBasicStamp(0);
-  QueueUserFrame(pass, music->PackBasic(TRUE));
+  m_gate.QueueUserFrame(pass, music->PackBasic(TRUE));
   music->PackRecord();
-  QueueUserFrame(pass, BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
+  m_gate.QueueUserFrame(pass, BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
   music->SetOn(on);
   music->SetBasicStamp(0);
-  QueueUserFrame(pass, music->PackBasic(TRUE));
-  SendMasterOn(pass, TRUE);
+  m_gate.QueueUserFrame(pass, music->PackBasic(TRUE));
+  m_gate.SendMasterOn(pass, TRUE);
 }
 
 void CLinkView::SendOutputChannels(const CDoorPass& pass, const std::vector<int>& channels) {
@@ -263,19 +263,19 @@ void CLinkView::QueueOutputChannel(const CDoorPass& pass, int channel) {
   const BYTE on = output->GetOn();
   output->SetOn(0);
   output->SetBasicStamp(0);
-  QueueUserFrame(pass, output->PackBasic(TRUE));
+  m_gate.QueueUserFrame(pass, output->PackBasic(TRUE));
   output->PackRecord();
-  QueueUserFrame(pass, BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE));
+  m_gate.QueueUserFrame(pass, BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE));
   output->SetOn(on);
   output->SetBasicStamp(0);
-  QueueUserFrame(pass, output->PackBasic(TRUE));
+  m_gate.QueueUserFrame(pass, output->PackBasic(TRUE));
 }
 
 // ---- Machine presets ------------------------------------------------------------------
 
 void CLinkView::LoadMachinePreset(int preset) {
   if (!IsMachinePreset(preset)) return;
-  const CDoorPass pass = PassDoor(UserSend::PresetLoad);
+  const CDoorPass pass = m_gate.PassDoor(UserSend::PresetLoad);
   ReadStoredPreset(pass, preset, g_Presets[preset - 1].abyName);
 }
 
@@ -287,12 +287,14 @@ void CLinkView::ReadStoredPreset(const CDoorPass& pass, int preset, const BYTE* 
     std::memcpy(g_CurPreset.abyName, name, PRESET_NAME_SIZE);
     BeginPresetReadOf(preset);
     m_nTransferCount = 0;
-    SendMasterOn(pass, FALSE);
+    m_gate.SendMasterOn(pass, FALSE);
     QueueBlockReads(preset);
     InitTransferProgress();
     QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
-    SendMasterOn(pass, TRUE);
+    m_gate.SendMasterOn(pass, TRUE);
   }
+  // The phase changes once the pass has queued all it writes.
+  m_gate.BeginPresetRead();
   ShowTransferProgress(TRUE);
 }
 
@@ -321,7 +323,7 @@ BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
   // user is told why (the link's failure message, or that none is connected).
   // While a read runs, the image would be packed from data it is about to
   // replace: the door refuses and says so.
-  const CDoorPass pass = PassDoor(UserSend::PresetSaveAs);
+  const CDoorPass pass = m_gate.PassDoor(UserSend::PresetSaveAs);
   if (pass.Offline()) {
     const LinkRoute* route = ActiveRoute();
     if (route && route->failEn) {
@@ -354,7 +356,7 @@ BOOL CLinkView::DeleteMachinePreset(int preset, BOOL ask) {
     if (ShowMsgBox(question, kMsgBoxYesNo, LangPromptCode()) != kAnswerYes) return FALSE;
   }
   // A question answered while a read runs passes the same door.
-  const CDoorPass pass = PassDoor(UserSend::PresetDelete);
+  const CDoorPass pass = m_gate.PassDoor(UserSend::PresetDelete);
   if (!pass.Sends()) return FALSE;
   // The name goes and, for the current preset, the number with it, in the
   // hold that queues their writes.
@@ -363,7 +365,7 @@ BOOL CLinkView::DeleteMachinePreset(int preset, BOOL ask) {
   if (g_SysData[SYS_CUR_PRESET] == preset) {
     QueuePresetName(pass, preset);
   } else {
-    DeliverSystemItem(pass, SYS_SUB_PRESET_NAME, preset);
+    m_gate.DeliverSystemItem(pass, SYS_SUB_PRESET_NAME, preset);
   }
   return TRUE;
 }
@@ -372,10 +374,10 @@ void CLinkView::QueuePresetName(const CDoorPass& pass, int preset) {
   if (preset < 0 || preset > STORED_PRESET_COUNT) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   g_SysData[SYS_CUR_PRESET] = 0;
-  QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
-  QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
+  m_gate.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
+  m_gate.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
   // The device's working preset now goes by its own name, which need not be
   // the one the program shows: a read that found a stored preset current
   // showed that preset's name instead. The device gets the program's.
-  QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
+  m_gate.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
 }

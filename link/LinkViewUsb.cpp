@@ -37,12 +37,12 @@ void CLinkView::ResetUsbClaimKey() { m_UsbClaims.Reset(); }
 BOOL CLinkView::IsUsbPathFree(const std::string& path) { return m_UsbClaims.IsFree(path) ? TRUE : FALSE; }
 
 void CLinkView::ClaimUsbPath() {
-  const std::string path = GetUsbPath();
+  const std::string path = m_exchange.GetUsbPath();
   if (!path.empty()) m_UsbClaims.Claim(path);
 }
 
 void CLinkView::ReleaseUsbClaim() {
-  const std::string path = GetUsbPath();
+  const std::string path = m_exchange.GetUsbPath();
   if (!path.empty()) m_UsbClaims.Release(path);
 }
 
@@ -58,68 +58,68 @@ BOOL CLinkView::EnumUsbDevices() {
 
 BOOL CLinkView::PickUsbDevice() {
   CHidBackend& backend = GetHidBackend();
-  const std::string current = GetUsbPath();
+  const std::string current = m_exchange.GetUsbPath();
   // A remembered path may have been given to another device since (hidraw
   // numbers are reused), so its identity is checked again.
   if (!current.empty() && IsUsbPathFree(current) && IsKtvHidPath(backend, current)) return TRUE;
   if (!EnumUsbDevices()) return FALSE;
   const std::string path = m_UsbClaims.FirstFree(GetUsbPathList());
-  SetUsbPath(path);
+  m_exchange.SetUsbPath(path);
   return path.empty() ? FALSE : TRUE;
 }
 
 // Claims before opening, so two copies racing for one device never both get it.
 BOOL CLinkView::OpenUsb() {
-  const std::string path = GetUsbPath();
+  const std::string path = m_exchange.GetUsbPath();
   if (path.empty() || !IsKtvHidPath(GetHidBackend(), path)) {
-    NoteLinkError(LinkError::NotOpen);
+    m_exchange.NoteLinkError(LinkError::NotOpen);
     return FALSE;
   }
   const bool claimedBefore = m_UsbClaims.IsClaimedHere(path);
   if (!m_UsbClaims.Claim(path)) {
-    NoteLinkError(LinkError::InUse);
+    m_exchange.NoteLinkError(LinkError::InUse);
     return FALSE;
   }
-  const LinkError error = m_UsbLink.OpenLink();
+  const LinkError error = m_exchange.GetUsbTransport().OpenLink();
   if (error != LinkError::None) {
-    NoteLinkError(error);
-    CloseUsbDevice();
+    m_exchange.NoteLinkError(error);
+    m_exchange.CloseUsbDevice();
     if (!claimedBefore) m_UsbClaims.Release(path);
     return FALSE;
   }
-  ResetReceiverHeld();  // a partial reply read from the old handle is void
+  m_exchange.ResetReceiverHeld();  // a partial reply read from the old handle is void
   g_bUsbOpen = 1;
   return TRUE;
 }
 
 BOOL CLinkView::ConnectUsb() {
-  m_linkError = LinkError::None;
+  m_exchange.ClearLinkError();
   if (PickUsbDevice() && OpenUsb()) {
     g_nLinkMode = LINK_MODE_USB;
     return TRUE;
   }
   for (const std::string& path : GetUsbPathList()) {
     if (!IsUsbPathFree(path)) continue;
-    SetUsbPath(path);
+    m_exchange.SetUsbPath(path);
     if (OpenUsb()) {
       g_nLinkMode = LINK_MODE_USB;
       return TRUE;
     }
   }
-  SetUsbPath(std::string());
+  m_exchange.SetUsbPath(std::string());
   // Nothing to open at all, or only devices other copies have claimed.
-  if (m_linkError.load() == LinkError::None) {
-    NoteLinkError(GetUsbPathList().empty() ? LinkError::NotOpen : LinkError::InUse);
+  if (m_exchange.GetLinkError() == LinkError::None) {
+    m_exchange.NoteLinkError(GetUsbPathList().empty() ? LinkError::NotOpen : LinkError::InUse);
   }
   return FALSE;
 }
 
 BOOL CLinkView::ConnectUsbPath(const std::string& path) {
   if (path.empty() || !IsUsbPathFree(path)) {
-    NoteLinkError(path.empty() ? LinkError::NotOpen : LinkError::InUse);
+    m_exchange.NoteLinkError(path.empty() ? LinkError::NotOpen : LinkError::InUse);
     return FALSE;
   }
-  SetUsbPath(path);
+  m_exchange.SetUsbPath(path);
   if (!OpenUsb()) return FALSE;
   g_nLinkMode = LINK_MODE_USB;
   BeginLinkRead();
@@ -127,13 +127,13 @@ BOOL CLinkView::ConnectUsbPath(const std::string& path) {
 }
 
 BOOL CLinkView::ReconnectUsb() {
-  CloseUsbDevice();
+  m_exchange.CloseUsbDevice();
   return ConnectUsb();
 }
 
 void CLinkView::CloseUsb() {
   if (HasIoThread()) StopIoThread(TRUE);  // never close under a running exchange
-  CloseUsbDevice();
+  m_exchange.CloseUsbDevice();
   std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);
   std::memset(g_abyUsbOut, 0, sizeof g_abyUsbOut);
   ResetLinkState();
@@ -157,7 +157,7 @@ void CLinkView::OnDeviceChange(HidEvent event, const HidDeviceInfo& info) {
     }
     return;
   }
-  if (!SamePathNoCase(info.path, GetUsbPath()) || g_nLinkMode != LINK_MODE_USB) {
+  if (!SamePathNoCase(info.path, m_exchange.GetUsbPath()) || g_nLinkMode != LINK_MODE_USB) {
     EnumUsbDevices();
     return;
   }
@@ -170,14 +170,14 @@ void CLinkView::OnDeviceChange(HidEvent event, const HidDeviceInfo& info) {
   if (lastStep == STEP_CMD_PREAMBLE) return;
   // The thread is stopped before the flag drops, so it never sees the flag
   // change under it; the stop ends its wait on the dead device at once.
-  NoteLinkError(LinkError::DeviceGone);
+  m_exchange.NoteLinkError(LinkError::DeviceGone);
   OnDeviceLost();
   g_bUsbOpen = 0;
   if (!g_bUpdating.load()) ShowUsbFailMessage();
   ReleaseUsbClaim();
   EnumUsbDevices();
   g_bUpdating = 0;
-  SetUsbPath(std::string());
+  m_exchange.SetUsbPath(std::string());
 }
 
 // The thread is stopped before the device goes, and the reopened device is

@@ -42,6 +42,8 @@ std::vector<SendDoorRule> MakeRules() {
        false},
       {UserSend::FirmwareUpdate, "firmware update", {}, D::Firmware, kRefuse, false},
       {UserSend::FactoryReset, "factory reset", {SYS_SUB_WIFI_RESET}, D::None, kRefuse, false},
+      {UserSend::ChannelEdit, "channel edit", {}, D::Channels, kRefuse, false},
+      {UserSend::SyncPass, "sync pass", {kBlockA, kBlockB, kNameItem}, D::Channels, kRefuse, false},
   };
 }
 
@@ -82,7 +84,7 @@ const std::vector<SendDoorRule>& CSendDoor::Rules() {
 
 void CSendDoor::CheckRules(const std::vector<SendDoorRule>& rules) {
   for (size_t i = 0; i < rules.size(); ++i) CheckRow(rules[i], i);
-  if (rules.size() != static_cast<size_t>(UserSend::FactoryReset) + 1)
+  if (rules.size() != static_cast<size_t>(kLastUserSend) + 1)
     throw std::logic_error("the door has no row for some action");
 }
 

@@ -36,7 +36,11 @@ enum class UserSend {
   FileLoad,        // a preset file loaded and sent
   FirmwareUpdate,  // the update takes the link over
   FactoryReset,    // the Wi-Fi module's factory reset
+  ChannelEdit,     // a fader, field, spin or graph edit of a channel record, which the sync pass sends
+  SyncPass,        // what the sync pass sends: stamped channel items, the "Custom" name, the pending blocks
 };
+// The last action: the table has one row for each up to it.
+constexpr UserSend kLastUserSend = UserSend::SyncPass;
 
 enum class DoorVerdict {
   Send,     // queue it now

@@ -70,7 +70,7 @@ void CUpgradeFlow::OnUpdate() {
   m_view.EnumUsbDevices();
   g_astrDeviceMenu = GetUsbPathList();
 
-  const bool reachable = m_view.NetSocket().m_bReachable.load() != 0;
+  const bool reachable = m_view.Exchange().NetSocket().m_bReachable.load() != 0;
   const size_t devices = g_astrDeviceMenu.size();
   if (devices == 0) {
     if (reachable) {

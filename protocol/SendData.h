@@ -10,6 +10,11 @@
 
 #include "protocol/FrameHeader.h"
 
+// Who let a frame into the send queue: a user's action through the send
+// gate with its pass, or the link itself (its reads, polls, corrections and
+// update steps). The link's queue takes no frame that nobody let in.
+enum class SendAdmission : BYTE { None, User, Link };
+
 class CSendData {
 public:
   CSendData() = default;
@@ -62,6 +67,9 @@ public:
   int GetCursor() const { return m_nCursor; }
   BOOL IsFullyCut() const { return m_nCursor >= m_nLength; }
 
+  void Admit(SendAdmission by) { m_admission = by; }
+  SendAdmission Admission() const { return m_admission; }
+
 private:
   std::vector<BYTE> m_frame;
   int m_nLength = 0;
@@ -73,6 +81,7 @@ private:
   int m_nStepCmd = 0;
   BOOL m_bLongWait = FALSE;
   BOOL m_bResendRequested = FALSE;
+  SendAdmission m_admission = SendAdmission::None;
 };
 
 // A send record owning the finished frame of `header` and `payload`; null when

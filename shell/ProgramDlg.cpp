@@ -245,7 +245,7 @@ void CProgramDlg::OnSaveAsRow() {
   const int row = m_nRow;
   // While the device's data are read the store would be refused anyway:
   // say so before a name is typed.
-  if (m_pView && m_pView->PassDoor(UserSend::PresetSaveAs).Refused()) return;
+  if (m_pView && m_pView->Gate().PassDoor(UserSend::PresetSaveAs).Refused()) return;
   CSaveDlg entry(this);
   entry.SetPresetNumber(row);
   if (row == m_nUnsavedRow) entry.SetStartName(m_strUnsavedName);

@@ -684,10 +684,10 @@ void CQRB517View::OnPresetButton(int index) {
   if (GetModeByte(MODE_DATA_CUR_MODE) == index) return;
   // A linked device's own table comes first: without it, a mode chosen
   // here could never reach the device as it is (the door says so).
-  const CDoorPass pass = PassDoor(UserSend::ModePreset);
+  const CDoorPass pass = Gate().PassDoor(UserSend::ModePreset);
   if (pass.Refused()) return;
   SelectPresetButton(index, TRUE);
-  DeliverSystemItem(pass, SYS_SUB_MODE_TABLE);
+  Gate().DeliverSystemItem(pass, SYS_SUB_MODE_TABLE);
 }
 
 void CQRB517View::OnPresetMenu() {
@@ -769,7 +769,7 @@ void CQRB517View::OnLanguage() { SetLanguage(TRUE); }
 // Over the main window rather than the view: the transfer dialog of a read
 // after the update disables the view, and the update dialog must stay usable.
 void CQRB517View::OnFirmwareUpdate() {
-  CDoorPass pass = PassDoor(UserSend::FirmwareUpdate);
+  CDoorPass pass = Gate().PassDoor(UserSend::FirmwareUpdate);
   if (pass.Refused()) return;
   RunFirmwareUpdateDialog(std::move(pass), *this, window());
 }

@@ -215,10 +215,10 @@ public:
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // ---- Services to the pages (IViewServices, QRB517ViewServices.cpp).
-  CDoorPass PassDoor(UserSend action) override { return CLinkView::PassDoor(action); }
-  void SendSystemItem(int subType, int argument) override { CLinkView::SendSystemItem(subType, argument); }
-  void SetMasterPending(BOOL flag) override { CLinkView::SetMasterPending(flag); }
-  void SetModePending(BOOL flag) override { CLinkView::SetModePending(flag); }
+  CDoorPass PassDoor(UserSend action) override { return Gate().PassDoor(action); }
+  void SendSystemItem(int subType, int argument) override { Gate().SendSystemItem(subType, argument); }
+  void SetMasterPending(BOOL flag) override { Gate().SetMasterPending(flag); }
+  void SetModePending(BOOL flag) override { Gate().SetModePending(flag); }
   void FlushDeviceStatus() override;
   void SendMusicChannel(const CDoorPass& pass, int channel) override { CLinkView::SendMusicChannel(pass, channel); }
   void SendOutputChannels(const CDoorPass& pass, const std::vector<int>& channels) override {

@@ -118,7 +118,7 @@ protected:
 
   ::testing::AssertionResult Connect(Transport transport) {
     if (!OpenLink(transport)) return ::testing::AssertionFailure() << Name(transport) << " did not open";
-    view->StartIoThread();
+    view->StartIoThreadOnline();
     view->EnterPhaseForTests(LinkPhase::Online);  // as if the device's data were in: edits go out
     return ::testing::AssertionSuccess();
   }
@@ -149,7 +149,7 @@ protected:
   // Queues records in one hold, as the window thread does.
   void Queue(std::vector<std::unique_ptr<CSendData>> records) {
     CCriticalSectionGuard guard(g_csSendQueue);
-    for (auto& record : records) view->Command().AddSendData(std::move(record));
+    for (auto& record : records) view->Command().AddSendData(LinkOwn(std::move(record)));
   }
   // The queue ran empty after what the test queued: the sync pass's next poll went out.
   ::testing::AssertionResult WaitForTheNextPoll() {
@@ -274,7 +274,7 @@ TEST_F(HeldReplyTest, AReplyAfterAClearNeitherReleasesNorFillsAnything) {
       EXPECT_TRUE(ReturnsWhileTheReplyIsHeld(*sim, [&] {
         CCriticalSectionGuard guard(g_csSendQueue);
         view->Command().ClearSendQueue();
-        for (auto& record : next) view->Command().AddSendData(std::move(record));
+        for (auto& record : next) view->Command().AddSendData(LinkOwn(std::move(record)));
       })) << "the clear waited for the held reply";
       sim->ReleaseHeldReplies();
 
@@ -347,7 +347,7 @@ TEST_F(HeldReplyTest, ADisconnectWhileAReplyIsHeldLeavesTheNextLinkInOrder) {
       next.push_back(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 3, 2));
       next.push_back(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 4, 3));
       Queue(std::move(next));
-      view->StartIoThread();
+      view->StartIoThreadOnline();
       ASSERT_TRUE(sim->WaitForRequest(DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT, 4, 3)));
       ExpectTheThreeWritesOnceInOrder();
     }
@@ -374,7 +374,7 @@ TEST_F(HeldReplyTest, ARepeatedReplyReleasesNoRecordQueuedBehindIt) {
     ASSERT_TRUE(sim->WaitForHeldReply());
     EXPECT_TRUE(ReturnsWhileTheReplyIsHeld(*sim, [&] {
       CCriticalSectionGuard guard(g_csSendQueue);
-      view->Command().AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 4, 3));
+      view->Command().AddSendData(LinkOwn(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 4, 3)));
     })) << "the edit waited for the held reply";
     const HeadView queue = LookAtTheQueue(view->Command());
     EXPECT_EQ(queue.frame, second) << "the copy of the first acknowledge released the second write";

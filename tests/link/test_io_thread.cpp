@@ -109,7 +109,7 @@ public:
       g_bNetOpen = 1;
       g_nLinkMode = LINK_MODE_NET;
     }
-    view->StartIoThread();
+    view->StartIoThreadOnline();
     return true;
   }
   size_t IdlePolls() const { return sim.Requests(DevsimMatch::IdlePoll()).size(); }
@@ -117,7 +117,7 @@ public:
   // Queues a record the way the UI thread does.
   void Queue(std::unique_ptr<CSendData> record) {
     CCriticalSectionGuard guard(g_csSendQueue);
-    view->Command().AddSendData(std::move(record));
+    view->Command().AddSendData(LinkOwn(std::move(record)));
   }
 
   CDevsimHarness sim;
@@ -244,11 +244,11 @@ TEST_F(IoThreadTest, UsbFramesLeaveAsWhole64ByteReports) {
   rig.view->SetUsbPath(path);
   rig.view->SetUsbDevice(std::move(counting));
   g_nLinkMode = LINK_MODE_USB;
-  rig.view->StartIoThread();
+  rig.view->StartIoThreadOnline();
   ASSERT_TRUE(rig.WaitIdlePolls(2));
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    rig.view->Command().AddSendData(BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, 1, TRUE, FALSE));
+    rig.view->Command().AddSendData(LinkOwn(BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, 1, TRUE, FALSE)));
   }
   const size_t polls = rig.IdlePolls();
   ASSERT_TRUE(rig.WaitIdlePolls(polls + 2));
@@ -380,7 +380,7 @@ TEST_F(IoThreadTest, RepeatedAcknowledgesLoseNoQueuedRecord) {
       {
         CCriticalSectionGuard guard(g_csSendQueue);
         for (int item = 0; item < 10; ++item)
-          rig.view->Command().AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 1, item));
+          rig.view->Command().AddSendData(LinkOwn(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 1, item)));
       }
       const DevsimMatch writes = DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT, 1);
       ASSERT_TRUE(rig.sim.WaitForRequest(writes, 10, 10000)) << rig.sim.Requests(writes).size() << " of 10 written";
@@ -478,8 +478,9 @@ TEST_F(IoThreadTest, LateAcknowledgesNeverEndAReadUnanswered) {
     {
       CCriticalSectionGuard guard(g_csSendQueue);
       for (const ReadAfterWrite& step : steps) {
-        rig.view->Command().AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, step.writeChannel, step.writeItem));
-        rig.view->Command().AddSendData(BuildBlockReadFrame(0, step.readType, step.readChannel, TRUE, TRUE));
+        rig.view->Command().AddSendData(
+            LinkOwn(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, step.writeChannel, step.writeItem)));
+        rig.view->Command().AddSendData(LinkOwn(BuildBlockReadFrame(0, step.readType, step.readChannel, TRUE, TRUE)));
       }
     }
     ASSERT_TRUE(rig.sim.WaitForRequest(DevsimMatch::BlockRead(FRAME_TYPE_OUTPUT, OUT_CHANNEL_COUNT - 1)));
@@ -533,7 +534,7 @@ TEST_F(IoThreadTest, DataForAnotherChannelNeverLandsAndTheReadGetsItsOwn) {
     ASSERT_TRUE(rig.WaitIdlePolls(2));
     {
       CCriticalSectionGuard guard(g_csSendQueue);
-      rig.view->Command().AddSendData(BuildBlockReadFrame(0, FRAME_TYPE_MUSIC, 2, TRUE, TRUE));
+      rig.view->Command().AddSendData(LinkOwn(BuildBlockReadFrame(0, FRAME_TYPE_MUSIC, 2, TRUE, TRUE)));
     }
     const DevsimMatch reads = DevsimMatch::BlockRead(FRAME_TYPE_MUSIC, 2);
     if (transport == Transport::Usb) {
@@ -600,7 +601,7 @@ TEST_F(IoThreadTest, UsbReplyWaitingBeforeTheWriteAnswersNothing) {
   g_bUsbOpen = 1;
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    rig.view->Command().AddSendData(BuildBlockReadFrame(0, FRAME_TYPE_MUSIC, 2, TRUE, TRUE));
+    rig.view->Command().AddSendData(LinkOwn(BuildBlockReadFrame(0, FRAME_TYPE_MUSIC, 2, TRUE, TRUE)));
     rig.view->UsbExchange();
   }
   EXPECT_EQ(0u, stale->StaleLeft());
@@ -830,7 +831,7 @@ TEST_F(IoThreadTest, UsbHandleClosedAtAWriteIsReopened) {
   ASSERT_TRUE(rig.WaitIdlePolls(2));
   rig.view->StopIoThread(FALSE);
   rig.view->CloseUsbDevice();
-  rig.view->StartIoThread();
+  rig.view->StartIoThreadOnline();
   const size_t polls = rig.IdlePolls();
   ASSERT_TRUE(rig.WaitIdlePolls(polls + 3));
   EXPECT_EQ(0u, rig.ui.Count(WM_LINK_LOST));
@@ -841,7 +842,7 @@ TEST_F(IoThreadTest, FirmwareEventWithNoTransportDoesNotSpin) {
   Rig rig;
   g_bUpdating = 1;
   g_nLinkMode = LINK_MODE_NONE;
-  rig.view->StartIoThread();
+  rig.view->StartIoThreadOnline();
   CPlatformTicker passes(GetLinkTimings().notOpenSleepMs);
   ASSERT_TRUE(passes.WaitMore(4));
   EXPECT_EQ(0u, rig.sim.Recorder().FrameCount());

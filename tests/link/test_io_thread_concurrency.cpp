@@ -44,7 +44,7 @@ protected:
     view.SetUsbDevice(GetHidBackend().Open(path));
     if (!view.GetUsbDevice()) return ::testing::AssertionFailure() << "the USB device did not open";
     g_nLinkMode = LINK_MODE_USB;
-    view.StartIoThread();
+    view.StartIoThreadOnline();
     return ::testing::AssertionSuccess();
   }
   // Passes back to back over the simulator's in-process USB device: its path.
@@ -100,7 +100,7 @@ TEST_F(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
         g_nLinkMode = LINK_MODE_NET;
       }
       const size_t before = sim.Recorder().FrameCount();
-      view.StartIoThread();
+      view.StartIoThreadOnline();
 
       std::atomic<bool> stop{false};
       std::thread queuer([&] {
@@ -109,7 +109,7 @@ TEST_F(IoThreadConcurrency, FiftyConnectStopCyclesWithAQueuer) {
           {
             CCriticalSectionGuard guard(g_csSendQueue);
             if (view.Command().GetSendCount() < 4) {
-              view.Command().AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, item % 8, 1));
+              view.Command().AddSendData(LinkOwn(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, item % 8, 1)));
               ++item;
             }
           }
@@ -158,7 +158,7 @@ TEST_F(IoThreadConcurrency, SystemRepliesArriveWhileTheViewReadsTheRoles) {
         {
           CCriticalSectionGuard guard(g_csSendQueue);
           if (view.Command().GetSendCount() < 4) {
-            view.Command().AddSendData(BuildSystemReadFrame(SYS_SUB_ROLES, 0));
+            view.Command().AddSendData(LinkOwn(BuildSystemReadFrame(SYS_SUB_ROLES, 0)));
             ++asked;
           }
         }

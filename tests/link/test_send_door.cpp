@@ -25,6 +25,7 @@
 #include "platform/Messages.h"
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
+#include "support/LinkTestUtil.h"
 #include "support/ConnectRig.h"
 #include "support/PlatformTempDir.h"
 
@@ -47,7 +48,7 @@ TEST(SendDoorRules, EveryActionHasOneRuleInItsOwnPlace) {
     EXPECT_TRUE(names.insert(rules[i].name).second) << rules[i].name;
     EXPECT_EQ(&CSendDoor::RuleOf(rules[i].action), &rules[i]);
   }
-  EXPECT_EQ(rules.size(), static_cast<size_t>(UserSend::FactoryReset) + 1);
+  EXPECT_EQ(rules.size(), static_cast<size_t>(kLastUserSend) + 1);
   // Only what writes a system item the read brings early can wait for it;
   // everything else the read would replace is refused.
   for (const SendDoorRule& rule : rules) {
@@ -264,7 +265,7 @@ protected:
   }
   void QueueRead(int subType) {
     CCriticalSectionGuard guard(g_csSendQueue);
-    view->Command().AddSendData(BuildSystemReadFrame(subType, 0));
+    view->Command().AddSendData(LinkOwn(BuildSystemReadFrame(subType, 0)));
   }
 
   CConnectGlobalsScope scope;

@@ -86,8 +86,10 @@ TEST_F(SyncPassIo, StaleEditsNeverReachAFreshDeviceAndNewEditsGlideIn) {
   EXPECT_TRUE(sim.Requests(DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT)).empty());
   EXPECT_TRUE(sim.Requests(DevsimMatch::SystemWrite(SYS_SUB_PRESET_NAME)).empty());
 
-  // The current preset arrived: the view loads it under the send-queue lock.
+  // The current preset arrived: the view loads it under the send-queue lock
+  // and the link is online.
   world.LoadCurrentAndGoOnline(0);
+  view->EnterPhaseForTests(LinkPhase::Online);
   world.Data().GetOutData(0)->GetEQBand(5)->SetFreq(1000, FALSE);
   world.Data().GetOutData(0)->GetEQBand(5)->SetFreq(5000, TRUE);
   ASSERT_TRUE(sim.WaitForRequest(DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT, 0, 5), 4));

@@ -90,7 +90,7 @@ TEST(UpdateReconnectThread, AResultAfterTheOwnerHasGoneReachesNothing) {
 
 class QuitRaceFlow : public CUpgradeFlow {
 public:
-  explicit QuitRaceFlow(CLinkView& view) : CUpgradeFlow(view.PassDoor(UserSend::FirmwareUpdate), view) {}
+  explicit QuitRaceFlow(CLinkView& view) : CUpgradeFlow(view.Gate().PassDoor(UserSend::FirmwareUpdate), view) {}
   std::string file;
 
 protected:

@@ -39,7 +39,7 @@ constexpr int kNo = 7;
 class CTestFlow : public CUpgradeFlow {
 public:
   // The update's pass from the view's own door, as the view's menu gets it.
-  explicit CTestFlow(CLinkView& view) : CUpgradeFlow(view.PassDoor(UserSend::FirmwareUpdate), view) {}
+  explicit CTestFlow(CLinkView& view) : CUpgradeFlow(view.Gate().PassDoor(UserSend::FirmwareUpdate), view) {}
 
   std::string file;
   UINT menuAnswer = 0;
@@ -76,7 +76,7 @@ public:
       number = static_cast<int>(m_quiet.size());
     }
     if (m_before) m_before(number);
-    return m_view.ConnectForUpdate(m_view.PassDoor(UserSend::FirmwareUpdate), quiet);
+    return m_view.ConnectForUpdate(m_view.Gate().PassDoor(UserSend::FirmwareUpdate), quiet);
   }
   std::vector<BOOL> Quiet() const {
     std::lock_guard<std::mutex> lock(m_mutex);

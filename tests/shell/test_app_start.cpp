@@ -423,7 +423,7 @@ TEST_F(AppStart, ASignalShutsTheLinkDownAndReleasesTheUsbClaim) {
   ::raise(SIGTERM);
   ASSERT_TRUE(PumpUntil([&] { return view.HasShutDownLink(); }));
   EXPECT_EQ(1, stopSignals.Count());
-  EXPECT_FALSE(view.IsIoThreadAlive());
+  EXPECT_FALSE(view.Exchange().IsIoThreadAlive());
   EXPECT_TRUE(other.IsFree(path));
   EXPECT_FALSE(rig.App().GetMainFrame()->isVisible());
 }

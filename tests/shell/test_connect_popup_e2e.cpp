@@ -42,8 +42,8 @@ protected:
     ShellOnDevice::SetUp();
     if (HasFatalFailure()) return;
     SetDeviceAddress(CDevsimHarness::Host(), sim->Port());
-    View().NetSocket().SetPingCommand({"/bin/true"});
-    View().NetSocket().m_bReachable = 1;
+    View().Exchange().NetSocket().SetPingCommand({"/bin/true"});
+    View().Exchange().NetSocket().m_bReachable = 1;
   }
 
   void ClickConnect() {
@@ -78,7 +78,7 @@ TEST_F(ConnectPopupE2E, AChoiceMadeAfterTheDeviceConnectedByItselfLeavesThatLink
     PumpEvents();
     EXPECT_TRUE(Online()) << LinkLostReason();
     EXPECT_EQ(g_nLinkMode, LINK_MODE_USB);
-    EXPECT_FALSE(View().NetSocket().IsConnected()) << "no second link beside the first";
+    EXPECT_FALSE(View().Exchange().NetSocket().IsConnected()) << "no second link beside the first";
     EXPECT_TRUE(rig->presenter.Texts().empty()) << "no failure said";
     ASSERT_TRUE(WaitUntilQuiet());
     EXPECT_EQ(Disagreements(), std::vector<std::string>{});

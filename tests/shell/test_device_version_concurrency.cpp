@@ -9,6 +9,7 @@
 #include "model/FrameBuilders.h"
 #include "model/ShellGlobals.h"
 #include "support/ConnectRig.h"
+#include "support/LinkTestUtil.h"
 #include "shell/VersionDlg.h"
 
 #include <string>
@@ -34,7 +35,7 @@ TEST(DeviceVersionConcurrency, TheVersionWindowReadsWholeRepliesWhileTheLinkStor
   {
     // Every pass of the sync pass now asks the device's version.
     CCriticalSectionGuard guard(g_csSendQueue);
-    rig.view->SetChangeSource([] { return BuildSystemReadFrame(SYS_SUB_VERSION, 0); });
+    rig.view->SetChangeSource([] { return LinkOwn(BuildSystemReadFrame(SYS_SUB_VERSION, 0)); });
   }
   ASSERT_TRUE(rig.sim.WaitForRequest(DevsimMatch::Version(), before + 2));
   int whole = 0;

@@ -339,7 +339,7 @@ TEST_F(MainView, ThePulledDevicesReasonStandsBesideTheBarUntilTheLinkReturns) {
   sim.UnplugHid();
   ASSERT_TRUE(PumpUntil([&] { return !rig.presenter.Seen().empty(); }));
   ASSERT_TRUE(PumpUntil([&] { return !view.GetLinkReason()->GetWindowText().empty(); }));
-  const LinkError reason = view.GetLinkError();
+  const LinkError reason = view.Exchange().GetLinkError();
   ASSERT_NE(LinkError::None, reason);
   EXPECT_EQ(LinkErrorText(reason, FALSE), view.GetLinkReason()->GetWindowText());
   EXPECT_EQ("Not connected devices", view.GetLinkText()->GetWindowText());

@@ -737,7 +737,7 @@ TEST(ViewExit, TheExitQuestionsAnswersTable) {
     CQRB517View& view = rig.View();
     ASSERT_TRUE(PumpUntil([&] { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && view.isEnabled(); }));
     ASSERT_TRUE(ShowActive(view.window()));
-    const std::string device = view.GetUsbPath();
+    const std::string device = view.Exchange().GetUsbPath();
     ASSERT_FALSE(device.empty());
     CUsbClaims claims;  // another copy of the program looking at the claims
     ASSERT_FALSE(claims.IsFree(device));
@@ -765,7 +765,7 @@ TEST(ViewExit, TheExitQuestionsAnswersTable) {
     EXPECT_EQ(c.closes, view.HasShutDownLink());
     EXPECT_EQ(c.closes ? 1 : 0, LinkShutdowns());
     EXPECT_EQ(c.closes, claims.IsFree(device)) << "the claim goes with the link";
-    EXPECT_EQ(!c.closes, view.IsIoThreadAlive() != FALSE) << "the I/O thread stopped";
+    EXPECT_EQ(!c.closes, view.Exchange().IsIoThreadAlive() != FALSE) << "the I/O thread stopped";
     if (!c.closes) {
       // The link goes on: the device is still polled.
       const std::size_t polls = sim.Requests(DevsimMatch::IdlePoll()).size();

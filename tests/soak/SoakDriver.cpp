@@ -209,7 +209,7 @@ std::string CSoakDriver::LinkState() {
     last += " " + ConnectDescribe(frames[i]);
   return "connected " + std::to_string(view.IsConnected()) + ", link mode " + std::to_string(g_nLinkMode.load()) +
          ", online edit " + std::to_string(g_bOnlineEdit.load()) + ", busy " + std::to_string(g_bBusy.load()) +
-         ", I/O thread " + (view.IsIoThreadAlive() ? "alive" : "gone") + ", close pending " +
+         ", I/O thread " + (view.Exchange().IsIoThreadAlive() ? "alive" : "gone") + ", close pending " +
          (view.IsClosePending() ? "yes" : "no") + ", USB device " + (sim.Hid() && sim.Hid()->Plugged() ? "in" : "out") +
          ", TCP connection " + (sim.Tcp().HasConnection() ? "open" : "none") + ", window " +
          (view.window()->isEnabled() ? "enabled" : "disabled") + ", view " +

@@ -16,6 +16,43 @@ public:
   const CKTVCommand& Command() const { return CLinkView::Command(); }
   void EnterPhaseForTests(LinkPhase phase) { CLinkViewTestAccess::EnterPhase(*this, phase); }
   void SetConnected(BOOL connected) { EnterPhaseForTests(connected ? LinkPhase::Online : LinkPhase::Closed); }
+  // The I/O thread started on a link whose device's data count as read, for
+  // the suites of the exchange itself: the sync pass sends at once.
+  void StartIoThreadOnline() {
+    StartIoThread();
+    EnterPhaseForTests(LinkPhase::Online);
+  }
+  // The gate's door and the exchange's parts, as the suites ask for them
+  // by the view.
+  CDoorPass PassDoor(UserSend action) { return Gate().PassDoor(action); }
+  CDoorPass PassDoorForItem(int subType) { return Gate().PassDoorForItem(subType); }
+  CDoorPass Rejudge(CDoorPass pass) { return Gate().Rejudge(std::move(pass)); }
+  void QueueUserFrame(const CDoorPass& pass, std::unique_ptr<CSendData> record) {
+    Gate().QueueUserFrame(pass, std::move(record));
+  }
+  void DeliverSystemItem(const CDoorPass& pass, int subType, int preset = 0) {
+    Gate().DeliverSystemItem(pass, subType, preset);
+  }
+  void SendSystemItem(int subType, int preset = 0) { Gate().SendSystemItem(subType, preset); }
+  void SetMasterPending(BOOL flag) { Gate().SetMasterPending(flag); }
+  void SetModePending(BOOL flag) { Gate().SetModePending(flag); }
+  CNet_Socket& NetSocket() { return Exchange().NetSocket(); }
+  CSerialPort& SerialPort() { return Exchange().SerialPort(); }
+  CClientSocket& ClientSocket() { return Exchange().ClientSocket(); }
+  BOOL IsIoThreadAlive() const { return Exchange().IsIoThreadAlive(); }
+  BOOL IsIoThreadRunning() const { return Exchange().IsIoThreadRunning(); }
+  LinkError GetLinkError() const { return Exchange().GetLinkError(); }
+  void SetUsbDevice(std::unique_ptr<CHidDevice> device) { Exchange().SetUsbDevice(std::move(device)); }
+  std::shared_ptr<CHidDevice> GetUsbDevice() const { return Exchange().GetUsbDevice(); }
+  void CloseUsbDevice() { Exchange().CloseUsbDevice(); }
+  void SetUsbPath(const std::string& path) { Exchange().SetUsbPath(path); }
+  std::string GetUsbPath() const { return Exchange().GetUsbPath(); }
+  void UsbExchange() { Exchange().UsbExchange(); }
+  void NetExchange() { Exchange().NetExchange(); }
+  void SuspendIoThread() { Exchange().SuspendIoThread(); }
+  const CFirmwareUpdate& GetFirmwareUpdate() const { return Exchange().GetFirmwareUpdate(); }
+  CFirmwareUpdate& GetFirmwareUpdate() { return Exchange().GetFirmwareUpdate(); }
+  int GetCurStepCmd() const { return Exchange().GetCurStepCmd(); }
   // The link's own reads and the batches of whole presets (LinkViewTestAccess.h).
   void QueueReadAll(BOOL all) { CLinkViewTestAccess::QueueReadAll(*this, all); }
   void ReadPreset(int preset) {

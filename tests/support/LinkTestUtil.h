@@ -2,10 +2,12 @@
 // independently of the link's own builders, and a clean set of device globals.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/WinTypes.h"
+#include "protocol/SendData.h"
 
 using LinkBytes = std::vector<BYTE>;
 
@@ -18,6 +20,13 @@ LinkBytes LinkReply(BYTE command, BYTE preset, BYTE type, BYTE channel, BYTE fla
 
 // XOR of bytes 4 .. size-3 (what the check byte must be).
 BYTE LinkCheckOf(const LinkBytes& frame);
+
+// A record a suite queues straight into a link view's queue, as the link's
+// own (the view's queue takes no record nobody let in).
+inline std::unique_ptr<CSendData> LinkOwn(std::unique_ptr<CSendData> record) {
+  if (record) record->Admit(SendAdmission::Link);
+  return record;
+}
 
 // Every layer's globals at their start values (protocol, shell, model, link).
 void LinkResetGlobals();

@@ -12,9 +12,9 @@
 
 class CLinkViewTestAccess {
 public:
-  static CKTVCommand& Command(CLinkView& view) { return view.m_KTVCommand; }
+  static CKTVCommand& Command(CLinkView& view) { return view.m_exchange.Command(); }
   // The phase a connect and its reads would leave, without opening anything.
-  static void EnterPhase(CLinkView& view, LinkPhase phase) { view.EnterPhaseForTests(phase); }
+  static void EnterPhase(CLinkView& view, LinkPhase phase) { view.m_gate.EnterPhase(phase); }
   // A pass as a door would give it, for suites that stand in for the view
   // (the items of the action's row).
   static CDoorPass Pass(UserSend action, DoorVerdict verdict) {
@@ -32,7 +32,7 @@ public:
   static void ReadStoredPreset(CLinkView& view, int preset) {
     BYTE name[PRESET_NAME_SIZE];
     std::memcpy(name, g_CurPreset.abyName, PRESET_NAME_SIZE);
-    view.ReadStoredPreset(view.PassDoor(UserSend::PresetLoad), preset, name);
+    view.ReadStoredPreset(view.Gate().PassDoor(UserSend::PresetLoad), preset, name);
   }
 
   // ---- Whole-preset batches with their action's pass.
@@ -40,12 +40,12 @@ public:
   // `preset` (packed).
   static void WritePreset(CLinkView& view, int preset, BOOL packed) {
     const UserSend action = packed ? UserSend::PresetSaveAs : UserSend::FileLoad;
-    view.QueuePresetWrite(view.PassDoor(action), preset, packed);
+    view.QueuePresetWrite(view.Gate().PassDoor(action), preset, packed);
   }
   // An all-presets file's load.
-  static void WriteAllPresets(CLinkView& view) { view.QueueAllPresetsWrite(view.PassDoor(UserSend::FileLoad)); }
+  static void WriteAllPresets(CLinkView& view) { view.QueueAllPresetsWrite(view.Gate().PassDoor(UserSend::FileLoad)); }
   // The name of a deleted current preset, as the delete sends it.
   static void SendPresetName(CLinkView& view, int preset) {
-    view.QueuePresetName(view.PassDoor(UserSend::PresetDelete), preset);
+    view.QueuePresetName(view.Gate().PassDoor(UserSend::PresetDelete), preset);
   }
 };

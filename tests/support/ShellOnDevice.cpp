@@ -82,7 +82,7 @@ testing::AssertionResult ShellOnDevice::WaitUntilQuiet() {
 
 std::string ShellOnDevice::LinkLostReason() {
   if (View().IsConnected()) return "";
-  std::string reason = std::string("link lost (") + LinkErrorName(View().GetLinkError()) + ")";
+  std::string reason = std::string("link lost (") + LinkErrorName(View().Exchange().GetLinkError()) + ")";
   for (const std::string& text : rig->presenter.Texts()) reason += ", box \"" + text + "\"";
   return reason;
 }
