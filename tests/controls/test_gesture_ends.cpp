@@ -30,6 +30,7 @@
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
+#include "platform/qt/GestureGuard.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/WindowStyles.h"
 
@@ -420,6 +421,20 @@ TEST_F(GestureEnds, AnInterruptedGestureNeverStepsAgainAndTellsItsPendingChangeO
       EXPECT_EQ(held.notices() - noticesBefore, held.noticesAtTheEnd);
     }
   }
+}
+
+// A control deleted in the middle of its gesture is forgotten: the focus
+// moving on afterwards touches nothing of it, nor takes another control made
+// in its place (most likely at its address) for the one holding the mouse.
+TEST_F(GestureEnds, AControlDeletedInTheMiddleOfItsGestureIsForgotten) {
+  NewWindow();
+  HeldControl held = FaderThumb();
+  held.hold();
+  CNumEdit* other = AddField(kOtherFieldId, QRect(10, 250, 66, 20));
+  delete held.control;
+  AddFader();
+  ASSERT_TRUE(GiveFocus(other->LineEdit()));
+  EXPECT_EQ(CGestureGuard::MouseHolder(), nullptr);
 }
 
 // ---- Keys -------------------------------------------------------------------------------
