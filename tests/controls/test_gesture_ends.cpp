@@ -464,6 +464,9 @@ const Kind<HeldKeyEnds, KeyedControl> kKeyedKinds[] = {
     {"a fader", &HeldKeyEnds::Fader},
 };
 
+// Disabling or deactivating the window takes the focus from the control as
+// well, so those rows end the key for either reason; hiding the page leaves
+// the focus where it was.
 struct KeyInterruption {
   const char* name;
   std::function<void(CWindow& top, CWindow& page, QWidget& other, CWindow& elsewhere)> takeAwayAndGiveBack;
