@@ -153,6 +153,7 @@ bool CGestureGuard::Filter(QWidget* receiver, QEvent* event) {
 
 void CGestureGuard::FocusMoved() {
   Gestures& g = Current();
+  ForgetWidgetsThatWent(g);
   g.state.FocusMoved();
   Follow(g);
 }

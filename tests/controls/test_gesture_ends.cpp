@@ -2,11 +2,12 @@
 // that would end it: the control or its window disabled (as a transfer
 // covers every window), its page hidden, its window deactivated, or the
 // mouse's release going to another window. Each kind of control that holds
-// a gesture is pressed (and dragged) with real mouse events, interrupted,
-// released elsewhere, given its input back, and then run through every timer
-// it has: nothing steps, repeats or drags any more, and the page hears a
-// change still pending once. A key held in a field or on a fader repeats
-// only while its control keeps the focus it was pressed in.
+// a gesture is pressed (and dragged) with real mouse events, interrupted by
+// one of these alone (no release follows the others), given its input and
+// focus back, and then run through every timer it has: nothing steps,
+// repeats or drags any more, and the page hears a change still pending once.
+// A key held in a field or on a fader repeats only while its control keeps
+// the focus it was pressed in.
 #include "NumFieldTestKit.h"
 
 #include "support/ModelRootFrames.h"
@@ -29,6 +30,7 @@
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
+#include "platform/qt/GestureGuard.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/WindowStyles.h"
 
@@ -369,6 +371,8 @@ const Kind<GestureEnds, HeldControl> kControlKinds[] = {
 };
 
 // What takes the input away from the held control, and what gives it back.
+// Each ends the gesture by its own event alone: no release follows it, so
+// a control left holding after it would step, repeat or drag on.
 struct Interruption {
   const char* name;
   std::function<void(CWindow& top, CWindow& page, CWindow& control, CWindow& elsewhere)> takeAway;
@@ -385,7 +389,8 @@ const Interruption kInterruptions[] = {
     {"its window deactivated",
      [](CWindow&, CWindow&, CWindow&, CWindow& elsewhere) { ASSERT_TRUE(Activate(&elsewhere)); },
      [](CWindow& top, CWindow&, CWindow&) { ASSERT_TRUE(Activate(&top)); }},
-    {"nothing but the release going to another window", [](CWindow&, CWindow&, CWindow&, CWindow&) {},
+    {"the release going to another window",
+     [](CWindow&, CWindow&, CWindow&, CWindow& elsewhere) { SendMouseRelease(&elsewhere, QPoint(20, 20)); },
      [](CWindow&, CWindow&, CWindow&) {}},
 };
 
@@ -399,11 +404,16 @@ TEST_F(GestureEnds, AnInterruptedGestureNeverStepsAgainAndTellsItsPendingChangeO
       for (UINT id : held.timers) ASSERT_TRUE(held.control->IsTimerRunning(id)) << id;
       const int shownBefore = held.shown();
       const size_t noticesBefore = held.notices();
+      QWidget* focusAtTheHold = QApplication::focusWidget();
       interruption.takeAway(*top, *page, *held.control, elsewhere);
-      SendMouseRelease(&elsewhere, QPoint(20, 20));
       PumpEvents();
       interruption.giveBack(*top, *page, *held.control);
       PumpEvents();
+      // The focus back where it was (a field's arrow button steps only
+      // while its field has it): a gesture still held would go on now.
+      if (focusAtTheHold) {
+        ASSERT_TRUE(GiveFocus(focusAtTheHold));
+      }
       DeliverEveryTimer(*held.control, held.timers);
       held.moveOn();
       DeliverEveryTimer(*held.control, held.timers);
@@ -411,6 +421,20 @@ TEST_F(GestureEnds, AnInterruptedGestureNeverStepsAgainAndTellsItsPendingChangeO
       EXPECT_EQ(held.notices() - noticesBefore, held.noticesAtTheEnd);
     }
   }
+}
+
+// A control deleted in the middle of its gesture is forgotten: the focus
+// moving on afterwards touches nothing of it, nor takes another control made
+// in its place (most likely at its address) for the one holding the mouse.
+TEST_F(GestureEnds, AControlDeletedInTheMiddleOfItsGestureIsForgotten) {
+  NewWindow();
+  HeldControl held = FaderThumb();
+  held.hold();
+  CNumEdit* other = AddField(kOtherFieldId, QRect(10, 250, 66, 20));
+  delete held.control;
+  AddFader();
+  ASSERT_TRUE(GiveFocus(other->LineEdit()));
+  EXPECT_EQ(CGestureGuard::MouseHolder(), nullptr);
 }
 
 // ---- Keys -------------------------------------------------------------------------------
@@ -440,6 +464,9 @@ const Kind<HeldKeyEnds, KeyedControl> kKeyedKinds[] = {
     {"a fader", &HeldKeyEnds::Fader},
 };
 
+// Disabling or deactivating the window takes the focus from the control as
+// well, so those rows end the key for either reason; hiding the page leaves
+// the focus where it was.
 struct KeyInterruption {
   const char* name;
   std::function<void(CWindow& top, CWindow& page, QWidget& other, CWindow& elsewhere)> takeAwayAndGiveBack;
