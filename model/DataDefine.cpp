@@ -184,19 +184,25 @@ void ResetModelGlobals() {
 
 BOOL IsTweeterRole(int role) { return role == 1 || role == 7 || role == 13 || role == 16 || role == 19; }
 
+bool RaiseTweeterCrossover(CrossoverRecord& xover) {
+  constexpr WORD kWideLowPass = 20000;
+  const CrossoverRecord before = xover;
+  // Read as the device's signed value: a wrapped one is below the floor too.
+  if (static_cast<short>(xover.wHighFreq) < TWEETER_LOWEST_HIGH_PASS) {
+    xover.wHighFreq = TWEETER_LOWEST_HIGH_PASS;
+    if (xover.wLowFreq < TWEETER_LOWEST_HIGH_PASS) xover.wLowFreq = kWideLowPass;
+  }
+  if (xover.byHighSlope == CUT_SLOPE_OFF) xover.byHighSlope = CUT_SLOPE_12DB;
+  return !(xover == before);
+}
+
 unsigned FixTweeterCrossover() {
   unsigned changed = 0;
   for (int out = 0; out < OUT_CHANNEL_COUNT; ++out) {
     if (!IsTweeterRole(GetOutputRole(out))) continue;
     BYTE* item = g_CurPreset.abyOut[out] + ITEM_CROSSOVER * ITEM_SIZE;
     CrossoverRecord xo = CrossoverRecord::FromBytes(item);
-    const CrossoverRecord before = xo;
-    if (static_cast<short>(xo.wHighFreq) < 1000) {
-      xo.wHighFreq = 1000;
-      if (xo.wLowFreq < 1000) xo.wLowFreq = 20000;
-    }
-    if (xo.byHighSlope == CUT_SLOPE_OFF) xo.byHighSlope = CUT_SLOPE_12DB;
-    if (!(xo == before)) {
+    if (RaiseTweeterCrossover(xo)) {
       xo.ToBytes(item);
       changed |= 1u << out;
     }

@@ -93,8 +93,14 @@ void InitDeviceData();
 // flags and the channel registry cleared. Test fixtures start from it.
 void ResetModelGlobals();
 
-// Outputs whose role is a tweeter get a high-pass of at least 1000 Hz and
-// never an off high-pass. Works on g_CurPreset. Returns a bit mask of the
-// outputs it changed (bit i = output i).
+// The lowest high-pass a tweeter output ever takes, whoever gives it.
+constexpr int TWEETER_LOWEST_HIGH_PASS = 1000;
+// A tweeter's crossover made safe: a high-pass of at least 1000 Hz (a
+// low-pass below that then opens to 20 kHz) and never an off high-pass.
+// True when it changed anything.
+bool RaiseTweeterCrossover(CrossoverRecord& xover);
+// Outputs whose role is a tweeter get their crossover raised as above.
+// Works on g_CurPreset. Returns a bit mask of the outputs it changed
+// (bit i = output i).
 unsigned FixTweeterCrossover();
 BOOL IsTweeterRole(int role);

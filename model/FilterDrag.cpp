@@ -99,7 +99,6 @@ BOOL CFilter::ApplyCutDragFreq(int f, int other) {
 
 BOOL CFilter::DragCutFreq(CPoint point, int other) {
   CCriticalSectionGuard lock(g_csModel);
-  constexpr int kTweeterLowHz = 1000;
   const int x = (point - m_ptDragOffset).x - PLOT_LEFT;
   const bool leftSnap = m_nCutRange != 10 && m_nCutRange != 11;
   if (x < 1 && leftSnap && m_nType == TYPE_HIGH_PASS) {
@@ -110,7 +109,7 @@ BOOL CFilter::DragCutFreq(CPoint point, int other) {
   if (f == m_nFreq) return FALSE;
   if (m_nCutRange != 11) return ApplyCutDragFreq(ClampFreqHz(f), other);
   // Tweeter outputs: the high-pass never goes below 1000 Hz.
-  f = std::clamp(f, kTweeterLowHz, FREQ_MAX_HZ);
+  f = std::clamp(f, TWEETER_LOWEST_HIGH_PASS, FREQ_MAX_HZ);
   if (m_nType == TYPE_HIGH_PASS) {
     SetFreq(f > other && f != FREQ_MAX_HZ ? other : f, TRUE);
     return TRUE;

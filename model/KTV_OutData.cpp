@@ -58,6 +58,9 @@ RoleCrossover DefaultCrossoverOf(int role) {
 
 bool IsOutputRole(int role) { return role >= 0 && role <= CKTV_OutData::MAX_ROLE; }
 
+// A tweeter's high-pass is dragged within the tweeter's range only.
+int HighPassCutRangeOf(int role) { return IsTweeterRole(role) ? CUT_RANGE_TWEETER : CUT_RANGE_DEFAULT; }
+
 std::string PercentText(BOOL off, BYTE value) { return off ? std::string("0%") : std::to_string(value) + "%"; }
 
 }  // namespace
@@ -309,7 +312,7 @@ void CKTV_OutData::SetDefaultCrossover(int role) {
   hp->SetCutRange(CUT_RANGE_DEFAULT);
   if (!IsOutputRole(role)) return;
   const RoleCrossover x = DefaultCrossoverOf(role);
-  hp->SetCutRange(IsTweeterRole(role) ? CUT_RANGE_TWEETER : CUT_RANGE_DEFAULT);
+  hp->SetCutRange(HighPassCutRangeOf(role));
   ApplyCutFilter(hp, x.hpHz, x.cutType, CUT_SLOPE_12DB, TRUE);
   ApplyCutFilter(lp, x.lpHz, x.cutType, CUT_SLOPE_12DB, TRUE);
 }
@@ -325,7 +328,7 @@ void CKTV_OutData::SetSpeakerTypeKeepCrossover(int role) {
   if (!IsOutputRole(role)) return;
   CCriticalSectionGuard lock(g_csModel);
   m_bySpeakerType = static_cast<BYTE>(role);
-  if (CFilter* hp = GetHighPass()) hp->SetCutRange(IsTweeterRole(role) ? CUT_RANGE_TWEETER : CUT_RANGE_DEFAULT);
+  if (CFilter* hp = GetHighPass()) hp->SetCutRange(HighPassCutRangeOf(role));
 }
 
 void CKTV_OutData::SetSpeakerTypeCrossover(int role, const CrossoverRecord& xover) {
@@ -335,8 +338,12 @@ void CKTV_OutData::SetSpeakerTypeCrossover(int role, const CrossoverRecord& xove
   CFilter* hp = GetHighPass();
   CFilter* lp = GetLowPass();
   if (hp == nullptr || lp == nullptr) return;
-  ApplyCutFilter(hp, xover.wHighFreq, xover.byHighType, xover.byHighSlope, TRUE);
-  ApplyCutFilter(lp, xover.wLowFreq, xover.byLowType, xover.byLowSlope, TRUE);
+  // A tweeter takes the raised crossover: the page shows and the device gets no lower one.
+  CrossoverRecord safe = xover;
+  if (IsTweeterRole(role)) RaiseTweeterCrossover(safe);
+  hp->SetCutRange(HighPassCutRangeOf(role));
+  ApplyCutFilter(hp, safe.wHighFreq, safe.byHighType, safe.byHighSlope, TRUE);
+  ApplyCutFilter(lp, safe.wLowFreq, safe.byLowType, safe.byLowSlope, TRUE);
 }
 
 // ---- Stamps and EQ-wide operations --------------------------------------------

@@ -112,9 +112,10 @@ public:
   void SetSourceROff(int off);
 
   // Speaker role.
-  void SetSpeakerType(int role);                                         // role's default crossover, stamped
-  void SetSpeakerTypeKeepCrossover(int role);                            // only the high-pass cut range
-  void SetSpeakerTypeCrossover(int role, const CrossoverRecord& xover);  // given crossover, stamped
+  void SetSpeakerType(int role);               // role's default crossover, stamped
+  void SetSpeakerTypeKeepCrossover(int role);  // only the high-pass cut range
+  // The given crossover, stamped; a tweeter's raised as a device read raises it (RaiseTweeterCrossover).
+  void SetSpeakerTypeCrossover(int role, const CrossoverRecord& xover);
 
   // Stamps.
   int GetNameStamp() const { return m_nNameStamp; }

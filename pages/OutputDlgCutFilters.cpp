@@ -20,7 +20,6 @@ using namespace OutputDlgIds;
 
 namespace {
 
-constexpr int kTweeterLowestHighPass = 1000;
 const char* const kCutSlopes[] = {"6dB/Oct", "12dB/Oct", "18dB/Oct", "24dB/Oct"};
 
 int CutElement(bool highPass) { return highPass ? CEqGraphLayout::HIGH_PASS : CEqGraphLayout::LOW_PASS; }
@@ -83,8 +82,8 @@ void COutputDlg::OnCutFreq(bool highPass) {
   const int other = (highPass ? m_pOutData->GetLowPass() : m_pOutData->GetHighPass())->GetFreq();
   CNumSpin& spin = highPass ? m_hpSpin : m_lpSpin;
   int f = spin.GetPos();
-  if (highPass && IsTweeterRole(SpkRoleOf(g_nCurOutCh)) && f < kTweeterLowestHighPass) {
-    f = kTweeterLowestHighPass;
+  if (highPass && IsTweeterRole(SpkRoleOf(g_nCurOutCh)) && f < TWEETER_LOWEST_HIGH_PASS) {
+    f = TWEETER_LOWEST_HIGH_PASS;
     spin.SetPos(f);
   }
   if (f != filter->GetFreq() && (highPass ? f > other : f < other)) {

@@ -102,8 +102,9 @@ void COutputDlg::ClearDiagram() {
   }
 }
 
-// Every output takes its role in `roles` (with its crossover, when given),
-// after the diagram was cleared; the whole map goes to the device and the
+// Every output takes its role in `roles` (with its crossover, when given:
+// a tweeter's raised to its floor, which the page then shows and the device
+// gets), after the diagram was cleared; the whole map goes to the device and the
 // map ends unlocked. The sync pass waits meanwhile, so no new crossover
 // reaches the device twice. The link's door is asked first, outside the
 // lock (a refusal shows a box), and a refusal changes nothing.

@@ -54,6 +54,8 @@ COLORREF CDisplayDlg::BlinkColour() { return LINK_DLG_STATUS_RED; }
 CDisplayDlg::CDisplayDlg(QWidget* view) : CDialogWindow(view, IDD_DISPLAY_DLG), m_pView(view) {
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
   if (!LoadTemplate(IDD_DISPLAY_DLG, g_bChinese != 0)) resize(287, 81);
+  m_templateSize = size();
+  KeepTemplateSize();
   m_pText = new CFontStatic(this, IDC_DISPLAY_TEXT);
   m_pBar = new CGradientProgressCtrl(this, IDC_DISPLAY_BAR);
   m_pBarSink = std::make_unique<CGradientProgressSink>(m_pBar->GetState());
@@ -135,10 +137,20 @@ void CDisplayDlg::ShowProgress(BOOL ownedByDialog) {
   for (QWidget* window : CoveredWindows()) Cover(*window);
   CloseOpenMenus();
   qApp->installEventFilter(this);
+  KeepTemplateSize();
   PlaceOverOwner();
   show();
   raise();
   SetTimer(TIMER_PROGRESS, TICK_MS);
+}
+
+// Neither maximised nor stretched: a fixed size tells a window manager to
+// offer neither, and what still stretched it (over the main window's own
+// close) is undone here, before it shows for a transfer.
+void CDisplayDlg::KeepTemplateSize() {
+  setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+  setFixedSize(m_templateSize);
+  resize(m_templateSize);  // bounds it already had are not set again
 }
 
 // A menu shown now closes once its own loop runs (a close before that

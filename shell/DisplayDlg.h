@@ -1,5 +1,6 @@
-// The transfer-progress dialog (template 104): stands in front of the
-// middle of the window it covers while a transfer with the device runs
+// The transfer-progress dialog (template 104, always at the template's
+// size: never maximised nor resized): stands in front of the middle of the
+// window it covers while a transfer with the device runs
 // (from the link coming up until the device's data are in, too), blinks its
 // text, shows the bar the link steps, disables every window open (the view,
 // the device dialogs, the System window, any box or question) and every
@@ -13,6 +14,7 @@
 #include "platform/qt/DialogWindow.h"
 
 #include <QPointer>
+#include <QSize>
 
 #include <memory>
 #include <vector>
@@ -102,6 +104,7 @@ private:
   // window and `owner`, the window it stands over.
   std::vector<QRect> OpenBoxes(const QWidget* owner) const;
   QRect FrameOf(const QWidget& window) const;
+  void KeepTemplateSize();
   void PlaceOverOwner();
   void TickBusy();
   void TickFactoryResetDone();
@@ -113,6 +116,7 @@ private:
   CGradientProgressCtrl* m_pBar = nullptr;
   std::unique_ptr<CGradientProgressSink> m_pBarSink;
   CFontStatic* m_pText = nullptr;
+  QSize m_templateSize;
   bool m_bBlink = false;
   bool m_bOwnedByDialog = false;
   bool m_bFactoryReset = false;

@@ -353,6 +353,42 @@ TEST_F(OutputChannelTest, SpeakerTypeWithCrossoverAppliesTheRecordStamped) {
   EXPECT_EQ(o.GetCrossover(), x);
 }
 
+// A crossover given with a role (a map file's) obeys the role's rules as a
+// role chosen by hand does: a tweeter's high-pass is raised to 1000 Hz (an
+// off one to 12 dB/Oct) and limited to the tweeter's range; the model holds
+// the raised one, so the page shows and the device gets it. Every other
+// role takes the record as it is.
+TEST_F(OutputChannelTest, SpeakerTypeWithCrossoverKeepsATweeterAtItsFloor) {
+  struct Case {
+    const char* what;
+    CrossoverRecord given;
+    CrossoverRecord tweeter;
+  } cases[] = {
+      {"200 Hz", {200, 2, 3, 20000, 1, 7}, {1000, 2, 3, 20000, 1, 7}},
+      {"200 Hz under a 500 Hz low-pass", {200, 0, 2, 500, 0, 2}, {1000, 0, 2, 20000, 0, 2}},
+      {"200 Hz, the high-pass off", {200, 1, 8, 5000, 1, 1}, {1000, 1, 1, 5000, 1, 1}},
+      {"at the floor", {1000, 1, 2, 8000, 1, 2}, {1000, 1, 2, 8000, 1, 2}},
+      {"above it", {3000, 0, 4, 16000, 2, 3}, {3000, 0, 4, 16000, 2, 3}},
+  };
+  g_bOnlineEdit = 0;
+  for (int role : {1, 7, 13, 16, 19, 0, 2, 3, 9, 10, 22}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", role " + std::to_string(role));
+      ChannelsResetGlobals();
+      ChannelsOutputSet set;
+      CKTV_OutData& o = set[2];
+      // The role it had before decides nothing: the cut range is the new role's.
+      o.SetSpeakerType(IsTweeterRole(role) ? 3 : 7);
+      o.SetSpeakerTypeCrossover(role, c.given);
+      const CrossoverRecord expected = IsTweeterRole(role) ? c.tweeter : c.given;
+      EXPECT_EQ(o.GetSpeakerType(), role);
+      EXPECT_EQ(o.GetCrossover(), expected);
+      EXPECT_EQ(o.GetDisplayedCrossover(), expected);
+      EXPECT_EQ(o.GetHighPass()->GetCutRange(), IsTweeterRole(role) ? 11 : 12);
+    }
+  }
+}
+
 TEST_F(OutputChannelTest, ChannelIndexPicksTheSourceSide) {
   struct {
     int index;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 
 namespace KTV_SUITE_ID {
 
@@ -331,6 +332,44 @@ TEST_F(OutputMapEndToEnd, ARoleTheFileRepeatsStaysWithTheFirstOutput) {
   ASSERT_EQ(ModelRoles(), expected);
   ASSERT_TRUE(WaitUntilQuiet());
   EXPECT_EQ(DeviceRoles(), expected);
+}
+
+// A map file that gives its tweeters a 200 Hz high-pass: the tweeters take
+// the 1000 Hz floor a role chosen by hand keeps, the woofers the file's
+// 200 Hz. Every crossover the device receives is the raised one, and the
+// page, the model and the device agree byte for byte.
+TEST_F(OutputMapEndToEnd, AMapFilesTweeterBelowTheFloorReachesTheDeviceAtTheFloor) {
+  OutputMapContent content;
+  const BYTE roles[OUT_CHANNEL_COUNT] = {1, 3, 7, 9, 0, 0, 0, 0};
+  std::copy(std::begin(roles), std::end(roles), content.roles.begin());
+  for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) content.xover[o] = CrossoverRecord{200, 1, 1, 20000, 1, 1};
+  const std::string path = folder.Path() + "/low_tweeters.qjac";
+  WriteFile(path, EncodeOutputMapFile(content));
+  ASSERT_EQ(g_nCurOutCh, 0) << "the page shows the first tweeter";
+  ASSERT_TRUE(WaitUntilQuiet());
+  const size_t mark = sim->Requests().size();
+  {
+    CAnsweringFilePresenter files({path});
+    Press(ids::IDC_MAP_LOAD);
+  }
+  ASSERT_TRUE(WaitUntilQuiet());
+  EXPECT_EQ(Transfers(mark), WholeMap());
+  const std::map<int, int> highPass{{0, 1000}, {1, 200}, {2, 1000}, {3, 200}};
+  for (const DevsimFrame& f : OutputWrites(mark, ITEM_CROSSOVER)) {
+    if (highPass.count(f.Sub())) {
+      EXPECT_EQ(U16(f.DataBytes(), 0), highPass.at(f.Sub())) << "output " << f.Sub() + 1;
+    }
+  }
+  const CDevsimState s = sim->Device().State();
+  for (const auto& [output, hz] : highPass) {
+    EXPECT_EQ(Out(output).GetDisplayedCrossover().wHighFreq, hz) << "output " << output + 1;
+    const BYTE* held = s.current.data() + OutItemOffset(output, ITEM_CROSSOVER);
+    EXPECT_EQ(held[0] | (held[1] << 8), hz) << "output " << output + 1;
+  }
+  ExpectDeviceCrossovers();
+  EXPECT_EQ(pagekit::Control<CNumSpin>(*page, ids::IDC_HP_SPIN).GetPos(), 1000);
+  EXPECT_EQ(pagekit::Control<CNumEdit>(*page, ids::IDC_HP_FREQ).GetWindowText(), "1000Hz");
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
 }
 
 // After a file load the lock is checked: a locked map with no role left

@@ -19,6 +19,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -99,6 +100,59 @@ TEST_F(ProgressDialog, ItOpensCentredOverTheWindowItCovers) {
   dialog.ShowProgress(TRUE);
   EXPECT_LE(offCentre(dialog, manager), kFrameShift) << "a preset transfer covers the preset manager";
   dialog.EndProgress();
+}
+
+// It keeps its template's size: neither maximised nor resized. Whatever
+// still stretches it (a maximise, full screen, a resize, even with its
+// bounds lifted) is undone by the next transfer, which shows it at its
+// size, in front of the middle of its owner.
+TEST_F(ProgressDialog, ItKeepsItsTemplateSizeForEveryLaterTransfer) {
+  view.setGeometry(60, 40, 700, 500);
+  ASSERT_TRUE(ShowActive(&view));
+  const QRect screen = view.screen()->availableGeometry();
+  constexpr int kFrameShift = 4;
+  const struct {
+    const char* name;
+    std::function<void(CDisplayDlg&)> stretch;
+  } cases[] = {
+      {"shown maximised", [](CDisplayDlg& d) { d.showMaximized(); }},
+      {"the maximised state", [](CDisplayDlg& d) { d.setWindowState(Qt::WindowMaximized); }},
+      {"full screen", [](CDisplayDlg& d) { d.showFullScreen(); }},
+      {"a resize", [](CDisplayDlg& d) { d.resize(900, 600); }},
+      {"a resize with its bounds lifted",
+       [](CDisplayDlg& d) {
+         d.setMinimumSize(0, 0);
+         d.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+         d.resize(900, 600);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDisplayDlg dialog(&view);
+    ASSERT_NE(dialog.Template(), nullptr);
+    const QSize size = dialog.Template()->size;
+    EXPECT_EQ(dialog.minimumSize(), size) << "a window manager may resize it";
+    EXPECT_EQ(dialog.maximumSize(), size) << "a window manager may maximise it";
+    g_bBusy = 1;
+    dialog.ShowProgress(FALSE);
+    c.stretch(dialog);
+    PumpEvents();
+    g_bBusy = 0;
+    Tick(dialog);
+    ASSERT_TRUE(dialog.isHidden());
+    // A later transfer.
+    g_bBusy = 1;
+    dialog.ShowProgress(FALSE);
+    PumpEvents();
+    EXPECT_EQ(dialog.size(), size);
+    EXPECT_FALSE(dialog.isMaximized());
+    EXPECT_FALSE(dialog.isFullScreen());
+    EXPECT_LE((dialog.pos() - DialogPositionOver(dialog.frameGeometry().size(), view.frameGeometry(), screen))
+                  .manhattanLength(),
+              kFrameShift)
+        << "at " << dialog.x() << "," << dialog.y();
+    dialog.EndProgress();
+  }
 }
 
 // Open boxes stay readable: it stands clear of a box open under it or

@@ -185,6 +185,21 @@ std::string CXcbSession::TitleOf(Window window) {
   return {};
 }
 
+std::vector<std::string> CXcbSession::AllowedActions(Window window) {
+  auto reply = Take(xcb_get_property_reply(
+      m_connection, xcb_get_property(m_connection, 0, window, Atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM, 0, 64),
+      nullptr));
+  std::vector<std::string> names;
+  if (!reply || reply->format != 32) return names;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  const int count = xcb_get_property_value_length(reply.get()) / 4;
+  for (int i = 0; i < count; ++i) {
+    auto name = Take(xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atoms[i]), nullptr));
+    if (name) names.emplace_back(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get()));
+  }
+  return names;
+}
+
 void CXcbSession::SendDeleteWindow(Window window) {
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;

@@ -47,6 +47,10 @@ public:
   // stacking order, bottom first.
   std::vector<Window> WindowsOf(pid_t pid);
   std::string TitleOf(Window window);
+  // What the window manager lets be done to the window, by the names of
+  // _NET_WM_ALLOWED_ACTIONS ("_NET_WM_ACTION_MAXIMIZE_HORZ", ...); empty
+  // while no window manager has set them.
+  std::vector<std::string> AllowedActions(Window window);
   // Until `found` gives a window (polled against the server's state); 0
   // after `boundMs`.
   Window WaitForWindow(const std::function<Window()>& found, int boundMs);

@@ -59,6 +59,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -296,6 +297,41 @@ TEST_F(X11Dialogs, TheTransferWindowStandsCentredOverTheMainWindowDuringARead) {
     ASSERT_TRUE(PumpUntil([&] { return view.isEnabled() && !g_bBusy.load(); }));
     g_bChinese = 0;
   }
+}
+
+// Under a window manager the transfer window can be neither maximised nor
+// resized: the window manager is not offered either, so the window cannot
+// be stretched over the main window's own close.
+TEST_F(X11Dialogs, TheWindowManagerIsOfferedNoMaximiseOfTheTransferWindow) {
+  std::string error;
+  ASSERT_TRUE(m_display->StartWindowManager(error)) << error;
+  QWidget owner;
+  owner.setGeometry(100, 100, 700, 500);
+  owner.show();
+  CDisplayDlg transfer(&owner);
+  g_bBusy = 1;
+  transfer.ShowProgress(FALSE);
+  CWindowLook look(m_x, "transfer_actions");
+  look.WaitShown(transfer, "the transfer window");
+  const auto id = static_cast<CXcbSession::Window>(transfer.winId());
+  std::vector<std::string> actions;
+  const auto allows = [&](const std::string& action) {
+    return std::find(actions.begin(), actions.end(), action) != actions.end();
+  };
+  EXPECT_TRUE(m_x.WaitUntil(
+      [&] {
+        actions = m_x.AllowedActions(id);
+        return allows("_NET_WM_ACTION_MOVE");
+      },
+      10000))
+      << "the window manager never managed it";
+  for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE",
+                              "_NET_WM_ACTION_FULLSCREEN"}) {
+    EXPECT_FALSE(allows(refused)) << refused;
+  }
+  g_bBusy = 0;
+  transfer.EndProgress();
+  m_display->StopWindowManager();
 }
 
 // While the device's data are read, under a window manager and in either
