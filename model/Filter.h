@@ -68,6 +68,8 @@ public:
   BOOL IsFlat() const { return m_bFlat; }
   BOOL IsBypass() const { return m_bBypass; }
   BOOL IsOff() const;  // bypassed, else flat
+  // Off once SetBypass(FALSE) gives the band its own bypass back.
+  BOOL IsOffOnceRestored() const { return m_bSavedBypass ? TRUE : m_bFlat; }
   BOOL IsCutFilter() const { return m_nType == TYPE_HIGH_PASS || m_nType == TYPE_LOW_PASS; }
   BOOL GetHandleKind() const { return m_bHandleKind; }
   int GetSlopeListMode() const { return m_nSlopeListMode; }

@@ -103,6 +103,13 @@ const CFilter* CKTVEQ::GetAt(int index) const {
   return index >= 0 && index < GetSize() ? m_apFilters[index].get() : nullptr;
 }
 
+BOOL CKTVEQ::AllOffOnceRestored(int count) const {
+  for (int i = 0; i < count && i < GetSize(); ++i) {
+    if (!m_apFilters[i]->IsOffOnceRestored()) return FALSE;
+  }
+  return TRUE;
+}
+
 // ---- Curve -------------------------------------------------------------------
 
 void CKTVEQ::SetGraphSize(const CRect& plot) {

@@ -46,6 +46,9 @@ public:
   const CFilter* GetAt(int index) const;
   CFilter* GetHighPass() { return GetAt(GetSize() - 2); }
   CFilter* GetLowPass() { return GetAt(GetSize() - 1); }
+  // Whether the first `count` bands would all be off once each had its own
+  // bypass back (what switching a channel's bypass-all off would show).
+  BOOL AllOffOnceRestored(int count) const;
 
   // ---- Curve --------------------------------------------------------------
   void SetGraphSize(const CRect& plot);

@@ -395,6 +395,11 @@ BOOL CKTV_OutData::UpdateAllBypass() {
   return all;
 }
 
+BOOL CKTV_OutData::AllOffOnceRestored() const {
+  CCriticalSectionGuard lock(g_csModel);
+  return m_EQ.AllOffOnceRestored(std::min(BYPASS_BAND_COUNT, m_EQ.GetBandCount()));
+}
+
 void CKTV_OutData::CopyLinkedSettings(const CKTV_OutData& source) {
   CCriticalSectionGuard lock(g_csModel);
   if (&source == this) return;

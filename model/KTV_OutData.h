@@ -133,6 +133,8 @@ public:
   void SetAllBypass(int on);
   BOOL UpdateAllBypass();
   BOOL IsAllBypassed() const { return m_bAllBypassed; }
+  // What UpdateAllBypass would say after SetAllBypass(FALSE), nothing changed.
+  BOOL AllOffOnceRestored() const;
   void CopyLinkedSettings(const CKTV_OutData& source);
   BOOL GlideCrossover();
 

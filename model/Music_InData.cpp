@@ -84,6 +84,11 @@ BOOL CMusic_InData::UpdateAllBypass() {
   return all;
 }
 
+BOOL CMusic_InData::AllOffOnceRestored() const {
+  CCriticalSectionGuard lock(g_csModel);
+  return GetBandCount() > 0 && m_EQ.AllOffOnceRestored(GetBandCount());
+}
+
 // ---- EQ access ----------------------------------------------------------------
 
 CFilter* CMusic_InData::GetEQBand(int i) {

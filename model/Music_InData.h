@@ -54,6 +54,8 @@ public:
   void SetAllBypass(int on);
   BOOL UpdateAllBypass();
   BOOL IsAllBypassed() const { return m_bAllBypass; }
+  // What UpdateAllBypass would say after SetAllBypass(FALSE), nothing changed.
+  BOOL AllOffOnceRestored() const;
 
   // EQ access: bands 0-30, 31 high-pass, 32 low-pass.
   CKTVEQ& GetEQ() { return m_EQ; }

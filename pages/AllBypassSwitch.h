@@ -1,23 +1,32 @@
 // The ALL BYPASS button of an EQ page, as every page runs it. Switching it
 // on keeps each band's own bypass aside and switching it off gives it back
-// (the model's SetAllBypass). Off asked over an EQ whose every band is off
-// by itself leaves it on without a question; otherwise the user is asked,
-// and a declined switch puts the model back as it was. The page then shows
-// the outcome and, when it says so, reloads its rows and sends the channel
-// (or its link group) whole, since these changes stamp nothing.
+// (the model's SetAllBypass). The question is chosen from the button and the
+// bands, nothing changed: off asked over an EQ whose every band would stay
+// off by itself has nothing to restore and stays on without a question.
+// The door is asked only after Yes, since the answer may come while the
+// device's data are read (and replace what was asked about); its pass goes
+// at once to the page, which switches the channel it shows then, reloads
+// its rows and sends the channel (or its link group) whole, since the
+// switch stamps nothing. Whatever the answer, the page then shows the
+// button as the bands are.
 #pragma once
 
+#include "link/DoorPass.h"
 #include "platform/WinTypes.h"
 
-#include <functional>
+#include <optional>
+
+class IViewServices;
 
 class CAllBypassSwitch {
 public:
-  struct Outcome {
-    BOOL checked;  // the button's state now
-    bool send;     // the switch was made: the page reloads and sends
+  // A switch the user asked for and the door let through.
+  struct Switch {
+    BOOL on;                        // bypass every band (else give each its own back)
+    std::optional<CDoorPass> pass;  // none: a page without a door changes the model only
   };
-  // `checked` is the button as it was; `setAll` and `allOff` are the
-  // channel's SetAllBypass and UpdateAllBypass.
-  static Outcome Toggle(BOOL checked, const std::function<void(BOOL)>& setAll, const std::function<BOOL()>& allOff);
+  // `checked` is the button as it was; `offOnceRestored` the shown channel's
+  // AllOffOnceRestored. Nothing: declined, refused (the door told why) or
+  // nothing to switch.
+  static std::optional<Switch> Confirm(BOOL checked, BOOL offOnceRestored, IViewServices* services);
 };

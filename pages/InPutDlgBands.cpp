@@ -88,27 +88,23 @@ void CInPutDlg::RefreshAllBypass() {
 
 // ---- ALL BYPASS, reset, EQ mode ---------------------------------------------------------------
 
-// The switch stamps no band: the whole input is sent.
+// The switch stamps no band: the whole input is sent. The answer may come
+// after a read replaced the input: the switch goes to the input shown then.
 void CInPutDlg::OnAllBypass() {
   if (!m_pMusicData) return;
-  const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::ChannelBlock);
-  if (IsRefused(pass)) {
-    RefreshAllBypass();
-    return;
-  }
   m_bands.HighlightLabel(-1, FALSE);
   m_bands.SetActiveField(nullptr);
   m_graph.ClearSelection();
   m_graph.Redraw(-1);
-  CMusic_InData* music = m_pMusicData;
-  const CAllBypassSwitch::Outcome outcome = CAllBypassSwitch::Toggle(
-      m_allBypass.GetCheck(), [music](BOOL on) { music->SetAllBypass(on); },
-      [music] { return music->UpdateAllBypass(); });
-  m_allBypass.SetCheck(outcome.checked);
-  if (!outcome.send) return;
-  for (int row = 0; row < SHOWN_ROWS; ++row) m_bands.LoadRow(row);
-  if (pass) m_pServices->SendMusicChannel(*pass, g_nCurInCh);
-  m_graph.Redraw(-1);
+  std::optional<CAllBypassSwitch::Switch> made =
+      CAllBypassSwitch::Confirm(m_allBypass.GetCheck(), m_pMusicData->AllOffOnceRestored(), m_pServices);
+  if (made && m_pMusicData) {
+    m_pMusicData->SetAllBypass(made->on);
+    for (int row = 0; row < SHOWN_ROWS; ++row) m_bands.LoadRow(row);
+    if (made->pass) m_pServices->SendMusicChannel(*made->pass, g_nCurInCh);
+    m_graph.Redraw(-1);
+  }
+  RefreshAllBypass();
 }
 
 void CInPutDlg::OnResetEQ() {

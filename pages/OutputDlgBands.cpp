@@ -74,25 +74,23 @@ void COutputDlg::UpdateAllBypassButton() { m_allBypass.SetCheck(m_pOutData ? m_p
 
 // ---- ALL BYPASS, EQ mode, reset ----------------------------------------------------------
 
+// The answer may come after a read replaced the output: the switch goes to
+// the output shown then.
 void COutputDlg::OnAllBypass() {
   if (!m_pOutData) return;
-  const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::ChannelBlock);
-  if (IsRefused(pass)) {
-    UpdateAllBypassButton();
-    return;
-  }
   m_bands.HighlightLabel(-1, FALSE);
   m_bands.SetActiveField(nullptr);
   m_graph.ClearSelection();
   m_graph.Redraw(-1);
-  CKTV_OutData* out = m_pOutData;
-  const CAllBypassSwitch::Outcome outcome = CAllBypassSwitch::Toggle(
-      m_allBypass.GetCheck(), [out](BOOL on) { out->SetAllBypass(on); }, [out] { return out->UpdateAllBypass(); });
-  m_allBypass.SetCheck(outcome.checked);
-  if (!outcome.send) return;
-  for (int i = 0; i < MAX_BANDS; ++i) m_bands.LoadRow(i);
-  LinkAllBypass(pass, outcome.checked);
-  m_graph.Redraw(-1);
+  std::optional<CAllBypassSwitch::Switch> made =
+      CAllBypassSwitch::Confirm(m_allBypass.GetCheck(), m_pOutData->AllOffOnceRestored(), m_pServices);
+  if (made && m_pOutData) {
+    m_pOutData->SetAllBypass(made->on);
+    for (int i = 0; i < MAX_BANDS; ++i) m_bands.LoadRow(i);
+    LinkAllBypass(made->pass, made->on);
+    m_graph.Redraw(-1);
+  }
+  UpdateAllBypassButton();
 }
 
 // Every output of the group, the current one included, in output order, is

@@ -3,15 +3,19 @@
 // System window, a question open meanwhile or opened while the read runs)
 // and takes input again after, and a menu open when it starts closes;
 // a question answered during the read goes through the link's door, which
-// refuses what the read replaces and says so; the preset manager open
-// across the read shows the names it brought. Each ends with the program
-// and the device holding the same values, stored names included.
+// refuses what the read replaces and says so, while one answered after it
+// acts on the device's data (ALL BYPASS of both pages at each moment); the
+// preset manager open across the read shows the names it brought. Each ends
+// with the program and the device holding the same values, stored names
+// included.
 #include "PageTestKit.h"
 
 #include "controls/SxGroupBox.h"
+#include "controls/XPButton.h"
 #include "model/DataDefine.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
 #include "model/Music_InData.h"
 #include "model/OutCopySource.h"
 #include "model/ShellGlobals.h"
@@ -19,6 +23,7 @@
 #include "pages/InPutDlg.h"
 #include "pages/OutRoute_Dlg.h"
 #include "pages/OutputDlg.h"
+#include "pages/OutputDlgIds.h"
 #include "pages/Pages.h"
 #include "platform/Messages.h"
 #include "platform/qt/ModalPresenter.h"
@@ -29,6 +34,7 @@
 #include "shell/MessageBoxDialogPresenter.h"
 #include "shell/ProgramDlg.h"
 #include "shell/QRB517View.h"
+#include "shell/SharedObjects.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/QtContrast.h"
 #include "support/QtRecordingMessageBoxes.h"
@@ -38,10 +44,13 @@
 #include <QFontMetrics>
 #include <QMenu>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace KTV_SUITE_ID {
@@ -80,10 +89,12 @@ protected:
   }
 
   // Another program changes the device while it is away (Level A, Time B,
-  // the names of its stored presets); the program reads it again, the
-  // device keeping back its reply to the first request `match` names.
-  void StartTheReadHeldAt(const DevsimMatch& match) {
-    ASSERT_TRUE(RereadHeldAt(match, [](CDevsimState& s) {
+  // the names of its stored presets, and what `alsoMeanwhile` changes); the
+  // program reads it again, the device keeping back its reply to the first
+  // request `match` names.
+  void StartTheReadHeldAt(const DevsimMatch& match, const std::function<void(CDevsimState&)>& alsoMeanwhile = {}) {
+    ASSERT_TRUE(RereadHeldAt(match, [&](CDevsimState& s) {
+      if (alsoMeanwhile) alsoMeanwhile(s);
       s.sys[kLevelA] = kLevelAMeanwhile;
       s.sys[kTimeB] = kTimeBMeanwhile;
       for (int i = 0; i < STORED_PRESET_COUNT; ++i) {
@@ -357,6 +368,199 @@ TEST_F(PagesAcrossARead, TheSystemWindowsGroupTitlesReadUnderTheCover) {
   for (double contrast : contrasts) EXPECT_GE(contrast, 3.0);
   EXPECT_EQ(Disagreements(), std::vector<std::string>{});
 }
+
+// ---- ALL BYPASS, its question answered at each moment ----------------------------------------
+
+constexpr int kGainWord = 2;  // in a band item
+constexpr int kFlatGainWord = 600;
+
+// The page and what its ALL BYPASS switches: the channel shown, of which
+// `bands` band items count.
+struct BypassPage {
+  const char* name;
+  int page;
+  int button;
+  int bands;
+  std::function<BOOL(CWindow&)> bandsAllOff;
+  std::function<BOOL(CWindow&)> lit;
+  // Where the gain word of a band of the shown channel is in the device's image.
+  std::function<int(CWindow&, int)> gainOffset;
+};
+
+std::vector<BypassPage> BypassPages() {
+  const auto input = [](CWindow& w) -> CInPutDlg& { return dynamic_cast<CInPutDlg&>(w); };
+  const auto output = [](CWindow& w) -> COutputDlg& { return dynamic_cast<COutputDlg&>(w); };
+  return {
+      {"input", PAGE_INPUT, CInPutDlg::IDC_ALL_BYPASS, CMusic_InData::BAND_COUNT,
+       [input](CWindow& w) { return input(w).CurrentInput()->UpdateAllBypass(); },
+       [input](CWindow& w) { return input(w).AllBypassButton().GetCheck(); },
+       [input](CWindow& w, int band) {
+         return MusicItemOffset(input(w).CurrentInput()->GetChannelIndex(), band) + kGainWord;
+       }},
+      {"output", PAGE_OUTPUT, OutputDlgIds::IDC_ALL_BYPASS, CKTV_OutData::BYPASS_BAND_COUNT,
+       [output](CWindow& w) { return output(w).CurrentOutput()->UpdateAllBypass(); },
+       [](CWindow& w) { return pagekit::Control<CXPButton>(w, OutputDlgIds::IDC_ALL_BYPASS).GetCheck(); },
+       [output](CWindow& w, int band) {
+         return OutItemOffset(output(w).CurrentOutput()->GetChannelIndex(), band) + kGainWord;
+       }},
+  };
+}
+
+// When the question is answered.
+enum class Moment {
+  DuringTheRead,  // the device came back while it was open; its read still runs
+  AfterTheRead,   // the same, the read done
+  Online,         // no read
+};
+
+// What another program did to the shown channel's EQ while the device was away.
+enum class EqMeanwhile { OtherGains, Flattened };
+
+struct Case {
+  const char* name;
+  Moment moment;
+  int answer;
+  EqMeanwhile eq;
+  bool refused;   // the door's reason shown
+  bool written;   // the switch reached the device
+  bool offAfter;  // every band of the shown channel off at the end
+};
+
+const Case kCases[] = {
+    {"YesDuringTheRead", Moment::DuringTheRead, IDYES, EqMeanwhile::OtherGains, true, false, false},
+    {"NoDuringTheRead", Moment::DuringTheRead, IDNO, EqMeanwhile::OtherGains, false, false, false},
+    {"YesAfterTheRead", Moment::AfterTheRead, IDYES, EqMeanwhile::OtherGains, false, true, true},
+    {"NoAfterTheReadOverAFlattenedEq", Moment::AfterTheRead, IDNO, EqMeanwhile::Flattened, false, false, true},
+    {"YesOnline", Moment::Online, IDYES, EqMeanwhile::OtherGains, false, true, true},
+    {"NoOnline", Moment::Online, IDNO, EqMeanwhile::OtherGains, false, false, false},
+};
+
+// A failure names the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+int GainMeanwhile(EqMeanwhile eq, int band) { return eq == EqMeanwhile::Flattened ? kFlatGainWord : 640 + band; }
+
+int Word(const CDevsimState& s, int offset) {
+  return s.current[static_cast<size_t>(offset)] | (s.current[static_cast<size_t>(offset) + 1] << 8);
+}
+
+// ALL BYPASS of the page a row of the table names, over EQs that are not
+// flat: it starts unlit, with a switch to make.
+class AllBypassAcrossARead : public PagesAcrossARead, public testing::WithParamInterface<std::tuple<int, Case>> {
+protected:
+  void SetUp() override {
+    PagesAcrossARead::SetUp();
+    if (HasFatalFailure()) return;
+    shown = ShowHostedPage(Page().page);
+    ASSERT_NE(shown, nullptr);
+    rig->presenter.Clear();
+  }
+  void TearDown() override {
+    rig->presenter.whileOpen = nullptr;
+    shown = nullptr;
+    PagesAcrossARead::TearDown();
+  }
+  const BypassPage& Page() const {
+    static const std::vector<BypassPage> pages = BypassPages();
+    return pages[static_cast<size_t>(std::get<0>(GetParam()))];
+  }
+  const Case& TheCase() const { return std::get<1>(GetParam()); }
+
+  // The device comes back after another program changed it, the shown
+  // channel's EQ too; its read held at the names.
+  void RereadAfterAnotherProgram() {
+    const std::vector<int> offsets = GainOffsets();
+    const EqMeanwhile eq = TheCase().eq;
+    StartTheReadHeldAt(DevsimMatch::SystemRead(SYS_SUB_PRESET_NAME), [&](CDevsimState& s) {
+      for (size_t band = 0; band < offsets.size(); ++band) {
+        const int gain = GainMeanwhile(eq, static_cast<int>(band));
+        s.current[static_cast<size_t>(offsets[band])] = static_cast<BYTE>(gain & 0xFF);
+        s.current[static_cast<size_t>(offsets[band]) + 1] = static_cast<BYTE>(gain >> 8);
+      }
+    });
+  }
+  std::vector<int> GainOffsets() {
+    std::vector<int> offsets;
+    for (int band = 0; band < Page().bands; ++band) offsets.push_back(Page().gainOffset(*shown, band));
+    return offsets;
+  }
+  std::vector<int> DeviceGains(const std::vector<int>& offsets) const {
+    const CDevsimState s = sim->Device().State();
+    std::vector<int> gains;
+    for (int offset : offsets) gains.push_back(Word(s, offset));
+    return gains;
+  }
+  size_t WritesSince(size_t from) const {
+    size_t writes = 0;
+    for (const DevsimFrame& f : RequestsSince(from)) writes += f.Command() == kDevsimWrite ? 1 : 0;
+    return writes;
+  }
+  bool Shown(const char* text) const {
+    const std::vector<std::string> texts = rig->presenter.Texts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+
+  CWindow* shown = nullptr;
+};
+
+TEST_P(AllBypassAcrossARead, TheAnswerActsOnTheDataAsTheyAreWhenItComes) {
+  const Case& c = TheCase();
+  ASSERT_FALSE(Page().bandsAllOff(*shown)) << "the seeded EQ is all off already";
+  ASSERT_FALSE(Page().lit(*shown));
+  ASSERT_NE(GetSysByte(kTimeB), kTimeBMeanwhile);
+  const std::vector<int> offsets = GainOffsets();
+  const size_t from = sim->Requests().size();
+  bool asked = false;
+  bool untouchedWhileAsked = false;
+  // The answer is queued only once the moment is reached: a box the link
+  // shows meanwhile takes its own default answer, not this one.
+  rig->presenter.whileOpen = [&](const MessageBoxRequest& box) {
+    if (asked || box.text != g_strBypassEqEN) return;
+    asked = true;
+    untouchedWhileAsked = !Page().bandsAllOff(*shown);
+    if (c.moment != Moment::Online) RereadAfterAnotherProgram();
+    if (c.moment == Moment::AfterTheRead) {
+      ASSERT_TRUE(LetTheHeldReadEnd());
+    }
+    rig->presenter.Answer(c.answer);
+  };
+  pagekit::ClickOn(*shown->GetDlgItem(Page().button));
+  rig->presenter.whileOpen = nullptr;
+  ASSERT_TRUE(asked) << "no question was asked";
+  EXPECT_TRUE(untouchedWhileAsked) << "the bands were switched before the answer";
+  if (c.moment == Moment::DuringTheRead) {
+    ASSERT_TRUE(LetTheHeldReadEnd());
+  }
+  ASSERT_TRUE(WaitUntilQuiet());
+
+  EXPECT_EQ(Shown(kRefusal), c.refused) << "the door's reason";
+  EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+  EXPECT_EQ(Page().bandsAllOff(*shown), c.offAfter) << "the shown channel's bands";
+  EXPECT_EQ(Page().lit(*shown), Page().bandsAllOff(*shown)) << "the button shows the bands";
+  if (c.written) {
+    EXPECT_EQ(DeviceGains(offsets), std::vector<int>(offsets.size(), kFlatGainWord)) << "the device's bands";
+  } else {
+    EXPECT_EQ(WritesSince(from), 0u) << "something was written";
+  }
+  if (c.moment != Moment::Online) {
+    EXPECT_EQ(sim->Device().State().sys[kTimeB], kTimeBMeanwhile) << "the other program's Time B";
+    if (!c.written) {
+      std::vector<int> meanwhile;
+      for (size_t band = 0; band < offsets.size(); ++band) {
+        meanwhile.push_back(GainMeanwhile(c.eq, static_cast<int>(band)));
+      }
+      EXPECT_EQ(DeviceGains(offsets), meanwhile) << "the other program's EQ";
+    }
+  }
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
+INSTANTIATE_TEST_SUITE_P(OfBothPages, AllBypassAcrossARead,
+                         testing::Combine(testing::Values(0, 1), testing::ValuesIn(kCases)),
+                         [](const testing::TestParamInfo<std::tuple<int, Case>>& info) {
+                           return std::string(BypassPages()[static_cast<size_t>(std::get<0>(info.param))].name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 
