@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kTweeterLowestHighPass = 1000;
-constexpr int kWideLowPass = 20000;
 constexpr int kResetBands = 31;
 constexpr int kResetMusicLowerBands = 15;
 
@@ -114,11 +112,7 @@ void CChannelEdits::PasteOutputChannel(const CDoorPass& pass, int source, int ta
   if (!to) return;
   if (IsTweeterRole(SpkRoleOf(target))) {
     CrossoverRecord xover = to->GetCrossover();
-    if (xover.wHighFreq < kTweeterLowestHighPass) {
-      xover.wHighFreq = kTweeterLowestHighPass;
-      if (xover.wLowFreq < xover.wHighFreq) xover.wLowFreq = kWideLowPass;
-    }
-    if (xover.byHighSlope == CUT_SLOPE_OFF) xover.byHighSlope = CUT_SLOPE_12DB;
+    RaiseTweeterCrossover(xover);
     to->LoadCrossover(xover);
   }
   m_link.Gate().SendMasterOn(pass, FALSE);
