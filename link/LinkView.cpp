@@ -10,6 +10,7 @@
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
 #include "model/ShellGlobals.h"
+#include "model/SpeakerRoles.h"
 
 CLinkView::CLinkView() {
   m_exchange.Command().RequireAdmission(true);
@@ -91,6 +92,7 @@ BOOL CLinkView::CloseSerial() {
 
 // The one reset of a closed link, whatever its kind.
 void CLinkView::ResetLinkState() {
+  const BOOL undone = UndoUnfinishedRead();
   m_gate.Close();
   ClearLinkDisplays();
   ResetModelChangeStamps();
@@ -98,4 +100,38 @@ void CLinkView::ResetLinkState() {
   ShowLinkState(FALSE);
   EndTransferProgress();
   ClearOutputLamps();
+  if (undone) ShowDataAfterUndoneRead();
+}
+
+// ---- A read that does not end --------------------------------------------------------
+
+void CLinkView::KeepDataBeforeRead() {
+  if (!m_pReadSnapshot) m_pReadSnapshot = std::make_unique<CDeviceReadSnapshot>();
+  m_pReadSnapshot->Take();
+}
+
+BOOL CLinkView::UndoUnfinishedRead() {
+  CCriticalSectionGuard guard(g_csSendQueue);
+  if (!m_pReadSnapshot) return FALSE;
+  m_pReadSnapshot->Restore();
+  m_pReadSnapshot.reset();
+  // The roles the read brought were applied as they came: the outputs take
+  // the program's own again.
+  SpkRoleReloadFromSysData();
+  for (int output = 0; output < OUT_CHANNEL_COUNT; ++output) ApplyOutputRole(output, GetOutputRole(output));
+  SpkRoleApplyAll();
+  return TRUE;
+}
+
+// The windows show the program's own data again as after a file load.
+void CLinkView::ShowDataAfterUndoneRead() {
+  ApplyMapLock();
+  TakeDeviceInputSelection();
+  ShowCurrentMode();
+  RefreshPresetName();
+  RefreshInputSourceAfterLoad();
+  RefreshOutputsAfterLoad();
+  RebuildLinkGroupsAfterLoad();
+  RefreshAdvancedSettings();
+  RefreshPresetManager();
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "link/DeviceAddress.h"
+#include "link/DeviceReadSnapshot.h"
 #include "link/DoorPass.h"
 #include "link/HidNotification.h"
 #include "link/LinkExchange.h"
@@ -317,8 +318,17 @@ private:
   // the device's data are in, and the I/O thread starts.
   void BeginLinkRead();
   // Everything a closed link leaves: the phase, held items, stamps, the
-  // mode table's origin, the link displays and lamps, the transfer display.
+  // mode table's origin, the link displays and lamps, the transfer display,
+  // and what a read that did not end had brought.
   void ResetLinkState();
+  // A read of the device's data begins: what the program holds is kept
+  // aside. Caller holds g_csSendQueue.
+  void KeepDataBeforeRead();
+  // The link closed before the read was in: the program takes back what it
+  // held before it (TRUE), and the windows show it again once the link's
+  // displays are reset (ShowDataAfterUndoneRead).
+  BOOL UndoUnfinishedRead();
+  void ShowDataAfterUndoneRead();
   // The device's current input and input mode, from the system bytes, go to
   // the pages and the source buttons (nothing is sent).
   void TakeDeviceInputSelection();
@@ -349,6 +359,8 @@ private:
   static bool IsUpdatePass(const CDoorPass& pass);
 
   int m_nTransferCount = 0;
+  // What the program held when the read under way began (null: no read).
+  std::unique_ptr<CDeviceReadSnapshot> m_pReadSnapshot;
   CLinkExchange m_exchange{*this};
   CSendGate m_gate{m_exchange.Command(), *this};
   LinkRoute m_routes[LINK_MODE_COM + 1];

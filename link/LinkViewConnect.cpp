@@ -128,6 +128,7 @@ void CLinkView::BeginLinkRead() {
   m_gate.Open(LinkPhase::Connecting);
   {
     CCriticalSectionGuard guard(g_csSendQueue);
+    KeepDataBeforeRead();
     QueueReadAll(FALSE);
   }
   std::memset(g_abyUsbIn, 0, sizeof g_abyUsbIn);

@@ -117,7 +117,10 @@ void CLinkView::ReadWorkingPreset() {
 void CLinkView::BeginPresetReadOf(int preset) {
   g_bPresetDirty = 0;
   g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
-  if (m_pKTVData) m_pKTVData->SetCurrentLoaded(FALSE);
+  if (m_pKTVData) {
+    m_pKTVData->SetCurrentLoaded(FALSE);
+    m_pKTVData->DropChannelEdits();
+  }
 }
 
 void CLinkView::QueueBlockReads(int preset) {
@@ -200,12 +203,20 @@ void CLinkView::ShowVersionMismatch() {
 
 // ---- Reply handlers ---------------------------------------------------------
 
+// The read is in: the program takes it (under the lock, where the link's
+// thread stores replies), then, with the lock free, the windows show it and
+// the link goes online, sending what the door held.
 void CLinkView::OnDataCurrent(int preset) {
-  CCriticalSectionGuard guard(g_csSendQueue);
-  const unsigned raised = FixTweeterCrossover();
-  LoadModelImage(preset);
-  SendRaisedTweeterCrossovers(raised);
-  g_bPresetDirty = 0;
+  // A notice that outlived its read: the data it announced are not awaited.
+  if (!IsAwaitingDeviceData()) return;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    const unsigned raised = FixTweeterCrossover();
+    LoadModelImage(preset);
+    SendRaisedTweeterCrossovers(raised);
+    g_bPresetDirty = 0;
+    m_pReadSnapshot.reset();
+  }
   RefreshAfterCurrentPreset();
   m_gate.TakeDeviceData();
   RefreshAdvancedSettings();

@@ -284,6 +284,7 @@ void CLinkView::ReadStoredPreset(const CDoorPass& pass, int preset, const BYTE* 
   if (!pass.Sends() || !IsMachinePreset(preset)) return;
   {
     CCriticalSectionGuard guard(g_csSendQueue);
+    KeepDataBeforeRead();
     std::memcpy(g_CurPreset.abyName, name, PRESET_NAME_SIZE);
     BeginPresetReadOf(preset);
     m_nTransferCount = 0;

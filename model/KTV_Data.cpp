@@ -95,6 +95,11 @@ void CKTV_Data::ResetChangeStamps(int masterPending) {
   m_bCurrentLoaded = FALSE;
 }
 
+void CKTV_Data::DropChannelEdits() {
+  CCriticalSectionGuard lock(g_csModel);
+  ClearAllStamps();
+}
+
 void CKTV_Data::SetCurrentLoaded(BOOL loaded) {
   CCriticalSectionGuard lock(g_csModel);
   m_bCurrentLoaded = loaded ? TRUE : FALSE;

@@ -70,6 +70,10 @@ public:
   // Until the current preset has been loaded again the sync pass yields only
   // the idle poll, so nothing stale reaches a freshly connected device.
   void ResetChangeStamps(int masterPending);
+  // A read of a preset is about to replace the channels: their change
+  // stamps (a band still gliding included) are dropped, so no edit of the
+  // preset the read replaces goes out after it. The pending system flags stay.
+  void DropChannelEdits();
   // The gate of the sync pass. LoadImage with device data opens it; a view
   // that queues a preset read may close it until the data is loaded.
   void SetCurrentLoaded(BOOL loaded);

@@ -22,6 +22,7 @@
 #include "link/LinkError.h"
 #include "shell/ViewPage.h"
 #include "platform/qt/ImageGenerator.h"
+#include "support/LinkViewTestAccess.h"
 #include "support/DevsimHarness.h"
 #include "support/QtContrast.h"
 #include "support/QtAnsweringPresenters.h"
@@ -135,6 +136,7 @@ TEST_F(MainView, SystemButtonRunsItsWindowModallyOverTheMainWindowOnTheModel) {
     shown = &running;
     EXPECT_EQ(view.GetSystemDialog(), &running);
     // The current preset read from the device meanwhile reaches the open window.
+    CLinkViewTestAccess::EnterPhase(view, LinkPhase::ReadingDevice);
     view.Send(WM_DATA_CURRENT, 0, 0);
     EXPECT_EQ(reloads, 1);
   });
