@@ -490,6 +490,10 @@ function(ktv_suite_program folder files)
     # side, which the suppressions are matched against, in a busy run.
     list(APPEND environment "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan-qt.supp history_size=7")
   endif()
+  # Runs of the program outside ctest (the fuzz seed step of scripts/test.sh)
+  # take the same environment from here: one NAME=value a line.
+  list(JOIN environment "\n" lines)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/suite-env/${program} CONTENT "${lines}\n" @ONLY)
   foreach(file ${files})
     ktv_suite_name(${file} name)
     if(name IN_LIST KTV_RES_SOURCE_SUITES AND TARGET ktv_res_sources)

@@ -1,5 +1,6 @@
 // libFuzzer target: arbitrary bytes through both directions of the GBK codec.
-// Whatever converts must convert back to the same bytes.
+// Whatever converts must convert back to the same bytes: text the codec
+// accepts is carried whole, never with a character dropped.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TextConversion utf8 = GbkToUtf8(bytes);
   if (utf8.ok) {
     TextConversion back = Utf8ToGbk(utf8.text);
-    if (!back.ok) std::abort();
+    if (!back.ok || back.text != bytes) std::abort();
   }
   TextConversion gbk = Utf8ToGbk(bytes);
   if (gbk.ok) {

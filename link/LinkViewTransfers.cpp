@@ -310,7 +310,7 @@ BOOL CLinkView::StoreMachinePreset(int preset, const std::string& name) {
     return FALSE;
   }
   BYTE field[PRESET_NAME_SIZE] = {};
-  if (!StringToBytes(field, PRESET_NAME_SIZE, name)) return FALSE;  // "Char len error!" shown
+  if (!StringToBytes(field, PRESET_NAME_SIZE, name)) return FALSE;  // the reason shown
   bool used = false;
   {
     CCriticalSectionGuard guard(g_csSendQueue);

@@ -71,6 +71,8 @@ BOOL TextFitsField(const std::string& text, int size) {
   return gbk && static_cast<int>(gbk->size()) < size;
 }
 
+BOOL TextHasDeviceForm(const std::string& text) { return EncodeGbk(text) ? TRUE : FALSE; }
+
 BOOL WriteTextField(BYTE* dest, int size, const std::string& text) {
   if (!dest || size <= 0) return FALSE;
   auto gbk = EncodeGbk(text);
@@ -80,17 +82,18 @@ BOOL WriteTextField(BYTE* dest, int size, const std::string& text) {
   return TRUE;
 }
 
-void ShowCharLenError() {
+void ShowFieldTextError(const std::string& text) {
+  const bool storable = TextHasDeviceForm(text) != FALSE;
   if (g_bChinese)
-    ShellMessageBox(CHAR_LEN_ERROR_CN, MSGBOX_TYPE_OK, MSG_PROMPT_CN);
+    ShellMessageBox(storable ? CHAR_LEN_ERROR_CN : CHAR_SET_ERROR_CN, MSGBOX_TYPE_OK, MSG_PROMPT_CN);
   else
-    ShellMessageBox(CHAR_LEN_ERROR_EN, MSGBOX_TYPE_OK, MSG_PROMPT_EN);
+    ShellMessageBox(storable ? CHAR_LEN_ERROR_EN : CHAR_SET_ERROR_EN, MSGBOX_TYPE_OK, MSG_PROMPT_EN);
 }
 
 BOOL StringToBytes(BYTE* dest, int size, const std::string& text) {
   if (!dest || size <= 0) return FALSE;
   if (WriteTextField(dest, size, text)) return TRUE;
-  ShowCharLenError();
+  ShowFieldTextError(text);
   return FALSE;
 }
 

@@ -9,6 +9,8 @@
 
 constexpr const char* CHAR_LEN_ERROR_EN = "Char len error!";
 constexpr const char* CHAR_LEN_ERROR_CN = "字符长度错误!";
+constexpr const char* CHAR_SET_ERROR_EN = "The name holds characters the device cannot store.";
+constexpr const char* CHAR_SET_ERROR_CN = "名称含有设备无法存储的字符!";
 
 // The first size - 1 bytes, cut at the first NUL, trimmed at both ends.
 std::string BytesToString(const BYTE* bytes, int size);
@@ -17,15 +19,19 @@ std::string BytesToStringAll(const BYTE* bytes, int n);
 
 // TRUE when the text fits a field of size bytes (GBK bytes < size).
 BOOL TextFitsField(const std::string& text, int size);
+// TRUE when the device's code page has a form for every character of the text.
+BOOL TextHasDeviceForm(const std::string& text);
 // Writes the text and zero fill; a text that does not fit (or cannot be
 // encoded) leaves the field as it was and returns FALSE. Shows no message:
 // the form for the I/O thread and for setters that report themselves.
 BOOL WriteTextField(BYTE* dest, int size, const std::string& text);
-// As WriteTextField, and a refused text shows "Char len error!" (the
-// Chinese text when g_bChinese) through the shell services.
+// As WriteTextField, and a refused text shows why through the shell
+// services (ShowFieldTextError).
 BOOL StringToBytes(BYTE* dest, int size, const std::string& text);
 BOOL StringToField(BYTE* dest, const std::string& text, int size);
-void ShowCharLenError();
+// Why a field refuses the text, in the current language: characters the
+// device cannot store, else "Char len error!".
+void ShowFieldTextError(const std::string& text);
 
 // TRUE when a stored preset other than selfIndex (0-5) has the same first
 // len name bytes.

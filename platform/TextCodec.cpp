@@ -1,5 +1,6 @@
 #include "TextCodec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -60,11 +61,25 @@ public:
 private:
   iconv_t m_cd;
 };
+
+// The system's converter may drop a character it has no form for (glibc
+// skips the Unicode tag characters) and still report success: text that
+// does not come back whole is refused, never stored short.
+TextConversion RefusedUnlessItComesBack(TextConversion gbk, std::string_view utf8) {
+  if (!gbk) return gbk;
+  TextConversion back = GbkToUtf8(gbk.text);
+  if (back && back.text == utf8) return gbk;
+  const auto lost = std::mismatch(utf8.begin(), utf8.end(), back.text.begin(), back.text.end()).first;
+  TextConversion refused;
+  refused.error = "text has a character with no GBK form (byte " + std::to_string(lost - utf8.begin()) + ")";
+  return refused;
+}
+
 }  // namespace
 
 TextConversion Utf8ToGbk(std::string_view utf8) {
   thread_local CConverter converter(kGbkName, kUtf8Name);
-  return converter.Convert(utf8, kUtf8Name, "GBK");
+  return RefusedUnlessItComesBack(converter.Convert(utf8, kUtf8Name, "GBK"), utf8);
 }
 
 TextConversion GbkToUtf8(std::string_view gbk) {

@@ -13,7 +13,8 @@ struct TextConversion {
 };
 
 // Fails (never throws) on input that is not valid in its encoding, or on a
-// character GBK cannot hold.
+// character GBK cannot hold: nothing is dropped, so text that Utf8ToGbk
+// accepts comes back from GbkToUtf8 as it was.
 TextConversion Utf8ToGbk(std::string_view utf8);
 TextConversion GbkToUtf8(std::string_view gbk);
 

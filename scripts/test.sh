@@ -79,6 +79,51 @@ run_stage() {
   fi
 }
 
+# A suite program run as ctest runs it: with the environment the build gives
+# its tests (build-asan/suite-env/test_<folder>: the leak suppressions of the
+# font library and the like).
+run_as_under_ctest() {
+  local suite=$1; shift
+  local file environment=()
+  file="$(dirname "$suite")/suite-env/$(basename "$suite")"
+  [ -f "$file" ] || { echo "no $file: the build wrote no environment for $suite"; return 1; }
+  mapfile -t environment < <(grep . "$file")
+  env "${environment[@]}" "$suite" "$@"
+}
+
+# Seed corpora: the suites that know valid inputs write them for the fuzz
+# targets (files of every kind, device images, settings files) into DIR, from
+# the sanitized build. Each suite program that has seed writers counts as a
+# test: one that fails (a sanitizer's report included) fails the stage and
+# shows its log.
+write_fuzz_seeds() {
+  local seeds=$1 suite name log
+  local seed_filter='*FuzzSeeds*'  # the seed writers' names; other tests ran in the stage before
+  mkdir -p "$seeds"
+  for suite in build-asan/test_*; do
+    [ -f "$suite" ] && [ -x "$suite" ] || continue
+    name=$(basename "$suite")
+    log="$logdir/seeds-$name.log"
+    if ! run_as_under_ctest "$suite" --gtest_list_tests --gtest_filter="$seed_filter" >"$log" 2>&1; then
+      cat "$log"
+      echo "   seeds of $name: FAILED (its tests could not be listed)"
+      total_failed=$((total_failed + 1))
+      failed=1
+      continue
+    fi
+    grep -q '^  ' "$log" || continue
+    if KTV_FUZZ_SEEDS="$seeds" run_as_under_ctest "$suite" --gtest_filter="$seed_filter" >"$log" 2>&1; then
+      echo "   seeds of $name: written"
+      total_passed=$((total_passed + 1))
+    else
+      cat "$log"
+      echo "   seeds of $name: FAILED (log in $log)"
+      total_failed=$((total_failed + 1))
+      failed=1
+    fi
+  done
+}
+
 # Each libFuzzer target runs from an empty corpus (seeded from fuzz/corpus/<name>
 # when that folder exists) for its share of the budget; a crash, leak or
 # time-out fails the stage and leaves the input in the log folder.
@@ -98,17 +143,8 @@ run_fuzz_stage() {
   echo "== fuzz: built in $((SECONDS - started)) s"
   local targets=(build-fuzz/fuzz_*)
   [ -x "${targets[0]}" ] || { echo "no fuzz targets"; return; }
-  # Seed corpora: the suites that know valid inputs write them for the targets
-  # (files of every kind, device images, settings files), from the normal build.
   local seeds="$logdir/seeds"
-  mkdir -p "$seeds"
-  local suite
-  for suite in build-asan/test_*; do
-    [ -f "$suite" ] && [ -x "$suite" ] || continue
-    "$suite" --gtest_list_tests 2>/dev/null | grep -q 'Seeds' || continue
-    KTV_FUZZ_SEEDS="$seeds" "$suite" --gtest_filter='*Seeds*' >"$logdir/seeds-$(basename "$suite").log" 2>&1 ||
-      echo "   seeds of $(basename "$suite") not written (see $logdir)"
-  done
+  write_fuzz_seeds "$seeds"
   local budget=${KTV_FUZZ_SECONDS:-60}
   local each=$((budget / ${#targets[@]}))
   [ "$each" -gt 20 ] && each=20

@@ -268,7 +268,7 @@ void CProgramDlg::StorePresetName() {
   // The entry keeps other text out; a name from anywhere else is refused
   // before it can reach the device's name field.
   if (!IsStorableName(m_strName)) {
-    ShowCharLenError();
+    ShowFieldTextError(m_strName);
     return;
   }
   if (!m_pView->StoreMachinePreset(m_nRow, m_strName)) {

@@ -580,6 +580,16 @@ TEST_F(OutputChannelTest, OverlongNameIsRefusedBeforeAnythingChanges) {
   EXPECT_EQ(RecordBytes(0, 288, 8), Hex({0xC7, 0xB0, 0xD7, 0xF3, 0, 0, 0, 0}));
 }
 
+TEST_F(OutputChannelTest, NameWithACharacterTheDeviceCannotStoreIsRefusedBeforeAnythingChanges) {
+  CKTV_OutData& o = (*outs)[0];
+  g_bOnlineEdit = 1;
+  for (const char* name : {"Sub\xf3\xa0\x80\xa0", "\xf3\xa0\x80\xa0", "Sub\xf0\x9f\x94\x8a"}) {
+    EXPECT_FALSE(o.SetName(name)) << name;
+    EXPECT_EQ(o.GetName(), "FL");
+    EXPECT_EQ(o.GetNameStamp(), 0);
+  }
+}
+
 TEST_F(OutputChannelTest, DeviceNameFillingAllEightBytesGoesBackUnchanged) {
   auto rec = SampleOutRecord();
   std::memcpy(&rec[288], "ABCDEFGH", 8);

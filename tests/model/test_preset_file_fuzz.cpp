@@ -208,7 +208,8 @@ TEST(PresetFileFuzzSeeds, WrittenWhenAsked) {
     ASSERT_EQ(seeds.back().second.size(), 1 + std::strlen(other.magic) + other.body) << other.name;
   }
   for (int kind : {FILE_KIND_PRESET, FILE_KIND_ALL_PRESETS, FILE_KIND_OUTPUT_MAP}) {
-    const std::vector<BYTE>& good = seeds[static_cast<std::size_t>(kind - FILE_KIND_PRESET)].second;
+    // A copy: the seeds added below may move the vector's elements.
+    const std::vector<BYTE> good = seeds[static_cast<std::size_t>(kind - FILE_KIND_PRESET)].second;
     for (int n = 0; n < 3; ++n)
       seeds.emplace_back("damaged-" + std::to_string(kind) + "-" + std::to_string(n), Mutate(good, kind, rng));
   }

@@ -83,6 +83,41 @@ TEST_F(FixedTextTest, ChineseInterfaceShowsTheChineseMessage) {
   EXPECT_EQ(boxes[0].displayCode, -2);
 }
 
+// A character the device's code page has no form for is refused with its
+// own message, never dropped: the field keeps its bytes.
+TEST_F(FixedTextTest, TextTheDeviceCannotStoreIsRefusedWithItsMessageInEachLanguage) {
+  const std::string texts[] = {
+      "Rock\xf3\xa0\x80\xa0",          // a tag character (U+E0020), as in flag emoji
+      "\xe4\xb8\xad\xf3\xa0\x81\xbf",  // 中 and the cancel tag U+E007F
+      "A\xf0\x9f\x98\x80",             // emoji
+      "Größe",
+      "A\xed\xa0\xbd",                        // a lone surrogate
+      "ABCDEFGHIJKLMNOPQRS\xf3\xa0\x80\xa0",  // too long as well: the characters are named
+  };
+  const struct {
+    int chinese;
+    const char* message;
+    int displayCode;
+  } languages[] = {{0, "The name holds characters the device cannot store.", -3},
+                   {1, "名称含有设备无法存储的字符!", -2}};
+  for (const auto& language : languages) {
+    g_bChinese = language.chinese;
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(text);
+      const std::vector<BYTE> before = Field(m_field, 20);
+      const size_t shown = m_shell.Boxes().size();
+      EXPECT_FALSE(StringToBytes(m_field, 16, text));
+      EXPECT_FALSE(TextFitsField(text, 16));
+      EXPECT_FALSE(WriteTextField(m_field, 16, text));
+      EXPECT_EQ(Field(m_field, 20), before);
+      const auto boxes = m_shell.Boxes();
+      ASSERT_EQ(boxes.size(), shown + 1);
+      EXPECT_EQ(boxes.back().text, language.message);
+      EXPECT_EQ(boxes.back().displayCode, language.displayCode);
+    }
+  }
+}
+
 TEST_F(FixedTextTest, QuietWriterRefusesWithoutAMessage) {
   const std::vector<BYTE> before = Field(m_field, 16);
   EXPECT_FALSE(WriteTextField(m_field, 8, "ABCDEFGH"));

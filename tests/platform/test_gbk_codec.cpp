@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/PlatformFuzzSeeds.h"
+
 namespace KTV_SUITE_ID {
 
 namespace {
@@ -63,6 +69,63 @@ TEST(GbkCodec, InvalidInputFailsWithAReason) {
     TextConversion utf8 = GbkToUtf8(bytes);
     EXPECT_FALSE(utf8.ok);
     EXPECT_FALSE(utf8.error.empty());
+  }
+}
+
+struct CarryCase {
+  const char* what;
+  std::string utf8;
+  bool carried;
+};
+const CarryCase kCarryCases[] = {
+    {"ASCII", "Preset 1", true},
+    {"Chinese", "\xe8\x87\xaa\xe5\xae\x9a\xe4\xb9\x89", true},  // 自定义
+    {"tag space U+E0020", "\xf3\xa0\x80\xa0", false},
+    {"tag space inside a name", "Rock\xf3\xa0\x80\xa0!", false},
+    {"language tag U+E0001", "\xf3\xa0\x80\x81", false},
+    {"cancel tag U+E007F after Chinese", "\xe4\xb8\xad\xf3\xa0\x81\xbf", false},
+    {"flag of England",
+     "\xf0\x9f\x8f\xb4\xf3\xa0\x81\xa7\xf3\xa0\x81\xa2\xf3\xa0\x81\xa5\xf3\xa0\x81\xae"
+     "\xf3\xa0\x81\xa7\xf3\xa0\x81\xbf",
+     false},
+    {"emoji", "A\xf0\x9f\x98\x80", false},
+    {"variation selector", "\xe2\x9d\xa4\xef\xb8\x8f", false},
+    {"lone high surrogate", "A\xed\xa0\xbd", false},
+    {"lone low surrogate", "\xed\xb8\x80Z", false},
+    {"byte that is never UTF-8", "A\xfe", false},
+    {"character cut short", "\xf3\xa0\x80", false},
+};
+
+// Text is either carried whole or refused: a character the device's code
+// page has no form for is never dropped on the way (the system's converter
+// skips the Unicode tag characters of flag emoji and calls that success).
+TEST(GbkCodec, TextIsCarriedWholeOrRefusedNeverShortened) {
+  for (const CarryCase& c : kCarryCases) {
+    SCOPED_TRACE(c.what);
+    const TextConversion gbk = Utf8ToGbk(c.utf8);
+    EXPECT_EQ(gbk.ok, c.carried) << gbk.error;
+    if (gbk.ok) {
+      const TextConversion back = GbkToUtf8(gbk.text);
+      ASSERT_TRUE(back.ok) << back.error;
+      EXPECT_EQ(back.text, c.utf8);
+      EXPECT_EQ(GbkByteLength(c.utf8), static_cast<int>(gbk.text.size()));
+    } else {
+      EXPECT_FALSE(gbk.error.empty());
+      EXPECT_TRUE(gbk.text.empty());
+      EXPECT_EQ(GbkByteLength(c.utf8), -1);
+    }
+  }
+}
+
+// Seeds of fuzz_gbk_codec: the texts above, so the target starts at the
+// characters the system's converter is known to mishandle.
+TEST(GbkCodecFuzzSeeds, WrittenWhenAsked) {
+  const std::optional<std::string> folder = FuzzSeedFolder("fuzz_gbk_codec");
+  if (!folder) GTEST_SKIP() << "KTV_FUZZ_SEEDS names no folder";
+  int n = 0;
+  for (const CarryCase& c : kCarryCases) {
+    EXPECT_TRUE(WriteFuzzSeed(*folder, "text-" + std::to_string(n++), std::vector<BYTE>(c.utf8.begin(), c.utf8.end())))
+        << c.what;
   }
 }
 

@@ -153,8 +153,10 @@ TEST_F(PresetManagerTest, TheNameRulesRefuseWithTheirMessageAndStoreNothing) {
       {2, "   ", "The machine preset name can not be all spaces!"},
       {3, "Rock", "Have been the same machine preset name!"},
       {2, "ABCDEFGHIJKLM", "Have been the same machine preset name!"},  // the first 13 bytes of slot 5
-      {2, "Größe", "Char len error!", true},                            // not single-byte: never reaches the field
-      {3, "Stage", nullptr},                                            // a slot may keep its own name
+      {2, "中文", "Char len error!", true},                             // not single-byte: never reaches the field
+      {2, "Größe", "The name holds characters the device cannot store.", true},  // no form in the code page
+      {4, "Rock\xf3\xa0\x80\xa0", "The name holds characters the device cannot store.", true},  // tag U+E0020
+      {3, "Stage", nullptr},  // a slot may keep its own name
   };
   RunManager(PRESET_MODE_SAVE, [&](CProgramDlg& dlg) {
     for (const Case& c : cases) {
@@ -191,7 +193,7 @@ TEST_F(PresetManagerTest, TheNameRulesRefuseWithTheirMessageAndStoreNothing) {
       }
     }
   });
-  EXPECT_EQ(entryLabels, (std::vector<std::string>{"No.2", "No.2", "No.3", "No.2", "No.2", "No.3"}));
+  EXPECT_EQ(entryLabels, (std::vector<std::string>{"No.2", "No.2", "No.3", "No.2", "No.2", "No.2", "No.4", "No.3"}));
   EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
 }
 
