@@ -81,13 +81,6 @@ protected:
   }
   bool Covered() { return !View().isEnabled() && View().GetDisplayDlg()->isVisible(); }
   int Remaining() const { return std::max(0, kBoundMs - static_cast<int>(m_bound.elapsed())); }
-  std::vector<std::string> WritesSince(size_t from) const {
-    std::vector<std::string> writes;
-    for (const DevsimFrame& f : RequestsSince(from)) {
-      if (f.Command() == kDevsimWrite) writes.push_back(DevsimDescribe(f));
-    }
-    return writes;
-  }
   // A person answers a box once it takes input.
   void Meet(CMessageBox& box) {
     ShowModalWindow(box);
@@ -133,7 +126,7 @@ TEST_F(OutOfRangeAcrossARead, ARatioOfZeroShowsClampedAndIsSaidInAUsableBoxOnceT
     ClickOn(dlg.Edit(CCurSYSDlg::LIM_ATTACK, kOutput));
     ASSERT_TRUE(WaitUntilQuiet());
     EXPECT_EQ(View().GetKTVData()->GetOutData(kOutput)->GetCompRatio(), 0);
-    EXPECT_EQ(WritesSince(reconnect), std::vector<std::string>{}) << "a write the user did not cause";
+    EXPECT_EQ(WriteFramesSince(reconnect), std::vector<std::string>{}) << "a write the user did not cause";
     EXPECT_EQ(Disagreements(), std::vector<std::string>{});
   });
   View().OnSystemDlg();
