@@ -60,6 +60,12 @@ int CNumEdit::GetValue() {
 
 std::string CNumEdit::FormatValue() { return m_value.FormatValue(IsChinese()); }
 
+std::string CNumEdit::FormatCode(int code, bool chinese) const {
+  CNumValue value = m_value;
+  value.SetValue(code);
+  return value.FormatValue(chinese);
+}
+
 BOOL CNumEdit::UpdateText() {
   SetShownText(FormatValue());
   InvalidateParentRect();

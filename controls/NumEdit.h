@@ -45,6 +45,8 @@ public:
   // Shows the code's text (and gives it to the arrow button); TRUE.
   virtual BOOL UpdateText();
   std::string FormatValue();
+  // The text a code in the range would show, in either language; the field is left as it is.
+  std::string FormatCode(int code, bool chinese) const;
   // Reads the typed text back as the field does when it loses the focus.
   void CommitText();
   // After a language change: the delay modes reformat, the others swap the OFF word.

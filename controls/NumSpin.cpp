@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -88,6 +89,30 @@ void CNumSpin::SetPos(int v) {
   }
   m_position = v;
   if (CNumEdit* buddy = m_buddy) buddy->SetValue(v);
+}
+
+bool CNumSpin::ShowModelValue(int v) {
+  const bool inRange = v >= m_min && v <= m_max;
+  m_position = ClampInto(v, m_min, m_max);
+  if (CNumEdit* buddy = m_buddy) buddy->SetValue(m_position);
+  return inRange;
+}
+
+OutOfRangeValue CNumSpin::OutOfRange(int v, const OutOfRangeValue::Words& field) const {
+  OutOfRangeValue said;
+  said.field = field;
+  said.value = v;
+  const int shown = ClampInto(v, m_min, m_max);
+  if (CNumEdit* buddy = m_buddy) {
+    said.lowest = {buddy->FormatCode(m_min, false), buddy->FormatCode(m_min, true)};
+    said.highest = {buddy->FormatCode(m_max, false), buddy->FormatCode(m_max, true)};
+    said.shown = {buddy->FormatCode(shown, false), buddy->FormatCode(shown, true)};
+  } else {
+    said.lowest = {std::to_string(m_min), std::to_string(m_min)};
+    said.highest = {std::to_string(m_max), std::to_string(m_max)};
+    said.shown = {std::to_string(shown), std::to_string(shown)};
+  }
+  return said;
 }
 
 BOOL CNumSpin::IsBuddyModified() {

@@ -8,6 +8,7 @@
 // counts as a change: the field then shows the text's value, stepped.
 #pragma once
 
+#include "model/OutOfRangeValue.h"
 #include "platform/qt/Window.h"
 
 #include <QPointer>
@@ -38,6 +39,14 @@ public:
   virtual int GetPos();
   // Out of range: "Set Pos Error!" and the value is clamped.
   virtual void SetPos(int v);
+  // What the model holds, shown without a box: a refresh runs while device
+  // or file data are taken in (under the link's lock, the windows covered),
+  // where nobody may wait on a person. Outside the range the nearest end
+  // shows and false is returned; the caller tells the shell (OutOfRange).
+  bool ShowModelValue(int v);
+  // The word about model value `v` this field shows clamped, the field
+  // named `field`.
+  OutOfRangeValue OutOfRange(int v, const OutOfRangeValue::Words& field) const;
   virtual BOOL IsBuddyModified();
 
   void SetValueKind(int kind) { m_valueKind = kind; }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/PresetFileCommands.h"
+#include "platform/NoPersonWaitLocks.h"
 
 PresetImage g_CurPreset;
 PresetImage g_Presets[STORED_PRESET_COUNT];
@@ -34,6 +35,15 @@ std::atomic<int> g_bPresetDirty{0};
 
 CCriticalSection g_csSendQueue;
 CCriticalSection g_csModel;
+
+namespace {
+// The I/O thread takes both on its way to the device.
+[[maybe_unused]] const bool g_bLinkLocksListed = [] {
+  CNoPersonWaitLocks::Add(g_csSendQueue, "send-queue");
+  CNoPersonWaitLocks::Add(g_csModel, "model");
+  return true;
+}();
+}  // namespace
 
 // ---- System byte views ------------------------------------------------------
 

@@ -1,5 +1,6 @@
-// What the model and the link need of the application shell: its message
-// box. The shell installs one object; with none installed, messages are
+// What the model, the link and the controls need of the application shell:
+// its message box, and the word about values taken in that a field cannot
+// show. The shell installs one object; with none installed, messages are
 // dropped and IDOK is returned. An implementation must be callable from any
 // thread (it posts to the UI thread where it has to). What the link and the
 // file commands ask of the pages goes through the view's own hooks
@@ -8,6 +9,7 @@
 
 #include <string>
 
+#include "model/OutOfRangeValue.h"
 #include "platform/WinTypes.h"
 
 // Box types and answers are the Windows values (MB_OK 0, MB_YESNO 4,
@@ -28,6 +30,10 @@ public:
   virtual ~IShellServices() = default;
   // The application's message box; returns the button pressed.
   virtual int MessageBox(const std::string& text, UINT type, int displayCode) = 0;
+  // A field shows `value` clamped: kept and said once the data are in, in
+  // one box, never from inside the refresh that met it (a refresh runs while
+  // the data are taken in, where nobody may wait on a person).
+  virtual void NoteOutOfRange(const OutOfRangeValue& value) = 0;
 };
 
 void SetShellServices(IShellServices* services);
@@ -35,3 +41,4 @@ IShellServices* GetShellServices();
 
 // Shorthands through the installed services.
 int ShellMessageBox(const std::string& text, UINT type, int displayCode);
+void ShellNoteOutOfRange(const OutOfRangeValue& value);

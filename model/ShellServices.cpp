@@ -14,3 +14,7 @@ int ShellMessageBox(const std::string& text, UINT type, int displayCode) {
   IShellServices* services = GetShellServices();
   return services ? services->MessageBox(text, type, displayCode) : MSGBOX_ANSWER_OK;
 }
+
+void ShellNoteOutOfRange(const OutOfRangeValue& value) {
+  if (IShellServices* services = GetShellServices()) services->NoteOutOfRange(value);
+}

@@ -5,6 +5,7 @@
 #include "controls/BitmapDraw.h"
 #include "controls/NumFieldFormat.h"
 #include "model/DataDefine.h"
+#include "model/IShellServices.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/Music_InData.h"
@@ -18,28 +19,50 @@
 
 #include <QPainter>
 
+#include <string>
+
 namespace {
 
-// One dynamics field: its ids, how it shows the code and whether an edit redraws the curve.
+// One dynamics field: its ids, how it shows the code, whether an edit
+// redraws the curve and its name in a word about a value it cannot show.
 struct DynField {
   int editBase;
   int spinBase;
   NumFieldFormat format;
   bool redrawsCurve;  // the curve shows the thresholds and the ratio only
+  const char* nameEn;
+  const char* nameCn;
 };
 
 // By CCurSYSDlg::Field.
 constexpr DynField kFields[CCurSYSDlg::FIELD_COUNT] = {
-    {5620, 5650, {24, 0, 420, 0.1, 30.0}, true},         // limiter threshold: -30.0 to +12.0 dBu
-    {5630, 5660, {5, 0, 206}, false},                    // limiter attack: 0.3 to 200 ms
-    {5700, 5710, {6, 50, 5000, 0.0, 0.0, "ms"}, false},  // limiter release in ms
-    {9500, 9540, {24, 0, 360, 0.1, 30.0}, true},         // compressor threshold: -30.0 to +6.0 dBu
-    {9510, 9550, {40, 1, 191}, true},                    // compressor ratio: 1:1 to 20.0:1
-    {9520, 9560, {5, 0, 206}, false},                    // compressor attack
-    {9530, 9570, {6, 50, 5000, 0.0, 0.0, "ms"}, false},  // compressor release in ms
+    // limiter threshold: -30.0 to +12.0 dBu
+    {5620, 5650, {24, 0, 420, 0.1, 30.0}, true, "limiter threshold", "限幅阈值"},
+    // limiter attack: 0.3 to 200 ms
+    {5630, 5660, {5, 0, 206}, false, "limiter attack time", "限幅启动时间"},
+    {5700, 5710, {6, 50, 5000, 0.0, 0.0, "ms"}, false, "limiter release time", "限幅释放时间"},
+    // compressor threshold: -30.0 to +6.0 dBu
+    {9500, 9540, {24, 0, 360, 0.1, 30.0}, true, "compressor threshold", "压缩阈值"},
+    // compressor ratio: 1:1 to 20.0:1
+    {9510, 9550, {40, 1, 191}, true, "compressor ratio", "压缩比"},
+    {9520, 9560, {5, 0, 206}, false, "compressor attack time", "压缩启动时间"},
+    {9530, 9570, {6, 50, 5000, 0.0, 0.0, "ms"}, false, "compressor release time", "压缩释放时间"},
 };
 
 constexpr NumFieldFormat kNoiseGate{23, 0, 100, 1.0, 120.0, "", 8};
+const OutOfRangeValue::Words kNoiseGateName{"Music input 1 noise gate", "音乐输入1 噪声门"};
+
+// "CH5 compressor ratio", as the window names the output's group.
+OutOfRangeValue::Words FieldName(CCurSYSDlg::Field field, int output) {
+  const std::string channel = "CH" + std::to_string(output + 1) + " ";
+  return {channel + kFields[field].nameEn, channel + kFields[field].nameCn};
+}
+
+// What the model holds, shown without a box; a value the field cannot show
+// is told to the shell, which says it once the data are in.
+void ShowOrNote(CNumSpin& spin, int value, const OutOfRangeValue::Words& name) {
+  if (!spin.ShowModelValue(value)) ShellNoteOutOfRange(spin.OutOfRange(value, name));
+}
 
 // Images of res/images/pages-limiter.json.
 constexpr UINT IDB_SOURCE_LIST = 10801;  // normal, hover, disabled
@@ -206,7 +229,7 @@ CKTV_OutData* CCurSYSDlg::Output(int output) const {
 void CCurSYSDlg::RefreshFromModel() {
   if (!m_pKTVData) return;
   if (CMusic_InData* music = m_pKTVData->GetMusicData(0)) {
-    m_noiseGateSpin.SetPos(music->GetNoiseGate());
+    ShowOrNote(m_noiseGateSpin, music->GetNoiseGate(), kNoiseGateName);
     m_noiseGateShown = m_noiseGateSpin.GetPos();
   }
   for (int i = 0; i < OUTPUTS; ++i) LoadColumn(i);
@@ -221,11 +244,12 @@ void CCurSYSDlg::LoadColumn(int output) {
   curve.SelectChannel(output);
 }
 
-// A code outside the spin's range says so and shows the nearest end; the
-// model keeps its value until the field is edited.
+// A code outside the spin's range shows the nearest end, and the shell says
+// so once the data are in; the model keeps its value until the field is
+// edited (a click into the field is no edit: it shows what was shown).
 void CCurSYSDlg::ShowField(Field field, int output, int code) {
   CNumSpin& spin = m_spin[field][Index(output)];
-  spin.SetPos(code);
+  ShowOrNote(spin, code, FieldName(field, output));
   m_shown[field][Index(output)] = spin.GetPos();
 }
 

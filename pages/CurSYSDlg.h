@@ -13,6 +13,11 @@
 // curves follow each edit. The limiter threshold never goes below the
 // compressor threshold, nor the compressor's above the limiter's.
 //
+// A value the model holds outside a field's range (a device's ratio of 0)
+// shows as the range's nearest end without a box: the refresh runs while
+// the device's data are taken in. The shell is told, and says it once the
+// data are in; the model keeps the value until the field is edited.
+//
 // Releases are shown and typed as the model's release code + 50 ms, the one
 // encoding every window uses (CKTV_OutData::ReleaseCodeToMs). Return and
 // Escape never close the window; its Close button and its close box do (a

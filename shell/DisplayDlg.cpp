@@ -9,6 +9,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/ImageGenerator.h"
+#include "shell/DeferredNotices.h"
 #include "shell/GradientProgressSink.h"
 #include "shell/LinkDialogLook.h"
 
@@ -191,6 +192,9 @@ void CDisplayDlg::EndProgress() {
   m_bOwnedByDialog = false;
   m_bFactoryReset = false;
   hide();
+  // The windows take input again: what the data taken in had to say is said
+  // now, in a box nothing covers.
+  CDeferredNotices::Instance().ShowPending();
 }
 
 void CDisplayDlg::OnTimer(UINT id) {

@@ -6,7 +6,8 @@
 // the device dialogs, the System window, any box or question) and every
 // window that opens while it shows, closes the menus open when it comes up,
 // and ends itself, giving them their input back, on the first 200 ms tick
-// after g_bBusy dropped. It stands where it hides no open box. The Wi-Fi
+// after g_bBusy dropped; then what the data taken in had to say is said
+// (DeferredNotices.h). It stands where it hides no open box. The Wi-Fi
 // factory-reset variant advances the bar itself and ends on the 13th tick
 // after the reset.
 #pragma once

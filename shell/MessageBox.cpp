@@ -75,6 +75,7 @@ void CMessageBox::paintEvent(QPaintEvent*) {
 
 BOOL CMessageBox::OnInitDialog() {
   m_pLabel->setText(QString::fromStdString(m_strText));
+  FitText();
   m_strCaption = CMessageBoxRules::CaptionOf(m_nDisplayCode, m_strCaption, g_bChinese != 0);
   SetWindowText(m_strCaption);
   setWindowTitle(QString::fromStdString(m_strCaption));
@@ -86,6 +87,16 @@ BOOL CMessageBox::OnInitDialog() {
   SetDefID(firstShown ? IDOK : IDCANCEL);
   (firstShown ? m_pFirst : m_pSecond)->setFocus();
   return TRUE;
+}
+
+// A text taller than the template's text area makes the box taller, its
+// buttons moving down with it (a list of values, say).
+void CMessageBox::FitText() {
+  const int extra = m_pLabel->heightForWidth(m_pLabel->width()) - m_pLabel->height();
+  if (extra <= 0) return;
+  m_pLabel->resize(m_pLabel->width(), m_pLabel->height() + extra);
+  for (QPushButton* button : {m_pFirst, m_pSecond}) button->move(button->x(), button->y() + extra);
+  setFixedSize(width(), height() + extra);
 }
 
 void CMessageBox::SetButtonTexts() {

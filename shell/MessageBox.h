@@ -49,6 +49,7 @@ protected:
 
 private:
   void BuildControls();
+  void FitText();
   void SetButtonTexts();
   void LayoutButtons();
   void CenterButton(QPushButton* button);

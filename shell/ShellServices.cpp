@@ -1,6 +1,7 @@
 #include "shell/ShellServices.h"
 
 #include "platform/qt/MessageBoxPresenter.h"
+#include "shell/DeferredNotices.h"
 #include "shell/QRB517App.h"
 
 #include <QCoreApplication>
@@ -16,4 +17,14 @@ int CShellServices::MessageBox(const std::string& text, UINT type, int displayCo
     return IDOK;
   }
   return m_app.DoMessageBox(text, type, displayCode);
+}
+
+void CShellServices::NoteOutOfRange(const OutOfRangeValue& value) {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application && QThread::currentThread() != application->thread()) {
+    QMetaObject::invokeMethod(
+        application, [value] { CDeferredNotices::Instance().Add(value); }, Qt::QueuedConnection);
+    return;
+  }
+  CDeferredNotices::Instance().Add(value);
 }

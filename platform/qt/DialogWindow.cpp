@@ -4,6 +4,7 @@
 #include "InputMessage.h"
 #include "MessageBoxPresenter.h"
 #include "ModalPresenter.h"
+#include "PersonWaitCheck.h"
 #include "ResourceScript.h"
 #include "WindowStyles.h"
 
@@ -165,14 +166,20 @@ void CDialogWindow::InitDialog() {
   }
 }
 
+std::string CDialogWindow::ModalName() const {
+  return "modal window " + std::to_string(m_templateId) + " \"" + GetWindowText() + "\"";
+}
+
 void CDialogWindow::MakeTopLevel() {
   if (!isWindow()) setWindowFlags(Qt::Dialog);
   setWindowTitle(QString::fromStdString(GetWindowText()));
   setFixedSize(size());
 }
 
+// A modal window asked under a lock the link needs would stop the link
+// until it is closed: it ends at once, cancelled (the fault reported).
 int CDialogWindow::DoModal() {
-  if (ModalWindowsRefused()) {
+  if (ModalWindowsRefused() || !CPersonWaitCheck::MayWait(ModalName())) {
     m_ended = true;
     m_result = IDCANCEL;
     return m_result;

@@ -111,6 +111,8 @@ protected:
 private:
   void InitDialog();
   void MakeTopLevel();
+  // The window as a fault names it: its template and caption.
+  std::string ModalName() const;
   void MoveFocus(bool forward);
   CWindow* ChildHolding(QWidget* w) const;
 

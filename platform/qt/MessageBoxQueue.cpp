@@ -1,8 +1,20 @@
 #include "MessageBoxQueue.h"
 
 #include "MessageBoxRule.h"
+#include "PersonWaitCheck.h"
+
+#include "platform/NoPersonWaitLocks.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <utility>
+
+namespace {
+// How often a notice asked under a lock looks again whether it is released
+// (the window thread let it go as soon as its own step ended).
+constexpr int kUnlockedAgainMs = 50;
+}  // namespace
 
 CMessageBoxQueue& CMessageBoxQueue::Instance() {
   static CMessageBoxQueue queue;
@@ -20,6 +32,9 @@ bool CMessageBoxQueue::IsNotice(UINT type) {
 }
 
 int CMessageBoxQueue::Show(MessageBoxRequest request, const OwnerSource& owner) {
+  if (!CPersonWaitCheck::MayWait("message box \"" + request.text + "\"")) {
+    return AnswerUnderLock(std::move(request), owner);
+  }
   if (m_open > 0 && IsNotice(request.type)) {
     const int answer = MessageBoxRuleOf(request.type).closeAnswer;
     m_waiting.push_back({std::move(request), owner});
@@ -45,6 +60,24 @@ void CMessageBoxQueue::ShowWaiting() {
     m_waiting.pop_front();
     Present(std::move(next.request), next.owner);
   }
+}
+
+// Under the lock the box would stop the link until it is answered: a
+// notice shows later, posted, once the lock has been let go; a question
+// cannot wait, and nobody agreed to anything.
+int CMessageBoxQueue::AnswerUnderLock(MessageBoxRequest request, const OwnerSource& owner) {
+  const int answer = MessageBoxRuleOf(request.type).closeAnswer;
+  if (IsNotice(request.type)) ShowOnceUnlocked({std::move(request), owner});
+  return answer;
+}
+
+void CMessageBoxQueue::ShowOnceUnlocked(const WaitingBox& box) {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application) return;
+  QTimer::singleShot(kUnlockedAgainMs, application, [this, box] {
+    if (CNoPersonWaitLocks::HeldByThisThread()) return ShowOnceUnlocked(box);
+    Show(box.request, box.owner);
+  });
 }
 
 CMessageBoxQueue::CHold::CHold(CMessageBoxQueue& queue) : m_queue(queue) { ++m_queue.m_open; }

@@ -9,6 +9,11 @@
 //
 // A question asked by a dialog of its own, not a message box, holds the
 // queue while it is open (CMessageBoxQueue::CHold).
+//
+// No box opens while the window thread holds a lock the link's thread needs
+// (PersonWaitCheck.h): the fault is reported, a notice shows once that lock
+// is released and its caller goes on at once with its one answer, and a
+// question, whose caller cannot wait for the answer, gets its negative one.
 #pragma once
 
 #include "MessageBoxPresenter.h"
@@ -55,6 +60,8 @@ private:
   };
   int Present(MessageBoxRequest request, const OwnerSource& owner);
   void ShowWaiting();
+  int AnswerUnderLock(MessageBoxRequest request, const OwnerSource& owner);
+  void ShowOnceUnlocked(const WaitingBox& box);
 
   int m_open = 0;
   std::deque<WaitingBox> m_waiting;

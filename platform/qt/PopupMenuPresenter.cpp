@@ -1,6 +1,7 @@
 #include "PopupMenuPresenter.h"
 
 #include "MenuBuilder.h"
+#include "PersonWaitCheck.h"
 #include "ProgramLook.h"
 #include "Window.h"
 
@@ -48,6 +49,8 @@ CPopupMenuPresenter& GetPopupMenuPresenter() {
 void SetPopupMenuPresenter(CPopupMenuPresenter* presenter) { g_installedPopupMenuPresenter = presenter; }
 
 int TrackPopupMenu(QMenu& menu, QPoint screenPos, QWidget* owner, UINT flags) {
+  // Under a lock the link needs, the menu closes unchosen before it opens.
+  if (!CPersonWaitCheck::MayWait("popup menu")) return 0;
   CProgramLook::ApplyTo(menu);
   int id = GetPopupMenuPresenter().Track({&menu, screenPos, owner, flags});
   if (id != 0 && !IsMenuItemChoosable(menu, id)) id = 0;

@@ -3,6 +3,7 @@
 #include "DialogPlacement.h"
 #include "DialogWindow.h"
 #include "ModalPresenter.h"
+#include "PersonWaitCheck.h"
 #include "ProgramFileDialog.h"
 #include "ProgramLook.h"
 #include "QtLanguage.h"
@@ -301,8 +302,19 @@ std::vector<std::string> CQtFileDialogPresenter::RunFor(const FileDialogRequest&
   return ChosenPaths(dialog);
 }
 
+namespace {
+// What a file dialog asked for under a lock the link needs answers: cancelled.
+class CCancellingFilePresenter : public CFileDialogPresenter {
+public:
+  std::optional<std::string> Choose(const FileDialogRequest& /*request*/) override { return std::nullopt; }
+};
+}  // namespace
+
+// Every file dialog is asked for just before it runs.
 CFileDialogPresenter& GetFileDialogPresenter() {
   static CQtFileDialogPresenter qtPresenter;
+  static CCancellingFilePresenter cancelling;
+  if (!CPersonWaitCheck::MayWait("file dialog")) return cancelling;
   return g_installedFilePresenter ? *g_installedFilePresenter : qtPresenter;
 }
 

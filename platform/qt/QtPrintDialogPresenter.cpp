@@ -2,6 +2,7 @@
 
 #include "DialogPlacement.h"
 #include "ModalPresenter.h"
+#include "PersonWaitCheck.h"
 #include "PrintSetupDialog.h"
 
 #include <QPrinter>
@@ -36,8 +37,19 @@ PrintDialogAnswer CQtPrintDialogPresenter::Run(const PrintDialogRequest& request
   return dialog.Apply(*request.printer);
 }
 
+namespace {
+// What a print dialog asked for under a lock the link needs answers: cancelled.
+class CCancellingPrintPresenter : public CPrintDialogPresenter {
+public:
+  PrintDialogAnswer Run(const PrintDialogRequest& /*request*/) override { return PrintDialogAnswer(); }
+};
+}  // namespace
+
+// Every print dialog is asked for just before it runs.
 CPrintDialogPresenter& GetPrintDialogPresenter() {
   static CQtPrintDialogPresenter qtPresenter;
+  static CCancellingPrintPresenter cancelling;
+  if (!CPersonWaitCheck::MayWait("print dialog")) return cancelling;
   return g_installed ? *g_installed : qtPresenter;
 }
 

@@ -15,6 +15,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -250,6 +251,36 @@ TEST_F(NumSpin, SetPosOutOfRangeWarnsAndClamps) {
     EXPECT_EQ(field->GetValue(), c.shown);
     EXPECT_EQ(spin->GetPosition(), c.shown);
   }
+}
+
+// A value the model holds is shown without a box, whatever it is: outside
+// the range the nearest end shows and the caller hears so; the word about
+// it gives the field's range and what it shows, as the field shows codes.
+TEST_F(NumSpin, AModelValueShowsWithoutABoxAtTheNearestEnd) {
+  const struct {
+    int value;
+    bool inRange;
+    const char* shown;
+  } cases[] = {{0, false, "1:1"}, {1, true, "1:1"}, {191, true, "20.0:1"}, {192, false, "20.0:1"}, {11, true, "2.0:1"}};
+  CModelShellRecorder shell;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    Setup(kRatio, 5);
+    EXPECT_EQ(spin->ShowModelValue(c.value), c.inRange);
+    EXPECT_EQ(field->GetWindowText(), c.shown);
+    EXPECT_EQ(spin->GetPos(), std::clamp(c.value, 1, 191));
+  }
+  EXPECT_TRUE(shell.Boxes().empty());
+  EXPECT_TRUE(NoticesOf(notices).empty()) << "showing the model is no edit";
+  const OutOfRangeValue told = spin->OutOfRange(0, {"CH5 compressor ratio", "CH5 压缩比"});
+  EXPECT_EQ(told.field, (OutOfRangeValue::Words{"CH5 compressor ratio", "CH5 压缩比"}));
+  EXPECT_EQ(told.value, 0);
+  EXPECT_EQ(told.lowest, (OutOfRangeValue::Words{"1:1", "1:1"}));
+  EXPECT_EQ(told.highest, (OutOfRangeValue::Words{"20.0:1", "20.0:1"}));
+  EXPECT_EQ(told.shown, (OutOfRangeValue::Words{"1:1", "1:1"}));
+  // A range that ends in the OFF word gives it in each language.
+  Setup(FieldSetup{CNumValue::kLevel, 0, 100, 1.0, 120.0, "", -1}, 50);
+  EXPECT_EQ(spin->OutOfRange(-1, {"gate", "噪声门"}).shown, (OutOfRangeValue::Words{"OFF", "关闭"}));
 }
 
 TEST_F(NumSpin, HeldMouseNotifiesOnItsTimerAndAtTheReleaseOnly) {

@@ -60,14 +60,6 @@ protected:
     SetSystemPageFactory(nullptr);
   }
   bool Covered() { return !View().isEnabled() && View().GetDisplayDlg()->isVisible(); }
-  // The writes the device received after request `from`.
-  std::vector<std::string> WritesSince(size_t from) const {
-    std::vector<std::string> writes;
-    for (const DevsimFrame& f : RequestsSince(from)) {
-      if (f.Command() == kDevsimWrite) writes.push_back(DevsimDescribe(f));
-    }
-    return writes;
-  }
   // Everything the arrow's timers would do from now on, each tick's notices handled.
   static void RunTheArrowsTimers(CNumSpin& spin) {
     for (int tick = 0; tick < kRepeatTicks; ++tick) {
@@ -109,7 +101,7 @@ TEST_F(GesturesAcrossARead, AnArrowHeldAsTheDeviceArrivesEndsUnderTheCoverAndSen
       ASSERT_TRUE(WaitUntilQuiet());
       EXPECT_TRUE(coveredAtTheRelease);
       EXPECT_FALSE(arrow.IsHeld());
-      EXPECT_EQ(WritesSince(readEnds), std::vector<std::string>{}) << "a write the user did not cause";
+      EXPECT_EQ(WriteFramesSince(readEnds), std::vector<std::string>{}) << "a write the user did not cause";
       EXPECT_EQ(level.GetWindowText(), moment.shown);
       EXPECT_EQ(Disagreements(), std::vector<std::string>{});
     }

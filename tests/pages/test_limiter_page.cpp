@@ -28,6 +28,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -237,25 +239,96 @@ TEST_F(LimiterPage, EachFieldShowsTheModelsCodeAsTheTableSays) {
   EXPECT_TRUE(shell.Boxes().empty());
 }
 
-TEST_F(LimiterPage, AModelCodeOutsideItsRangeSaysSoShowsTheNearestEndAndStaysUntilEdited) {
-  Prepare([&] {
-    Out(3).SetCompRelease(4990);
-    Out(4).SetCompRatio(0);
-  });
+// A value read that a field cannot show: the field shows the nearest end
+// without a box (the refresh runs while the device's data are taken in,
+// under the link's lock), the shell is told once, naming the field and
+// what it shows, and the model keeps the value until the field is edited
+// (a click into it is no edit). A value at an end of the range is no word.
+struct ModelValueCase {
+  const char* name;
+  std::function<void(CKTV_Data&)> set;
+  Field field;  // the field it shows in, on output `output`; -1 for the noise gate
+  int output;
+  const char* shown;
+  std::optional<int> toldValue;  // the value the shell hears of, when it is out of range
+  const char* toldFieldEn;
+  const char* toldFieldCn;
+  std::function<int(CKTV_Data&)> model;
+  int kept;
+};
+
+void PrintTo(const ModelValueCase& c, std::ostream* os) { *os << c.name; }
+
+class ModelValuesOutOfRange : public LimiterPage, public testing::WithParamInterface<ModelValueCase> {};
+
+TEST_P(ModelValuesOutOfRange, ShowTheNearestEndWithoutABoxAndAreToldOnce) {
+  const ModelValueCase& c = GetParam();
+  Prepare([&] { c.set(Data()); });
   Run([&](CCurSYSDlg& d) {
-    EXPECT_EQ(Text(d, CCurSYSDlg::COMP_RELEASE, 3), "5000ms");
-    EXPECT_EQ(Text(d, CCurSYSDlg::COMP_RATIO, 4), "1:1");
-    const auto boxes = shell.Boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    for (const RecordedMessageBox& box : boxes) EXPECT_EQ(box.text, "Set Pos Error!");
-    // A click into either field is no edit.
-    SendClick(&d.Edit(CCurSYSDlg::COMP_RELEASE, 3), QPoint(5, 5));
-    SendClick(&d.Edit(CCurSYSDlg::COMP_RATIO, 4), QPoint(5, 5));
+    CNumEdit& edit = c.output < 0 ? d.NoiseGateEdit() : d.Edit(c.field, c.output);
+    EXPECT_EQ(edit.GetWindowText(), c.shown);
+    EXPECT_TRUE(shell.Boxes().empty()) << "a box from the window's refresh: " << shell.Boxes().front().text;
+    const std::vector<OutOfRangeValue> told = shell.OutOfRange();
+    if (!c.toldValue) {
+      EXPECT_TRUE(told.empty()) << told.front().field.en;
+    } else {
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0].field, (OutOfRangeValue::Words{c.toldFieldEn, c.toldFieldCn}));
+      EXPECT_EQ(told[0].value, *c.toldValue);
+      EXPECT_EQ(told[0].shown.en, c.shown);
+    }
+    SendClick(&edit, QPoint(5, 5));
+    SendClick(&d.Edit(CCurSYSDlg::LIM_ATTACK, 7), QPoint(5, 5));  // the field loses the focus
     PumpEvents();
-    EXPECT_EQ(Out(3).GetCompRelease(), 4990);
-    EXPECT_EQ(Out(4).GetCompRatio(), 0);
+    EXPECT_EQ(c.model(Data()), c.kept);
     EXPECT_FALSE(Stamped());
-    // An edit stores the field's value.
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ModelValuesOutOfRange,
+    testing::Values(
+        ModelValueCase{"RatioZero", [](CKTV_Data& m) { m.GetOutData(4)->SetCompRatio(0); }, CCurSYSDlg::COMP_RATIO, 4,
+                       "1:1", 0, "CH5 compressor ratio", "CH5 压缩比",
+                       [](CKTV_Data& m) { return int(m.GetOutData(4)->GetCompRatio()); }, 0},
+        ModelValueCase{"RatioAboveTheTop", [](CKTV_Data& m) { m.GetOutData(0)->SetCompRatio(250); },
+                       CCurSYSDlg::COMP_RATIO, 0, "20.0:1", 250, "CH1 compressor ratio", "CH1 压缩比",
+                       [](CKTV_Data& m) { return int(m.GetOutData(0)->GetCompRatio()); }, 250},
+        ModelValueCase{"RatioAtTheBottom", [](CKTV_Data& m) { m.GetOutData(4)->SetCompRatio(1); },
+                       CCurSYSDlg::COMP_RATIO, 4, "1:1", std::nullopt, "", "",
+                       [](CKTV_Data& m) { return int(m.GetOutData(4)->GetCompRatio()); }, 1},
+        ModelValueCase{"ReleaseAboveTheTop", [](CKTV_Data& m) { m.GetOutData(3)->SetCompRelease(4990); },
+                       CCurSYSDlg::COMP_RELEASE, 3, "5000ms", 5040, "CH4 compressor release time", "CH4 压缩释放时间",
+                       [](CKTV_Data& m) { return int(m.GetOutData(3)->GetCompRelease()); }, 4990},
+        ModelValueCase{"ReleaseAtTheTop", [](CKTV_Data& m) { m.GetOutData(3)->SetLimRelease(4950); },
+                       CCurSYSDlg::LIM_RELEASE, 3, "5000ms", std::nullopt, "", "",
+                       [](CKTV_Data& m) { return int(m.GetOutData(3)->GetLimRelease()); }, 4950},
+        ModelValueCase{"ThresholdBelowTheBottom", [](CKTV_Data& m) { m.GetOutData(7)->SetLimThreshold(-5); },
+                       CCurSYSDlg::LIM_THRESHOLD, 7, "-30.0dBu", -5, "CH8 limiter threshold", "CH8 限幅阈值",
+                       [](CKTV_Data& m) { return int(m.GetOutData(7)->GetLimThreshold()); }, -5},
+        ModelValueCase{"AttackAboveTheTop", [](CKTV_Data& m) { m.GetOutData(2)->SetCompAttack(300); },
+                       CCurSYSDlg::COMP_ATTACK, 2, "200ms", 300, "CH3 compressor attack time", "CH3 压缩启动时间",
+                       [](CKTV_Data& m) { return int(m.GetOutData(2)->GetCompAttack()); }, 300},
+        ModelValueCase{"NoiseGateAboveTheTop", [](CKTV_Data& m) { m.GetMusicData(0)->SetNoiseGate(101); },
+                       CCurSYSDlg::LIM_THRESHOLD, -1, "-20.0dB", 101, "Music input 1 noise gate", "音乐输入1 噪声门",
+                       [](CKTV_Data& m) { return m.GetMusicData(0)->GetNoiseGate(); }, 101}),
+    [](const testing::TestParamInfo<ModelValueCase>& info) { return std::string(info.param.name); });
+
+// What the shell hears names the field's range and what it shows, in both
+// languages, as the field shows codes.
+TEST_F(LimiterPage, TheWordAboutAValueOutOfRangeGivesTheFieldsRangeInBothLanguages) {
+  Prepare([&] { Out(4).SetCompRatio(0); });
+  Run([&](CCurSYSDlg&) {});
+  const std::vector<OutOfRangeValue> told = shell.OutOfRange();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].lowest, (OutOfRangeValue::Words{"1:1", "1:1"}));
+  EXPECT_EQ(told[0].highest, (OutOfRangeValue::Words{"20.0:1", "20.0:1"}));
+  EXPECT_EQ(told[0].shown, (OutOfRangeValue::Words{"1:1", "1:1"}));
+}
+
+TEST_F(LimiterPage, AValueShownAtTheNearestEndIsStoredOnceEdited) {
+  Prepare([&] { Out(4).SetCompRatio(0); });
+  Run([&](CCurSYSDlg& d) {
     Key(d.Edit(CCurSYSDlg::COMP_RATIO, 4), Qt::Key_Up);
     EXPECT_EQ(Out(4).GetCompRatio(), 2);
   });

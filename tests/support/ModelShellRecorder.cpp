@@ -10,6 +10,16 @@ int CModelShellRecorder::MessageBox(const std::string& text, UINT type, int disp
   return m_nAnswer;
 }
 
+void CModelShellRecorder::NoteOutOfRange(const OutOfRangeValue& value) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_outOfRange.push_back(value);
+}
+
+std::vector<OutOfRangeValue> CModelShellRecorder::OutOfRange() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_outOfRange;
+}
+
 std::vector<RecordedMessageBox> CModelShellRecorder::Boxes() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_boxes;
@@ -23,4 +33,5 @@ void CModelShellRecorder::SetAnswer(int answer) {
 void CModelShellRecorder::Clear() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_boxes.clear();
+  m_outOfRange.clear();
 }

@@ -3,6 +3,7 @@
 #include "QtTestApp.h"
 
 #include "platform/Messages.h"
+#include "platform/qt/PersonWaitCheck.h"
 #include "platform/qt/ScreenLayout.h"
 #include "platform/qt/Window.h"
 
@@ -30,6 +31,10 @@ void EnsureQApplication() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   (void)app;
+  // A window asked while a lock the link needs is held fails the test that
+  // asked, wherever it was asked (an exception would not cross Qt's event
+  // handlers); the program then goes on as it would, so the test ends.
+  CPersonWaitCheck::SetFaultHandler([](const std::string& fault) { ADD_FAILURE() << fault; });
 }
 
 namespace {

@@ -16,6 +16,8 @@
 class QWidget;
 class CWindow;
 
+// The application, and the suites' rule that a window asked under a lock the
+// link needs fails the test (PersonWaitCheck.h).
 void EnsureQApplication();
 // Runs what is pending, then the event loop until `ms` have passed (posted
 // events and timers run), the thread asleep while nothing arrives.

@@ -141,4 +141,12 @@ std::vector<DevsimFrame> ShellOnDevice::RequestsSince(std::size_t from) const {
   return out;
 }
 
+std::vector<std::string> ShellOnDevice::WriteFramesSince(std::size_t from) const {
+  std::vector<std::string> writes;
+  for (const DevsimFrame& f : RequestsSince(from)) {
+    if (f.Command() == kDevsimWrite) writes.push_back(DevsimDescribe(f));
+  }
+  return writes;
+}
+
 #endif

@@ -60,6 +60,8 @@ protected:
   std::string LinkLostReason();
   // Requests the simulator received after the first `from`, idle polls left out.
   std::vector<DevsimFrame> RequestsSince(std::size_t from) const;
+  // The writes among them, each as DevsimDescribe gives it.
+  std::vector<std::string> WriteFramesSince(std::size_t from) const;
 
   // ---- A read of the device held at a moment of the test's choosing.
   // The device keeps back its reply to the next request `match` names
