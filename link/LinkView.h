@@ -361,6 +361,8 @@ private:
   int m_nTransferCount = 0;
   // What the program held when the read under way began (null: no read).
   std::unique_ptr<CDeviceReadSnapshot> m_pReadSnapshot;
+  // Reads whose data the program took (DeviceDataTaken).
+  unsigned m_nDeviceDataTaken = 0;
   CLinkExchange m_exchange{*this};
   CSendGate m_gate{m_exchange.Command(), *this};
   LinkRoute m_routes[LINK_MODE_COM + 1];
@@ -409,6 +411,9 @@ public:
   void ShowPresetName(BOOL flag);
   void RefreshPresetName();
   void ShowCurrentPresetName();
+  // The working preset's name as the form shows it ("Custom" in the
+  // program's language).
+  std::string CurrentPresetNameShown() const;
   LRESULT OnPresetCustom(WPARAM wParam = 0, LPARAM lParam = 0);
 
   // Every stored preset read from the device for an all-presets file (its
@@ -437,6 +442,7 @@ protected:
   // a file written then would keep the device's name over the program's
   // own values. Refused, with the reason.
   BOOL RefuseSaveToFile(int kind) override;
+  unsigned DeviceDataTaken() const override { return m_nDeviceDataTaken; }
   void ShowCurrentPresetNameAfterLoad() override;
   void RestoreSpeakerRolesAfterLoad() override;
   void SelectSourceModeAfterLoad(int value) override;

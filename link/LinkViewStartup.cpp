@@ -217,6 +217,7 @@ void CLinkView::OnDataCurrent(int preset) {
     g_bPresetDirty = 0;
     m_pReadSnapshot.reset();
   }
+  ++m_nDeviceDataTaken;
   RefreshAfterCurrentPreset();
   m_gate.TakeDeviceData();
   RefreshAdvancedSettings();

@@ -72,6 +72,8 @@ void CLinkView::RefreshPresetName() {
   ShowPresetNameText(name);
 }
 
+std::string CLinkView::CurrentPresetNameShown() const { return CurrentNameShown(); }
+
 void CLinkView::ShowCurrentPresetName() {
   ShowPresetNameText(CurrentNameShown());
   g_bNameChanged = 1;

@@ -62,6 +62,7 @@ BOOL CUpgradeFlow::OnFlowCommand(UINT id) {
 void CUpgradeFlow::OnUpdate() {
   g_bConnectTest = 0;
   if (g_bUpdating.load() || g_bUpdatePolling.load()) return;
+  if (!MayStartNow()) return;
   // A file that cannot be updated from is refused (with its message) while
   // the working link is still open.
   g_strUpdateFile = GetFileText();
@@ -111,6 +112,8 @@ BOOL CUpgradeFlow::StartWifiUpdate() { return StartUpdate(LINK_MODE_NET, std::st
 
 BOOL CUpgradeFlow::StartUpdate(int mode, const std::string& path) {
   if (g_bUpdating.load() || g_bUpdatePolling.load()) return FALSE;
+  // The popup may have been open across a phase change too.
+  if (!MayStartNow()) return FALSE;
   g_bUpdateCancel = 0;
   g_bUpdatePolling = 0;
   g_strUpdateFile = GetFileText();
@@ -127,6 +130,15 @@ BOOL CUpgradeFlow::StartUpdate(int mode, const std::string& path) {
   g_bUpdatePolling = 1;
   m_pThread->StartTimer(static_cast<UINT>(GetLinkTimings().updateReconnectTickMs));
   return FALSE;
+}
+
+bool CUpgradeFlow::MayStartNow() {
+  CSendGate& gate = m_view.Gate();
+  const bool judgedNow = m_pass.Serial() == gate.Session().Serial();
+  m_pass = gate.Rejudge(std::move(m_pass));
+  // A refusal of this very phase was said before: it is said again.
+  if (m_pass.Refused() && judgedNow) gate.ShowRefusal(m_pass.Refusal());
+  return !m_pass.Refused();
 }
 
 // ---- Reconnect result -----------------------------------------------------------

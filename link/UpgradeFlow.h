@@ -28,7 +28,8 @@ constexpr UINT IDC_UPDATE_QUIT = 1891;
 class CUpgradeFlow {
 public:
   // `pass`: what the door said to the update (refused, the dialog never
-  // opens); the update's link opens with it.
+  // opens); the update's link opens with it, judged again when a start is
+  // asked for, since the dialog may have been open across a read.
   CUpgradeFlow(CDoorPass pass, CLinkView& view);
   virtual ~CUpgradeFlow();
   CUpgradeFlow(const CUpgradeFlow&) = delete;
@@ -74,10 +75,15 @@ protected:
 private:
   // Both starts: the file, then the link, then the update connection.
   BOOL StartUpdate(int mode, const std::string& path);
+  // The dialog's pass judged against the link as it is now: a read that
+  // began since it opened refuses the update with the reason (FALSE).
+  bool MayStartNow();
   // The link mode back to none when no link is open.
   void ForgetModeWithoutLink();
 
   CLinkView& m_view;
-  const CDoorPass m_pass;
+  // Read by the reconnect thread only while the poll runs; judged again
+  // only on the window thread while no poll runs.
+  CDoorPass m_pass;
   std::unique_ptr<CUpData_Thread> m_pThread;
 };

@@ -223,8 +223,10 @@ std::optional<std::string> CPresetFileCommands::AskPath(int kind, bool save) {
 
 BOOL CPresetFileCommands::SavePresetFile() {
   if (RefuseSaveToFile(FILE_KIND_PRESET)) return FALSE;
+  const unsigned taken = DeviceDataTaken();
   const auto path = AskPath(FILE_KIND_PRESET, true);
   if (!path) return FALSE;
+  if (DeviceDataTaken() != taken && !ConfirmSaveOfDeviceData(*path)) return FALSE;
   return SavePresetFileTo(*path, FileTitle(*path));
 }
 
@@ -251,9 +253,29 @@ BOOL CPresetFileCommands::LoadAllPresetsFile() {
 
 BOOL CPresetFileCommands::SaveOutputMapFile() {
   if (RefuseSaveToFile(FILE_KIND_OUTPUT_MAP)) return FALSE;
+  const unsigned taken = DeviceDataTaken();
   const auto path = AskPath(FILE_KIND_OUTPUT_MAP, true);
   if (!path) return FALSE;
+  if (DeviceDataTaken() != taken && !ConfirmSaveOfDeviceData(*path)) return FALSE;
   return SaveOutputMapFileTo(*path);
+}
+
+bool CPresetFileCommands::ConfirmSaveOfDeviceData(const std::string& path) {
+  std::string name;
+  {
+    CCriticalSectionGuard lock(g_csSendQueue);
+    name = BytesToString(g_CurPreset.abyName, PRESET_NAME_SIZE);
+  }
+  const std::string file = FileTitle(path);
+  const std::string question =
+      g_bChinese ? "文件对话框打开期间已读入设备的数据：软件现在保存的是设备的场景“" + name +
+                       "”，而不是选择保存时的数据。是否仍保存为“" + file + "”?"
+                 : "While the file dialog was open, the device's data were read in: the program now holds the "
+                   "device's preset \"" +
+                       name + "\", not what it held when you chose to save. Save it as \"" + file + "\" all the same?";
+  constexpr UINT kYesNo = 0x4;
+  constexpr int kYes = 6;
+  return ShowFileMessage(question, kYesNo, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN) == kYes;
 }
 
 BOOL CPresetFileCommands::LoadOutputMapFile() {

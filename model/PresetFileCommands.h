@@ -151,6 +151,11 @@ protected:
   // the program's own values. Nothing is asked or written then. Without a
   // link the program holds all it has.
   virtual BOOL RefuseSaveToFile(int /*kind*/) { return FALSE; }
+  // Counts the times the link gave the program the device's data in place
+  // of what it held (a read of the device or of a stored preset brought in):
+  // a save whose file dialog was open across one asks again, since the file
+  // would hold the device's data under the name chosen for the program's.
+  virtual unsigned DeviceDataTaken() const { return 0; }
   // The name button and edit show the working preset's name.
   virtual void ShowPresetNameText(const std::string& display) = 0;
   // Window refreshes of the load follow-ups, in the order they are called.
@@ -167,6 +172,9 @@ protected:
   virtual void ShowCurrentPresetNameAfterLoad() = 0;
 
 private:
+  // The save's file dialog was open while the device's data came in: the
+  // person is told and asked whether to save what the program holds now.
+  bool ConfirmSaveOfDeviceData(const std::string& path);
   // Packs the model for a file (displayed frequencies) and returns the
   // current image as the file keeps it. Caller holds g_csSendQueue.
   PresetImage PackCurrentForFile();

@@ -605,6 +605,23 @@ const char* const kQuitUnsavedCn = "正在读取设备数据，当前场景还�
 const char* const kQuitUnsavedEn =
     "The device's data are still being read, so the current preset cannot be saved to a file yet. Quit without "
     "saving?";
+const char* const kDataCameInCn = "提问期间已读入设备的数据：软件现在保存的是设备的场景“%s”。";
+const char* const kDataCameInEn =
+    "While the question was open, the device's data were read in: the program now holds the device's preset "
+    "\"%s\".";
+const char* const kReadUndoneCn = "提问期间设备数据未能读完：软件保存的仍是原来的数据。";
+const char* const kReadUndoneEn =
+    "While the question was open, the read of the device's data did not end: the program holds what it held "
+    "before.";
+const char* const kReadBeganCn = "提问期间开始读取设备数据。";
+const char* const kReadBeganEn = "While the question was open, the device's data began to be read.";
+
+std::string WithName(const char* text, const std::string& name) {
+  std::string out = text;
+  const size_t at = out.find("%s");
+  if (at != std::string::npos) out.replace(at, 2, name);
+  return out;
+}
 }  // namespace
 
 // The exit question: YES saves the working preset to a file first and goes
@@ -612,29 +629,52 @@ const char* const kQuitUnsavedEn =
 // the working preset is never lost); NO goes on without saving; Cancel,
 // Escape and the question's close box stay. While the device's data are
 // read there is nothing whole to save: the person quits without saving or
-// stays. The exit's windows take input under the transfer display. Notices
-// raised while it is open wait until it is answered.
+// stays. An answer that would act on what the program no longer holds as
+// it was asked about (a read began, ended or brought the device's data
+// while the question was open) is not acted on: the person is told what
+// changed and asked again. The exit's windows take input under the
+// transfer display. Notices raised while a question is open wait until it
+// is answered.
 bool CQRB517View::ConfirmExit() {
   const CDisplayDlg::CUsableWindows exitWindows;
-  const CMessageBoxQueue::CHold noticesWait;
-  if (IsAwaitingDeviceData()) return AskQuitWithoutSaving();
-  CSaveData_Dlg question(window());
-  question.DoModal();
-  switch (question.GetAnswer()) {
-    case SAVE_DATA_YES: return SaveBeforeExit();
-    case SAVE_DATA_NO: return true;
-    default: return false;
+  for (;;) {
+    const ExitState asked = ExitStateNow();
+    const ExitAnswer answer = AskExit(asked);
+    if (answer == ExitAnswer::Stay) return false;
+    if (ExitStateNow() == asked) return answer == ExitAnswer::Quit || OnSavePresetFile() != FALSE;
+    TellWhatChangedSince(asked);
   }
 }
 
-// A read that began while the question was open has not brought the data yet.
-bool CQRB517View::SaveBeforeExit() {
-  if (IsAwaitingDeviceData()) return AskQuitWithoutSaving();
-  return OnSavePresetFile() != FALSE;
+CQRB517View::ExitState CQRB517View::ExitStateNow() const {
+  return {IsAwaitingDeviceData() != FALSE, DeviceDataTaken()};
 }
 
-bool CQRB517View::AskQuitWithoutSaving() {
-  return ShowMsgBox(LangText(kQuitUnsavedCn, kQuitUnsavedEn), MB_YESNO, LangPromptCode()) == IDYES;
+CQRB517View::ExitAnswer CQRB517View::AskExit(const ExitState& state) {
+  const CMessageBoxQueue::CHold noticesWait;
+  if (state.awaited) {
+    const int answer = ShowMsgBox(LangText(kQuitUnsavedCn, kQuitUnsavedEn), MB_YESNO, LangPromptCode());
+    return answer == IDYES ? ExitAnswer::Quit : ExitAnswer::Stay;
+  }
+  CSaveData_Dlg question(window());
+  question.DoModal();
+  switch (question.GetAnswer()) {
+    case SAVE_DATA_YES: return ExitAnswer::Save;
+    case SAVE_DATA_NO: return ExitAnswer::Quit;
+    default: return ExitAnswer::Stay;
+  }
+}
+
+void CQRB517View::TellWhatChangedSince(const ExitState& asked) {
+  std::string text;
+  if (IsAwaitingDeviceData()) {
+    text = LangText(kReadBeganCn, kReadBeganEn);
+  } else if (DeviceDataTaken() != asked.taken) {
+    text = WithName(LangText(kDataCameInCn, kDataCameInEn), CurrentPresetNameShown());
+  } else {
+    text = LangText(kReadUndoneCn, kReadUndoneEn);
+  }
+  ShowMsgBox(text, MSGBOX_TYPE_OK, LangPromptCode());
 }
 
 // ---- Messages and commands ----------------------------------------------------------

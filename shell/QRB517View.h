@@ -335,11 +335,19 @@ private:
   void OnFirmwareUpdate();
   void OnPresetButton(int index);
   void OnExit();
-  // The exit's YES: the working preset to a file, when it is whole.
-  bool SaveBeforeExit();
-  // The working preset cannot be saved before the device's data are in:
-  // true to quit without saving, false to stay.
-  bool AskQuitWithoutSaving();
+  // What the exit's questions asked about, and what their answers do.
+  struct ExitState {
+    bool awaited;    // the device's data were being read
+    unsigned taken;  // reads whose data the program had taken
+    bool operator==(const ExitState&) const = default;
+  };
+  enum class ExitAnswer { Save, Quit, Stay };
+  ExitState ExitStateNow() const;
+  // The exit question as `state` calls for it: save and exit, exit, or
+  // stay; while the device's data are read, quit without saving or stay.
+  ExitAnswer AskExit(const ExitState& state);
+  // What changed since the question was asked about `asked`.
+  void TellWhatChangedSince(const ExitState& asked);
   // The popup under `button` (its left edge, 2 pixels below), through the
   // popup presenter; the id chosen, 0 for none.
   UINT TrackPopup(QMenu& menu, QWidget* button);

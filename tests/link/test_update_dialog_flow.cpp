@@ -22,6 +22,7 @@
 #include "platform/Messages.h"
 #include "support/ConnectRig.h"
 #include "support/LinkFirmwareFixtures.h"
+#include "support/LinkViewTestAccess.h"
 #include "support/ConnectDevicesRig.h"
 #include "support/PlatformTempDir.h"
 
@@ -250,6 +251,47 @@ TEST_F(UpdateFlowTest, RefusedFileLeavesTheWorkingLinkOpen) {
   const size_t polls = rig->devices[0]->Recorder().Frames().size();
   EXPECT_TRUE(rig->view->PumpUntil([&] { return rig->devices[0]->Recorder().Frames().size() >= polls + 3; }));
   EXPECT_EQ(0, rig->devices[0]->Firmware().StepCount('6'));
+}
+
+// The dialog was opened on a working link; then the device's data began to
+// be read again (the dialog stays open across it). Update, or a choice of
+// its popup, asked during the read is refused with the reason and leaves
+// the read alone; asked once the data are in, it updates.
+TEST_F(UpdateFlowTest, AnUpdateAskedDuringAReadInADialogOpenedBeforeItIsRefused) {
+  const char* const reason = "The device's data are being read: try again when the data transmission has ended.";
+  for (bool byPopup : {false, true}) {
+    SCOPED_TRACE(byPopup ? "the popup's USB item" : "the Update button");
+    MakeRig(1, false);
+    ASSERT_TRUE(rig->view->ConnectUsbPath(rig->paths[0]));
+    ASSERT_TRUE(rig->WaitLoaded());
+    flow = std::make_unique<CTestFlow>(*rig->view);
+    flow->file = goodFile;
+    flow->Begin(UnownedTarget(results));
+    g_astrDeviceMenu = {rig->paths[0]};
+    CLinkViewTestAccess::EnterPhase(*rig->view, LinkPhase::ReadingDevice);
+    const size_t said = rig->view->MsgTexts().size();
+    if (byPopup) {
+      flow->OnFlowCommand(ID_MENU_USB);
+    } else {
+      flow->OnUpdate();
+    }
+    const std::vector<std::string> texts = rig->view->MsgTexts();
+    ASSERT_EQ(texts.size(), said + 1);
+    EXPECT_EQ(texts.back(), reason);
+    EXPECT_EQ(rig->view->Session().Phase(), LinkPhase::ReadingDevice) << "the read goes on";
+    EXPECT_EQ(0, g_bUpdating.load());
+    EXPECT_EQ(LINK_MODE_USB, g_nLinkMode);
+    EXPECT_TRUE(flow->progressResets.empty());
+    EXPECT_EQ(0, rig->devices[0]->Firmware().StepCount('6'));
+
+    CLinkViewTestAccess::EnterPhase(*rig->view, LinkPhase::Online);
+    flow->OnUpdate();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_TRUE(ViewSaid(kDone));
+    EXPECT_TRUE(DeviceHasTheImage(*rig->devices[0]));
+    flow.reset();
+    rig.reset();
+  }
 }
 
 // ---- The reconnect poll ----------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "controls/BitButton.h"
 #include "model/PresetFileFormat.h"
+#include "platform/qt/FileDialogPresenter.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "protocol/PresetImage.h"
 #include "protocol/SystemLayout.h"
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,6 +106,19 @@ private:
   CMessageBoxDialogPresenter m_boxes;
 };
 
+// A file dialog whose answer `choose` gives while the dialog is "open".
+class CCallbackFilePresenter : public CFileDialogPresenter {
+public:
+  explicit CCallbackFilePresenter(std::function<std::string()> choose) : m_choose(std::move(choose)) {
+    SetFileDialogPresenter(this);
+  }
+  ~CCallbackFilePresenter() override { SetFileDialogPresenter(nullptr); }
+  std::optional<std::string> Choose(const FileDialogRequest& /*request*/) override { return m_choose(); }
+
+private:
+  std::function<std::string()> m_choose;
+};
+
 // A box with one button (OK).
 bool IsNotice(CMessageBox& box) { return box.SecondButton()->isHidden(); }
 
@@ -180,6 +195,136 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         ExitCase{"YesWithTheDataIn", 0, ExitMoment::DataIn, QuitBox::Stay, {}, true, true}),
     [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+// An exit question whose answer was given about what the program no
+// longer holds: asked during the read and answered once the device's data
+// are in (YES would quit unsaved because the data "are still being read"),
+// or asked online and answered after a read that brought the device's
+// data. The person is told what changed and asked the exit question again,
+// whose answer then acts: save (the device's preset, now whole), exit, stay.
+struct AskedAgainCase {
+  const char* name;
+  bool askedDuringTheRead;
+  int answerAgain;  // SAVE_DATA_YES, SAVE_DATA_NO or SAVE_DATA_STAY
+  bool closes;
+  bool saved;
+};
+
+class ExitAskedAgain : public ExitDuringARead, public testing::WithParamInterface<AskedAgainCase> {};
+
+TEST_P(ExitAskedAgain, ItsAnswerActsOnlyOnWhatItWasAskedAbout) {
+  const AskedAgainCase& c = GetParam();
+  CPlatformTempDir folder;
+  const std::string path = folder.File("preset.qjas");
+  CAnsweringFilePresenter files({path});
+  std::vector<std::string> told;
+  int exitQuestions = 0;
+  std::string deviceName;
+  answers.On<CSaveData_Dlg>([&](CSaveData_Dlg& question) {
+    ShowModalWindow(question);
+    if (++exitQuestions == 1 && !c.askedDuringTheRead) {
+      // Answered YES after a read brought the device's data meanwhile.
+      StartTheReadHeld();
+      ASSERT_TRUE(LetTheHeldReadEnd());
+      deviceName = View().CurrentPresetNameShown();
+      ShowRealBoxes();
+      return ClickButton(question.YesButton());
+    }
+    CBitButton& answer = c.answerAgain == SAVE_DATA_YES  ? question.YesButton()
+                         : c.answerAgain == SAVE_DATA_NO ? question.NoButton()
+                                                         : question.CancelButton();
+    ClickButton(answer);
+  });
+  answers.On<CMessageBox>([&](CMessageBox& box) {
+    ShowModalWindow(box);
+    // The link's notice as the device went, kept until the question was answered.
+    if (box.GetText() == "Connection failure!") return ClickButton(*box.FirstButton());
+    told.push_back(box.GetText());
+    if (IsNotice(box)) return ClickButton(*box.FirstButton());
+    // The quit-or-stay question of the read: the data come in while it is open.
+    ASSERT_TRUE(LetTheHeldReadEnd());
+    deviceName = View().CurrentPresetNameShown();
+    ShowRealBoxes();
+    ClickButton(*box.FirstButton());
+  });
+  if (c.askedDuringTheRead) StartTheReadHeld();
+  ShowRealBoxes();
+  Frame().close();
+  PumpEvents();
+  const std::string changed =
+      "While the question was open, the device's data were read in: the program now holds "
+      "the device's preset \"" +
+      deviceName + "\".";
+  std::vector<std::string> expected;
+  if (c.askedDuringTheRead) expected.push_back(kQuitUnsavedEn);
+  expected.push_back(changed);
+  EXPECT_EQ(told, expected);
+  EXPECT_EQ(exitQuestions, c.askedDuringTheRead ? 1 : 2) << "the exit question asked after what changed";
+  EXPECT_EQ(!Frame().isVisible(), c.closes);
+  EXPECT_EQ(std::filesystem::exists(path), c.saved);
+  if (c.saved) {
+    EXPECT_TRUE(IsPresetFile(path));
+  }
+  if (!c.closes) {
+    EXPECT_TRUE(WaitUntilQuiet());
+    EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, ExitAskedAgain,
+    testing::Values(AskedAgainCase{"QuitAskedDuringTheReadThenSave", true, SAVE_DATA_YES, true, true},
+                    AskedAgainCase{"QuitAskedDuringTheReadThenExit", true, SAVE_DATA_NO, true, false},
+                    AskedAgainCase{"QuitAskedDuringTheReadThenStay", true, SAVE_DATA_STAY, false, false},
+                    AskedAgainCase{"SaveAskedOnlineThenSave", false, SAVE_DATA_YES, true, true},
+                    AskedAgainCase{"SaveAskedOnlineThenStay", false, SAVE_DATA_STAY, false, false}),
+    [](const testing::TestParamInfo<AskedAgainCase>& info) { return std::string(info.param.name); });
+
+// A file dialog chooses where to save; the device's data come in while it
+// is open (the device came back after another program changed it). The
+// file would hold the device's preset under the name chosen for the
+// program's own: the person is asked again. No writes nothing and keeps
+// the working name; Yes saves the device's preset whole.
+TEST_F(ExitDuringARead, ASaveWhoseDialogWasOpenWhileTheDataCameInAsksAgain) {
+  CPlatformTempDir folder;
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "saved all the same" : "not saved");
+    const std::string path = folder.File(yes ? "mine-yes.qjas" : "mine-no.qjas");
+    const std::string map = folder.File(yes ? "map-yes.qjac" : "map-no.qjac");
+    for (const std::string& file : {path, map}) {
+      std::vector<std::string> asked;
+      std::string device;
+      CCallbackFilePresenter chooser([&] {
+        StartTheReadHeld();
+        EXPECT_TRUE(LetTheHeldReadEnd());
+        device = View().CurrentPresetNameShown();
+        ShowRealBoxes();
+        return file;
+      });
+      answers.On<CMessageBox>([&](CMessageBox& box) {
+        ShowModalWindow(box);
+        if (IsNotice(box)) return ClickButton(*box.FirstButton());
+        asked.push_back(box.GetText());
+        ClickButton(yes ? *box.FirstButton() : *box.SecondButton());
+      });
+      ShowRealBoxes();
+      const BOOL saved = file == path ? View().SavePresetFile() : View().SaveOutputMapFile();
+      const std::string title = file == path ? (yes ? "mine-yes" : "mine-no") : (yes ? "map-yes" : "map-no");
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_EQ(asked[0],
+                "While the file dialog was open, the device's data were read in: the program now holds the "
+                "device's preset \"" +
+                    device + "\", not what it held when you chose to save. Save it as \"" + title + "\" all the same?");
+      EXPECT_EQ(saved != FALSE, yes);
+      EXPECT_EQ(std::filesystem::exists(file), yes);
+      if (file == path && yes) {
+        EXPECT_TRUE(ReloadLeavesTheDeviceAsItWas(path)) << "the file holds values the device does not";
+      }
+      EXPECT_TRUE(WaitUntilQuiet());
+      EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+    }
+  }
+}
 
 // The saves themselves, asked for while the read runs: each refuses with
 // the reason before any file dialog and writes nothing. Once the data are
