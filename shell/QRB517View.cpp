@@ -41,6 +41,7 @@
 #include "shell/ModalPage.h"
 #include "shell/MsgBox.h"
 #include "shell/PagePlaceholder.h"
+#include "shell/PhaseRelay.h"
 #include "shell/ProgramDlg.h"
 #include "shell/QRB517App.h"
 #include "shell/SaveData_Dlg.h"
@@ -48,6 +49,7 @@
 #include "shell/SharedObjects.h"
 #include "shell/StartupTrace.h"
 #include "shell/StatusNoticeFilter.h"
+#include "shell/TransferCover.h"
 #include "shell/UpgradeDlg.h"
 #include "shell/ViewPage.h"
 #include "shell/WindowButtons.h"
@@ -239,6 +241,11 @@ void CQRB517View::CreatePages() {
   g_pDisplayDlg = m_pDisplayDlg;
   m_pDisplayDlg->EndProgress();
   g_pProgressCtrl = m_pDisplayDlg->GetProgressSink();
+  // What a busy link leaves usable follows its phase, and so do the pages.
+  m_pCover = std::make_unique<CTransferCover>(*this, Gate(), m_pDisplayDlg);
+  m_pPagesRelay = std::make_unique<CPhaseRelay>(Gate(), [this](LinkPhase, LinkPhase to) {
+    if (to == LinkPhase::Closed) ForEachPage([](IViewPage& page) { page.OnLinkClosed(); });
+  });
   // Steps 11-12: the menus, the system popup without advanced and language.
   CreateMenus();
 }
@@ -612,10 +619,10 @@ const char* const kQuitUnsavedEn =
 // the working preset is never lost); NO goes on without saving; Cancel,
 // Escape and the question's close box stay. While the device's data are
 // read there is nothing whole to save: the person quits without saving or
-// stays. The exit's windows take input under the transfer display. Notices
+// stays. The exit's windows take input under the cover. Notices
 // raised while it is open wait until it is answered.
 bool CQRB517View::ConfirmExit() {
-  const CDisplayDlg::CUsableWindows exitWindows;
+  const CTransferCover::CUsableWindows exitWindows;
   const CMessageBoxQueue::CHold noticesWait;
   if (IsAwaitingDeviceData()) return AskQuitWithoutSaving();
   CSaveData_Dlg question(window());
@@ -766,8 +773,8 @@ void CQRB517View::OnSystemDlg() {
 
 void CQRB517View::OnLanguage() { SetLanguage(TRUE); }
 
-// Over the main window rather than the view: the transfer dialog of a read
-// after the update disables the view, and the update dialog must stay usable.
+// Over the main window rather than the view: the cover of a read after the
+// update takes the view's input, and the update dialog must stay usable.
 void CQRB517View::OnFirmwareUpdate() {
   CDoorPass pass = Gate().PassDoor(UserSend::FirmwareUpdate);
   if (pass.Refused()) return;

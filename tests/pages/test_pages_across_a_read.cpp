@@ -274,6 +274,34 @@ TEST_F(PagesAcrossARead, TheFirmwareUpdateIsRefusedWhileTheReadRuns) {
   EXPECT_EQ(Disagreements(), std::vector<std::string>{});
 }
 
+// A box that only informs, shown while the read runs (the reason of a
+// refusal): it takes input under the cover, so the person dismisses it at
+// once instead of waiting for the read to end.
+TEST_F(PagesAcrossARead, ANoticeShownWhileTheReadRunsTakesInput) {
+  const Opening notices[] = {
+      {"the firmware update's refusal", [&] { View().OnCommand(ID_MENU_FIRMWARE, BN_CLICKED); }},
+      {"a preset file's save, refused", [&] { View().OnSavePcPreset(); }},
+  };
+  StartTheReadWithRealBoxes();
+  ASSERT_TRUE(Covered());
+  for (const auto& notice : notices) {
+    SCOPED_TRACE(notice.name);
+    std::vector<bool> usable;
+    CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+      ShowModalWindow(running);
+      auto* box = dynamic_cast<CMessageBox*>(&running);
+      ASSERT_NE(box, nullptr);
+      usable.push_back(box->isEnabled() && Covered());
+      ClickOn(*box->FirstButton());
+    });
+    notice.open();
+    EXPECT_EQ(usable, std::vector<bool>{true});
+  }
+  ShowRecordedBoxes();
+  LetTheReadEnd();
+  EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+}
+
 // A strip's menus, open when the read starts (each opened as a person opens
 // it, Paste offered): the cover closes them, so nothing chosen in them acts
 // under it and no window opens from them.
