@@ -42,14 +42,10 @@ CTransferCover::CUsableWindows::~CUsableWindows() { --g_nUsableWindowScopes; }
 CTransferCover::CTransferCover(QWidget& view, CSendGate& gate, QWidget* display)
     : m_view(view), m_gate(gate), m_display(display), m_relay(gate, [this](LinkPhase, LinkPhase) { FollowPhase(); }) {
   qApp->installEventFilter(this);
+  FollowPhase();
 }
 
-CTransferCover::~CTransferCover() {
-  qApp->removeEventFilter(this);
-  for (const QPointer<QWidget>& window : m_covered) {
-    if (window) window->setEnabled(true);
-  }
-}
+CTransferCover::~CTransferCover() { qApp->removeEventFilter(this); }
 
 bool CTransferCover::StaysUsable(const QWidget& window) const {
   if (IsMenu(window)) return IsMarkedUsable(window);

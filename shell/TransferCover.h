@@ -41,14 +41,15 @@ public:
     CUsableWindows& operator=(const CUsableWindows&) = delete;
   };
 
-  // `view` lies in the main window; `display` is the transfer display
-  // (shown by the view's own hooks, never covered), null when there is none.
+  // `view` is always covered; its window is the main window. `display` is
+  // the transfer display (shown and ended by the view's own hooks, never
+  // covered), null when there is none. Gone, it leaves the windows as they
+  // are: it goes with the view.
   CTransferCover(QWidget& view, CSendGate& gate, QWidget* display = nullptr);
   ~CTransferCover() override;
   CTransferCover(const CTransferCover&) = delete;
   CTransferCover& operator=(const CTransferCover&) = delete;
 
-  bool IsCovering() const { return m_bCovering; }
   // The one rule: whether `window` keeps its input under the cover. The
   // main window does (its own minimise and close, shell/WindowButtons.h),
   // a window marked usable and what it opens do, and so does a box that
@@ -70,7 +71,8 @@ private:
   void FollowPhase();
   void CoverOpenWindows();
   void Lift();
-  // What waits for the cover to lift happens here.
+  // The cover lifted, every window given its input back: what waits for
+  // that (notices kept back meanwhile) goes here.
   void OnCoverLifted();
   // A window open and usable now that the rule does not leave usable.
   bool Covers(const QWidget& window) const;

@@ -43,6 +43,7 @@
 
 #include <QFontMetrics>
 #include <QMenu>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstring>
