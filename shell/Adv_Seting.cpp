@@ -16,10 +16,10 @@
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/ResourceScript.h"
 #include "platform/qt/MessageBoxPresenter.h"
-#include "shell/DisplayDlg.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/IViewServices.h"
 #include "shell/SharedObjects.h"
+#include "shell/TransferCover.h"
 
 #include <QApplication>
 #include <QComboBox>

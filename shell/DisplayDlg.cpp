@@ -12,6 +12,7 @@
 #include "shell/DeferredNotices.h"
 #include "shell/GradientProgressSink.h"
 #include "shell/LinkDialogLook.h"
+#include "shell/TransferCover.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,29 +23,15 @@
 #include <QScreen>
 
 CDisplayDlg* g_pDisplayDlg = nullptr;
-QWidget* g_pProgramDlg = nullptr;
-QWidget* g_pAdvDlg = nullptr;
 
 namespace {
 constexpr UINT kCentredFlags = 0x21;
 constexpr int kTextSize = 18;
-// How many CUsableWindows live.
-int g_nUsableWindowScopes = 0;
 
 bool IsMenuOrTip(const QWidget& window) {
   return window.windowType() == Qt::Popup || window.windowType() == Qt::ToolTip;
 }
-
-// A window that says so stays usable, and so does a window it opened.
-bool StaysUsable(const QWidget& window) {
-  if (window.property(kUsableDuringTransfers).toBool()) return true;
-  const QWidget* opener = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-  return opener && opener->property(kUsableDuringTransfers).toBool();
-}
 }  // namespace
-
-CDisplayDlg::CUsableWindows::CUsableWindows() { ++g_nUsableWindowScopes; }
-CDisplayDlg::CUsableWindows::~CUsableWindows() { --g_nUsableWindowScopes; }
 
 // The program's dark ground; the text blinks between the program's light
 // text and the status red, both readable on it.
@@ -93,38 +80,6 @@ QWidget* CDisplayDlg::Owner() const {
   return m_bFactoryReset ? g_pAdvDlg : g_pProgramDlg;
 }
 
-// The owner is always one of them. Every other window open now is one too
-// (the System window, a box or question, a file dialog): what it would do
-// could act on what the transfer is about to replace.
-std::vector<QWidget*> CDisplayDlg::CoveredWindows() const {
-  std::vector<QWidget*> windows;
-  for (QWidget* window : {m_pView, g_pProgramDlg, g_pAdvDlg}) {
-    if (window) windows.push_back(window);
-  }
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (!Covers(*window)) continue;
-    if (std::find(windows.begin(), windows.end(), window) == windows.end()) windows.push_back(window);
-  }
-  return windows;
-}
-
-bool CDisplayDlg::Covers(const QWidget& window) const {
-  const QWidget* mainWindow = m_pView ? m_pView->window() : nullptr;
-  if (&window == this || &window == mainWindow || !window.isVisible() || !window.isEnabled()) return false;
-  return !IsMenuOrTip(window) && !StaysUsable(window);
-}
-
-void CDisplayDlg::Cover(QWidget& window) {
-  window.setEnabled(false);
-  m_disabled.emplace_back(&window);
-}
-
-void CDisplayDlg::CloseOpenMenus() {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->windowType() == Qt::Popup && window->isVisible() && !StaysUsable(*window)) window->close();
-  }
-}
-
 void CDisplayDlg::ShowProgress(BOOL ownedByDialog) {
   m_bOwnedByDialog = ownedByDialog != FALSE;
   const bool chinese = g_bChinese != 0;
@@ -135,8 +90,6 @@ void CDisplayDlg::ShowProgress(BOOL ownedByDialog) {
     m_pText->SetText(chinese ? "数据正在传输中" : "Data transmission");
     setWindowTitle(chinese ? "数据传输" : "Data transmission");
   }
-  for (QWidget* window : CoveredWindows()) Cover(*window);
-  CloseOpenMenus();
   qApp->installEventFilter(this);
   KeepTemplateSize();
   PlaceOverOwner();
@@ -154,29 +107,15 @@ void CDisplayDlg::KeepTemplateSize() {
   resize(m_templateSize);  // bounds it already had are not set again
 }
 
-// A menu shown now closes once its own loop runs (a close before that
-// would leave the loop waiting); meanwhile it takes no input.
-void CDisplayDlg::OnWindowShown(QWidget& window) {
-  if (window.windowType() == Qt::ToolTip) return;
-  if (window.windowType() == Qt::Popup) {
-    if (StaysUsable(window)) return;
-    Cover(window);
-    QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
-    return;
-  }
-  if (g_nUsableWindowScopes > 0) window.setProperty(kUsableDuringTransfers, true);
-  if (Covers(window)) Cover(window);
-  PlaceOverOwner();
-}
-
 // A window the window manager has just framed, or one moved, may now stand
 // where the dialog does.
 bool CDisplayDlg::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
-  if (widget && widget != this && widget->isWindow()) {
-    if (type == QEvent::Show) OnWindowShown(*widget);
-    if ((type == QEvent::Move || type == QEvent::Resize) && widget->isVisible()) PlaceOverOwner();
+  if (widget && widget != this && widget->isWindow() && !IsMenuOrTip(*widget)) {
+    if (type == QEvent::Show || ((type == QEvent::Move || type == QEvent::Resize) && widget->isVisible())) {
+      PlaceOverOwner();
+    }
   }
   return CDialogWindow::eventFilter(watched, event);
 }
@@ -184,16 +123,11 @@ bool CDisplayDlg::eventFilter(QObject* watched, QEvent* event) {
 void CDisplayDlg::EndProgress() {
   KillTimer(TIMER_PROGRESS);
   qApp->removeEventFilter(this);
-  for (const QPointer<QWidget>& window : m_disabled) {
-    if (window) window->setEnabled(true);
-  }
-  m_disabled.clear();
-  if (QWidget* owner = Owner()) owner->setEnabled(true);
   m_bOwnedByDialog = false;
   m_bFactoryReset = false;
   hide();
-  // The windows take input again: what the data taken in had to say is said
-  // now, in a box nothing covers.
+  // The cover has lifted and the display is gone: what the data taken in
+  // had to say is said now.
   CDeferredNotices::Instance().ShowPending();
 }
 

@@ -4,6 +4,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/MessageBoxPresenter.h"
+#include "platform/qt/MessageBoxQueue.h"
 #include "platform/qt/ProgramLook.h"
 #include "platform/qt/ResourceScript.h"
 #include "shell/LinkDialogLook.h"
@@ -66,6 +67,8 @@ void CMessageBox::BuildControls() {
   QObject::connect(m_pFirst, &QPushButton::clicked, this, [this] { OnOK(); });
   QObject::connect(m_pSecond, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
+
+bool CMessageBox::IsNotice() const { return CMessageBoxQueue::IsNotice(m_nType); }
 
 // The program's dark ground under the light text, as every dialog of ours.
 void CMessageBox::paintEvent(QPaintEvent*) {

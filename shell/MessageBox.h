@@ -38,6 +38,8 @@ public:
   void OnTimer(UINT id) override;
 
   int GetResult() const { return Result(); }
+  // A box that only informs: every way of ending it gives the one answer (OK).
+  bool IsNotice() const;
   std::string GetText() const { return m_strText; }
   std::string GetCaption() const { return m_strCaption; }
   QPushButton* FirstButton() const { return m_pFirst; }

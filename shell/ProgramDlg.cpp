@@ -8,10 +8,10 @@
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/InputMessage.h"
 #include "platform/qt/MessageBoxPresenter.h"
-#include "shell/DisplayDlg.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/SaveDlg.h"
 #include "shell/SharedObjects.h"
+#include "shell/TransferCover.h"
 
 namespace {
 

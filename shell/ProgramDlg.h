@@ -5,8 +5,8 @@
 // reach the other actions in every mode. Every action works on a data row
 // only (rows 1-6 stand for presets 1-6); a declined or impossible delete
 // leaves the row showing its stored name. Return and Escape never close
-// it: only Quit and the close box do. While it is open the transfer dialog
-// disables it through g_pProgramDlg.
+// it: only Quit and the close box do. While it is open a busy link covers
+// it through g_pProgramDlg (shell/TransferCover.h).
 #pragma once
 
 #include "controls/BitButton.h"

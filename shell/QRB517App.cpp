@@ -253,9 +253,8 @@ int CQRB517App::DoMessageBox(const std::string& text, UINT type, int displayCode
   request.type = type;
   request.caption = CMessageBoxRules::CaptionOf(displayCode, AppTitle(), g_bChinese != 0);
   request.autoCloseMs = CMessageBoxRules::AutoCloseMsOf(displayCode);
-  // A window the transfer display covers would pass its cover on to a box
-  // it owns: the main window takes the box then, and the display judges it
-  // (the exit's boxes take input under it).
+  // A covered window would pass its cover on to a box it owns: the main
+  // window takes the box then, and the cover judges it (shell/TransferCover.h).
   return CMessageBoxQueue::Instance().Show(request, [this]() -> QWidget* {
     QWidget* active = QApplication::activeWindow();
     return active && active->isEnabled() ? active : m_pMainFrame.get();

@@ -41,6 +41,7 @@
 #include "shell/ModalPage.h"
 #include "shell/MsgBox.h"
 #include "shell/PagePlaceholder.h"
+#include "shell/PhaseRelay.h"
 #include "shell/ProgramDlg.h"
 #include "shell/QRB517App.h"
 #include "shell/SaveData_Dlg.h"
@@ -48,6 +49,7 @@
 #include "shell/SharedObjects.h"
 #include "shell/StartupTrace.h"
 #include "shell/StatusNoticeFilter.h"
+#include "shell/TransferCover.h"
 #include "shell/UpgradeDlg.h"
 #include "shell/ViewPage.h"
 #include "shell/WindowButtons.h"
@@ -239,6 +241,11 @@ void CQRB517View::CreatePages() {
   g_pDisplayDlg = m_pDisplayDlg;
   m_pDisplayDlg->EndProgress();
   g_pProgressCtrl = m_pDisplayDlg->GetProgressSink();
+  // What a busy link leaves usable follows its phase, and so do the pages.
+  m_pCover = std::make_unique<CTransferCover>(*this, Gate(), m_pDisplayDlg);
+  m_pPagesRelay = std::make_unique<CPhaseRelay>(Gate(), [this](LinkPhase, LinkPhase to) {
+    if (to == LinkPhase::Closed) ForEachPage([](IViewPage& page) { page.OnLinkClosed(); });
+  });
   // Steps 11-12: the menus, the system popup without advanced and language.
   CreateMenus();
 }
@@ -632,11 +639,10 @@ std::string WithName(const char* text, const std::string& name) {
 // stays. An answer that would act on what the program no longer holds as
 // it was asked about (a read began, ended or brought the device's data
 // while the question was open) is not acted on: the person is told what
-// changed and asked again. The exit's windows take input under the
-// transfer display. Notices raised while a question is open wait until it
-// is answered.
+// changed and asked again. The exit's windows take input under the cover.
+// Notices raised while a question is open wait until it is answered.
 bool CQRB517View::ConfirmExit() {
-  const CDisplayDlg::CUsableWindows exitWindows;
+  const CTransferCover::CUsableWindows exitWindows;
   for (;;) {
     const ExitState asked = ExitStateNow();
     const ExitAnswer answer = AskExit(asked);
@@ -806,8 +812,8 @@ void CQRB517View::OnSystemDlg() {
 
 void CQRB517View::OnLanguage() { SetLanguage(TRUE); }
 
-// Over the main window rather than the view: the transfer dialog of a read
-// after the update disables the view, and the update dialog must stay usable.
+// Over the main window rather than the view: the cover of a read after the
+// update takes the view's input, and the update dialog must stay usable.
 void CQRB517View::OnFirmwareUpdate() {
   CDoorPass pass = Gate().PassDoor(UserSend::FirmwareUpdate);
   if (pass.Refused()) return;

@@ -34,7 +34,9 @@ class CEnTabCtrl;
 class CFontStatic;
 class CGradientProgressCtrl;
 class CShow_Link;
+class CPhaseRelay;
 class CStatusNoticeFilter;
+class CTransferCover;
 class CWindowButtons;
 class CKTV_Data;
 class CLockDataDlg;
@@ -248,6 +250,8 @@ public:
 
   // ---- Parts for tests and the frame.
   CDisplayDlg* GetDisplayDlg() const { return m_pDisplayDlg; }
+  // What the user can reach while the link is busy (shell/TransferCover.h).
+  CTransferCover* GetTransferCover() const { return m_pCover.get(); }
   CGradientProgressCtrl* GetTransferBar() const { return m_pTransferBar; }
   // The hidden helper that shows self-closing boxes (child 1000).
   CMsgBox* GetMsgBox() const { return m_pMsgBox; }
@@ -390,6 +394,9 @@ private:
   CLockDataDlg* m_pLockDataDlg = nullptr;  // a window of its own, owned by the view
 
   CDisplayDlg* m_pDisplayDlg = nullptr;
+  std::unique_ptr<CTransferCover> m_pCover;
+  // The pages hear the link's phase reach Closed through it.
+  std::unique_ptr<CPhaseRelay> m_pPagesRelay;
   // The System button's window while it runs.
   IModalPage* m_pSystemPage = nullptr;
   // The advanced settings while they run.

@@ -74,9 +74,9 @@ void CQRB517View::UpdateOutputLamps(const COutputLevelReadings& readings) {
   if (IViewPage* page = ShownPage()) page->OnDeviceStatus(readings);
 }
 
-void CQRB517View::ClearOutputLamps() {
-  ForEachPage([](IViewPage& page) { page.OnLinkClosed(); });
-}
+// The pages hear the link close from its phase, whichever way it closed
+// (CreatePages).
+void CQRB517View::ClearOutputLamps() {}
 
 // Posted, in the contract's order, as the device's report reaches them after
 // the status handler is done; a page closed meanwhile hears nothing.

@@ -2,9 +2,9 @@
 
 #include "model/ShellGlobals.h"
 #include "platform/qt/MessageBoxPresenter.h"
-#include "shell/DisplayDlg.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/SharedObjects.h"
+#include "shell/TransferCover.h"
 
 #include <QPainter>
 

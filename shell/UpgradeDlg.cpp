@@ -10,7 +10,6 @@
 #include "link/LinkView.h"
 #include "model/IShellServices.h"
 #include "model/ShellGlobals.h"
-#include "shell/DisplayDlg.h"
 #include "platform/Messages.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/InputMessage.h"
@@ -19,6 +18,7 @@
 #include "shell/GradientProgressSink.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/UpdateStatusText.h"
+#include "shell/TransferCover.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 //   OnDeviceStatus         the page shown, for each device status block while connected
 //   OnDeviceInputChannel   every page built, posted (run once the status handler
 //                          is done) in the order input, level/delay, output
-//   OnLinkClosed           every page built, whenever the USB or network link closes
+//   OnLinkClosed           every page built, each time the link's phase reaches
+//                          Closed (whichever link, however it closed), posted
 //   RefreshInputSource     every page built, after an all-presets load (before
 //                          the current input and mode are taken from it)
 //   OnInputSourceChanged   the page shown, after another window changed the source
@@ -69,7 +70,8 @@ public:
   // The device switched its current music input to `channel` (0-5; `source`
   // is its current source byte); g_nCurInCh may still name the old one.
   virtual void OnDeviceInputChannel(int source, int channel) = 0;
-  // The link closed: nothing the device reported stays on show.
+  // The link closed (its phase reached Closed): nothing the device reported
+  // stays on show. Posted: the link may be open again by then.
   virtual void OnLinkClosed() = 0;
 
   // ---- Refreshes the link, the file commands and other windows ask for --------

@@ -2,8 +2,9 @@
 // them out with its controls, but they belong to the window, as a frame's
 // caption buttons do: they are lifted onto the main window, above the view
 // and where the form put them, show and hide with the view and tell it
-// when clicked. So the transfer display, which covers the view, leaves
-// them usable, and the program can be minimised or left at any time.
+// when clicked. So the cover of a busy link (shell/TransferCover.h), which
+// takes the view's input but never the main window's, leaves them usable,
+// and the program can be minimised or left at any time.
 #pragma once
 
 #include <QObject>

@@ -367,7 +367,11 @@ TEST_F(ContrastWalk, EveryTextReadsIdleAndDuringADeviceRead) {
     ASSERT_TRUE(rig.Start());
     CQRB517View& view = rig.View();
     if (chinese) view.SetLanguage(TRUE);
-    ASSERT_TRUE(PumpUntil([&] { return view.isEnabled() && !g_bBusy.load() && g_bOnlineEdit.load(); }));
+    // The windows take input again as the read ends; the transfer dialog
+    // ends on its own next tick.
+    ASSERT_TRUE(PumpUntil([&] {
+      return view.isEnabled() && !g_bBusy.load() && g_bOnlineEdit.load() && view.GetDisplayDlg()->isHidden();
+    }));
     CContrastWalk idle("idle");
     WalkEverything(rig, idle);
 

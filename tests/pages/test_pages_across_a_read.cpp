@@ -43,6 +43,7 @@
 
 #include <QFontMetrics>
 #include <QMenu>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstring>
@@ -270,6 +271,34 @@ TEST_F(PagesAcrossARead, TheFirmwareUpdateIsRefusedWhileTheReadRuns) {
   View().OnCommand(ID_MENU_FIRMWARE, BN_CLICKED);  // the System menu's item
   EXPECT_TRUE(modal.dialogsRun.empty()) << "the update's dialog opened during the read";
   EXPECT_EQ(rig->presenter.Texts(), std::vector<std::string>{kRefusal});
+  LetTheReadEnd();
+  EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+}
+
+// A box that only informs, shown while the read runs (the reason of a
+// refusal): it takes input under the cover, so the person dismisses it at
+// once instead of waiting for the read to end.
+TEST_F(PagesAcrossARead, ANoticeShownWhileTheReadRunsTakesInput) {
+  const Opening notices[] = {
+      {"the firmware update's refusal", [&] { View().OnCommand(ID_MENU_FIRMWARE, BN_CLICKED); }},
+      {"a preset file's save, refused", [&] { View().OnSavePcPreset(); }},
+  };
+  StartTheReadWithRealBoxes();
+  ASSERT_TRUE(Covered());
+  for (const auto& notice : notices) {
+    SCOPED_TRACE(notice.name);
+    std::vector<bool> usable;
+    CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+      ShowModalWindow(running);
+      auto* box = dynamic_cast<CMessageBox*>(&running);
+      ASSERT_NE(box, nullptr);
+      usable.push_back(box->isEnabled() && Covered());
+      ClickOn(*box->FirstButton());
+    });
+    notice.open();
+    EXPECT_EQ(usable, std::vector<bool>{true});
+  }
+  ShowRecordedBoxes();
   LetTheReadEnd();
   EXPECT_EQ(Disagreements(), std::vector<std::string>{});
 }

@@ -14,6 +14,7 @@
 #include "shell/DisplayDlg.h"
 #include "shell/QRB517App.h"
 #include "shell/QRB517View.h"
+#include "shell/TransferCover.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/QtInputExtras.h"
 #include "support/ShellOnDevice.h"

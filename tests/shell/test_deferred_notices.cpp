@@ -10,6 +10,7 @@
 #include "shell/DisplayDlg.h"
 #include "shell/MessageBox.h"
 #include "shell/MessageBoxDialogPresenter.h"
+#include "shell/TransferCover.h"
 #include "support/QtAnsweringPresenters.h"
 #include "support/QtRecordingMessageBoxes.h"
 #include "support/QtTestApp.h"

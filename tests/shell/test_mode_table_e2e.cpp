@@ -141,7 +141,8 @@ TEST_P(ModeTable, NothingHeldBeforeTheReadReachesTheDevice) {
   CAnsweringMenuPresenter menus(static_cast<int>(GetParam() ? ID_MENU_NETWORK : ID_MENU_USB));
   View().OnConnect();  // the device again
   ASSERT_TRUE(View().IsConnected());
-  ASSERT_FALSE(View().isEnabled()) << "covered from the link coming up";
+  // The cover follows the phase once the window thread's loop runs.
+  ASSERT_TRUE(PumpUntil([this] { return !View().isEnabled(); })) << "covered from the link coming up";
   EXPECT_EQ(0, EnabledButtons()) << "until the device's whole table is in the buttons show disabled";
   ClickMode((kDeviceMode + 3) % 4);
   EXPECT_EQ(offline, CheckedMode()) << "a click before the device's table is in is not taken";

@@ -249,6 +249,19 @@ TEST_F(PageContractOnDevice, AClosedLinkClearsWhatTheDeviceReportedOnEveryPage) 
   EXPECT_EQ(Calls(log, "OnLinkClosed"), (Log{"input.OnLinkClosed", "output.OnLinkClosed", "level.OnLinkClosed"}));
 }
 
+// The disconnect button closes the link's phase at once and the transport
+// after the device's pause: the pages hear the link close with its phase,
+// so no lamp stays lit through the pause.
+TEST_F(PageContractOnDevice, ThePagesHearTheLinkCloseAsItsPhaseCloses) {
+  BuildAll(View(), log);
+  GetLinkTimings().connectButtonPauseMs = 60000;
+  View().OnConnect();
+  ASSERT_TRUE(View().IsClosePending());
+  ASSERT_TRUE(PumpUntil([&] { return Calls(log, "OnLinkClosed").size() == PAGE_COUNT; }));
+  EXPECT_TRUE(View().IsClosePending()) << "heard only once the pause was over";
+  EXPECT_EQ(Calls(log, "OnLinkClosed"), (Log{"input.OnLinkClosed", "output.OnLinkClosed", "level.OnLinkClosed"}));
+}
+
 TEST_F(PageContractOnDevice, TheLevelPageButtonOfAPageShowsTheLevelPageOnceTheNoticeIsHandled) {
   BuildAll(View(), log);
   View().ShowPage(PAGE_OUTPUT, TRUE);

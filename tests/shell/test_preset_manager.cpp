@@ -12,6 +12,7 @@
 #include "protocol/WireFrame.h"
 #include "shell/ProgramDlg.h"
 #include "shell/SaveDlg.h"
+#include "shell/TransferCover.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,8 @@
-// The transfer-progress dialog: the window it disables and re-enables, its
-// 200 ms tick ending it once g_bBusy dropped, the factory-reset variant's
-// bar and thirteen-tick ending, that the user cannot close it, where it
-// stands and that its blinking text reads on its ground.
+// The transfer-progress dialog: its 200 ms tick ending it once g_bBusy
+// dropped, the factory-reset variant's bar and thirteen-tick ending, that
+// the user cannot close it, where it stands and that its blinking text reads
+// on its ground. Which windows keep their input meanwhile is the cover's
+// (test_transfer_cover), never the dialog's.
 #include "controls/BitmapDraw.h"
 #include "controls/FontStatic.h"
 #include "controls/GradientProgressCtrl.h"
@@ -9,16 +10,15 @@
 #include "model/ShellGlobals.h"
 #include "platform/qt/DialogPlacement.h"
 #include "shell/DisplayDlg.h"
+#include "shell/TransferCover.h"
 #include "support/QtContrast.h"
 #include "support/QtInputExtras.h"
 #include "support/QtTestApp.h"
 
 #include <QKeyEvent>
-#include <QMenu>
 #include <QCoreApplication>
 #include <QScreen>
 
-#include <algorithm>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -43,13 +43,13 @@ protected:
 
 }  // namespace
 
-TEST_F(ProgressDialog, AnOrdinaryTransferDisablesTheViewUntilTheTickAfterBusyDrops) {
+TEST_F(ProgressDialog, AnOrdinaryTransferShowsItUntilTheTickAfterBusyDrops) {
   CDisplayDlg dialog(&view);
   dialog.EndProgress();
   g_bBusy = 1;
   dialog.ShowProgress(FALSE);
   EXPECT_FALSE(dialog.isHidden());
-  EXPECT_FALSE(view.isEnabled());
+  EXPECT_TRUE(view.isEnabled()) << "the dialog took the input the cover gives and takes";
   EXPECT_TRUE(dialog.IsTimerRunning(CDisplayDlg::TIMER_PROGRESS));
   EXPECT_EQ("Data transmission", dialog.GetText());
   EXPECT_EQ("Data transmission", dialog.windowTitle().toStdString());
@@ -208,91 +208,6 @@ TEST_F(ProgressDialog, TheBlinkingTextReadsInBothColours) {
   }
 }
 
-// A transfer covers every window that could act on the device meanwhile:
-// the view and whichever of the preset manager and the advanced settings
-// are open, whoever owns it.
-TEST_F(ProgressDialog, TheWindowsItCoversAreTheViewAndTheOpenDialogs) {
-  QWidget manager;
-  QWidget advanced;
-  struct {
-    BOOL ownedByDialog;
-    bool factoryReset;
-    QWidget* programDlg;
-    QWidget* advDlg;
-    std::vector<QWidget*> disabled;
-  } const cases[] = {
-      {TRUE, false, &manager, nullptr, {&view, &manager}},
-      {TRUE, false, nullptr, nullptr, {&view}},
-      {FALSE, false, nullptr, nullptr, {&view}},
-      {FALSE, false, &manager, nullptr, {&view, &manager}},
-      {FALSE, false, &manager, &advanced, {&view, &manager, &advanced}},
-      {FALSE, false, nullptr, &advanced, {&view, &advanced}},
-      {TRUE, true, &manager, &advanced, {&view, &manager, &advanced}},
-      {TRUE, true, nullptr, nullptr, {&view}},
-  };
-  for (const auto& c : cases) {
-    CDisplayDlg dialog(&view);
-    g_pProgramDlg = c.programDlg;
-    g_pAdvDlg = c.advDlg;
-    if (c.factoryReset) dialog.SetFactoryResetMode();
-    g_bBusy = 1;
-    dialog.ShowProgress(c.ownedByDialog);
-    for (QWidget* w : {&view, &manager, &advanced}) {
-      const bool covered = std::find(c.disabled.begin(), c.disabled.end(), w) != c.disabled.end();
-      EXPECT_EQ(!covered, w->isEnabled()) << "case " << (&c - cases);
-    }
-    dialog.EndProgress();
-    for (QWidget* w : {&view, &manager, &advanced}) EXPECT_TRUE(w->isEnabled());
-    EXPECT_TRUE(dialog.isHidden());
-  }
-}
-
-// A transfer may start while another one's dialog is still up (a preset
-// manager's save while the start-up read runs, or the other way round):
-// each window one of them disabled takes input again once they are over.
-TEST_F(ProgressDialog, OverlappingTransfersGiveBackEveryWindowTheyDisabled) {
-  QWidget manager;
-  g_pProgramDlg = &manager;
-  for (const bool managerFirst : {false, true}) {
-    SCOPED_TRACE(managerFirst ? "the manager's transfer first" : "the view's transfer first");
-    CDisplayDlg dialog(&view);
-    g_bBusy = 1;
-    dialog.ShowProgress(managerFirst ? TRUE : FALSE);
-    dialog.ShowProgress(managerFirst ? FALSE : TRUE);
-    EXPECT_FALSE(view.isEnabled());
-    EXPECT_FALSE(manager.isEnabled());
-    g_bBusy = 0;
-    Tick(dialog);
-    EXPECT_TRUE(dialog.isHidden());
-    EXPECT_TRUE(view.isEnabled());
-    EXPECT_TRUE(manager.isEnabled());
-  }
-}
-
-// Nothing under it takes input while it shows: a window opened meanwhile
-// is covered too and takes input again when it ends, and a menu open when
-// it comes up closes unchosen.
-TEST_F(ProgressDialog, AWindowOpenedWhileItShowsIsCoveredAndAnOpenMenuCloses) {
-  ASSERT_TRUE(ShowActive(&view));
-  QMenu menu;
-  menu.addAction("Paste");
-  menu.popup(view.mapToGlobal(QPoint(20, 20)));
-  ASSERT_TRUE(menu.isVisible());
-  CDisplayDlg dialog(&view);
-  g_bBusy = 1;
-  dialog.ShowProgress(FALSE);
-  PumpEvents();
-  EXPECT_FALSE(menu.isVisible());
-  QWidget question;
-  question.resize(300, 140);
-  question.show();
-  PumpEvents();
-  EXPECT_FALSE(question.isEnabled());
-  dialog.EndProgress();
-  EXPECT_TRUE(question.isEnabled());
-  EXPECT_TRUE(view.isEnabled());
-}
-
 TEST_F(ProgressDialog, AWindowClosedDuringTheTransferIsLeftAlone) {
   CDisplayDlg dialog(&view);
   {
@@ -354,7 +269,6 @@ TEST_F(ProgressDialog, NeitherCloseNorEscapeNorReturnEndsIt) {
   SendKey(&dialog, Qt::Key_Escape);
   SendKey(&dialog, Qt::Key_Return);
   EXPECT_FALSE(dialog.isHidden());
-  EXPECT_FALSE(view.isEnabled());
   dialog.EndProgress();
 }
 

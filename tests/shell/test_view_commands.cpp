@@ -30,6 +30,7 @@
 #include "shell/SharedObjects.h"
 #include "shell/ShellArt.h"
 #include "shell/StartupTrace.h"
+#include "shell/TransferCover.h"
 #include "shell/UpgradeDlg.h"
 #include "shell/VersionDlg.h"
 #include "support/PlatformTempDir.h"

@@ -105,7 +105,12 @@ void ShellOnDevice::HoldNextReply(const DevsimMatch& match) {
 
 testing::AssertionResult ShellOnDevice::WaitForTheHeldReply() {
   const std::size_t held = ++m_heldReplies;
-  if (PumpUntil([this, held] { return sim->WaitForHeldReply(held, 0); })) return testing::AssertionSuccess();
+  if (PumpUntil([this, held] { return sim->WaitForHeldReply(held, 0); })) {
+    // The phase of the read changed before its request went out: what the
+    // windows make of it, posted to the window thread then, is done now.
+    PumpEvents();
+    return testing::AssertionSuccess();
+  }
   return testing::AssertionFailure() << "the device was never asked for the reply to hold; " << LinkLostReason();
 }
 
