@@ -99,7 +99,6 @@ void CLinkView::ResetLinkState() {
   g_bWholeModeTableRead = 0;
   ShowLinkState(FALSE);
   EndTransferProgress();
-  ClearOutputLamps();
   if (undone) ShowDataAfterUndoneRead();
 }
 

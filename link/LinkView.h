@@ -289,8 +289,6 @@ protected:
   virtual void FlushDeviceStatus() = 0;
   // A status block arrived while connected: the level lamps show its readings.
   virtual void UpdateOutputLamps(const COutputLevelReadings& readings) = 0;
-  // The link closed: no lamp stays lit.
-  virtual void ClearOutputLamps() = 0;
   // The update dialog's status line, when it is open.
   virtual void SetUpdateStatusText(const std::string& text);
   // Why the link failed, after the failure message (the view's status text).
@@ -318,7 +316,7 @@ private:
   // the device's data are in, and the I/O thread starts.
   void BeginLinkRead();
   // Everything a closed link leaves: the phase, held items, stamps, the
-  // mode table's origin, the link displays and lamps, the transfer display,
+  // mode table's origin, the link displays, the transfer display,
   // and what a read that did not end had brought.
   void ResetLinkState();
   // A read of the device's data begins: what the program holds is kept

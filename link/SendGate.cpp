@@ -58,11 +58,13 @@ CSendGate::CSendGate(CKTVCommand& queue, ISendGateHost& host) : m_queue(queue), 
 // ---- The phase ---------------------------------------------------------------------
 
 void CSendGate::AddPhaseListener(IPhaseListener* listener) {
+  std::lock_guard<std::mutex> lock(m_listenersLock);
   if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
     m_listeners.push_back(listener);
 }
 
 void CSendGate::RemovePhaseListener(IPhaseListener* listener) {
+  std::lock_guard<std::mutex> lock(m_listenersLock);
   m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
 }
 
@@ -70,7 +72,11 @@ void CSendGate::Tell(LinkPhase from) {
   const LinkPhase to = m_session.Phase();
   if (from == to) return;
   // A listener may take itself off while it hears the change.
-  const std::vector<IPhaseListener*> listeners = m_listeners;
+  std::vector<IPhaseListener*> listeners;
+  {
+    std::lock_guard<std::mutex> lock(m_listenersLock);
+    listeners = m_listeners;
+  }
   for (IPhaseListener* listener : listeners) listener->OnLinkPhaseChanged(from, to);
 }
 

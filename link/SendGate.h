@@ -157,6 +157,8 @@ private:
   CKTVCommand& m_queue;
   ISendGateHost& m_host;
   CLinkSession m_session;
+  // A transition may come from the update's reconnect thread.
+  mutable std::mutex m_listenersLock;
   std::vector<IPhaseListener*> m_listeners;
   // The system items (sub-type, preset) the door held, with the action that
   // held each, sent once the device's data are in. Under g_csSendQueue: the

@@ -293,7 +293,6 @@ protected:
   void ApplyMapLock() override;
   void ShowDeviceInputChannel(int source, int channel) override;
   void UpdateOutputLamps(const COutputLevelReadings& readings) override;
-  void ClearOutputLamps() override;
   void RefreshInputSourceAfterLoad() override;
   void RefreshOutputsAfterLoad() override { RefreshOutputChannel(); }
   void RebuildLinkGroupsAfterLoad() override { RebuildLinkGroups(); }

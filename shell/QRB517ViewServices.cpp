@@ -74,10 +74,6 @@ void CQRB517View::UpdateOutputLamps(const COutputLevelReadings& readings) {
   if (IViewPage* page = ShownPage()) page->OnDeviceStatus(readings);
 }
 
-// The pages hear the link close from its phase, whichever way it closed
-// (CreatePages).
-void CQRB517View::ClearOutputLamps() {}
-
 // Posted, in the contract's order, as the device's report reaches them after
 // the status handler is done; a page closed meanwhile hears nothing.
 void CQRB517View::ShowDeviceInputChannel(int source, int channel) {

@@ -110,7 +110,6 @@ protected:
   void ShowLinkError(LinkError error) override;
   // What the pages were asked, by hook name, in order.
   void UpdateOutputLamps(const COutputLevelReadings& readings) override;
-  void ClearOutputLamps() override { NotePage("ClearOutputLamps"); }
   void ApplyMapLock() override { NotePage("ApplyMapLock"); }
   void RefreshInputSourceAfterLoad() override { NotePage("RefreshInputSource"); }
   void RefreshOutputsAfterLoad() override { NotePage("RefreshOutputs"); }

@@ -98,7 +98,6 @@ protected:
   void ShowCurrentMode() override {}
   void ShowDeviceInputChannel(int /*source*/, int /*channel*/) override {}
   void UpdateOutputLamps(const COutputLevelReadings& /*readings*/) override {}
-  void ClearOutputLamps() override {}
   void RefreshInputSourceAfterLoad() override {}
   void RefreshOutputsAfterLoad() override {}
   void RebuildLinkGroupsAfterLoad() override {}
