@@ -7,11 +7,11 @@
 //
 // Every edit goes into the model through the output's setters, which copy
 // the limiter or compressor block to the other outputs of the link group and
-// stamp it; the sync pass sends it while the window is still open. The page
-// sends nothing itself, and a notice whose value the field already showed
-// (a click into a field) changes nothing. The linked outputs' columns and
-// curves follow each edit. The limiter threshold never goes below the
-// compressor threshold, nor the compressor's above the limiter's.
+// stamp it; the sync pass sends it while the window is still open. Each
+// edit asks the link's door first, through the view's services (refused,
+// the field shows the model's value again). The page sends nothing itself, and a notice whose value the field already
+// showed (a click into a field) changes nothing. The linked outputs' columns and curves follow each edit. The limiter
+// threshold never goes below the compressor threshold, nor the compressor's above the limiter's.
 //
 // Releases are shown and typed as the model's release code + 50 ms, the one
 // encoding every window uses (CKTV_OutData::ReleaseCodeToMs). Return and
@@ -27,6 +27,7 @@
 #include "controls/NumSpin.h"
 #include "controls/SxGroupBox.h"
 #include "platform/qt/DialogWindow.h"
+#include "shell/IViewServices.h"
 #include "shell/ModalPage.h"
 
 #include <array>
@@ -65,6 +66,8 @@ public:
 
   // The model root (not owned), set before the window runs.
   void SetKTVData(CKTV_Data* data) { m_pKTVData = data; }
+  // The view's services, whose door each edit asks (null: none asked).
+  void SetViewServices(IViewServices* services) { m_pServices = services; }
   // ---- What the view asks of its modal window (IModalPage) ---------------------
   CDialogWindow& PageWindow() override { return *this; }
   // Shows every field and curve as the model holds it now (at opening, and
@@ -126,6 +129,7 @@ private:
   CKTV_OutData* Output(int output) const;
 
   CKTV_Data* m_pKTVData = nullptr;
+  IViewServices* m_pServices = nullptr;
 
   std::array<std::array<CNumEdit, OUTPUTS>, FIELD_COUNT> m_edit;
   std::array<std::array<CNumSpin, OUTPUTS>, FIELD_COUNT> m_spin;

@@ -10,7 +10,8 @@
 // choice clears the device's input flag); after an input or mode choice the
 // status blocks the view has not handled yet are dropped, so one read
 // before the choice cannot switch the input back. Band edits only change
-// the model (its stamps carry them to the device); ALL BYPASS sends the
+// the model (its stamps carry them to the device), each let in by the
+// link's door first (refused, the band stays and its row shows it again); ALL BYPASS sends the
 // whole input, and the reset and the PEQ/GEQ switch let the view reset and
 // send the input's EQ, each after its question.
 //
