@@ -141,6 +141,8 @@ public:
   void SetLinkedHighlights(int output);
   // The strips of `output`'s link group show their levels again.
   void RefreshLinkedStripLevels(int output) override;
+  // A strip's edit asks the link's door through the page's services.
+  bool AllowsChannelEdit() override;
   void ShowLinkMarks(bool show);
 
   // ---- Display helpers ------------------------------------------------------------
@@ -149,8 +151,6 @@ public:
   // The output's phase as the model holds it, on its strip and, for the
   // current output, on the phase button and mark.
   void ShowOutputPhase(int output) override;
-  // A strip's edit asks the door through the page's services.
-  bool AllowsChannelEdit() override;
   void ShowGeqLayout(BOOL bGeq);
   void UpdateGainThumbs();
 

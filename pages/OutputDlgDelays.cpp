@@ -64,8 +64,6 @@ void COutputDlg::OnPhase() {
   ShowOutputPhase(g_nCurOutCh);
 }
 
-bool COutputDlg::AllowsChannelEdit() { return MayEditChannel(m_pServices); }
-
 // Every view of the output's phase on this page shows the model: its strip,
 // and the phase button and mark while it is the current output.
 void COutputDlg::ShowOutputPhase(int output) {

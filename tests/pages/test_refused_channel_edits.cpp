@@ -67,15 +67,9 @@ std::string Checked(Button& button) {
   return button.GetCheck() ? "checked" : "unchecked";
 }
 
-// Presses a band's or cut filter's centre handle on the graph, drags it by
-// `by` and lets go; the page hears of it at the graph's next tick.
-void DragOnGraph(CFStatic& graph, const CFilter& element, QPoint by) {
-  const CPoint c = element.GetCenterHandle().CenterPoint();
-  const QPoint from(c.x, c.y);
-  SendMouseMove(&graph, from);
-  SendMousePress(&graph, from);
-  SendMouseMove(&graph, from + by, Qt::LeftButton);
-  SendMouseRelease(&graph, from + by);
+// A drag on the graph, and its notice at the graph's next tick.
+void DragOnGraphAndTick(CFStatic& graph, const CFilter& element, QPoint by) {
+  pagekit::DragOnGraph(graph, element, by);
   DeliverTimer(graph, CFStatic::TIMER_NOTICE);
   PumpEvents();
 }
@@ -193,7 +187,7 @@ std::vector<EditCase> Cases() {
        [](T& t) {
          ASSERT_TRUE(ShowActive(t.output.get()));
          g_nOutLinkGroup[1] = g_nOutLinkGroup[0];
-         DragOnGraph(Control<CFStatic>(*t.output, ids::IDC_GRAPH), *t.Out(0).GetEQBand(3), QPoint(40, -30));
+         DragOnGraphAndTick(Control<CFStatic>(*t.output, ids::IDC_GRAPH), *t.Out(0).GetEQBand(3), QPoint(40, -30));
        },
        [](T& t) { return t.OutRow(3).freq.GetWindowText() + " " + t.OutRow(3).gain.GetWindowText(); }},
       {"output page: the high-pass frequency typed",
@@ -263,7 +257,8 @@ std::vector<EditCase> Cases() {
        },
        [](T& t) {
          ASSERT_TRUE(ShowActive(t.input.get()));
-         DragOnGraph(Control<CFStatic>(*t.input, CInPutDlg::IDC_GRAPH), *t.Music(0).GetEQBand(3), QPoint(40, -30));
+         DragOnGraphAndTick(Control<CFStatic>(*t.input, CInPutDlg::IDC_GRAPH), *t.Music(0).GetEQBand(3),
+                            QPoint(40, -30));
        },
        [](T& t) { return t.InRow(3).freq.GetWindowText() + " " + t.InRow(3).gain.GetWindowText(); }},
       {"level page: an output's fader",
