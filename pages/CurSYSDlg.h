@@ -5,13 +5,15 @@
 // transfer curve; below them the noise gate of music input 1 and a "Source"
 // list that changes nothing.
 //
-// Every edit goes into the model through the output's setters, which copy
-// the limiter or compressor block to the other outputs of the link group and
-// stamp it; the sync pass sends it while the window is still open. Each
-// edit asks the link's door first, through the view's services (refused,
-// the field shows the model's value again). The page sends nothing itself, and a notice whose value the field already
-// showed (a click into a field) changes nothing. The linked outputs' columns and curves follow each edit. The limiter
-// threshold never goes below the compressor threshold, nor the compressor's above the limiter's.
+// Every edit goes into the model through the output's setters, which copy the
+// limiter or compressor block to the other outputs of the link group and
+// stamp it; the sync pass sends it while the window is still open. Each edit
+// asks the link's door first, through the view's services (refused, the field
+// shows the model's value again). The page sends nothing itself, and a notice
+// whose value the field already showed (a click into a field) changes
+// nothing. The linked outputs' columns and curves follow each edit. The
+// limiter threshold never goes below the compressor threshold, nor the
+// compressor's above the limiter's.
 //
 // Releases are shown and typed as the model's release code + 50 ms, the one
 // encoding every window uses (CKTV_OutData::ReleaseCodeToMs). Return and

@@ -5,12 +5,12 @@
 //
 // The strip edits its own output in the model (the setters stamp it for the
 // sync pass), each edit let in by the page first (the link's door; refused,
-// the strip shows the output as it is), and asks the page for the rest: another current output
-// (WM_STRIP_SELECT), another role (WM_STRIP_ROLE: the role menu offers only
-// what the role rules leave free for this output), and a paste of a whole
-// output onto it (WM_STRIP_PASTE, after its question; refused for an output
-// that is linked to another). Copy and Paste come from its right-click
-// menu (171) and from Ctrl+C and Ctrl+V.
+// the strip shows the output as it is), and asks the page for the rest:
+// another current output (WM_STRIP_SELECT), another role (WM_STRIP_ROLE: the
+// role menu offers only what the role rules leave free for this output), and
+// a paste of a whole output onto it (WM_STRIP_PASTE, after its question;
+// refused for an output that is linked to another). Copy and Paste come from
+// its right-click menu (171) and from Ctrl+C and Ctrl+V.
 #pragma once
 
 #include "controls/BitButton.h"
