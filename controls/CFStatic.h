@@ -13,7 +13,9 @@
 // step to its linked outputs), and the page hears of it by WM_EQGRAPH_CHANGED on
 // the 200 ms timer 3, repeated after a release until it clears m_bReleased.
 // Losing the focus posts WM_EQGRAPH_KILLFOCUS. Nothing is sent to the device
-// from here.
+// from here. Before each drag step the host's edit gate is asked (the page
+// asks the link's door): refused, the step is not taken and the drag ends,
+// the element as it was.
 //
 // Every change of state happens before painting (Redraw, the mouse
 // handlers); painting only draws, and keeps what a drag does not change
@@ -29,6 +31,7 @@
 #include <QPixmap>
 
 #include <cstdint>
+#include <functional>
 
 class CEffect_Data;
 class CFilter;
@@ -52,6 +55,10 @@ public:
 
   // ---- Binding ---------------------------------------------------------------
   void SetNotifyWnd(CMessageTarget* wnd) { m_pNotify = wnd; }
+  // Asked before a drag step changes the model; false refuses the step
+  // (none: every step goes in).
+  using EditGate = std::function<bool()>;
+  void SetEditGate(EditGate gate) { m_editGate = std::move(gate); }
   // The link mark drawn while the current output is linked; the second id is unused.
   BOOL SetLinkBitmap(UINT id, UINT unused);
   // Binds the model root, lays the graph out from the client area, starts
@@ -117,6 +124,8 @@ private:
   static std::uint64_t BandBit(int band);
   void HitTest(CPoint point);
   void EndDrag();
+  // The gate lets the next step in; refused, the drag ends where it was.
+  bool MayStep();
   bool DragsOutputElement() const;
   int OtherCutFreq() const;
   void UpdateCursor();
@@ -134,6 +143,7 @@ private:
   bool IsLinked() const;
 
   CMessageTarget* m_pNotify = nullptr;
+  EditGate m_editGate;
   CKTV_Data* m_pData = nullptr;
   CMusic_InData* m_pMusic = nullptr;
   CKTV_OutData* m_pOut = nullptr;

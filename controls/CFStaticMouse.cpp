@@ -119,6 +119,17 @@ void CFStatic::EndDrag() {
   }
 }
 
+// A refused step ends the drag: the element stays as the model holds it.
+bool CFStatic::MayStep() {
+  if (!m_editGate || m_editGate()) return true;
+  if (m_pSelected) {
+    for (CFilter::Handle h : {CFilter::HANDLE_CENTER, CFilter::HANDLE_LOW_EDGE, CFilter::HANDLE_HIGH_EDGE})
+      m_pSelected->SetDragging(h, FALSE);
+  }
+  Redraw(-1);
+  return false;
+}
+
 void CFStatic::TrackPointer(CPoint point) {
   m_bOverHandle = FALSE;
   if (!m_pEq) return;
@@ -147,7 +158,7 @@ bool CFStatic::TrackSelectedBand(CPoint point) {
   const bool inCentre = g.Center().PtInRect(point);
   if (inCentre || f.IsDragging(CFilter::HANDLE_CENTER)) {
     if (inCentre) SetHotHandle(f, CFilter::HANDLE_CENTER);
-    if (f.IsDragging(CFilter::HANDLE_CENTER)) {
+    if (f.IsDragging(CFilter::HANDLE_CENTER) && MayStep()) {
       m_bLastResult = DragsOutputElement() ? m_pOut->DragBandCentre(m_nBandIndex, point) : f.DragPoint(point);
       if (m_bLastResult) NoteChangedStep();
       if (m_bLastResult || !inCentre) Redraw(-1);
@@ -177,6 +188,7 @@ bool CFStatic::TrackSelectedBand(CPoint point) {
 }
 
 bool CFStatic::DragEdge(CPoint point) {
+  if (!MayStep()) return false;
   m_bLastResult =
       DragsOutputElement() ? m_pOut->DragBandEdge(m_nBandIndex, point.x) : m_pSelected->DragBandwidth(point.x);
   if (m_bLastResult) {
@@ -194,7 +206,7 @@ void CFStatic::TrackCutFilter(CPoint point) {
     m_bOverHandle = FALSE;
     return;
   }
-  if (f.IsDragging(CFilter::HANDLE_CENTER)) {
+  if (f.IsDragging(CFilter::HANDLE_CENTER) && MayStep()) {
     const bool highPass = f.GetType() == CFilter::TYPE_HIGH_PASS;
     m_bLastResult = DragsOutputElement() ? m_pOut->DragCutMarker(highPass, point, OtherCutFreq())
                                          : f.DragCutFreq(point, OtherCutFreq());

@@ -136,6 +136,11 @@ void CCOM_EXT_LIMStatic::mouseReleaseEvent(QMouseEvent* event) {
 void CCOM_EXT_LIMStatic::DragThreshold(int y) {
   const int threshold = m_layout.ThresholdAt(y);
   if (threshold == m_asLimiter[0]) return;
+  if (m_editGate && !m_editGate()) {
+    m_bDragging = false;
+    Refresh();
+    return;
+  }
   m_asLimiter[0] = static_cast<short>(threshold);
   if (!HasLimitBuddies()) return;
   ShowThresholdInBuddies(threshold);

@@ -8,7 +8,9 @@
 // its setter (linked outputs follow, the limiter item is stamped, the sync
 // pass sends it) and the buddies show it. Without buddies the dot does not
 // move, so the graph never shows a threshold the output does not hold.
-// Nothing is sent to the device from here.
+// Before each step the host's edit gate is asked (the dialog asks the
+// link's door): refused, the drag ends and the dot shows the output's
+// threshold. Nothing is sent to the device from here.
 #pragma once
 
 #include "DynCurveLayout.h"
@@ -19,6 +21,8 @@
 #include <QColor>
 #include <QCursor>
 #include <QFont>
+
+#include <functional>
 
 class CKTV_Data;
 class CKTV_OutData;
@@ -39,6 +43,10 @@ public:
   // The two spin and edit pairs that show the limiter threshold.
   void SetLimitBuddies(CNumSpin* spin, CNumEdit* edit);
   void SetLimitBuddies2(CNumSpin* spin, CNumEdit* edit);
+  // Asked before a drag step changes the output; false refuses the step
+  // (none: every step goes in).
+  using EditGate = std::function<bool()>;
+  void SetEditGate(EditGate gate) { m_editGate = std::move(gate); }
   // Shows output i (0-7): reads its compressor and limiter, takes its colour, draws.
   void SelectChannel(int i);
   // Reads the current output's blocks again and draws.
@@ -80,5 +88,6 @@ private:
   CNumEdit* m_pLimitEdit = nullptr;
   CNumSpin* m_pLimitSpin2 = nullptr;
   CNumEdit* m_pLimitEdit2 = nullptr;
+  EditGate m_editGate;
   QColor m_curveColour;
 };

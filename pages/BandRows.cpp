@@ -262,6 +262,12 @@ void CBandRows::NoteEdit(int row, Edit what) {
   if (m_afterEdit) m_afterEdit(row, what);
 }
 
+bool CBandRows::MayEditRow(int row) {
+  if (MayEdit(m_editGate)) return true;
+  LoadRow(row);
+  return false;
+}
+
 // The graph highlights the band, its label lights and the row's field becomes active.
 void CBandRows::FinishBand(int row, int field) {
   if (m_graph) m_graph->Redraw(row);
@@ -274,6 +280,7 @@ void CBandRows::ApplyFreq(int i) {
   if (!band) return;
   const int f = Row(i).freqSpin.GetPos();
   if (f != band->GetFreq()) {
+    if (!MayEditRow(i)) return;
     Edits().SetBandFreq(i, f);
     NoteEdit(i, Edit::Freq);
   }
@@ -285,6 +292,7 @@ void CBandRows::ApplyQ(int i) {
   if (!band) return;
   const int code = Row(i).qSpin.GetPos();
   if (code != band->GetBwCode()) {
+    if (!MayEditRow(i)) return;
     Edits().SetBandBwCode(i, code);
     NoteEdit(i, Edit::Q);
   }
@@ -308,6 +316,7 @@ void CBandRows::CommitGain(int i, int code) {
   CFilter* band = Band(i);
   if (!band) return;
   if (code != band->GetGainCode()) {
+    if (!MayEditRow(i)) return;
     Edits().SetBandGainCode(i, code);
     ShowBandOff(band->IsOff(), i);
     NoteEdit(i, Edit::Gain);
@@ -319,7 +328,7 @@ void CBandRows::CommitGain(int i, int code) {
 // shows the band's own gain again.
 void CBandRows::ToggleBypass(int i) {
   CFilter* band = Band(i);
-  if (!band) return;
+  if (!band || !MayEditRow(i)) return;
   Edits().SetBandFlat(i, Row(i).bypass.GetCheck() ? FALSE : TRUE);
   LoadRow(i);
   NoteEdit(i, Edit::Bypass);

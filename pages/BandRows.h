@@ -16,7 +16,9 @@
 //     the band's own setter (either stamps it for the sync pass); then the
 //     after-edit hook hears what changed (the pages update ALL BYPASS); the
 //     graph highlights the band, its label lights and its field becomes
-//     active.
+//     active. Before an edit changes the band the page's edit gate is asked
+//     (the link's door): refused, the band stays as it is and its row shows
+//     it again.
 //   - Keys: a focus ring walked by Tab, Right and Left: the rows' fields
 //     (every frequency, every Q, every gain), or the page's whole ring when it
 //     gives one (SetPageRing); Return goes down a band's column (frequency,
@@ -27,6 +29,7 @@
 
 #include "pages/BandRow.h"
 #include "pages/BandSetters.h"
+#include "pages/PageDoor.h"
 
 #include "platform/WinTypes.h"
 #include "platform/qt/FocusRing.h"
@@ -122,6 +125,8 @@ public:
   void SetBandAccessor(BandAccessor accessor) { m_band = std::move(accessor); }
   void SetBandEdits(EditsAccessor accessor) { m_edits = std::move(accessor); }
   void SetAfterEdit(AfterEdit hook) { m_afterEdit = std::move(hook); }
+  // Asked before an edit changes a band (none: every edit goes in).
+  void SetEditGate(ChannelEditGate gate) { m_editGate = std::move(gate); }
   // A page whose key ring holds more than the rows' fields gives it whole
   // (the rows' fields among its keys) with how its keys reach their fields.
   struct PageRing {
@@ -211,6 +216,8 @@ private:
   CBandRow& MadeRow(int row) const;
   void SetUpRow(int row);
   void NoteEdit(int row, Edit what);
+  // The gate lets the edit of `row` in; refused, the row shows its band again.
+  bool MayEditRow(int row);
   void FinishBand(int row, int field);
   void ApplyFreq(int row);
   void ApplyQ(int row);
@@ -240,6 +247,7 @@ private:
   EditsAccessor m_edits;
   CBandSetters m_ownSetters{m_band};
   AfterEdit m_afterEdit;
+  ChannelEditGate m_editGate;
   PageRing m_pageRing;
   CFocusRing m_ring;
   int m_shownRows = 0;

@@ -1,6 +1,7 @@
 // The limiter/compressor page: its controls bound to template 108, their
 // set-up, the load from the model and the edits of each field.
 #include "pages/CurSYSDlg.h"
+#include "pages/PageDoor.h"
 
 #include "controls/BitmapDraw.h"
 #include "controls/NumFieldFormat.h"
@@ -272,6 +273,10 @@ void CCurSYSDlg::OnDynamicsField(Field field, int output) {
   }
   m_shown[field][i] = v;
   if (v == ModelCode(field, *out)) return;
+  if (!MayEditChannel(m_pServices)) {
+    ShowField(field, output, ModelCode(field, *out));
+    return;
+  }
   StoreCode(field, *out, v);
   if (kFields[field].redrawsCurve) m_curve[i].Refresh();
   MirrorLinked(field, output);
@@ -297,13 +302,19 @@ void CCurSYSDlg::OnNoiseGate() {
   const int v = m_noiseGateSpin.GetPos();
   if (v == m_noiseGateShown) return;
   m_noiseGateShown = v;
-  if (v != music->GetNoiseGate()) music->SetNoiseGate(v);
+  if (v == music->GetNoiseGate()) return;
+  if (!MayEditChannel(m_pServices)) {
+    m_noiseGateSpin.SetPos(music->GetNoiseGate());
+    m_noiseGateShown = m_noiseGateSpin.GetPos();
+    return;
+  }
+  music->SetNoiseGate(v);
 }
 
 // "L" plays the left source only, "R" the right one, "L+R" both.
 void CCurSYSDlg::OnOutputSource(int output, int index) {
   CKTV_OutData* out = Output(output);
-  if (!out || index < 0 || index > 2) return;
+  if (!out || index < 0 || index > 2 || !MayEditChannel(m_pServices)) return;
   out->SetSourceLOff(index == 1 ? 1 : 0);
   out->SetSourceROff(index == 0 ? 1 : 0);
 }

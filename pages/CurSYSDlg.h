@@ -5,13 +5,15 @@
 // transfer curve; below them the noise gate of music input 1 and a "Source"
 // list that changes nothing.
 //
-// Every edit goes into the model through the output's setters, which copy
-// the limiter or compressor block to the other outputs of the link group and
-// stamp it; the sync pass sends it while the window is still open. The page
-// sends nothing itself, and a notice whose value the field already showed
-// (a click into a field) changes nothing. The linked outputs' columns and
-// curves follow each edit. The limiter threshold never goes below the
-// compressor threshold, nor the compressor's above the limiter's.
+// Every edit goes into the model through the output's setters, which copy the
+// limiter or compressor block to the other outputs of the link group and
+// stamp it; the sync pass sends it while the window is still open. Each edit
+// asks the link's door first, through the view's services (refused, the field
+// shows the model's value again). The page sends nothing itself, and a notice
+// whose value the field already showed (a click into a field) changes
+// nothing. The linked outputs' columns and curves follow each edit. The
+// limiter threshold never goes below the compressor threshold, nor the
+// compressor's above the limiter's.
 //
 // A value the model holds outside a field's range (a device's ratio of 0)
 // shows as the range's nearest end without a box: the refresh runs while
@@ -32,6 +34,7 @@
 #include "controls/NumSpin.h"
 #include "controls/SxGroupBox.h"
 #include "platform/qt/DialogWindow.h"
+#include "shell/IViewServices.h"
 #include "shell/ModalPage.h"
 
 #include <array>
@@ -70,6 +73,8 @@ public:
 
   // The model root (not owned), set before the window runs.
   void SetKTVData(CKTV_Data* data) { m_pKTVData = data; }
+  // The view's services, whose door each edit asks (null: none asked).
+  void SetViewServices(IViewServices* services) { m_pServices = services; }
   // ---- What the view asks of its modal window (IModalPage) ---------------------
   CDialogWindow& PageWindow() override { return *this; }
   // Shows every field and curve as the model holds it now (at opening, and
@@ -131,6 +136,7 @@ private:
   CKTV_OutData* Output(int output) const;
 
   CKTV_Data* m_pKTVData = nullptr;
+  IViewServices* m_pServices = nullptr;
 
   std::array<std::array<CNumEdit, OUTPUTS>, FIELD_COUNT> m_edit;
   std::array<std::array<CNumSpin, OUTPUTS>, FIELD_COUNT> m_spin;

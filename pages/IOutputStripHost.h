@@ -15,4 +15,7 @@ public:
   virtual void RefreshLinkedStripLevels(int output) = 0;
   // The output's phase as the model holds it, wherever the page shows it.
   virtual void ShowOutputPhase(int output) = 0;
+  // Asked before the strip changes its output (the page asks the link's
+  // door): false, the strip leaves it as it is and shows it again.
+  virtual bool AllowsChannelEdit() = 0;
 };

@@ -8,9 +8,10 @@
 // Each of those choices writes system block 2 of g_SysData and goes to the
 // device at once as system item 2 through the view (item 5 first when the
 // choice clears the device's input flag); after an input or mode choice the
-// status blocks the view has not handled yet are dropped, so one read
-// before the choice cannot switch the input back. Band edits only change
-// the model (its stamps carry them to the device); ALL BYPASS sends the
+// status blocks the view has not handled yet are dropped, so one read before
+// the choice cannot switch the input back. Band edits only change the model
+// (its stamps carry them to the device), each let in by the link's door first
+// (refused, the band stays and its row shows it again); ALL BYPASS sends the
 // whole input, and the reset and the PEQ/GEQ switch let the view reset and
 // send the input's EQ, each after its question.
 //

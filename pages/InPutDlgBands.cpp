@@ -43,6 +43,8 @@ void CInPutDlg::InitBands() {
   m_bands.Init(&m_graph);
   m_bands.SetBandAccessor([this](int row) { return Band(row); });
   m_bands.SetAfterEdit([this](int row, CBandRows::Edit what) { AfterBandEdit(row, what); });
+  m_bands.SetEditGate([this] { return MayEditChannel(m_pServices); });
+  m_graph.SetEditGate([this] { return MayEditChannel(m_pServices); });
 }
 
 CFilter* CInPutDlg::Band(int row) const {

@@ -6,10 +6,11 @@
 //
 // Level, switch, polarity and delay edits go into the model through its
 // setters (which stamp them, so the sync pass sends them; an output's gain
-// reaches its link group there); the master block and the current-input
-// choice go to the device at once through the view. The page never shows a
-// stale value: the view reloads it whenever it shows it and whenever device
-// or preset data arrives.
+// reaches its link group there), each let in by the link's door first
+// (refused, the controls show the model again); the master block and the
+// current-input choice go to the device at once through the view. The page
+// never shows a stale value: the view reloads it whenever it shows it and
+// whenever device or preset data arrives.
 //
 // The "marked output" is the output whose speaker-position button shows
 // checked (with the buttons of its link group): it follows the last level,

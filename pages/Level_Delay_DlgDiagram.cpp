@@ -4,6 +4,7 @@
 // output, and a link or unit change clears the marks; every output, 1 to 8,
 // is placed.
 #include "pages/Level_Delay_Dlg.h"
+#include "pages/PageDoor.h"
 
 #include "model/ShellGlobals.h"
 #include "model/SpeakerRoles.h"
@@ -35,6 +36,7 @@ void CLevel_Delay_Dlg::InitDiagram() {
   m_vehicle.SetDisabledBitmaps(IDB_VEHICLE, IDB_VEHICLE);
   m_diagram.SetHooks([this](int output) { MarkOutput(output); },
                      [this](int /*buttonId*/, int output) { OnPositionButton(output); }, [this] { MarkOutput(-1); });
+  m_diagram.SetEditGate([this] { return MayEditChannel(m_pServices); });
   m_diagram.Init();
 }
 

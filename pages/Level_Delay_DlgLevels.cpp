@@ -2,6 +2,7 @@
 // groups, switches and polarity) and the master; the marked output; the
 // lamps; and the refresh of every column from the model.
 #include "pages/Level_Delay_Dlg.h"
+#include "pages/PageDoor.h"
 
 #include "model/DataDefine.h"
 #include "model/KTV_OutData.h"
@@ -18,11 +19,19 @@
 void CLevel_Delay_Dlg::OnMusicLevel(int input) { ApplyMusicLevel(input, m_musicSpin[Input(input)].GetPos(), false); }
 
 // A level equal to the model's changes nothing there (so nothing is sent);
-// the other control of the pair follows in any case.
+// the other control of the pair follows in any case. One the door refuses
+// leaves the model as it is, and both controls show it again.
 void CLevel_Delay_Dlg::ApplyMusicLevel(int input, int value, bool fromFader) {
   CMusic_InData* channel = Music(input);
   if (!channel) return;
-  if (value != channel->GetGain()) channel->SetGain(value);
+  if (value != channel->GetGain()) {
+    if (!MayEditChannel(m_pServices)) {
+      ShowLevel(m_musicSpin[input], channel->GetGain());
+      m_musicFader[input].SetValue(channel->GetGain());
+      return;
+    }
+    channel->SetGain(value);
+  }
   if (fromFader) {
     m_musicSpin[input].SetPos(value);
   } else {
@@ -43,6 +52,11 @@ void CLevel_Delay_Dlg::ApplyOutputLevel(int output, int value, bool fromFader) {
   CKTV_OutData* channel = Out(output);
   if (!channel) return;
   if (value != channel->GetGain()) {
+    if (!MayEditChannel(m_pServices)) {
+      ShowLevel(m_outSpin[output], channel->GetGain());
+      m_outFader[output].SetValue(channel->GetGain());
+      return;
+    }
     channel->SetGain(static_cast<short>(value));
     if (!channel->GetOn()) {
       channel->SetOn(1);
@@ -86,11 +100,15 @@ void CLevel_Delay_Dlg::OnOutputPhase(int output) {
 }
 
 // The new state is the opposite of the model's: another page may have
-// changed it since this button was drawn.
+// changed it since this button was drawn. Refused, the button shows the model's.
 void CLevel_Delay_Dlg::ToggleOutput(int output, CBitButton& button, BYTE (CKTV_OutData::*get)() const,
                                     void (CKTV_OutData::*set)(BYTE)) {
   CKTV_OutData* channel = Out(output);
   if (!channel) return;
+  if (!MayEditChannel(m_pServices)) {
+    button.SetCheck((channel->*get)() ? TRUE : FALSE);
+    return;
+  }
   const BOOL state = (channel->*get)() ? FALSE : TRUE;
   (channel->*set)(static_cast<BYTE>(state));
   button.SetCheck(state);

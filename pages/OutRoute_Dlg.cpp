@@ -229,19 +229,20 @@ void COutRoute_Dlg::OnSelect() {
   PostToHost(WM_STRIP_SELECT, static_cast<WPARAM>(m_nIndex), 0);
 }
 
+bool COutRoute_Dlg::MayEdit() { return !m_pHost || m_pHost->AllowsChannelEdit(); }
+
 void COutRoute_Dlg::OnOnOff() {
   CKTV_OutData* out = Output();
   if (!out) return;
-  const BYTE on = out->GetOn() ? 0 : 1;
-  out->SetOn(on);
-  m_on.SetCheck(on ? TRUE : FALSE);
+  if (MayEdit()) out->SetOn(out->GetOn() ? 0 : 1);
+  RefreshOn();
 }
 
-// The page shows the new phase wherever it shows this output's.
+// The page shows the phase wherever it shows this output's.
 void COutRoute_Dlg::OnPhase() {
   CKTV_OutData* out = Output();
   if (!out) return;
-  out->SetPhase(out->GetPhase() ? 0 : 1);
+  if (MayEdit()) out->SetPhase(out->GetPhase() ? 0 : 1);
   if (m_pHost) {
     m_pHost->ShowOutputPhase(m_nIndex);
   } else {
@@ -259,10 +260,15 @@ void COutRoute_Dlg::OnFader(bool released) {
 }
 
 // A raised level switches a muted output on; the model copies the gain to
-// the output's link group, whose strips then show it.
+// the output's link group, whose strips then show it. Refused, the strip
+// shows the output's level again.
 void COutRoute_Dlg::ApplyLevel(int level) {
   CKTV_OutData* out = Output();
   if (!out || level == out->GetGain()) return;
+  if (!MayEdit()) {
+    RefreshLevel();
+    return;
+  }
   out->SetGain(static_cast<short>(level));
   if (!out->GetOn()) {
     out->SetOn(1);

@@ -4,12 +4,13 @@
 // first six along its bottom edge.
 //
 // The strip edits its own output in the model (the setters stamp it for the
-// sync pass) and asks the page for the rest: another current output
-// (WM_STRIP_SELECT), another role (WM_STRIP_ROLE: the role menu offers only
-// what the role rules leave free for this output), and a paste of a whole
-// output onto it (WM_STRIP_PASTE, after its question; refused for an output
-// that is linked to another). Copy and Paste come from its right-click
-// menu (171) and from Ctrl+C and Ctrl+V.
+// sync pass), each edit let in by the page first (the link's door; refused,
+// the strip shows the output as it is), and asks the page for the rest:
+// another current output (WM_STRIP_SELECT), another role (WM_STRIP_ROLE: the
+// role menu offers only what the role rules leave free for this output), and
+// a paste of a whole output onto it (WM_STRIP_PASTE, after its question;
+// refused for an output that is linked to another). Copy and Paste come from
+// its right-click menu (171) and from Ctrl+C and Ctrl+V.
 #pragma once
 
 #include "controls/BitButton.h"
@@ -98,6 +99,8 @@ protected:
 
 private:
   CKTV_OutData* Output() const;
+  // The page lets an edit of the output in (no page: always).
+  bool MayEdit();
   void PostToHost(UINT msg, WPARAM wParam, LPARAM lParam);
   void OnSelect();
   void OnOnOff();

@@ -2,6 +2,7 @@
 // set-up, the language, the background, the keys the page keeps from the
 // dialog manager, the routing of its notices and the master group.
 #include "pages/OutputDlg.h"
+#include "pages/PageDoor.h"
 
 #include "controls/NumFieldFormat.h"
 #include "controls/ControlStyle.h"
@@ -327,7 +328,7 @@ LRESULT COutputDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT COutputDlg::OnToggleOutputOn(WPARAM output) {
   if (!m_pKTVData || output >= static_cast<WPARAM>(OUT_CHANNEL_COUNT)) return 0;
   CKTV_OutData* out = m_pKTVData->GetOutData(static_cast<int>(output));
-  if (out) out->SetOn(out->GetOn() ? 0 : 1);
+  if (out && MayEditChannel(m_pServices)) out->SetOn(out->GetOn() ? 0 : 1);
   m_strips[output].RefreshOn();
   return 0;
 }

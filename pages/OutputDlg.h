@@ -6,7 +6,8 @@
 // the sync pass sends it), and the model copies it to the same element of
 // every other output of the current output's link group; only ALL BYPASS,
 // the EQ-mode switch and the EQ reset go to the device at once, through the
-// main view.
+// main view. Each edit asks the link's door first (pages/PageDoor.h's
+// MayEditChannel): refused, nothing changes and the controls show the model.
 //
 // The page never shows a stale value: the view reloads it whenever it shows
 // it (OnShownByView) and whenever device or preset data arrives
@@ -140,6 +141,8 @@ public:
   void SetLinkedHighlights(int output);
   // The strips of `output`'s link group show their levels again.
   void RefreshLinkedStripLevels(int output) override;
+  // A strip's edit asks the link's door through the page's services.
+  bool AllowsChannelEdit() override;
   void ShowLinkMarks(bool show);
 
   // ---- Display helpers ------------------------------------------------------------

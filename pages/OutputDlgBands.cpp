@@ -46,6 +46,8 @@ void COutputDlg::InitBands() {
   m_bands.SetBandAccessor([this](int row) { return Band(row); });
   m_bands.SetBandEdits([this]() -> IBandEdits* { return m_pOutData; });
   m_bands.SetAfterEdit([this](int row, CBandRows::Edit what) { AfterBandEdit(row, what); });
+  m_bands.SetEditGate([this] { return MayEditChannel(m_pServices); });
+  m_graph.SetEditGate([this] { return MayEditChannel(m_pServices); });
   InitFocusRing();
 }
 

@@ -4,8 +4,10 @@
 // low-pass, a 6 dB/Oct slope has no type) and the grey thumbs of GEQ bands
 // outside the pass band. The output's cut-filter setters stamp the filters
 // and copy each edit to the linked outputs (without their own limits); the
-// sync pass sends the crossover items.
+// sync pass sends the crossover items. An edit the door refuses leaves the
+// filter as it is, and its controls show it again.
 #include "pages/OutputDlg.h"
+#include "pages/PageDoor.h"
 
 #include "controls/DropListBox.h"
 #include "controls/EqGraphLayout.h"
@@ -56,7 +58,13 @@ void COutputDlg::OnLowPassSlope() { OnCutSlope(m_lpSlope, m_lpType, false); }
 void COutputDlg::OnCutType(CComBoxBtn& list, bool highPass) {
   const int type = ChosenItem(list, CFilter::CUT_TYPE_MAX + 1);
   CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
-  if (type >= 0 && filter && type != filter->GetCutType()) m_pOutData->SetCutType(highPass, type);
+  if (type >= 0 && filter && type != filter->GetCutType()) {
+    if (!MayEditChannel(m_pServices)) {
+      LoadCutFilter(highPass);
+      return;
+    }
+    m_pOutData->SetCutType(highPass, type);
+  }
   m_graph.Redraw(CutElement(highPass));
 }
 
@@ -66,6 +74,10 @@ void COutputDlg::OnCutSlope(CComBoxBtn& slopeList, CComBoxBtn& typeList, bool hi
   const int slope = ChosenItem(slopeList, slopeList.GetListBox() ? slopeList.GetListBox()->GetCount() : 0);
   CFilter* filter = highPass ? m_pOutData->GetHighPass() : m_pOutData->GetLowPass();
   if (slope >= 0 && filter && slope != filter->GetSlope()) {
+    if (!MayEditChannel(m_pServices)) {
+      LoadCutFilter(highPass);
+      return;
+    }
     m_pOutData->SetCutSlope(highPass, slope);
     EnableCutTypeList(slope, typeList);
     typeList.SetCurSel(filter->GetCutType());
@@ -92,6 +104,10 @@ void COutputDlg::OnCutFreq(bool highPass) {
   }
   // A value pulled back to where the filter already is changes nothing.
   if (f != filter->GetFreq()) {
+    if (!MayEditChannel(m_pServices)) {
+      LoadCutFilter(highPass);
+      return;
+    }
     m_pOutData->SetCutFreq(highPass, f);
     UpdateGainThumbs();
   }

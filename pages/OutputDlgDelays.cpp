@@ -2,6 +2,7 @@
 // the page's position buttons), the phase of the current output and the
 // button to the level/delay page.
 #include "pages/OutputDlg.h"
+#include "pages/PageDoor.h"
 
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
@@ -28,6 +29,7 @@ void COutputDlg::InitDiagram() {
       [](int /*output*/) {}, [this](int buttonId, int output) { OnPositionButton(buttonId, output); },
       // The page shows no marks that a link or unit change would clear.
       [] {});
+  m_diagram.SetEditGate([this] { return MayEditChannel(m_pServices); });
   m_diagram.Init();
 }
 
@@ -54,10 +56,11 @@ void COutputDlg::OnPositionButton(int buttonId, int output) {
 
 // Inverted polarity of the current output only: a phase is never copied to
 // linked outputs. The click inverts what the model holds, whatever the
-// button showed, and the output's strip shows it too.
+// button showed, and the output's strip shows it too. Refused by the door,
+// the phase shows as the model holds it.
 void COutputDlg::OnPhase() {
   if (!m_pOutData) return;
-  m_pOutData->SetPhase(m_pOutData->GetPhase() ? 0 : 1);
+  if (MayEditChannel(m_pServices)) m_pOutData->SetPhase(m_pOutData->GetPhase() ? 0 : 1);
   ShowOutputPhase(g_nCurOutCh);
 }
 

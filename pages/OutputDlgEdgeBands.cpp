@@ -4,8 +4,10 @@
 // 6 or 12 dB slope list in its Q field's place. Giving a band a shelf shape
 // moves it to the shelf's side of 2000 Hz; a frequency typed afterwards is
 // taken as it is. The output's setters copy each edit to the same band of
-// the linked outputs.
+// the linked outputs. A shape or slope the door refuses leaves the band as
+// it is, and its buttons and list show it again.
 #include "pages/OutputDlg.h"
+#include "pages/PageDoor.h"
 
 #include "model/Filter.h"
 #include "model/KTV_OutData.h"
@@ -26,6 +28,10 @@ void COutputDlg::OnLastBandShelf() { ApplyEdgeBandShape(BandCount() - 1, CFilter
 void COutputDlg::ApplyEdgeBandShape(int nBand, int type) {
   CFilter* band = Band(nBand);
   if (!band || band->GetType() == type) return;
+  if (!MayEditChannel(m_pServices)) {
+    LoadEdgeBand(nBand, *band);
+    return;
+  }
   const int oldFreq = band->GetFreq();
   m_pOutData->SetBandShape(nBand, type);
   const bool first = nBand == 0;
@@ -47,7 +53,13 @@ void COutputDlg::OnShelfSlope(int nBand, CComBoxBtn& list) {
   CFilter* band = Band(nBand);
   const int count = 2;
   const int s = list.GetCurSel();
-  if (band && s >= 0 && s < count && s != band->GetSlope()) m_pOutData->SetBandSlope(nBand, s);
+  if (band && s >= 0 && s < count && s != band->GetSlope()) {
+    if (!MayEditChannel(m_pServices)) {
+      LoadEdgeBand(nBand, *band);
+      return;
+    }
+    m_pOutData->SetBandSlope(nBand, s);
+  }
   FinishShapeEdit(nBand);
 }
 

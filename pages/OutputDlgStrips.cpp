@@ -2,6 +2,7 @@
 // reloaded with the page, selected with the current output and the outputs
 // linked to it, and the levels of a link group redrawn together.
 #include "pages/OutputDlg.h"
+#include "pages/PageDoor.h"
 
 #include "model/DataDefine.h"
 #include "model/KTV_Data.h"
@@ -101,3 +102,5 @@ void COutputDlg::RefreshLinkedStripLevels(int output) {
     if (i != output && g_nOutLinkGroup[i] == g_nOutLinkGroup[output]) m_strips[i].RefreshLevel();
   }
 }
+
+bool COutputDlg::AllowsChannelEdit() { return MayEditChannel(m_pServices); }

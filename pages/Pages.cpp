@@ -31,8 +31,9 @@ void RegisterPages() {
   SetPageFactory(PAGE_OUTPUT, FactoryOf<COutputDlg>());
   SetPageFactory(PAGE_LEVEL, FactoryOf<CLevel_Delay_Dlg>());
   // The System button's window, the limiter/compressor page.
-  SetSystemPageFactory([](QWidget* owner, CKTV_Data* model) -> std::unique_ptr<IModalPage> {
+  SetSystemPageFactory([](QWidget* owner, IViewServices& services, CKTV_Data* model) -> std::unique_ptr<IModalPage> {
     auto page = std::make_unique<CCurSYSDlg>(owner);
+    page->SetViewServices(&services);
     page->SetKTVData(model);
     return page;
   });

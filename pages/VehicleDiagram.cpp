@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -381,7 +382,15 @@ void CVehicleDiagram::ApplyDelay(int output) {
   CKTV_OutData* channel = m_pData ? m_pData->GetOutData(output) : nullptr;
   if (k < 0 || !channel) return;
   const int value = m_spins[k]->GetPos();
-  if (value != channel->GetDelay()) channel->SetDelay(static_cast<short>(value));
+  m_refusedField = -1;
+  if (value != channel->GetDelay()) {
+    if (!MayEdit(m_editGate)) {
+      m_refusedField = k;
+      m_spins[k]->SetPos(std::clamp(DelayOf(output), 0, DELAY_MAX));
+      return;
+    }
+    channel->SetDelay(static_cast<short>(value));
+  }
   m_afterDelay(output);
 }
 
@@ -403,12 +412,16 @@ void CVehicleDiagram::StepOutputDelay(int output, int step) {
   spin.SetPos(next);
 }
 
+// The members follow a step their field's own output took, or one that
+// left it as it was (at an end of the range), the gate asked for them then.
 void CVehicleDiagram::OnLinkedSpin(int spinId, int step) {
   const int k = spinId - IDC_DELAY_SPIN;
   if (!InRange(k, 0, DELAY_FIELD_COUNT - 1)) return;
+  if (std::exchange(m_refusedField, -1) == k) return;
   const int output = m_spins[k]->GetIndex();
   const Group group = LinkGroupOfRole(SpkRoleOf(output));
   if (group == NO_GROUP || GroupState(group) != 1) return;
+  if (!MayEdit(m_editGate)) return;
   for (int entry = 0; entry < kOutputs; ++entry) {
     const int member = GroupMember(group, entry);
     if (member >= 0 && member != output) StepOutputDelay(member, step);

@@ -24,7 +24,10 @@
 // field's spin (arrow keys, wheel, the field's arrow button) is repeated on
 // the other members of the output's speaker group while the group is
 // linked, each member by the unit's own rule from its own value (whole
-// centimetres or inches), clamped to the delay range.
+// centimetres or inches), clamped to the delay range. Before a delay
+// changes, the page's edit gate is asked (the link's door): a refused
+// delay stays as the model holds it, its field shows it again, and the
+// linked members do not follow the refused step.
 #pragma once
 
 #include "controls/BitButton.h"
@@ -32,6 +35,7 @@
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "model/SpeakerRoles.h"
+#include "pages/PageDoor.h"
 
 #include <QPoint>
 
@@ -96,6 +100,8 @@ public:
   void Bind(CDialogWindow& page);
   void SetKTVData(CKTV_Data* data) { m_pData = data; }
   void SetHooks(DelayHook afterDelay, PositionHook onPosition, ChangeHook afterChange);
+  // Asked before a delay changes (none: every delay goes in).
+  void SetEditGate(ChannelEditGate gate) { m_editGate = std::move(gate); }
   // Images, the delay fields and their spins, the places of the centre
   // buttons and fields, the unit in force. Throws std::logic_error when a
   // hook is missing.
@@ -195,4 +201,7 @@ private:
   DelayHook m_afterDelay;
   PositionHook m_onPosition;
   ChangeHook m_afterChange;
+  ChannelEditGate m_editGate;
+  // The field whose step the gate refused, until its linked step is heard (-1: none).
+  int m_refusedField = -1;
 };

@@ -9,7 +9,9 @@
 // it is open it is g_pAdvDlg, the owner a Wi-Fi reset's transfer shows over.
 //
 // A system field writes its byte(s) only when the value changed, and asks
-// the view to send the system item holding them. The address must be a
+// the view to send the system item holding them. A limiter edit goes into
+// the output (the sync pass sends it) once the door's channel-edit row let
+// it in; refused, the fields and the curve show the output's limiter again. The address must be a
 // dotted IPv4 address other than 0.0.0.0 and the port 1-65535 before Apply
 // takes them; Apply is enabled only while either differs from what is in
 // use. Return and Escape never close the dialog: Return and Tab walk the
@@ -186,6 +188,8 @@ private:
   // Handlers.
   bool OnSystemField(int id);
   bool OnLimiterField(int id);
+  // The link's door lets an edit of the output's limiter in (no services: always).
+  bool MayEditLimiter();
   void OnAddressChange();
   void EnableApplyForShownAddress();
   void OnListClick(int row);

@@ -238,6 +238,11 @@ bool CAdv_Seting::OnLimiterField(int id) {
   const int shown = field < 2 ? m_nLimThreshold : (field == 2 ? m_nLimAttack : m_nLimReleaseMs);
   // A click or a value typed back unchanged sends nothing.
   if (std::clamp(shown, format.min, format.max) == value) return true;
+  // Refused by the door, the fields and the curve show the output's limiter again.
+  if (!MayEditLimiter()) {
+    ReadLimiter();
+    return true;
+  }
   switch (field) {
     case 0:
     case 1: {
@@ -263,6 +268,9 @@ bool CAdv_Seting::OnLimiterField(int id) {
   }
   return true;
 }
+
+// The limiter is a channel record the sync pass sends: each edit asks the door first.
+bool CAdv_Seting::MayEditLimiter() { return !m_pServices || !m_pServices->PassDoor(UserSend::ChannelEdit).Refused(); }
 
 void CAdv_Seting::MakeLimiterThresholdsInactive() {
   m_limEdit[0].SetActive(FALSE);

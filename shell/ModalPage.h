@@ -12,6 +12,7 @@
 
 class CDialogWindow;
 class CKTV_Data;
+class IViewServices;
 class QWidget;
 
 class IModalPage {
@@ -23,8 +24,10 @@ public:
   virtual void RefreshFromModel() = 0;
 };
 
-// Makes the System button's window over `owner`, showing `model`.
-using ModalPageFactory = std::function<std::unique_ptr<IModalPage>(QWidget* owner, CKTV_Data* model)>;
+// Makes the System button's window over `owner`, served by the view (its
+// edits ask the link's door there) and showing `model`.
+using ModalPageFactory =
+    std::function<std::unique_ptr<IModalPage>(QWidget* owner, IViewServices& services, CKTV_Data* model)>;
 
 // Replaces the maker of the System button's window; null: none, and the
 // button fails loudly.

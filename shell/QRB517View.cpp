@@ -796,7 +796,7 @@ void CQRB517View::OnSystemMenu() {
 void CQRB517View::OnSystemDlg() {
   const ModalPageFactory make = GetSystemPageFactory();
   if (!make) qFatal("CQRB517View::OnSystemDlg: no window is registered for the System button");
-  std::unique_ptr<IModalPage> page = make(window(), m_pKTVData);
+  std::unique_ptr<IModalPage> page = make(window(), *this, m_pKTVData);
   // The window goes with its owner should the main window close meanwhile.
   QPointer<CDialogWindow> dialog = &page->PageWindow();
   QPointer<CQRB517View> alive(this);

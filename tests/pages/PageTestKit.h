@@ -1,10 +1,11 @@
 // Shared by the page suites: typing into a field as a person does, clicking
 // a control or a spin's arrow, stepping a delay field, dragging a fader's
-// thumb, choosing in a drop-down list, walking the fields with the keys,
+// thumb or an EQ graph's handle, choosing in a drop-down list, walking the fields with the keys,
 // and a delay put into the simulator's image.
 #pragma once
 
 #include "controls/BitmapSlider.h"
+#include "controls/CFStatic.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/DropListBox.h"
 #include "controls/NumEdit.h"
@@ -69,6 +70,17 @@ inline void DragFaderTo(CBitmapSlider& fader, int value) {
   SendMouseMove(&fader, to, Qt::LeftButton);
   SendMouseRelease(&fader, to);
   PumpEvents();
+}
+
+// Presses the centre handle of a band or cut filter on the graph, drags it
+// by `by` and lets go (the page hears of it at the graph's next tick).
+inline void DragOnGraph(CFStatic& graph, const CFilter& element, QPoint by) {
+  const CPoint c = element.GetCenterHandle().CenterPoint();
+  const QPoint from(c.x, c.y);
+  SendMouseMove(&graph, from);
+  SendMousePress(&graph, from);
+  SendMouseMove(&graph, from + by, Qt::LeftButton);
+  SendMouseRelease(&graph, from + by);
 }
 
 // One press and release on a spin's upper (+1) or lower (-1) arrow.

@@ -7,11 +7,18 @@
 // blocks (the channels still to come), during a machine preset's read, and
 // online as the control. The device holds back the reply that marks the
 // moment until the action is made; meanwhile another program changed the
-// device, so a frame packed from the program's old bytes shows.
+// device, so a frame packed from the program's old bytes shows. The edits
+// the sync pass sends (a fader, a typed field, a spin's arrow, a button of
+// a band) are made online by the widgets' own events, as a person makes
+// them; during a read the pages are covered, so the control takes the value
+// and its notice reaches the page as a path that skipped the cover would.
 #include "PageTestKit.h"
 
 #include "model/DataDefine.h"
+#include "model/Filter.h"
 #include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/Music_InData.h"
 #include "model/ShellGlobals.h"
 #include "model/SpeakerRoles.h"
 #include "model/SystemBytes.h"
@@ -28,6 +35,8 @@
 #include "support/PresetFileFixtures.h"
 #include "support/QtRecordingMessageBoxes.h"
 #include "support/ShellOnDevice.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <cstring>
@@ -50,6 +59,12 @@ constexpr int kOutputGain = 2;
 constexpr int kMachinePresetRead = 2;
 const char* const kRefusal = "The device's data are being read: try again when the data transmission has ended.";
 const char* const kStoredNames[STORED_PRESET_COUNT] = {"Rock", "Pop", "Stage", "Jazz", "Lounge", "Club"};
+// The EQ mode byte of an output's basic item.
+constexpr int kOutputEqMode = 6;
+// The band rows the edits of the sync pass use.
+constexpr int kFaderRow = 2;
+constexpr int kFreqRow = 1;
+constexpr int kLinkedRow = 4;
 
 enum class Moment { BeforeTheVersionReply, WhileNamesAreRead, AfterTheSystemBlocks, DuringAPresetRead, Online };
 
@@ -85,6 +100,9 @@ protected:
       std::fill(image.begin(), image.begin() + PRESET_NAME_SIZE, 0);
       std::memcpy(image.data(), kStoredNames[i], std::strlen(kStoredNames[i]));
     }
+    // The outputs in PEQ, whose rows show the frequency fields.
+    for (int out = 0; out < OUT_CHANNEL_COUNT; ++out)
+      state.current[static_cast<size_t>(OutItemOffset(out, ITEM_BASIC) + kOutputEqMode)] = 0;
   }
   void SetUp() override {
     ShellOnDevice::SetUp();
@@ -176,11 +194,36 @@ public:
   // buttons are covered while a read runs: the handler is what a path
   // that skipped the cover would reach).
   static void Press(CWindow& page, int id) { page.OnCommand(id, BN_CLICKED); }
+  // An edit of `control` made online as a person makes it; while a read
+  // covers the pages, as the control's notice reaches the page past the cover.
+  void Gesture(CWindow& control, const std::function<void()>& asAPerson, const std::function<void()>& pastTheCover) {
+    if (GetParam() != Moment::Online) {
+      pastTheCover();
+      return;
+    }
+    ASSERT_TRUE(control.isVisible() && control.isEnabled()) << "online the control takes a person's input";
+    asAPerson();
+  }
+  // Online the page a person edits is shown; a read covers every page.
+  void ShowOnline(int page) {
+    if (GetParam() == Moment::Online) ShowHostedPage(page);
+  }
+  // The output page shown online, on its current output.
+  CKTV_OutData& ShownOutput() {
+    ShowOnline(PAGE_OUTPUT);
+    return *output->CurrentOutput();
+  }
+  CBandRow& OutputRow(int row) { return output->Bands().Row(row); }
   using ShellOnDevice::rig;
   using ShellOnDevice::View;
 
   CInPutDlg* input = nullptr;
   COutputDlg* output = nullptr;
+  // The value before an edit of the sync pass and the one it gave, and the
+  // output linked for it.
+  int editedFrom = 0;
+  int editedTo = 0;
+  int linkedOutput = -1;
   CPlatformTempDir dir;
   SetMeanwhile meanwhile;
   int m_rounds = 0;
@@ -214,6 +257,9 @@ struct SendPath {
   WhileRead whileRead = WhileRead::Refused;
   // The system items a held path's edit reaches the device by.
   std::vector<int> heldAs = {};
+  // Online, what the path changed in the program (and so, the program
+  // agreeing with the device, on the device too).
+  std::function<void(DoorAgreement&)> landedOnline = {};
 };
 
 // What the path does at `moment`: refused (the reason shown), held (no
@@ -236,10 +282,128 @@ public:
   static std::vector<SendPath> Paths();
 };
 
-std::vector<SendPath> DoorAgreementPaths::Paths() {
-  // ALL BYPASS first, while the EQs are not flat: on a flat EQ it shows lit
-  // already and has nothing to switch.
+// A band gain code other than the band's, as its fader and field offer it.
+int OtherGain(const CFilter& band) { return band.GetGainCode() == 235 ? 165 : 235; }
+
+// A gain code as the gain field is typed: "3.5" for code 235.
+QString GainText(int code) { return QString::number((code - 200) / 10.0, 'f', 1); }
+
+// The edits the sync pass sends: the door's channel-edit row refuses them,
+// with the reason, until the device's data are in.
+std::vector<SendPath> SyncPassEdits() {
+  using pagekit::ClickOn;
+  using pagekit::ClickSpinArrow;
+  using pagekit::DragFaderTo;
+  using pagekit::TypeInto;
+  namespace ids = OutputDlgIds;
   return {
+      {"output page: a band's gain fader",
+       true,
+       true,
+       [](DoorAgreement& t) {
+         CFilter& band = *t.ShownOutput().GetEQBand(kFaderRow);
+         CBitmapSlider& fader = t.OutputRow(kFaderRow).fader;
+         t.editedFrom = band.GetGainCode();
+         t.editedTo = OtherGain(band);
+         t.Gesture(
+             fader, [&] { DragFaderTo(fader, t.editedTo); },
+             [&] {
+               fader.SetValue(t.editedTo);
+               t.output->OnMessage(WM_SLIDER_MOVED, ids::IDC_FADER + kFaderRow, fader.GetPos());
+             });
+       },
+       WhileRead::Refused,
+       {},
+       [](DoorAgreement& t) {
+         // The thumb lands on the row of pixels nearest the value dragged to.
+         const int gain = t.output->CurrentOutput()->GetEQBand(kFaderRow)->GetGainCode();
+         EXPECT_NE(gain, t.editedFrom);
+         EXPECT_EQ(gain, t.OutputRow(kFaderRow).fader.GetValue());
+       }},
+      {"output page: a band's frequency typed",
+       true,
+       true,
+       [](DoorAgreement& t) {
+         CFilter& band = *t.ShownOutput().GetEQBand(kFreqRow);
+         CNumEdit& field = t.OutputRow(kFreqRow).freq;
+         t.editedTo = band.GetFreq() == 1234 ? 2345 : 1234;
+         t.Gesture(
+             field, [&] { TypeInto(field, QString::number(t.editedTo)); },
+             [&] {
+               field.SetValue(t.editedTo);
+               t.output->OnCommand(ids::IDC_FREQ_EDIT + kFreqRow, 0);
+             });
+       },
+       WhileRead::Refused,
+       {},
+       [](DoorAgreement& t) { EXPECT_EQ(t.output->CurrentOutput()->GetEQBand(kFreqRow)->GetFreq(), t.editedTo); }},
+      {"output page: a band's gain typed on one of two linked outputs",
+       true,
+       true,
+       [](DoorAgreement& t) {
+         CFilter& band = *t.ShownOutput().GetEQBand(kLinkedRow);
+         t.linkedOutput = g_nCurOutCh == 0 ? 1 : 0;
+         const int kept = g_nOutLinkGroup[t.linkedOutput];
+         g_nOutLinkGroup[t.linkedOutput] = g_nOutLinkGroup[g_nCurOutCh];
+         CNumEdit& field = t.OutputRow(kLinkedRow).gain;
+         t.editedTo = OtherGain(band);
+         t.Gesture(
+             field, [&] { TypeInto(field, GainText(t.editedTo)); },
+             [&] {
+               field.SetValue(t.editedTo);
+               t.output->OnCommand(ids::IDC_GAIN_EDIT + kLinkedRow, 0);
+             });
+         g_nOutLinkGroup[t.linkedOutput] = kept;
+       },
+       WhileRead::Refused,
+       {},
+       [](DoorAgreement& t) {
+         EXPECT_EQ(t.output->CurrentOutput()->GetEQBand(kLinkedRow)->GetGainCode(), t.editedTo);
+         CKTV_OutData* linked = t.View().GetKTVData()->GetOutData(t.linkedOutput);
+         EXPECT_EQ(linked->GetEQBand(kLinkedRow)->GetGainCode(), t.editedTo) << "the linked output";
+       }},
+      {"output page: a strip's level arrow",
+       true,
+       true,
+       [](DoorAgreement& t) {
+         const int level = t.ShownOutput().GetGain();
+         CNumSpin& spin = t.output->Strip(g_nCurOutCh).LevelSpin();
+         const int arrow = level >= COutRoute_Dlg::LEVEL_MAX ? -1 : +1;
+         t.editedTo = level + arrow;
+         t.Gesture(
+             spin, [&] { ClickSpinArrow(spin, arrow); }, [&] { spin.OnDeltaPos(arrow); });
+       },
+       WhileRead::Refused,
+       {},
+       [](DoorAgreement& t) { EXPECT_EQ(t.output->CurrentOutput()->GetGain(), t.editedTo); }},
+      {"input page: a band's bypass button",
+       true,
+       true,
+       [](DoorAgreement& t) {
+         t.ShowOnline(PAGE_INPUT);
+         CMusic_InData& music = *t.View().GetKTVData()->GetMusicData(g_nCurInCh);
+         // A band that is on: its bypass switches it off.
+         int row = 0;
+         while (row < CInPutDlg::SHOWN_ROWS && music.GetEQBand(row)->IsOff()) ++row;
+         ASSERT_LT(row, CInPutDlg::SHOWN_ROWS) << "no band on";
+         t.editedTo = row;
+         CXPButton& bypass = t.input->Bands().Row(row).bypass;
+         t.Gesture(
+             bypass, [&] { ClickOn(bypass); }, [&] { DoorAgreement::Press(*t.input, CInPutDlg::IDC_BYPASS + row); });
+       },
+       WhileRead::Refused,
+       {},
+       [](DoorAgreement& t) {
+         EXPECT_TRUE(t.View().GetKTVData()->GetMusicData(g_nCurInCh)->GetEQBand(t.editedTo)->IsOff());
+       }},
+  };
+}
+
+std::vector<SendPath> DoorAgreementPaths::Paths() {
+  // The sync pass's edits first, then ALL BYPASS while the EQs are not
+  // flat: on a flat EQ it shows lit already and has nothing to switch.
+  std::vector<SendPath> paths = SyncPassEdits();
+  std::vector<SendPath> actions = {
       {"input page: ALL BYPASS answered Yes", true, true,
        [](DoorAgreement& t) {
          t.rig->presenter.Answer(IDYES);
@@ -352,6 +516,8 @@ std::vector<SendPath> DoorAgreementPaths::Paths() {
        }},
       {"factory reset", true, true, [](DoorAgreement& t) { t.View().SendSystemItem(SYS_SUB_WIFI_RESET, 0); }},
   };
+  for (SendPath& action : actions) paths.push_back(std::move(action));
+  return paths;
 }
 
 TEST_P(DoorAgreementPaths, EverySendLeavesTheProgramAndTheDeviceAgreeing) {
@@ -382,6 +548,7 @@ TEST_P(DoorAgreementPaths, EverySendLeavesTheProgramAndTheDeviceAgreeing) {
     if (moment == Moment::Online && path.writesOnline) {
       EXPECT_GT(WritesSince(from), 0u) << "the path sends nothing even online";
     }
+    if (moment == Moment::Online && path.landedOnline) path.landedOnline(*this);
   }
   EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
 }

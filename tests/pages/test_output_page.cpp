@@ -466,23 +466,15 @@ TEST_F(OutputPage, GraphDragsReachTheLinkedOutputAsTheyAreMade) {
   page->RefreshPage();
   const int unlinkedHighPass = Out(2).GetHighPass()->GetFreq();
   CFStatic& graph = pagekit::Control<CFStatic>(*page, ids::IDC_GRAPH);
-  const auto drag = [&](const CFilter& element, QPoint by) {
-    const CPoint c = element.GetCenterHandle().CenterPoint();
-    const QPoint from(c.x, c.y);
-    SendMouseMove(&graph, from);
-    SendMousePress(&graph, from);
-    SendMouseMove(&graph, from + by, Qt::LeftButton);
-    SendMouseRelease(&graph, from + by);
-  };
   Data().ResetChangeStamps(0);
-  drag(OutBand(0, 3), QPoint(40, -30));
+  pagekit::DragOnGraph(graph, OutBand(0, 3), QPoint(40, -30));
   ASSERT_GT(OutBand(0, 3).GetGainCode(), 200);
   EXPECT_EQ(OutBand(1, 3).GetFreq(), OutBand(0, 3).GetFreq());
   EXPECT_EQ(OutBand(1, 3).GetGainCode(), OutBand(0, 3).GetGainCode());
   EXPECT_EQ(OutBand(1, 3).GetStamp(), 1);
   EXPECT_EQ(OutBand(2, 3).GetStamp(), 0) << "an unlinked output";
 
-  drag(*Out(0).GetHighPass(), QPoint(120, 0));
+  pagekit::DragOnGraph(graph, *Out(0).GetHighPass(), QPoint(120, 0));
   ASSERT_GT(Out(0).GetHighPass()->GetFreq(), 20);
   EXPECT_EQ(Out(1).GetHighPass()->GetFreq(), Out(0).GetHighPass()->GetFreq());
   EXPECT_EQ(Out(2).GetHighPass()->GetFreq(), unlinkedHighPass);

@@ -5,6 +5,7 @@
 #include "model/DataDefine.h"
 #include "model/InputSourceTable.h"
 #include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "protocol/WireFrame.h"
@@ -102,6 +103,63 @@ TEST_F(AdvancedServices, EachEditAsksTheViewsServicesForItsWork) {
       services.Clear();
       c.run(dialog);
       EXPECT_EQ(c.calls, services.calls);
+    }
+  });
+}
+
+// The limiter is a channel record the sync pass sends: the door's
+// channel-edit row refuses an edit of it (as it does while the device's
+// data are read), and the output and every display of its limiter stay as
+// they were; the door open, the same edit goes in.
+TEST_F(AdvancedServices, ARefusedLimiterEditLeavesTheOutputAndItsDisplays) {
+  g_bOnlineEdit = 1;
+  const struct {
+    const char* edit;
+    std::function<void(CAdv_Seting&)> run;
+  } cases[] = {
+      {"the threshold typed", [](CAdv_Seting& d) { TypeInto(d.Edit(IDC_ADV_LIM_THRESHOLD), "-10"); }},
+      {"the attack typed", [](CAdv_Seting& d) { TypeInto(d.Edit(IDC_ADV_LIM_ATTACK), "0.5"); }},
+      {"the curve's dot dragged",
+       [](CAdv_Seting& d) {
+         CCOM_EXT_LIMStatic& curve = d.Curve();
+         const CPoint dot = curve.Layout().DotRect(curve.GetLimThreshold()).CenterPoint();
+         const QPoint from(dot.x, dot.y);
+         SendMouseMove(&curve, from);
+         SendMousePress(&curve, from);
+         SendMouseMove(&curve, from + QPoint(0, -30), Qt::LeftButton);
+         SendMouseRelease(&curve, from + QPoint(0, -30));
+         PumpEvents();
+       }},
+  };
+  CKTV_OutData& out = *model.GetOutData(0);
+  const auto limiter = [&out] {
+    short values[3] = {};
+    out.GetLimiter(values);
+    return std::vector<int>(values, values + 3);
+  };
+  Run([&](CAdv_Seting& dialog) {
+    ASSERT_EQ(dialog.GetSelectedOutput(), 0);
+    const auto shown = [&dialog] {
+      return dialog.Edit(IDC_ADV_LIM_THRESHOLD).GetWindowText() + " " + dialog.Edit(IDC_ADV_LIM_VOLTS).GetWindowText() +
+             " " + dialog.Edit(IDC_ADV_LIM_ATTACK).GetWindowText() + " " +
+             std::to_string(dialog.Curve().GetLimThreshold());
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.edit);
+      const std::vector<int> before = limiter();
+      const std::string shownBefore = shown();
+      services.doorOpen = false;
+      services.Clear();
+      c.run(dialog);
+      EXPECT_EQ(services.calls, std::vector<std::string>{"refused channel edit"});
+      EXPECT_EQ(limiter(), before);
+      EXPECT_EQ(out.GetLimiterStamp(), 0);
+      EXPECT_EQ(shown(), shownBefore);
+      EXPECT_FALSE(dialog.Curve().IsDragging());
+      services.doorOpen = true;
+      c.run(dialog);
+      EXPECT_NE(limiter(), before) << "the edit never reached the output";
+      out.SetLimiterStamp(0);
     }
   });
 }

@@ -126,8 +126,10 @@ TEST_F(MainView, SystemButtonRunsItsWindowModallyOverTheMainWindowOnTheModel) {
   int reloads = 0;
   QWidget* owner = nullptr;
   CKTV_Data* model = nullptr;
-  SetSystemPageFactory([&](QWidget* o, CKTV_Data* m) -> std::unique_ptr<IModalPage> {
+  IViewServices* services = nullptr;
+  SetSystemPageFactory([&](QWidget* o, IViewServices& s, CKTV_Data* m) -> std::unique_ptr<IModalPage> {
     owner = o;
+    services = &s;
     model = m;
     return std::make_unique<CCountingSystemWindow>(o, reloads);
   });
@@ -144,6 +146,7 @@ TEST_F(MainView, SystemButtonRunsItsWindowModallyOverTheMainWindowOnTheModel) {
   SetSystemPageFactory(nullptr);
   EXPECT_EQ(modal.dialogsRun, std::vector<int>{108});
   EXPECT_EQ(owner, view.window());
+  EXPECT_EQ(services, static_cast<IViewServices*>(&view));
   EXPECT_EQ(model, view.GetKTVData());
   EXPECT_EQ(view.GetSystemDialog(), nullptr);
   EXPECT_TRUE(shown.isNull()) << "the window is destroyed when it closes";
