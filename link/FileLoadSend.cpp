@@ -5,4 +5,4 @@
 CFileLoadSend::CFileLoadSend(CLinkView& view, CDoorPass pass, int kind)
     : m_view(view), m_pass(std::move(pass)), m_kind(kind) {}
 
-void CFileLoadSend::SendLoaded() { m_view.SendLoadedPresetData(m_pass, m_kind); }
+void CFileLoadSend::SendLoaded() { m_view.Transfers().SendLoadedPresetData(m_pass, m_kind); }

@@ -25,6 +25,7 @@
 #include "link/LinkExchange.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkSession.h"
+#include "link/PresetTransfers.h"
 #include "link/SendGate.h"
 #include "link/UsbClaims.h"
 #include "model/OutputLevelReadings.h"
@@ -125,10 +126,6 @@ public:
   // view as WM_DEVICECHANGE.
   void RegisterHidNotification();
   void UnregisterHidNotification();
-  void CreateUsbClaimKey();
-  void ResetUsbClaimKey();
-  BOOL IsUsbPathFree(const std::string& path);
-  void ClaimUsbPath();
   void ReleaseUsbClaim();
   BOOL EnumUsbDevices();
   BOOL PickUsbDevice();
@@ -363,6 +360,7 @@ private:
   unsigned m_nDeviceDataTaken = 0;
   CLinkExchange m_exchange{*this};
   CSendGate m_gate{m_exchange.Command(), *this};
+  CPresetTransfers m_transfers{*this};
   LinkRoute m_routes[LINK_MODE_COM + 1];
   CTargetSlot m_pLinkTarget;
 
@@ -414,24 +412,8 @@ public:
   std::string CurrentPresetNameShown() const;
   LRESULT OnPresetCustom(WPARAM wParam = 0, LPARAM lParam = 0);
 
-  // Every stored preset read from the device for an all-presets file (its
-  // path asked first); FALSE when nothing was queued.
-  BOOL ReadAllPresetsToFile();
-  // One music input, or some outputs, as whole blocks, each switched off
-  // meanwhile, with the pass of the action that sends them whole.
-  void SendMusicChannel(const CDoorPass& pass, int channel);
-  void SendOutputChannels(const CDoorPass& pass, const std::vector<int>& channels);
-
-  // The preset manager's device side (machine presets 1-6).
-  // Load: the stored name becomes the working one and the preset is read.
-  void LoadMachinePreset(int preset);
-  // Save as: checks the name (messages shown), then, only while a device is
-  // connected (else the connection-failure message) and its data are in
-  // (else a message that they are being read), stores it and writes
-  // the working preset as stored preset `preset`. TRUE when the name was taken.
-  BOOL StoreMachinePreset(int preset, const std::string& name);
-  // Delete: with `ask`, the Yes/No question first; TRUE when the name was cleared.
-  BOOL DeleteMachinePreset(int preset, BOOL ask);
+  // The whole-preset transfers and the preset manager's device side.
+  CPresetTransfers& Transfers() { return m_transfers; }
 
 protected:
   // The door's pass for the load, kept until it sends (link/FileLoadSend.h).
@@ -449,29 +431,8 @@ protected:
   virtual void SetViewProgressRange(int upper) = 0;
 
 private:
-  friend class CFileLoadSend;
-  // After a file load, holding g_csSendQueue: the transfer of what was
-  // loaded (single preset: the working preset; all presets: everything).
-  void SendLoadedPresetData(const CDoorPass& pass, int kind);
-  // A stored preset read into the working one, which takes `name`, in the
-  // hold that queues the read, so no sync pass sees the new name on an
-  // image still dirty. Framed by the master switch; the name then goes to
-  // the working preset.
-  void ReadStoredPreset(const CDoorPass& pass, int preset, const BYTE* name);
-  // Gives the record the next progress position and queues it.
-  void QueueCounted(const CDoorPass& pass, std::unique_ptr<CSendData> record);
-  void StartTransferDisplay();
-  // Output `channel` as one block, switched off meanwhile; caller holds g_csSendQueue.
-  void QueueOutputChannel(const CDoorPass& pass, int channel);
-  // A whole-preset batch with progress positions: a `packed` write stores
-  // the working preset as stored preset `preset`, which stays the current
-  // one (its batch sends the working name too). Takes g_csSendQueue, so a
-  // caller may change the names in the same hold.
-  void QueuePresetWrite(const CDoorPass& pass, int preset, BOOL packed);
-  // Every preset of an all-presets file, the system blocks with them.
-  void QueueAllPresetsWrite(const CDoorPass& pass);
-  // The name of `preset`, the working preset made current (0) and the
-  // current preset number.
-  void QueuePresetName(const CDoorPass& pass, int preset);
+  // The transfers are the view's own part: they queue with its gate and
+  // count, and show through its hooks.
+  friend class CPresetTransfers;
   // ==== end of the transfers block =========================================
 };

@@ -140,7 +140,7 @@ void CLinkView::BeginLinkRead() {
 
 void CLinkView::InitLinkAtFirstDisplay() {
   RegisterHidNotification();
-  CreateUsbClaimKey();
+  m_UsbClaims.Open();
   g_pKTVCommand = &m_exchange.Command();
   m_exchange.Command().SetNotifyWnd(ViewTarget());
   m_exchange.ClientSocket().SetCommand(&m_exchange.Command());
@@ -180,7 +180,7 @@ void CLinkView::OnConnect() {
   EnumUsbDevices();
   g_astrDeviceMenu.clear();
   for (const std::string& path : GetUsbPathList()) {
-    if (IsUsbPathFree(path)) g_astrDeviceMenu.push_back(path);
+    if (m_UsbClaims.IsFree(path)) g_astrDeviceMenu.push_back(path);
   }
   const bool reachable = m_exchange.NetSocket().m_bReachable.load() != 0;
   const size_t devices = g_astrDeviceMenu.size();
@@ -407,7 +407,7 @@ bool CLinkView::IsUpdatePass(const CDoorPass& pass) {
 }
 
 BOOL CLinkView::OpenUsbForUpdate(const CDoorPass& pass, const std::string& path) {
-  if (!IsUpdatePass(pass) || path.empty() || !IsUsbPathFree(path)) return FALSE;
+  if (!IsUpdatePass(pass) || path.empty() || !m_UsbClaims.IsFree(path)) return FALSE;
   m_exchange.SetUsbPath(path);
   if (!OpenUsb()) return FALSE;
   g_nLinkMode = LINK_MODE_USB;

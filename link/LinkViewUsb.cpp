@@ -30,17 +30,6 @@ void CLinkView::RegisterHidNotification() {
 
 void CLinkView::UnregisterHidNotification() { m_HidNotification.Unregister(); }
 
-void CLinkView::CreateUsbClaimKey() { m_UsbClaims.Open(); }
-
-void CLinkView::ResetUsbClaimKey() { m_UsbClaims.Reset(); }
-
-BOOL CLinkView::IsUsbPathFree(const std::string& path) { return m_UsbClaims.IsFree(path) ? TRUE : FALSE; }
-
-void CLinkView::ClaimUsbPath() {
-  const std::string path = m_exchange.GetUsbPath();
-  if (!path.empty()) m_UsbClaims.Claim(path);
-}
-
 void CLinkView::ReleaseUsbClaim() {
   const std::string path = m_exchange.GetUsbPath();
   if (!path.empty()) m_UsbClaims.Release(path);
@@ -51,7 +40,7 @@ BOOL CLinkView::EnumUsbDevices() {
   const bool found = !paths.empty();
   SetUsbPathList(std::move(paths));
   if (found) return TRUE;
-  ResetUsbClaimKey();
+  m_UsbClaims.Reset();
   g_bUsbOpen = 0;
   return FALSE;
 }
@@ -61,7 +50,7 @@ BOOL CLinkView::PickUsbDevice() {
   const std::string current = m_exchange.GetUsbPath();
   // A remembered path may have been given to another device since (hidraw
   // numbers are reused), so its identity is checked again.
-  if (!current.empty() && IsUsbPathFree(current) && IsKtvHidPath(backend, current)) return TRUE;
+  if (!current.empty() && m_UsbClaims.IsFree(current) && IsKtvHidPath(backend, current)) return TRUE;
   if (!EnumUsbDevices()) return FALSE;
   const std::string path = m_UsbClaims.FirstFree(GetUsbPathList());
   m_exchange.SetUsbPath(path);
@@ -99,7 +88,7 @@ BOOL CLinkView::ConnectUsb() {
     return TRUE;
   }
   for (const std::string& path : GetUsbPathList()) {
-    if (!IsUsbPathFree(path)) continue;
+    if (!m_UsbClaims.IsFree(path)) continue;
     m_exchange.SetUsbPath(path);
     if (OpenUsb()) {
       g_nLinkMode = LINK_MODE_USB;
@@ -115,7 +104,7 @@ BOOL CLinkView::ConnectUsb() {
 }
 
 BOOL CLinkView::ConnectUsbPath(const std::string& path) {
-  if (path.empty() || !IsUsbPathFree(path)) {
+  if (path.empty() || !m_UsbClaims.IsFree(path)) {
     m_exchange.NoteLinkError(path.empty() ? LinkError::NotOpen : LinkError::InUse);
     return FALSE;
   }

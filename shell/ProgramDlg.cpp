@@ -260,7 +260,7 @@ void CProgramDlg::OnDeleteRow() {
 }
 
 void CProgramDlg::LoadPreset() {
-  if (m_pView) m_pView->LoadMachinePreset(m_nRow);
+  if (m_pView) m_pView->Transfers().LoadMachinePreset(m_nRow);
 }
 
 void CProgramDlg::StorePresetName() {
@@ -271,7 +271,7 @@ void CProgramDlg::StorePresetName() {
     ShowFieldTextError(m_strName);
     return;
   }
-  if (!m_pView->StoreMachinePreset(m_nRow, m_strName)) {
+  if (!m_pView->Transfers().StoreMachinePreset(m_nRow, m_strName)) {
     m_strUnsavedName = m_strName;
     m_nUnsavedRow = m_nRow;
     return;
@@ -283,7 +283,7 @@ void CProgramDlg::StorePresetName() {
 
 void CProgramDlg::DeletePreset() {
   if (!m_pView) return;
-  if (!m_pView->DeleteMachinePreset(m_nRow, TRUE)) {
+  if (!m_pView->Transfers().DeleteMachinePreset(m_nRow, TRUE)) {
     ShowStoredName(m_nRow);
     return;
   }

@@ -222,9 +222,9 @@ public:
   void SetMasterPending(BOOL flag) override { Gate().SetMasterPending(flag); }
   void SetModePending(BOOL flag) override { Gate().SetModePending(flag); }
   void FlushDeviceStatus() override;
-  void SendMusicChannel(const CDoorPass& pass, int channel) override { CLinkView::SendMusicChannel(pass, channel); }
+  void SendMusicChannel(const CDoorPass& pass, int channel) override { Transfers().SendMusicChannel(pass, channel); }
   void SendOutputChannels(const CDoorPass& pass, const std::vector<int>& channels) override {
-    CLinkView::SendOutputChannels(pass, channels);
+    Transfers().SendOutputChannels(pass, channels);
   }
   void SendOutputRouting(const CDoorPass& pass, int output, BOOL all) override {
     m_channelEdits.SendOutputRouting(pass, output, all);

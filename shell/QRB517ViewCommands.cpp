@@ -71,7 +71,7 @@ void CQRB517View::OnDeleteMachinePreset() { OnMachinePreset(PRESET_MODE_DELETE);
 void CQRB517View::OnLoadPcPreset() { OnLoadPresetFile(); }
 void CQRB517View::OnLoadAllPresets() { OnLoadAllPresetsFile(); }
 void CQRB517View::OnSavePcPreset() { OnSavePresetFile(); }
-void CQRB517View::OnSaveAllPresets() { ReadAllPresetsToFile(); }
+void CQRB517View::OnSaveAllPresets() { Transfers().ReadAllPresetsToFile(); }
 
 // Only a file in the program's own folder is opened (never one of the
 // folder the program was started from), and only when it is there.

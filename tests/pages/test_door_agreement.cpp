@@ -170,7 +170,7 @@ protected:
         break;
       case Moment::DuringAPresetRead:
         HoldNextReply(DevsimMatch::BlockRead(kDevsimTypeMusic, 0, kMachinePresetRead));
-        View().LoadMachinePreset(kMachinePresetRead);
+        View().Transfers().LoadMachinePreset(kMachinePresetRead);
         ASSERT_TRUE(WaitForTheHeldReply());
         break;
       case Moment::Online: break;
@@ -493,14 +493,15 @@ std::vector<SendPath> DoorAgreementPaths::Paths() {
        },
        WhileRead::HeldOnceItsItemsAreRead,
        {SYS_SUB_BLOCK_A}},
-      {"machine preset load", true, false, [](DoorAgreement& t) { t.View().LoadMachinePreset(3); }},
-      {"machine preset save as", true, true, [](DoorAgreement& t) { t.View().StoreMachinePreset(1, "Door1"); }},
+      {"machine preset load", true, false, [](DoorAgreement& t) { t.View().Transfers().LoadMachinePreset(3); }},
+      {"machine preset save as", true, true,
+       [](DoorAgreement& t) { t.View().Transfers().StoreMachinePreset(1, "Door1"); }},
       {"machine preset rename", true, true,
-       [](DoorAgreement& t) { t.View().StoreMachinePreset(6, "Club" + std::to_string(++t.m_rounds)); }},
+       [](DoorAgreement& t) { t.View().Transfers().StoreMachinePreset(6, "Club" + std::to_string(++t.m_rounds)); }},
       {"machine preset delete answered Yes", true, true,
        [](DoorAgreement& t) {
          t.rig->presenter.Answer(IDYES);
-         t.View().DeleteMachinePreset(4, TRUE);
+         t.View().Transfers().DeleteMachinePreset(4, TRUE);
        }},
       {"preset file load", true, false,
        [](DoorAgreement& t) {
@@ -512,7 +513,7 @@ std::vector<SendPath> DoorAgreementPaths::Paths() {
       {"all presets to a file", false, true,
        [](DoorAgreement& t) {
          CFixedFilePresenter file(t.dir.File("all.qjaa"));
-         t.View().ReadAllPresetsToFile();
+         t.View().Transfers().ReadAllPresetsToFile();
        }},
       {"factory reset", true, true, [](DoorAgreement& t) { t.View().SendSystemItem(SYS_SUB_WIFI_RESET, 0); }},
   };

@@ -150,7 +150,7 @@ TEST_F(OutputRolesEndToEnd, NoRoleIsTakenWhileAMachinePresetIsRead) {
   hold.fault = DevsimFault::Delay;
   hold.delayMs = 1000;
   sim->Device().AddFault(hold);
-  View().LoadMachinePreset(2);
+  View().Transfers().LoadMachinePreset(2);
   ASSERT_TRUE(PumpUntil([&] { return !sim->Requests(DevsimMatch::BlockRead(FRAME_TYPE_MUSIC, 0, 2)).empty(); }));
   ChooseRole(4, 24);
   EXPECT_EQ(SpkRoleOf(4), 0) << "the page took a role during the read";

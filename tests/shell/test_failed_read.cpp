@@ -109,7 +109,7 @@ protected:
     }
     sim->Device().ModifyState(AnotherProgramsChanges);
     sim->Device().AddFault({c.at, c.failure == Failure::Pulled ? DevsimFault::Unplug : fault, 1, 0});
-    View().LoadMachinePreset(kStoredPresetRead);
+    View().Transfers().LoadMachinePreset(kStoredPresetRead);
   }
   bool LinkGone() {
     return PumpUntil([this] { return !View().IsConnected() && !g_bBusy.load(); });

@@ -68,12 +68,15 @@ public:
   using CLinkView::ConnectForUpdate;
   using CLinkView::OpenNetForUpdate;
   using CLinkView::OpenUsbForUpdate;
-  using CLinkView::SendMusicChannel;
-  using CLinkView::SendOutputChannels;
-  void SendMusicChannel(int channel) { SendMusicChannel(PassDoor(UserSend::ChannelBlock), channel); }
+  void SendMusicChannel(int channel) { Transfers().SendMusicChannel(PassDoor(UserSend::ChannelBlock), channel); }
   void SendOutputChannels(const std::vector<int>& channels) {
-    SendOutputChannels(PassDoor(UserSend::ChannelBlock), channels);
+    Transfers().SendOutputChannels(PassDoor(UserSend::ChannelBlock), channels);
   }
+  // The preset manager's device side.
+  void LoadMachinePreset(int preset) { Transfers().LoadMachinePreset(preset); }
+  BOOL StoreMachinePreset(int preset, const std::string& name) { return Transfers().StoreMachinePreset(preset, name); }
+  BOOL DeleteMachinePreset(int preset, BOOL ask) { return Transfers().DeleteMachinePreset(preset, ask); }
+  BOOL ReadAllPresetsToFile() { return Transfers().ReadAllPresetsToFile(); }
   BOOL OpenUsbForUpdate(const std::string& path) { return OpenUsbForUpdate(PassDoor(UserSend::FirmwareUpdate), path); }
   BOOL OpenNetForUpdate() { return OpenNetForUpdate(PassDoor(UserSend::FirmwareUpdate)); }
   BOOL ConnectForUpdate(BOOL quiet) { return ConnectForUpdate(PassDoor(UserSend::FirmwareUpdate), quiet); }

@@ -32,7 +32,7 @@ public:
   static void ReadStoredPreset(CLinkView& view, int preset) {
     BYTE name[PRESET_NAME_SIZE];
     std::memcpy(name, g_CurPreset.abyName, PRESET_NAME_SIZE);
-    view.ReadStoredPreset(view.Gate().PassDoor(UserSend::PresetLoad), preset, name);
+    view.Transfers().ReadStoredPreset(view.Gate().PassDoor(UserSend::PresetLoad), preset, name);
   }
 
   // ---- Whole-preset batches with their action's pass.
@@ -40,12 +40,14 @@ public:
   // `preset` (packed).
   static void WritePreset(CLinkView& view, int preset, BOOL packed) {
     const UserSend action = packed ? UserSend::PresetSaveAs : UserSend::FileLoad;
-    view.QueuePresetWrite(view.Gate().PassDoor(action), preset, packed);
+    view.Transfers().QueuePresetWrite(view.Gate().PassDoor(action), preset, packed);
   }
   // An all-presets file's load.
-  static void WriteAllPresets(CLinkView& view) { view.QueueAllPresetsWrite(view.Gate().PassDoor(UserSend::FileLoad)); }
+  static void WriteAllPresets(CLinkView& view) {
+    view.Transfers().QueueAllPresetsWrite(view.Gate().PassDoor(UserSend::FileLoad));
+  }
   // The name of a deleted current preset, as the delete sends it.
   static void SendPresetName(CLinkView& view, int preset) {
-    view.QueuePresetName(view.Gate().PassDoor(UserSend::PresetDelete), preset);
+    view.Transfers().QueuePresetName(view.Gate().PassDoor(UserSend::PresetDelete), preset);
   }
 };

@@ -1,0 +1,315 @@
+#include "link/PresetTransfers.h"
+
+#include <cstring>
+#include <string>
+
+#include "link/ConnectGlobals.h"
+#include "link/LinkGlobals.h"
+#include "link/LinkView.h"
+#include "model/DataDefine.h"
+#include "model/FixedText.h"
+#include "model/FrameBuilders.h"
+#include "model/IShellServices.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/Music_InData.h"
+#include "model/PresetFileFormat.h"
+#include "model/ShellGlobals.h"
+
+namespace {
+
+const char* const kNameEmptyCn = "机器预置场景名不能为空!";
+const char* const kNameEmptyEn = "The machine preset name can not be empty!";
+const char* const kNameBlankCn = "机器预置场景名不能全为空格!";
+const char* const kNameBlankEn = "The machine preset name can not be all spaces!";
+const char* const kNameUsedCn = "已有相同的机器预置场景名!";
+const char* const kNameUsedEn = "Have been the same machine preset name!";
+
+// Bytes of a stored name compared for "already used".
+constexpr int kNameCompareBytes = 13;
+
+constexpr UINT kMsgBoxYesNo = 0x4;
+constexpr int kAnswerYes = 6;
+
+bool IsMachinePreset(int preset) { return preset >= 1 && preset <= STORED_PRESET_COUNT; }
+
+}  // namespace
+
+CPresetTransfers::CPresetTransfers(CLinkView& view) : m_view(view) {}
+
+// ---- Batches ------------------------------------------------------------------------
+
+void CPresetTransfers::QueueCounted(const CDoorPass& pass, std::unique_ptr<CSendData> record) {
+  if (!record) return;
+  record->SetProgressPos(m_view.m_nTransferCount++);
+  m_view.Gate().QueueUserFrame(pass, std::move(record));
+}
+
+// The view's bar and the transfer dialog follow the batch just queued.
+void CPresetTransfers::StartTransferDisplay() {
+  m_view.SetViewProgressRange(m_view.m_nTransferCount);
+  m_view.InitTransferProgress();
+  m_view.Gate().BeginTransfer();
+  m_view.ShowTransferProgress(TRUE);
+}
+
+// Without a device the file stays in the program alone.
+void CPresetTransfers::SendLoadedPresetData(const CDoorPass& pass, int kind) {
+  if (!pass.Sends()) return;
+  if (kind == FILE_KIND_PRESET)
+    QueuePresetWrite(pass, 0, FALSE);
+  else if (kind == FILE_KIND_ALL_PRESETS)
+    QueueAllPresetsWrite(pass);
+}
+
+void CPresetTransfers::QueuePresetWrite(const CDoorPass& pass, int preset, BOOL packed) {
+  if (!pass.Sends() || preset < 0 || preset > STORED_PRESET_COUNT) return;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  // A store's batch writes the working preset's name itself, before the
+  // number: a name mark left for the sync pass would send the name again
+  // and set the number the store just gave back to 0, which the device
+  // keeps.
+  if (packed) g_bNameChanged = 0;
+  m_view.m_nTransferCount = 0;
+  if (packed) {
+    if (m_view.m_pKTVData) m_view.m_pKTVData->PackImage();
+  } else {
+    m_view.Gate().SendMasterOn(pass, FALSE);
+  }
+  g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
+  QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
+  if (packed) {
+    QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
+    QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
+  }
+  for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
+    QueueCounted(pass, BuildBlockWriteFrame(preset, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
+  }
+  for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel) {
+    std::unique_ptr<CSendData> record = BuildBlockWriteFrame(preset, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE);
+    if (channel < OUT_CHANNEL_COUNT - 1) {
+      QueueCounted(pass, std::move(record));
+    } else if (record) {
+      // The last block's reply fills the bar: it takes the final count.
+      record->SetStepNotify(TRUE);
+      record->SetProgressPos(m_view.m_nTransferCount);
+      m_view.Gate().QueueUserFrame(pass, std::move(record));
+    }
+  }
+  if (!packed) m_view.Gate().SendMasterOn(pass, TRUE);
+  g_bPresetDirty = 0;
+  StartTransferDisplay();
+}
+
+void CPresetTransfers::QueueAllPresetsWrite(const CDoorPass& pass) {
+  if (!pass.Sends()) return;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  m_view.m_nTransferCount = 0;
+  const BYTE masterOn = g_SysData[SYS_MASTER_ON];
+  m_view.Gate().SendMasterOn(pass, FALSE);
+  m_view.Gate().QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
+  for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
+    QueueCounted(pass, BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
+  }
+  for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel) {
+    QueueCounted(pass, BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE));
+  }
+  for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
+    QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
+    for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
+      QueueCounted(pass, BuildBlockWriteFrame(preset, FRAME_TYPE_MUSIC, channel, FALSE, TRUE));
+    }
+    for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel) {
+      std::unique_ptr<CSendData> record = BuildBlockWriteFrame(preset, FRAME_TYPE_OUTPUT, channel, FALSE, TRUE);
+      if (record && preset == STORED_PRESET_COUNT && channel == OUT_CHANNEL_COUNT - 1) record->SetStepNotify(TRUE);
+      QueueCounted(pass, std::move(record));
+    }
+  }
+  // System block B goes out with the master switch as it was.
+  g_SysData[SYS_MASTER_ON] = masterOn;
+  m_view.Gate().QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_BLOCK_A, 0));
+  m_view.Gate().QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_BLOCK_B, 0));
+  // The file's input waits behind its presets: a status posted before it
+  // would show the device's old input until the device takes the file's.
+  m_view.FlushDeviceStatus();
+  g_bPresetDirty = 0;
+  StartTransferDisplay();
+}
+
+// The door is asked before the file dialog, so a refused read asks for no
+// file, and again after it, since the link may have changed meanwhile.
+BOOL CPresetTransfers::ReadAllPresetsToFile() {
+  CDoorPass pass = m_view.Gate().PassDoor(UserSend::AllPresetsRead);
+  if (pass.Offline()) m_view.ShowLinkFailMessage();
+  if (!pass.Sends()) return FALSE;
+  if (!m_view.AskAllPresetsFile()) return FALSE;
+  pass = m_view.Gate().Rejudge(std::move(pass));
+  if (pass.Offline()) m_view.ShowLinkFailMessage();
+  if (!pass.Sends()) return FALSE;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  m_view.m_nTransferCount = 0;
+  for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
+    for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
+      QueueCounted(pass, BuildBlockReadFrame(preset, FRAME_TYPE_MUSIC, channel, FALSE, TRUE));
+    }
+    for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel) {
+      std::unique_ptr<CSendData> record = BuildBlockReadFrame(preset, FRAME_TYPE_OUTPUT, channel, FALSE, TRUE);
+      if (record && preset == STORED_PRESET_COUNT && channel == OUT_CHANNEL_COUNT - 1) record->SetLastInBatch(TRUE);
+      QueueCounted(pass, std::move(record));
+    }
+  }
+  StartTransferDisplay();
+  return TRUE;
+}
+
+// The switch is sent off, then the whole block (off inside), then the switch
+// as it was. The basic stamp is cleared after each change so the sync pass
+// does not send the switch once more.
+void CPresetTransfers::SendMusicChannel(const CDoorPass& pass, int channel) {
+  if (!m_view.m_pKTVData || channel < 0 || channel >= MUSIC_CHANNEL_COUNT) return;
+  if (!pass.Sends()) return;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  CMusic_InData* music = m_view.m_pKTVData->GetMusicData(channel);
+  if (!music) return;
+  m_view.Gate().SendMasterOn(pass, FALSE);
+  const int on = music->GetOn();
+  music->SetOn(0);
+  music->SetBasicStamp(0);
+  m_view.Gate().QueueUserFrame(pass, music->PackBasic(TRUE));
+  music->PackRecord();
+  m_view.Gate().QueueUserFrame(pass, BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
+  music->SetOn(on);
+  music->SetBasicStamp(0);
+  m_view.Gate().QueueUserFrame(pass, music->PackBasic(TRUE));
+  m_view.Gate().SendMasterOn(pass, TRUE);
+}
+
+void CPresetTransfers::SendOutputChannels(const CDoorPass& pass, const std::vector<int>& channels) {
+  if (!m_view.m_pKTVData || channels.empty() || !pass.Sends()) return;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  for (int channel : channels) QueueOutputChannel(pass, channel);
+}
+
+void CPresetTransfers::QueueOutputChannel(const CDoorPass& pass, int channel) {
+  CKTV_OutData* output = m_view.m_pKTVData->GetOutData(channel);
+  if (!output) return;
+  const BYTE on = output->GetOn();
+  output->SetOn(0);
+  output->SetBasicStamp(0);
+  m_view.Gate().QueueUserFrame(pass, output->PackBasic(TRUE));
+  output->PackRecord();
+  m_view.Gate().QueueUserFrame(pass, BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE));
+  output->SetOn(on);
+  output->SetBasicStamp(0);
+  m_view.Gate().QueueUserFrame(pass, output->PackBasic(TRUE));
+}
+
+void CPresetTransfers::LoadMachinePreset(int preset) {
+  if (!IsMachinePreset(preset)) return;
+  const CDoorPass pass = m_view.Gate().PassDoor(UserSend::PresetLoad);
+  ReadStoredPreset(pass, preset, g_Presets[preset - 1].abyName);
+}
+
+void CPresetTransfers::ReadStoredPreset(const CDoorPass& pass, int preset, const BYTE* name) {
+  if (pass.Offline()) m_view.ShowLinkFailMessage();
+  if (!pass.Sends() || !IsMachinePreset(preset)) return;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    m_view.KeepDataBeforeRead();
+    std::memcpy(g_CurPreset.abyName, name, PRESET_NAME_SIZE);
+    m_view.BeginPresetReadOf(preset);
+    m_view.m_nTransferCount = 0;
+    m_view.Gate().SendMasterOn(pass, FALSE);
+    m_view.QueueBlockReads(preset);
+    m_view.InitTransferProgress();
+    QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
+    m_view.Gate().SendMasterOn(pass, TRUE);
+  }
+  // The phase changes once the pass has queued all it writes.
+  m_view.Gate().BeginPresetRead();
+  m_view.ShowTransferProgress(TRUE);
+}
+
+BOOL CPresetTransfers::StoreMachinePreset(int preset, const std::string& name) {
+  if (!IsMachinePreset(preset)) return FALSE;
+  if (name.empty()) {
+    m_view.ShowMsgBox(LangText(kNameEmptyCn, kNameEmptyEn), MSGBOX_TYPE_OK, LangPromptCode());
+    return FALSE;
+  }
+  if (IsBlank(name)) {
+    m_view.ShowMsgBox(LangText(kNameBlankCn, kNameBlankEn), MSGBOX_TYPE_OK, LangPromptCode());
+    return FALSE;
+  }
+  BYTE field[PRESET_NAME_SIZE] = {};
+  if (!StringToBytes(field, PRESET_NAME_SIZE, name)) return FALSE;  // the reason shown
+  bool used = false;
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    used = IsNameUsed(preset - 1, field, TRUE, kNameCompareBytes) != FALSE;
+  }
+  if (used) {
+    m_view.ShowMsgBox(LangText(kNameUsedCn, kNameUsedEn), MSGBOX_TYPE_OK, LangPromptCode());
+    return FALSE;
+  }
+  // Without a device nothing is written, so no name changes either; the
+  // user is told why (the link's failure message, or that none is connected).
+  // While a read runs, the image would be packed from data it is about to
+  // replace: the door refuses and says so.
+  const CDoorPass pass = m_view.Gate().PassDoor(UserSend::PresetSaveAs);
+  if (pass.Offline()) {
+    const CLinkView::LinkRoute* route = m_view.ActiveRoute();
+    if (route && route->failEn) {
+      m_view.ShowLinkFailMessage();
+    } else {
+      m_view.ShowMsgBox(LangText(g_strNotConnectedCN, g_strNotConnectedEN), MSGBOX_TYPE_OK, LangPromptCode());
+    }
+  }
+  if (!pass.Sends()) return FALSE;
+  std::string shown;
+  {
+    // The names change in the hold that queues the store: a sync pass in
+    // between would find the image still dirty and rename it "Custom".
+    CCriticalSectionGuard guard(g_csSendQueue);
+    std::memcpy(g_Presets[preset - 1].abyName, field, PRESET_NAME_SIZE);
+    std::memcpy(g_CurPreset.abyName, field, PRESET_NAME_SIZE);
+    QueuePresetWrite(pass, preset, TRUE);
+    shown = BytesToString(g_CurPreset.abyName, PRESET_NAME_SIZE);
+  }
+  m_view.ShowPresetNameText(shown);
+  return TRUE;
+}
+
+BOOL CPresetTransfers::DeleteMachinePreset(int preset, BOOL ask) {
+  if (!IsMachinePreset(preset)) return FALSE;
+  if (ask) {
+    const std::string number = std::to_string(preset);
+    const std::string question = g_bChinese ? std::string("是否删除") + "第" + number + "组场景?"
+                                            : std::string("Are you delete ") + "No." + number + " preset?";
+    if (m_view.ShowMsgBox(question, kMsgBoxYesNo, LangPromptCode()) != kAnswerYes) return FALSE;
+  }
+  // A question answered while a read runs passes the same door.
+  const CDoorPass pass = m_view.Gate().PassDoor(UserSend::PresetDelete);
+  if (!pass.Sends()) return FALSE;
+  // The name goes and, for the current preset, the number with it, in the
+  // hold that queues their writes.
+  CCriticalSectionGuard guard(g_csSendQueue);
+  std::memset(g_Presets[preset - 1].abyName, 0, PRESET_NAME_SIZE);
+  if (g_SysData[SYS_CUR_PRESET] == preset) {
+    QueuePresetName(pass, preset);
+  } else {
+    m_view.Gate().DeliverSystemItem(pass, SYS_SUB_PRESET_NAME, preset);
+  }
+  return TRUE;
+}
+
+void CPresetTransfers::QueuePresetName(const CDoorPass& pass, int preset) {
+  if (preset < 0 || preset > STORED_PRESET_COUNT) return;
+  CCriticalSectionGuard guard(g_csSendQueue);
+  g_SysData[SYS_CUR_PRESET] = 0;
+  m_view.Gate().QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
+  m_view.Gate().QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
+  // The device's working preset now goes by its own name, which need not be
+  // the one the program shows: a read that found a stored preset current
+  // showed that preset's name instead. The device gets the program's.
+  m_view.Gate().QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
+}
