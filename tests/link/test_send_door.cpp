@@ -19,6 +19,8 @@
 #include "link/SendDoor.h"
 #include "model/DataDefine.h"
 #include "model/FrameBuilders.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
 #include "model/ModeTableRead.h"
 #include "model/SystemBytes.h"
@@ -26,6 +28,7 @@
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
 #include "support/LinkTestUtil.h"
+#include "support/LinkViewTestAccess.h"
 #include "support/ConnectRig.h"
 #include "support/PlatformTempDir.h"
 
@@ -468,6 +471,132 @@ TEST_F(LinkViewDoor, APassJudgedAgainAfterThePhaseChangedFollowsTheLinkAsItIsNow
   EXPECT_TRUE(pass.Refused());
   EXPECT_EQ(pass.Action(), UserSend::PresetLoad);
   EXPECT_EQ(view->MsgTexts(), std::vector<std::string>{kReadingText});
+}
+
+// A pass is good only in the phase it was given in: one that outlived a
+// phase change (a question or a dialog was open meanwhile) and reaches the
+// queue without being judged again is a fault, whichever way it goes in,
+// and nothing of it is queued.
+TEST_F(LinkViewDoor, APassOfAnEarlierPhaseReachingTheQueueIsAFault) {
+  const struct {
+    const char* name;
+    UserSend action;
+    std::function<void(CHeadlessLinkView&, const CDoorPass&)> use;
+  } paths[] = {
+      {"a frame", UserSend::ChannelBlock,
+       [](CHeadlessLinkView& v, const CDoorPass& pass) {
+         v.QueueUserFrame(pass, BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, 1, TRUE, TRUE));
+       }},
+      {"the master switch", UserSend::ChannelBlock,
+       [](CHeadlessLinkView& v, const CDoorPass& pass) { v.Gate().SendMasterOn(pass, FALSE); }},
+      {"a system item", UserSend::SourceButton,
+       [](CHeadlessLinkView& v, const CDoorPass& pass) { v.DeliverSystemItem(pass, SYS_SUB_BLOCK_A); }},
+      {"a channel sent whole", UserSend::ChannelBlock,
+       [](CHeadlessLinkView& v, const CDoorPass& pass) { v.Transfers().SendMusicChannel(pass, 2); }},
+      {"a preset's batch", UserSend::FileLoad,
+       [](CHeadlessLinkView& v, const CDoorPass& pass) { v.Transfers().QueuePresetWrite(pass, 0, FALSE); }},
+  };
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.name);
+    view->EnterPhaseForTests(LinkPhase::Online);
+    CDoorPass pass = view->PassDoor(path.action);
+    ASSERT_TRUE(pass.Sends());
+    view->Gate().BeginTransfer();  // another batch began while the question was open
+    view->Gate().EndTransfer();
+    EXPECT_THROW(path.use(*view, pass), std::logic_error);
+    EXPECT_EQ(view->Command().GetSendCount(), 0) << "nothing of it was queued";
+    pass = view->Rejudge(std::move(pass));
+    EXPECT_NO_THROW(path.use(*view, pass)) << "judged again, it goes";
+    EXPECT_GT(view->Command().GetSendCount(), 0);
+    CCriticalSectionGuard guard(g_csSendQueue);
+    view->Command().ClearSendQueue();
+  }
+}
+
+// The view's queue takes only what the gate or the link let in.
+TEST_F(LinkViewDoor, AFrameNobodyLetInIsRefusedByTheQueue) {
+  view->EnterPhaseForTests(LinkPhase::Online);
+  CCriticalSectionGuard guard(g_csSendQueue);
+  EXPECT_THROW(view->Command().AddSendData(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 1, 1)), std::logic_error);
+  EXPECT_EQ(view->Command().GetSendCount(), 0);
+  view->Command().AddSendData(LinkOwn(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 1, 1)));
+  EXPECT_EQ(view->Command().GetSendCount(), 1);
+  view->Command().ClearSendQueue();
+}
+
+// The sync pass's fader and field edits pass the gate too: in a phase
+// where its row sends, the model's record goes out with the sync pass's
+// pass; in any other only the idle poll does and the model is not asked,
+// so its stamps wait for the data to be in (or are dropped with the link).
+// A record the row does not write is a fault.
+TEST_F(LinkViewDoor, TheSyncPassSendsOnlyWhereItsRowSendsWithItsPass) {
+  int asked = 0;
+  int sub = -1;  // the system item the model offers, or a channel item
+  view->SetChangeSource([&]() -> std::unique_ptr<CSendData> {
+    ++asked;
+    return sub < 0 ? BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 1, 1) : BuildSystemWriteFrame(sub, 0);
+  });
+  const struct {
+    LinkPhase phase;
+    bool sends;
+  } phases[] = {
+      {LinkPhase::Closed, false},        {LinkPhase::Connecting, false},  {LinkPhase::ReadingDevice, false},
+      {LinkPhase::ReadingPreset, false}, {LinkPhase::Updating, false},    {LinkPhase::Online, true},
+      {LinkPhase::Transferring, true},   {LinkPhase::FactoryReset, true},
+  };
+  for (const auto& p : phases) {
+    SCOPED_TRACE(LinkPhaseName(p.phase));
+    view->EnterPhaseForTests(p.phase);
+    asked = 0;
+    CCriticalSectionGuard guard(g_csSendQueue);
+    const std::unique_ptr<CSendData> record = view->Gate().NextSyncRecord();
+    ASSERT_NE(record, nullptr);
+    const std::vector<BYTE>& f = record->GetFrame();
+    if (p.sends) {
+      EXPECT_EQ(asked, 1);
+      EXPECT_EQ(f[FRAME_POS_TYPE], FRAME_TYPE_OUTPUT);
+      EXPECT_EQ(record->Admission(), SendAdmission::User);
+    } else {
+      EXPECT_EQ(asked, 0) << "the model was asked for what may not go";
+      EXPECT_EQ(f[FRAME_POS_CHANNEL], SYS_SUB_STATUS) << "only the idle poll";
+      EXPECT_EQ(record->Admission(), SendAdmission::Link);
+    }
+  }
+  view->EnterPhaseForTests(LinkPhase::Online);
+  CCriticalSectionGuard guard(g_csSendQueue);
+  for (int written : {SYS_SUB_BLOCK_A, SYS_SUB_BLOCK_B, SYS_SUB_PRESET_NAME}) {
+    sub = written;
+    EXPECT_NO_THROW(view->Gate().NextSyncRecord()) << written;
+  }
+  sub = SYS_SUB_ROLES;
+  EXPECT_THROW(view->Gate().NextSyncRecord(), std::logic_error) << "the sync pass never writes the roles";
+}
+
+// An edit made online and not sent yet when a stored preset's read begins
+// changed the preset the read replaces: it is dropped with it, so it does
+// not go out after the read, packed from the stored preset's values and
+// renaming it "Custom" on the device.
+TEST_F(LinkViewDoor, AnEditThePresetReadReplacesDoesNotGoOutAfterIt) {
+  view->EnterPhaseForTests(LinkPhase::Online);
+  doc.GetKTVData().LoadImage(&g_CurPreset, 0);
+  CKTV_OutData* out = doc.GetKTVData().GetOutData(1);
+  ASSERT_NE(out, nullptr);
+  out->SetGain(static_cast<short>(out->GetGain() + 5));
+  ASSERT_NE(out->GetBasicStamp(), 0) << "stamped online";
+  CLinkViewTestAccess::ReadStoredPreset(*view, 2);
+  EXPECT_EQ(view->Session().Phase(), LinkPhase::ReadingPreset);
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    view->Command().ClearSendQueue();  // the read's replies, as the device gives them
+  }
+  view->OnLinkMessage(WM_DATA_CURRENT, 0, 0);
+  ASSERT_EQ(view->Session().Phase(), LinkPhase::Online);
+  CCriticalSectionGuard guard(g_csSendQueue);
+  view->Command().ClearSendQueue();
+  const std::unique_ptr<CSendData> next = view->Gate().NextSyncRecord();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->GetFrame()[FRAME_POS_CHANNEL], SYS_SUB_STATUS) << "only the idle poll is left";
+  EXPECT_EQ(g_bPresetDirty.load(), 0);
 }
 
 // The mode table goes out whole: a mode asked while the program does not
