@@ -1,3 +1,5 @@
+// The whole-channel edits the pages ask of the view (EQ resets, paste, the
+// left/right link copies, the output map's routing), each queued with its pass.
 #include "link/ChannelEdits.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// The view's second socket, never connected, whose reads would go to the reply parser.
 #include "link/ClientSocket.h"
 
 #include <chrono>

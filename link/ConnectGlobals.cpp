@@ -1,3 +1,4 @@
+// The connection commands' state: the USB devices found, the popup's devices, the link texts.
 #include "link/ConnectGlobals.h"
 
 #include <mutex>

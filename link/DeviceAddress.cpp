@@ -1,3 +1,4 @@
+// The device's network address: checked, kept and read back.
 #include "link/DeviceAddress.h"
 
 #include "platform/Network.h"

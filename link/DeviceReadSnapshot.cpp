@@ -1,3 +1,4 @@
+// What the program held before a read of the device's data began.
 #include "link/DeviceReadSnapshot.h"
 
 #include <algorithm>

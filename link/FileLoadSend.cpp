@@ -1,3 +1,4 @@
+// The send of a loaded preset file, with the pass the load was given.
 #include "link/FileLoadSend.h"
 
 #include "link/LinkView.h"

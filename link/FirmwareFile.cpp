@@ -1,3 +1,4 @@
+// A firmware file read whole and checked before any link is touched.
 #include "link/FirmwareFile.h"
 
 #include <cstring>

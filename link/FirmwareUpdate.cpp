@@ -1,3 +1,4 @@
+// The firmware update's step frames, built from the file.
 #include "link/FirmwareUpdate.h"
 
 #include <algorithm>

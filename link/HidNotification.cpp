@@ -1,3 +1,4 @@
+// The HID backend's arrival and removal notices, kept for the window thread.
 #include "link/HidNotification.h"
 
 void CHidNotification::Register(CHidBackend& backend, TargetHandle target, UINT msg) {

@@ -1,3 +1,4 @@
+// The send queue and the reply parser: frames checked, replies stored, notices posted.
 #include "link/KTVCommand.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The reasons a link fails, by name.
 #include "link/LinkError.h"
 
 namespace {

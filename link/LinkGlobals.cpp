@@ -1,3 +1,4 @@
+// The state the link's parts share: the link mode, the open flags, the buffers, the reply flags.
 #include "link/LinkGlobals.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The link's phase and its transitions.
 #include "link/LinkSession.h"
 
 #include "model/DataDefine.h"

@@ -1,3 +1,4 @@
+// The TCP link to the device and the network probe.
 #include "link/Net_Socket.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The network probe's thread.
 #include "link/Ping_Net_Thread.h"
 
 #include <chrono>

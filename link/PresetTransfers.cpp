@@ -1,3 +1,4 @@
+// Whole-preset transfers and the preset manager's device side.
 #include "link/PresetTransfers.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// A progress bar's range and position, stepped from any thread.
 #include "link/ProgressState.h"
 
 #include <algorithm>

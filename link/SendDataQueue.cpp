@@ -1,3 +1,4 @@
+// The send queue's records, the one on the wire kept alive while it is there.
 #include "link/SendDataQueue.h"
 
 void CSendDataQueue::Append(std::unique_ptr<CSendData> record) {

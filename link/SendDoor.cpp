@@ -1,3 +1,4 @@
+// The door's table, one row per user action, and its decision from the phase.
 #include "link/SendDoor.h"
 
 #include <algorithm>

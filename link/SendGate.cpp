@@ -1,3 +1,5 @@
+// The send gate: the phase and its listeners, the door, the held items and
+// what the sync pass may send.
 #include "link/SendGate.h"
 
 #include <algorithm>

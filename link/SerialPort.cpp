@@ -1,3 +1,4 @@
+// The serial port link and its worker.
 #include "link/SerialPort.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The serial ports present.
 #include "link/SerialPortEnum.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The update dialog's reconnect thread.
 #include "link/UpData_Thread.h"
 
 #include "platform/LinkTimings.h"

@@ -1,3 +1,4 @@
+// The firmware update dialog's flow, without its window.
 #include "link/UpgradeFlow.h"
 
 #include "link/ConnectGlobals.h"

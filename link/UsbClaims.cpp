@@ -1,3 +1,4 @@
+// The USB devices this program has claimed, as lock files.
 #include "link/UsbClaims.h"
 
 #include <cstdint>

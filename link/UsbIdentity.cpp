@@ -1,3 +1,4 @@
+// Whether a HID device is ours: vendor, product and version.
 #include "link/UsbIdentity.h"
 
 bool IsKtvHidDevice(const HidDeviceInfo& info) {

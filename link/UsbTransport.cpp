@@ -1,3 +1,4 @@
+// The USB HID link: 65-byte reports out, whole reports in.
 #include "link/UsbTransport.h"
 
 #include <algorithm>
