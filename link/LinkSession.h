@@ -1,12 +1,12 @@
 // Where the link to the device stands, as one value. Everything that asks
 // whether something may reach the device asks it here, by name: the door
-// every send a user causes passes (CLinkView::PassDoor), the transfer
+// every send a user causes passes (CSendGate::PassDoor), the transfer
 // display, and the stamps the model's edits take. The globals older code
 // reads (g_bOnlineEdit, g_bBusy) are views of it, set by its transitions.
 //
-// The transitions are its only writer: the view calls them on the window
-// thread (and the firmware update's reconnect thread opens the update's own
-// link). Any thread may read the phase.
+// The transitions are its only writer: the send gate that owns it makes
+// them, for the view, on the window thread (and the firmware update's
+// reconnect thread opens the update's own link). Any thread may read the phase.
 #pragma once
 
 #include <atomic>

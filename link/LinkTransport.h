@@ -1,8 +1,8 @@
 // One kind of link to the device (USB HID, TCP or the serial port) as the
-// view's I/O pass, firmware steps and reconnects use it: open and close,
+// exchange's I/O pass, firmware steps and reconnects use it: open and close,
 // write a frame, read with a time-out, and the typed reason when something
-// failed. The view picks the transport of the link mode in one place
-// (CLinkView::ActiveRoute) instead of asking for the mode in every step.
+// failed. The exchange picks the transport of the link mode in one place
+// (CLinkExchange::ActiveRoute) instead of asking for the mode in every step.
 #pragma once
 
 #include "platform/WinTypes.h"

@@ -1,5 +1,5 @@
 // The rule of every send a user causes, and the decision the door takes on
-// it from the link's phase (link/LinkSession.h). CLinkView::PassDoor is the
+// it from the link's phase (link/LinkSession.h). CSendGate::PassDoor is the
 // door itself: it asks this, shows the reason of a refusal and hands out the
 // pass (link/DoorPass.h) that queueing a user's frame needs.
 //

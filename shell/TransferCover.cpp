@@ -53,10 +53,23 @@ bool CTransferCover::StaysUsable(const QWidget& window) const {
   return IsMarkedUsable(window) || IsNotice(window);
 }
 
+// Taking a window's input takes the focus from its field, whose edit may
+// open a box and so run the event loop: a change heard meanwhile is
+// followed once this one is done, never halfway through it (a lift in the
+// middle of covering would leave the windows covered after it).
 void CTransferCover::FollowPhase() {
-  const bool busy = m_gate.Session().IsBusy();
-  if (busy && !m_bCovering) CoverOpenWindows();
-  if (!busy && m_bCovering) Lift();
+  if (m_bFollowing) {
+    m_bFollowAgain = true;
+    return;
+  }
+  m_bFollowing = true;
+  do {
+    m_bFollowAgain = false;
+    const bool busy = m_gate.Session().IsBusy();
+    if (busy && !m_bCovering) CoverOpenWindows();
+    if (!busy && m_bCovering) Lift();
+  } while (m_bFollowAgain);
+  m_bFollowing = false;
 }
 
 // The view and the device dialogs first, whether they show yet or not;

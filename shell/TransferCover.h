@@ -86,6 +86,9 @@ private:
   const CSendGate& m_gate;
   QPointer<QWidget> m_display;
   bool m_bCovering = false;
+  // A change is being followed; another was heard meanwhile.
+  bool m_bFollowing = false;
+  bool m_bFollowAgain = false;
   // Every window the cover took the input of.
   std::vector<QPointer<QWidget>> m_covered;
   std::function<void()> m_liftedHook;

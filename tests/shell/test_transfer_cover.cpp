@@ -21,11 +21,14 @@
 #include "support/ShellTestRig.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -277,6 +280,52 @@ TEST_F(TransferCover, TheCoverLiftedHookRunsOnceEachTimeItLifts) {
   Enter(LinkPhase::Closed);
   EXPECT_EQ(everyWindowUsable.size(), 2u);
   View().GetTransferCover()->SetLiftedHook(nullptr);
+}
+
+// Runs `then` once, when `field` loses the focus.
+class OnFocusOut : public QObject {
+public:
+  OnFocusOut(QWidget& field, std::function<void()> then) : m_field(field), m_then(std::move(then)) {
+    field.installEventFilter(this);
+  }
+  ~OnFocusOut() override { m_field.removeEventFilter(this); }
+  bool ran = false;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &m_field && event->type() == QEvent::FocusOut && !ran) {
+      ran = true;
+      m_then();
+    }
+    return false;
+  }
+
+private:
+  QWidget& m_field;
+  std::function<void()> m_then;
+};
+
+// Taking the view's input takes the focus from its field; the field's edit
+// may open a box, whose own event loop hears the link close meanwhile. That
+// change is followed once the covering is done, so every window gets its
+// input back instead of staying covered on a closed link.
+TEST_F(TransferCover, AChangeHeardWhileCoveringIsFollowedOnceTheCoveringIsDone) {
+  Enter(LinkPhase::Online);
+  ASSERT_TRUE(ShowActive(&MainWindow()));
+  auto* field = new QLineEdit(&View());
+  field->show();
+  field->setFocus();
+  PumpEvents();
+  ASSERT_TRUE(field->hasFocus());
+  OnFocusOut closes(*field, [this] {
+    CLinkViewTestAccess::EnterPhase(View(), LinkPhase::Closed);
+    QCoreApplication::processEvents();  // a box's own loop
+  });
+  Enter(LinkPhase::ReadingDevice);
+  PumpEvents();
+  EXPECT_TRUE(closes.ran) << "the field kept the focus";
+  EXPECT_FALSE(View().Gate().Session().IsBusy());
+  EXPECT_TRUE(View().isEnabled()) << "the view stayed covered on a closed link";
 }
 
 // A window closed under the cover is forgotten; the others get their input back.
