@@ -124,7 +124,10 @@ bool CSoakDriver::RestoreLink() {
   CalmLink();
   CQRB517View& view = m_session.View();
   for (int attempt = 0; attempt < 6; ++attempt) {
-    PumpUntil([&] { return m_session.online() || (!view.IsConnected() && !view.IsClosePending()); }, kLinkBoundMs);
+    // Closed, the link gives the windows back once the window thread has
+    // heard its phase: the connect button is in reach then.
+    PumpUntil([&] { return m_session.online() || (!view.IsConnected() && !view.IsClosePending() && view.isEnabled()); },
+              kLinkBoundMs);
     if (m_session.online()) return true;
     if (view.IsConnected()) continue;
     const CSoakMenus::CScopedPolicy usbOrNetwork(m_menus, [&](QMenu& menu) {
