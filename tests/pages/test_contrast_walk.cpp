@@ -376,12 +376,17 @@ TEST_F(ContrastWalk, EveryTextReadsIdleAndDuringADeviceRead) {
     WalkEverything(rig, idle);
 
     view.ShowPage(PAGE_OUTPUT, TRUE);
-    // The working preset read again: the device answers its first output
-    // block late (within the link's patience), so the read is seen under way
-    // with the data it read before.
-    sim.Device().AddFault({DevsimMatch::BlockRead(kDevsimTypeOutput), DevsimFault::Delay, 1, 1, 250});
+    // The working preset read again: the device keeps its first output
+    // block's reply until the windows are seen covered, so the read is seen
+    // under way with the data it read before, however slow the machine.
+    DevsimFaultRule hold;
+    hold.match = DevsimMatch::BlockRead(kDevsimTypeOutput);
+    hold.fault = DevsimFault::Hold;
+    sim.Device().AddFault(hold);
     CLinkViewTestAccess::ReadWorkingPreset(view);
     ASSERT_TRUE(PumpUntil([&] { return !view.isEnabled() && view.GetDisplayDlg()->isVisible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return sim.WaitForHeldReply(1, 0); }));
+    sim.ReleaseHeldReplies();
     // Nothing more is taken from the device until the walk is over: the
     // windows stay as the read left them.
     CContrastWalk reading("reading");

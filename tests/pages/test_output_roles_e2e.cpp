@@ -147,13 +147,13 @@ TEST_F(OutputRolesEndToEnd, ARoleMovesTheDiagramRebuildsTheGroupsAndReloadsTheCu
 TEST_F(OutputRolesEndToEnd, NoRoleIsTakenWhileAMachinePresetIsRead) {
   DevsimFaultRule hold;
   hold.match = DevsimMatch::BlockRead(FRAME_TYPE_MUSIC, 0, 2);
-  hold.fault = DevsimFault::Delay;
-  hold.delayMs = 1000;
+  hold.fault = DevsimFault::Hold;
   sim->Device().AddFault(hold);
   View().Transfers().LoadMachinePreset(2);
-  ASSERT_TRUE(PumpUntil([&] { return !sim->Requests(DevsimMatch::BlockRead(FRAME_TYPE_MUSIC, 0, 2)).empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return sim->WaitForHeldReply(1, 0); }));
   ChooseRole(4, 24);
   EXPECT_EQ(SpkRoleOf(4), 0) << "the page took a role during the read";
+  sim->ReleaseHeldReplies();
   ASSERT_TRUE(WaitOnline());
   ASSERT_TRUE(WaitUntilQuiet());
   EXPECT_EQ(ModelDeviceDifferences(*View().GetKTVData(), sim->Device().State()), std::vector<std::string>{});

@@ -280,9 +280,12 @@ TEST_F(X11Dialogs, TheTransferWindowStandsCentredOverTheMainWindowDuringARead) {
   for (int chinese : {0, 1}) {
     SCOPED_TRACE(chinese ? "Chinese" : "English");
     CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
-    // The output blocks come a little late, within the link's patience: the
-    // read lasts while the screen is looked at.
-    sim.Device().AddFault({DevsimMatch::BlockRead(kDevsimTypeOutput), DevsimFault::Delay, 1, 0, 150});
+    // The first output block's reply is kept back until the screen has been
+    // looked at: the read lasts meanwhile.
+    DevsimFaultRule hold;
+    hold.match = DevsimMatch::BlockRead(kDevsimTypeOutput);
+    hold.fault = DevsimFault::Hold;
+    sim.Device().AddFault(hold);
     CShellTestRig rig;
     ASSERT_TRUE(rig.StartIntoDataTransmission(chinese));
     CQRB517View& view = rig.View();
@@ -294,6 +297,7 @@ TEST_F(X11Dialogs, TheTransferWindowStandsCentredOverTheMainWindowDuringARead) {
     const QRect main = m_x.FrameOnScreen(static_cast<CXcbSession::Window>(rig.App().GetMainFrame()->winId()));
     EXPECT_LE((shown.frame.center() - main.center()).manhattanLength(), 2)
         << "at " << shown.frame.x() << "," << shown.frame.y();
+    sim.ReleaseHeldReplies();
     ASSERT_TRUE(PumpUntil([&] { return view.isEnabled() && !g_bBusy.load(); }));
     g_bChinese = 0;
   }
