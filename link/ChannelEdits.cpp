@@ -114,8 +114,7 @@ void CChannelEdits::PasteOutputChannel(const CDoorPass& pass, int source, int ta
   if (!to) return;
   if (IsTweeterRole(SpkRoleOf(target))) {
     CrossoverRecord xover = to->GetCrossover();
-    RaiseTweeterCrossover(xover);
-    to->LoadCrossover(xover);
+    if (RaiseTweeterCrossover(xover)) to->LoadCrossover(xover);
   }
   m_link.Gate().SendMasterOn(pass, FALSE);
   QueueOutputBlock(pass, *to, target);

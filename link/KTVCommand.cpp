@@ -14,6 +14,7 @@
 #include "link/LinkGlobals.h"
 #include "link/ProgressSink.h"
 #include "link/StatusTextSink.h"
+#include "protocol/PresetImage.h"
 #include "protocol/WireFrame.h"
 
 namespace {
@@ -47,8 +48,6 @@ const char* const kTextDoneCn = "更新完成";
 const char* const kTextDoneEn = "Update successfully";
 
 BYTE NameChar(BYTE c) { return (c < 0x20 || c > 0x7F) ? 0 : c; }
-
-bool IsChannelRecordType(int type) { return type >= FRAME_TYPE_MIC && type <= FRAME_TYPE_OUTPUT; }
 
 // Data for stored preset p comes with flag 0x77 and preset 1-6; anything
 // else with preset 0-6 is for the current image.
@@ -273,8 +272,7 @@ bool CKTVCommand::AnswersAwaitedRead() const {
       m_awaited.preset != m_nPreset)
     return false;
   // Channel data lands by its stored-preset flag too; system data by its preset alone.
-  return !IsChannelRecordType(m_nType) ||
-         ReplyTarget(m_nPreset, m_nFlag) == ReplyTarget(m_awaited.preset, m_awaited.flag);
+  return !IsRecordType(m_nType) || ReplyTarget(m_nPreset, m_nFlag) == ReplyTarget(m_awaited.preset, m_awaited.flag);
 }
 
 BOOL CKTVCommand::OnDataReply() {
@@ -473,11 +471,7 @@ void CKTVCommand::AddSendData(std::unique_ptr<CSendData> record) {
 
 BOOL CKTVCommand::HoldsSystemFrame(int command, int subType) const {
   for (int i = 0; i < m_queue.GetCount(); ++i) {
-    const std::vector<BYTE>& frame = m_queue.GetAt(i)->GetFrame();
-    if (static_cast<int>(frame.size()) < FRAME_POS_PAYLOAD) continue;
-    if (frame[FRAME_POS_COMMAND] == command && frame[FRAME_POS_TYPE] == FRAME_TYPE_SYSTEM &&
-        frame[FRAME_POS_CHANNEL] == subType)
-      return TRUE;
+    if (m_queue.GetAt(i)->IsSystemFrame(static_cast<BYTE>(command), static_cast<BYTE>(subType))) return TRUE;
   }
   return FALSE;
 }

@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "platform/ThreadName.h"
 #include "platform/Trace.h"
+#include "protocol/WireFrame.h"
 
 CEvent g_hIoEvents[IO_EVENT_COUNT] = {CEvent(true), CEvent(true), CEvent(true), CEvent(true)};
 
@@ -25,21 +26,15 @@ constexpr int kOptionalReadSends = 2;
 // The link whose I/O thread this is (0 on every other thread).
 thread_local WPARAM t_ioLinkId = 0;
 
-// The mode-table read: older or busy devices do not give the table, and the
-// link goes on without it.
-bool IsOptionalRead(const CSendData& record) {
-  const std::vector<BYTE>& frame = record.GetFrame();
-  return static_cast<int>(frame.size()) >= FRAME_POS_PAYLOAD && frame[FRAME_POS_COMMAND] == CMD_READ &&
-         frame[FRAME_POS_TYPE] == FRAME_TYPE_SYSTEM && frame[FRAME_POS_CHANNEL] == SYS_SUB_MODE_TABLE;
-}
-
 // `request` is an optional read this exchange did not get (refused with a
 // resend request, or, unless `refusedOnly`, left unanswered): the exchange
 // ends on the same link, the read goes out once more on the next pass and
 // after its last send leaves the queue (unless a clear took it already).
 // False for any other request. Caller holds g_csSendQueue.
 bool EndOptionalExchange(CKTVCommand& command, CSendData& request, bool refusedOnly) {
-  if (!IsOptionalRead(request)) return false;
+  // The mode-table read: older or busy devices do not give the table, and
+  // the link goes on without it.
+  if (!request.IsSystemFrame(CMD_READ, SYS_SUB_MODE_TABLE)) return false;
   if (refusedOnly && !request.IsResendRequested()) return false;
   if (!command.IsHead(&request)) return true;
   if (request.GetRetry() >= kOptionalReadSends) {

@@ -36,6 +36,11 @@ bool IsBusyPhase(LinkPhase phase) {
 
 bool CLinkSession::IsAwaitingDeviceData() const { return IsAwaitingPhase(Phase()); }
 
+bool CLinkSession::IsReadingDeviceData() const {
+  const LinkPhase phase = Phase();
+  return phase == LinkPhase::ReadingDevice || phase == LinkPhase::ReadingPreset;
+}
+
 bool CLinkSession::IsOnline() const { return IsOnlinePhase(Phase()); }
 
 bool CLinkSession::IsBusy() const { return IsBusyPhase(Phase()); }
@@ -54,8 +59,7 @@ void CLinkSession::BeginPresetRead() {
 }
 
 bool CLinkSession::TakeDeviceData() {
-  const LinkPhase phase = Phase();
-  if (phase != LinkPhase::ReadingDevice && phase != LinkPhase::ReadingPreset) return false;
+  if (!IsReadingDeviceData()) return false;
   Enter(LinkPhase::Online);
   return true;
 }
@@ -73,7 +77,10 @@ void CLinkSession::EndTransfer() {
   if (phase == LinkPhase::Transferring || phase == LinkPhase::FactoryReset) Enter(LinkPhase::Online);
 }
 
-void CLinkSession::Close() { Enter(LinkPhase::Closed); }
+// Closing a closed link changes nothing: a pass given since stays good.
+void CLinkSession::Close() {
+  if (Phase() != LinkPhase::Closed) Enter(LinkPhase::Closed);
+}
 
 // The views follow before the phase is published: a reader that sees the
 // new phase never sees the old views with it.

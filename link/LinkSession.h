@@ -32,6 +32,9 @@ public:
   // Linked, and the device's data not in yet: from the link coming up until
   // the working preset's data are in, and while a stored preset is read.
   bool IsAwaitingDeviceData() const;
+  // A read of the device's data runs (the working preset's or a stored
+  // one's): the one phase whose end takes the data it brought.
+  bool IsReadingDeviceData() const;
   // The device's data are in: an edit goes out as it is made.
   bool IsOnline() const;
   // The transfer display stays up: something runs that the user waits for.

@@ -12,6 +12,8 @@
 #include "model/ShellGlobals.h"
 #include "model/SpeakerRoles.h"
 
+#include <utility>
+
 CLinkView::CLinkView() {
   m_exchange.Command().RequireAdmission(true);
   // What the sync pass may send when the queue runs empty is the gate's to say.
@@ -49,6 +51,7 @@ void CLinkView::StopIoThread(BOOL discard) {
   if (!discard) return;
   m_exchange.ResetAfterStop();
   g_bUsbOpen = 0;
+  UndoUnfinishedRead();
   m_gate.Close();
   m_exchange.NetSocket().StartPing();
   EnableAdvFactoryReset(FALSE);
@@ -92,14 +95,14 @@ BOOL CLinkView::CloseSerial() {
 
 // The one reset of a closed link, whatever its kind.
 void CLinkView::ResetLinkState() {
-  const BOOL undone = UndoUnfinishedRead();
+  UndoUnfinishedRead();
   m_gate.Close();
   ClearLinkDisplays();
   ResetModelChangeStamps();
   g_bWholeModeTableRead = 0;
   ShowLinkState(FALSE);
   EndTransferProgress();
-  if (undone) ShowDataAfterUndoneRead();
+  if (std::exchange(m_bReadUndoneUnshown, false)) ShowDataAfterUndoneRead();
 }
 
 // ---- A read that does not end --------------------------------------------------------
@@ -109,9 +112,9 @@ void CLinkView::KeepDataBeforeRead() {
   m_pReadSnapshot->Take();
 }
 
-BOOL CLinkView::UndoUnfinishedRead() {
+void CLinkView::UndoUnfinishedRead() {
   CCriticalSectionGuard guard(g_csSendQueue);
-  if (!m_pReadSnapshot) return FALSE;
+  if (!m_pReadSnapshot) return;
   m_pReadSnapshot->Restore();
   m_pReadSnapshot.reset();
   // The roles the read brought were applied as they came: the outputs take
@@ -119,7 +122,7 @@ BOOL CLinkView::UndoUnfinishedRead() {
   SpkRoleReloadFromSysData();
   for (int output = 0; output < OUT_CHANNEL_COUNT; ++output) ApplyOutputRole(output, GetOutputRole(output));
   SpkRoleApplyAll();
-  return TRUE;
+  m_bReadUndoneUnshown = true;
 }
 
 // The windows show the program's own data again as after a file load.

@@ -320,9 +320,10 @@ private:
   // aside. Caller holds g_csSendQueue.
   void KeepDataBeforeRead();
   // The link closed before the read was in: the program takes back what it
-  // held before it (TRUE), and the windows show it again once the link's
-  // displays are reset (ShowDataAfterUndoneRead).
-  BOOL UndoUnfinishedRead();
+  // held before it, before the phase says the link closed (nothing may save
+  // or edit the half-read data meanwhile), and the windows show it again
+  // once the link's displays are reset (ShowDataAfterUndoneRead).
+  void UndoUnfinishedRead();
   void ShowDataAfterUndoneRead();
   // The device's current input and input mode, from the system bytes, go to
   // the pages and the source buttons (nothing is sent).
@@ -356,6 +357,8 @@ private:
   int m_nTransferCount = 0;
   // What the program held when the read under way began (null: no read).
   std::unique_ptr<CDeviceReadSnapshot> m_pReadSnapshot;
+  // A read was undone; the windows still show what it had brought.
+  bool m_bReadUndoneUnshown = false;
   // Reads whose data the program took (DeviceDataTaken).
   unsigned m_nDeviceDataTaken = 0;
   CLinkExchange m_exchange{*this};

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "link/ConnectGlobals.h"
 #include "link/FirmwareUpdate.h"
@@ -171,6 +172,8 @@ void CLinkView::OnConnect() {
     // Nothing more goes out; the link closes when the device's pause is
     // over, and the window thread goes on meanwhile.
     StopIoThread(TRUE);
+    // The windows show at once what a read the close cut short gave back.
+    if (std::exchange(m_bReadUndoneUnshown, false)) ShowDataAfterUndoneRead();
     m_bClosePending = true;
     const int pauseMs = GetLinkTimings().connectButtonPauseMs;
     if (pauseMs <= 0) return FinishPendingClose();

@@ -207,8 +207,8 @@ void CLinkView::ShowVersionMismatch() {
 // thread stores replies), then, with the lock free, the windows show it and
 // the link goes online, sending what the door held.
 void CLinkView::OnDataCurrent(int preset) {
-  // A notice that outlived its read: the data it announced are not awaited.
-  if (!IsAwaitingDeviceData()) return;
+  // A notice that outlived its read: no read runs whose data it announced.
+  if (!Session().IsReadingDeviceData()) return;
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     const unsigned raised = FixTweeterCrossover();

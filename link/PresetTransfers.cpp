@@ -29,9 +29,6 @@ const char* const kNameUsedEn = "Have been the same machine preset name!";
 // Bytes of a stored name compared for "already used".
 constexpr int kNameCompareBytes = 13;
 
-constexpr UINT kMsgBoxYesNo = 0x4;
-constexpr int kAnswerYes = 6;
-
 bool IsMachinePreset(int preset) { return preset >= 1 && preset <= STORED_PRESET_COUNT; }
 
 }  // namespace
@@ -286,7 +283,7 @@ BOOL CPresetTransfers::DeleteMachinePreset(int preset, BOOL ask) {
     const std::string number = std::to_string(preset);
     const std::string question = g_bChinese ? std::string("是否删除") + "第" + number + "组场景?"
                                             : std::string("Are you delete ") + "No." + number + " preset?";
-    if (m_view.ShowMsgBox(question, kMsgBoxYesNo, LangPromptCode()) != kAnswerYes) return FALSE;
+    if (m_view.ShowMsgBox(question, MSGBOX_TYPE_YESNO, LangPromptCode()) != MSGBOX_ANSWER_YES) return FALSE;
   }
   // A question answered while a read runs passes the same door.
   const CDoorPass pass = m_view.Gate().PassDoor(UserSend::PresetDelete);

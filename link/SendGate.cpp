@@ -12,6 +12,7 @@
 #include "model/IShellServices.h"
 #include "model/ModeTableRead.h"
 #include "model/ShellGlobals.h"
+#include "protocol/PresetImage.h"
 #include "protocol/SendData.h"
 #include "protocol/WireFrame.h"
 
@@ -42,17 +43,6 @@ bool NamesTheCallsItem(const SendDoorRule& rule) {
   throw std::logic_error("the send gate: " + what + " (" + CSendDoor::RuleOf(action).name + ")");
 }
 
-bool IsBlockFrame(BYTE type) {
-  return type == FRAME_TYPE_MUSIC || type == FRAME_TYPE_OUTPUT || type == FRAME_TYPE_MIC || type == FRAME_TYPE_EFFECT;
-}
-
-// The sync pass's idle poll: a read of the device's status, the link's own.
-bool IsIdlePoll(const CSendData& record) {
-  const std::vector<BYTE>& frame = record.GetFrame();
-  return static_cast<int>(frame.size()) > FRAME_POS_CHANNEL && frame[FRAME_POS_COMMAND] == CMD_READ &&
-         frame[FRAME_POS_TYPE] == FRAME_TYPE_SYSTEM && frame[FRAME_POS_CHANNEL] == SYS_SUB_STATUS;
-}
-
 }  // namespace
 
 CSendGate::CSendGate(CKTVCommand& queue, ISendGateHost& host) : m_queue(queue), m_host(host) {}
@@ -70,8 +60,7 @@ void CSendGate::RemovePhaseListener(IPhaseListener* listener) {
   m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
 }
 
-void CSendGate::Tell(LinkPhase from) {
-  const LinkPhase to = m_session.Phase();
+void CSendGate::Tell(LinkPhase from, LinkPhase to) {
   if (from == to) return;
   // A listener may take itself off while it hears the change.
   std::vector<IPhaseListener*> listeners;
@@ -82,16 +71,25 @@ void CSendGate::Tell(LinkPhase from) {
   for (IPhaseListener* listener : listeners) listener->OnLinkPhaseChanged(from, to);
 }
 
+template <class Transition>
+void CSendGate::Enter(Transition transition) {
+  LinkPhase from;
+  LinkPhase to;
+  {
+    std::lock_guard<std::mutex> lock(m_transitionLock);
+    from = m_session.Phase();
+    transition();
+    to = m_session.Phase();
+  }
+  Tell(from, to);
+}
+
 void CSendGate::Enter(void (CLinkSession::*transition)()) {
-  const LinkPhase from = m_session.Phase();
-  (m_session.*transition)();
-  Tell(from);
+  Enter([this, transition] { (m_session.*transition)(); });
 }
 
 void CSendGate::Open(LinkPhase first) {
-  const LinkPhase from = m_session.Phase();
-  m_session.Open(first);
-  Tell(from);
+  Enter([this, first] { m_session.Open(first); });
 }
 
 void CSendGate::BeginDeviceRead() { Enter(&CLinkSession::BeginDeviceRead); }
@@ -99,10 +97,14 @@ void CSendGate::BeginDeviceRead() { Enter(&CLinkSession::BeginDeviceRead); }
 void CSendGate::BeginPresetRead() { Enter(&CLinkSession::BeginPresetRead); }
 
 bool CSendGate::TakeDeviceData() {
-  const LinkPhase from = m_session.Phase();
-  if (!m_session.TakeDeviceData()) return false;
+  LinkPhase from;
+  {
+    std::lock_guard<std::mutex> lock(m_transitionLock);
+    from = m_session.Phase();
+    if (!m_session.TakeDeviceData()) return false;
+  }
   SendHeldItems();
-  Tell(from);
+  Tell(from, LinkPhase::Online);
   return true;
 }
 
@@ -203,7 +205,7 @@ void CSendGate::CheckPass(const CDoorPass& pass, const CSendData& record) const 
     if (!pass.Covers(frame[FRAME_POS_CHANNEL]))
       GateFault("system item " + std::to_string(frame[FRAME_POS_CHANNEL]) + ", which its pass was not given for",
                 pass.Action());
-  } else if (!IsBlockFrame(type) || rule.data != DeviceData::Channels) {
+  } else if (!IsRecordType(type) || rule.data != DeviceData::Channels) {
     GateFault("channel data its row does not move", pass.Action());
   }
 }
@@ -328,7 +330,7 @@ std::unique_ptr<CSendData> CSendGate::NextSyncRecord() {
   if (!pass.Sends() || !m_changeSource) return poll;
   std::unique_ptr<CSendData> record = m_changeSource();
   if (!record) return poll;
-  if (IsIdlePoll(*record) || record->Admission() == SendAdmission::Link) {
+  if (record->IsSystemFrame(CMD_READ, SYS_SUB_STATUS) || record->Admission() == SendAdmission::Link) {
     record->Admit(SendAdmission::Link);
     return record;
   }

@@ -151,13 +151,19 @@ private:
   // A pending flag of the sync pass (master or mode) raised through the
   // door for `action`, whose row names the block it writes.
   void RaisePending(std::atomic<int>& flag, BOOL raise, UserSend action);
+  // Runs `transition` and tells the change it made; `transition` says
+  // whether it made one.
+  template <class Transition>
+  void Enter(Transition transition);
   void Enter(void (CLinkSession::*transition)());
-  void Tell(LinkPhase from);
+  void Tell(LinkPhase from, LinkPhase to);
 
   CKTVCommand& m_queue;
   ISendGateHost& m_host;
   CLinkSession m_session;
-  // A transition may come from the update's reconnect thread.
+  // A transition may come from the update's reconnect thread: each one's
+  // phase before and after is read under this lock, so no two mix.
+  std::mutex m_transitionLock;
   mutable std::mutex m_listenersLock;
   std::vector<IPhaseListener*> m_listeners;
   // The system items (sub-type, preset) the door held, with the action that

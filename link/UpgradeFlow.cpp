@@ -20,9 +20,6 @@ const char* const kQuitQuestionCn = "更新未完成，强行退出会损坏设�
 const char* const kQuitQuestionEn =
     "Update is not completed, will be forced to exit the damaged equipment, whether to exit?";
 
-constexpr UINT kMsgBoxYesNo = 0x4;
-constexpr int kAnswerYes = 6;
-
 }  // namespace
 
 CUpgradeFlow::CUpgradeFlow(CDoorPass pass, CLinkView& view)
@@ -170,9 +167,9 @@ BOOL CUpgradeFlow::OnQuit() {
     if (!g_bUpdating.load()) ForgetModeWithoutLink();
   }
   if (!g_bUpdating.load()) return TRUE;
-  const int answer = ShowFlowMessage(LangText(kQuitQuestionCn, kQuitQuestionEn), kMsgBoxYesNo,
+  const int answer = ShowFlowMessage(LangText(kQuitQuestionCn, kQuitQuestionEn), MSGBOX_TYPE_YESNO,
                                      g_bChinese ? MSG_WARNING_CN : MSG_WARNING_EN);
-  if (answer != kAnswerYes) return FALSE;
+  if (answer != MSGBOX_ANSWER_YES) return FALSE;
   g_bUpdateCancel = 1;
   m_view.AbortUpdate();
   g_bUpdateCancel = 0;

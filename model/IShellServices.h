@@ -15,7 +15,9 @@
 // Box types and answers are the Windows values (MB_OK 0, MB_YESNO 4,
 // IDOK 1, IDYES 6, ...), defined by the window layer's message-box header.
 constexpr UINT MSGBOX_TYPE_OK = 0x0;
+constexpr UINT MSGBOX_TYPE_YESNO = 0x4;
 constexpr int MSGBOX_ANSWER_OK = 1;
+constexpr int MSGBOX_ANSWER_YES = 6;
 
 // Display codes: caption and auto-close of the application's message box.
 constexpr int MSG_PROMPT_AUTO = 2000;   // prompt caption, closes after ~2 s

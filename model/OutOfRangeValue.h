@@ -15,7 +15,7 @@ struct OutOfRangeValue {
   };
 
   Words field;    // "CH5 compressor ratio"
-  int value = 0;  // the code the model holds
+  int value = 0;  // what the model holds, as the field counts it (a release in ms)
   Words lowest;   // the ends of the field's range, as the field shows them
   Words highest;
   Words shown;  // what the field shows now

@@ -222,11 +222,8 @@ std::optional<std::string> CPresetFileCommands::AskPath(int kind, bool save) {
 }
 
 BOOL CPresetFileCommands::SavePresetFile() {
-  if (RefuseSaveToFile(FILE_KIND_PRESET)) return FALSE;
-  const unsigned taken = DeviceDataTaken();
-  const auto path = AskPath(FILE_KIND_PRESET, true);
+  const auto path = AskSavePath(FILE_KIND_PRESET);
   if (!path) return FALSE;
-  if (DeviceDataTaken() != taken && !ConfirmSaveOfDeviceData(*path)) return FALSE;
   return SavePresetFileTo(*path, FileTitle(*path));
 }
 
@@ -252,12 +249,27 @@ BOOL CPresetFileCommands::LoadAllPresetsFile() {
 }
 
 BOOL CPresetFileCommands::SaveOutputMapFile() {
-  if (RefuseSaveToFile(FILE_KIND_OUTPUT_MAP)) return FALSE;
-  const unsigned taken = DeviceDataTaken();
-  const auto path = AskPath(FILE_KIND_OUTPUT_MAP, true);
+  const auto path = AskSavePath(FILE_KIND_OUTPUT_MAP);
   if (!path) return FALSE;
-  if (DeviceDataTaken() != taken && !ConfirmSaveOfDeviceData(*path)) return FALSE;
   return SaveOutputMapFileTo(*path);
+}
+
+// The file dialog, and its answer judged again: it may have stayed open
+// while the device's data were read. A read under way refuses the save; a
+// read that brought the device's data asks whether to save those, and the
+// answer to that is judged again the same way.
+std::optional<std::string> CPresetFileCommands::AskSavePath(int kind) {
+  if (RefuseSaveToFile(kind)) return std::nullopt;
+  unsigned taken = DeviceDataTaken();
+  const auto path = AskPath(kind, true);
+  if (!path) return std::nullopt;
+  for (;;) {
+    if (RefuseSaveToFile(kind)) return std::nullopt;
+    const unsigned now = DeviceDataTaken();
+    if (now == taken) return path;
+    if (!ConfirmSaveOfDeviceData(*path)) return std::nullopt;
+    taken = now;
+  }
 }
 
 bool CPresetFileCommands::ConfirmSaveOfDeviceData(const std::string& path) {
@@ -273,9 +285,7 @@ bool CPresetFileCommands::ConfirmSaveOfDeviceData(const std::string& path) {
                  : "While the file dialog was open, the device's data were read in: the program now holds the "
                    "device's preset \"" +
                        name + "\", not what it held when you chose to save. Save it as \"" + file + "\" all the same?";
-  constexpr UINT kYesNo = 0x4;
-  constexpr int kYes = 6;
-  return ShowFileMessage(question, kYesNo, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN) == kYes;
+  return ShowFileMessage(question, MSGBOX_TYPE_YESNO, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN) == MSGBOX_ANSWER_YES;
 }
 
 BOOL CPresetFileCommands::LoadOutputMapFile() {

@@ -185,6 +185,9 @@ private:
   // transfer queued, in one hold of g_csSendQueue.
   void TakeAllPresets(const AllPresetsContent& content, IDeviceLoadSend& send);
   std::optional<std::string> AskPath(int kind, bool save);
+  // A save's file, asked and judged again after its dialog (nothing: refused
+  // or given up).
+  std::optional<std::string> AskSavePath(int kind);
   BOOL ReadFileOf(int kind, const std::string& path, std::vector<BYTE>& bytes);
   BOOL WriteFileOf(int kind, const std::string& path, const std::vector<BYTE>& bytes);
   void ReportReadError(int kind);

@@ -24,6 +24,10 @@ public:
   struct Switch {
     BOOL on;                        // bypass every band (else give each its own back)
     std::optional<CDoorPass> pass;  // none: a page without a door changes the model only
+    // Whether the switch still does something to the channel shown now
+    // (`offOnceRestored` its AllOffOnceRestored): the answer may come after
+    // a read replaced the channel asked about.
+    bool Applies(BOOL offOnceRestored) const { return on || !offOnceRestored; }
   };
   // `checked` is the button as it was; `offOnceRestored` the shown channel's
   // AllOffOnceRestored. Nothing: declined, refused (the door told why) or

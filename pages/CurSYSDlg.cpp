@@ -239,7 +239,7 @@ void CCurSYSDlg::RefreshFromModel() {
 void CCurSYSDlg::LoadColumn(int output) {
   CKTV_OutData* out = Output(output);
   if (!out) return;
-  for (int f = 0; f < FIELD_COUNT; ++f) ShowField(FieldAt(f), output, ModelCode(FieldAt(f), *out));
+  for (int f = 0; f < FIELD_COUNT; ++f) ShowField(FieldAt(f), output, *out);
   CCOM_EXT_LIMStatic& curve = m_curve[Index(output)];
   curve.SetKTVData(m_pKTVData);
   curve.SelectChannel(output);
@@ -248,9 +248,9 @@ void CCurSYSDlg::LoadColumn(int output) {
 // A code outside the spin's range shows the nearest end, and the shell says
 // so once the data are in; the model keeps its value until the field is
 // edited (a click into the field is no edit: it shows what was shown).
-void CCurSYSDlg::ShowField(Field field, int output, int code) {
+void CCurSYSDlg::ShowField(Field field, int output, const CKTV_OutData& out) {
   CNumSpin& spin = m_spin[field][Index(output)];
-  ShowOrNote(spin, code, FieldName(field, output));
+  ShowOrNote(spin, ModelCode(field, out), FieldName(field, output));
   m_shown[field][Index(output)] = spin.GetPos();
 }
 
@@ -263,18 +263,20 @@ void CCurSYSDlg::OnDynamicsField(Field field, int output) {
   CNumSpin& spin = m_spin[field][i];
   int v = spin.GetPos();
   if (v == m_shown[field][i]) return;  // a click, or a step that moved nothing
-  // The limiter threshold stays at or above the compressor's.
+  // The limiter threshold stays at or above the compressor's; the other
+  // threshold may lie outside this field's range, and the field then takes
+  // the nearest value it can hold, without a box.
   if (field == LIM_THRESHOLD && v < out->GetCompThreshold()) {
-    v = out->GetCompThreshold();
-    spin.SetPos(v);
+    spin.ShowModelValue(out->GetCompThreshold());
+    v = spin.GetPos();
   } else if (field == COMP_THRESHOLD && out->GetLimThreshold() < v) {
-    v = out->GetLimThreshold();
-    spin.SetPos(v);
+    spin.ShowModelValue(out->GetLimThreshold());
+    v = spin.GetPos();
   }
   m_shown[field][i] = v;
   if (v == ModelCode(field, *out)) return;
   if (!MayEditChannel(m_pServices)) {
-    ShowField(field, output, ModelCode(field, *out));
+    ShowField(field, output, *out);
     return;
   }
   StoreCode(field, *out, v);
@@ -290,7 +292,7 @@ void CCurSYSDlg::MirrorLinked(Field field, int output) {
     CKTV_OutData* other = Output(j);
     if (j == output || !other || g_nOutLinkGroup[j] != g_nOutLinkGroup[output]) continue;
     for (int f = 0; f < FIELD_COUNT; ++f) {
-      if (IsLimiterField(FieldAt(f)) == limiter) ShowField(FieldAt(f), j, ModelCode(FieldAt(f), *other));
+      if (IsLimiterField(FieldAt(f)) == limiter) ShowField(FieldAt(f), j, *other);
     }
     if (kFields[field].redrawsCurve) m_curve[Index(j)].Refresh();
   }
@@ -304,7 +306,7 @@ void CCurSYSDlg::OnNoiseGate() {
   m_noiseGateShown = v;
   if (v == music->GetNoiseGate()) return;
   if (!MayEditChannel(m_pServices)) {
-    m_noiseGateSpin.SetPos(music->GetNoiseGate());
+    ShowOrNote(m_noiseGateSpin, music->GetNoiseGate(), kNoiseGateName);
     m_noiseGateShown = m_noiseGateSpin.GetPos();
     return;
   }

@@ -121,7 +121,7 @@ private:
 
   // ---- Loading
   void LoadColumn(int output);
-  void ShowField(Field field, int output, int code);
+  void ShowField(Field field, int output, const CKTV_OutData& out);
 
   // ---- Editing
   // A field or spin of `field` on `output` reported its value.

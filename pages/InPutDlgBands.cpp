@@ -100,7 +100,7 @@ void CInPutDlg::OnAllBypass() {
   m_graph.Redraw(-1);
   std::optional<CAllBypassSwitch::Switch> made =
       CAllBypassSwitch::Confirm(m_allBypass.GetCheck(), m_pMusicData->AllOffOnceRestored(), m_pServices);
-  if (made && m_pMusicData) {
+  if (made && m_pMusicData && made->Applies(m_pMusicData->AllOffOnceRestored())) {
     m_pMusicData->SetAllBypass(made->on);
     for (int row = 0; row < SHOWN_ROWS; ++row) m_bands.LoadRow(row);
     if (made->pass) m_pServices->SendMusicChannel(*made->pass, g_nCurInCh);

@@ -86,7 +86,7 @@ void COutputDlg::OnAllBypass() {
   m_graph.Redraw(-1);
   std::optional<CAllBypassSwitch::Switch> made =
       CAllBypassSwitch::Confirm(m_allBypass.GetCheck(), m_pOutData->AllOffOnceRestored(), m_pServices);
-  if (made && m_pOutData) {
+  if (made && m_pOutData && made->Applies(m_pOutData->AllOffOnceRestored())) {
     m_pOutData->SetAllBypass(made->on);
     for (int i = 0; i < MAX_BANDS; ++i) m_bands.LoadRow(i);
     LinkAllBypass(made->pass, made->on);

@@ -49,6 +49,8 @@ constexpr int RECORD_TYPE_MIC = 1;
 constexpr int RECORD_TYPE_EFFECT = 2;
 constexpr int RECORD_TYPE_MUSIC = 3;
 constexpr int RECORD_TYPE_OUTPUT = 4;
+// Whether a frame's type is one of a channel record's (the blocks a preset holds).
+constexpr bool IsRecordType(int type) { return type >= RECORD_TYPE_MIC && type <= RECORD_TYPE_OUTPUT; }
 
 constexpr int STORED_PRESET_COUNT = 6;
 

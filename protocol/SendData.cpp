@@ -1,5 +1,7 @@
 #include "protocol/SendData.h"
 
+#include "protocol/WireFrame.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -37,4 +39,9 @@ std::unique_ptr<CSendData> MakeSendData(const FrameHeader& header, const BYTE* p
   auto record = std::make_unique<CSendData>();
   record->SetBuffer(std::move(frame));
   return record;
+}
+
+bool CSendData::IsSystemFrame(BYTE command, BYTE subType) const {
+  return static_cast<int>(m_frame.size()) >= FRAME_POS_PAYLOAD && m_frame[FRAME_POS_COMMAND] == command &&
+         m_frame[FRAME_POS_TYPE] == FRAME_TYPE_SYSTEM && m_frame[FRAME_POS_CHANNEL] == subType;
 }

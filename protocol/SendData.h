@@ -67,6 +67,9 @@ public:
   int GetCursor() const { return m_nCursor; }
   BOOL IsFullyCut() const { return m_nCursor >= m_nLength; }
 
+  // A system frame of `command` (read or write) on system item `subType`.
+  bool IsSystemFrame(BYTE command, BYTE subType) const;
+
   void Admit(SendAdmission by) { m_admission = by; }
   SendAdmission Admission() const { return m_admission; }
 

@@ -8,23 +8,28 @@
 #include <QMetaObject>
 #include <QThread>
 
-int CShellServices::MessageBox(const std::string& text, UINT type, int displayCode) {
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Worker threads never show a window: `show` runs on the window thread
+// later, and true says it was posted.
+bool PostedToTheWindowThread(std::function<void()> show) {
   QCoreApplication* application = QCoreApplication::instance();
-  if (application && QThread::currentThread() != application->thread()) {
-    // Worker threads never show a window: the UI thread shows it later.
-    QMetaObject::invokeMethod(
-        application, [text, type, displayCode] { AppMessageBox(text, type, displayCode); }, Qt::QueuedConnection);
-    return IDOK;
-  }
+  if (!application || QThread::currentThread() == application->thread()) return false;
+  QMetaObject::invokeMethod(application, std::move(show), Qt::QueuedConnection);
+  return true;
+}
+
+}  // namespace
+
+int CShellServices::MessageBox(const std::string& text, UINT type, int displayCode) {
+  if (PostedToTheWindowThread([text, type, displayCode] { AppMessageBox(text, type, displayCode); })) return IDOK;
   return m_app.DoMessageBox(text, type, displayCode);
 }
 
 void CShellServices::NoteOutOfRange(const OutOfRangeValue& value) {
-  QCoreApplication* application = QCoreApplication::instance();
-  if (application && QThread::currentThread() != application->thread()) {
-    QMetaObject::invokeMethod(
-        application, [value] { CDeferredNotices::Instance().Add(value); }, Qt::QueuedConnection);
-    return;
-  }
+  if (PostedToTheWindowThread([value] { CDeferredNotices::Instance().Add(value); })) return;
   CDeferredNotices::Instance().Add(value);
 }

@@ -96,11 +96,6 @@ void CTransferCover::Lift() {
     if (window) window->setEnabled(true);
   }
   m_covered.clear();
-  OnCoverLifted();
-}
-
-void CTransferCover::OnCoverLifted() {
-  if (m_liftedHook) m_liftedHook();
 }
 
 bool CTransferCover::Covers(const QWidget& window) const {

@@ -18,7 +18,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <vector>
 
 class CSendGate;
@@ -57,8 +56,6 @@ public:
   // stays open only when a usable window opened it. Questions, file
   // dialogs and every other window are covered.
   bool StaysUsable(const QWidget& window) const;
-  // Runs each time the cover lifts, every window given its input back.
-  void SetLiftedHook(std::function<void()> hook) { m_liftedHook = std::move(hook); }
 
 protected:
   // A window that opens: marked usable inside a CUsableWindows, and
@@ -71,9 +68,6 @@ private:
   void FollowPhase();
   void CoverOpenWindows();
   void Lift();
-  // The cover lifted, every window given its input back: what waits for
-  // that (notices kept back meanwhile) goes here.
-  void OnCoverLifted();
   // A window open and usable now that the rule does not leave usable.
   bool Covers(const QWidget& window) const;
   void Cover(QWidget& window);
@@ -91,7 +85,6 @@ private:
   bool m_bFollowAgain = false;
   // Every window the cover took the input of.
   std::vector<QPointer<QWidget>> m_covered;
-  std::function<void()> m_liftedHook;
   // Last: it may post to the cover only once the cover is whole.
   CPhaseRelay m_relay;
 };

@@ -118,8 +118,7 @@ protected:
 
   ::testing::AssertionResult Connect(Transport transport) {
     if (!OpenLink(transport)) return ::testing::AssertionFailure() << Name(transport) << " did not open";
-    view->StartIoThreadOnline();
-    view->EnterPhaseForTests(LinkPhase::Online);  // as if the device's data were in: edits go out
+    view->StartIoThreadOnline();  // as if the device's data were in: edits go out
     return ::testing::AssertionSuccess();
   }
   bool OpenLink(Transport transport) {

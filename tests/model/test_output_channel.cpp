@@ -370,21 +370,27 @@ TEST_F(OutputChannelTest, SpeakerTypeWithCrossoverKeepsATweeterAtItsFloor) {
       {"at the floor", {1000, 1, 2, 8000, 1, 2}, {1000, 1, 2, 8000, 1, 2}},
       {"above it", {3000, 0, 4, 16000, 2, 3}, {3000, 0, 4, 16000, 2, 3}},
   };
+  // The tweeters: FL, FR, RL, RR and C.
+  const struct {
+    int role;
+    bool tweeter;
+  } roles[] = {{1, true},  {7, true},  {13, true}, {16, true},  {19, true}, {0, false},
+               {2, false}, {3, false}, {9, false}, {10, false}, {22, false}};
   g_bOnlineEdit = 0;
-  for (int role : {1, 7, 13, 16, 19, 0, 2, 3, 9, 10, 22}) {
+  for (const auto& [role, tweeter] : roles) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + ", role " + std::to_string(role));
       ChannelsResetGlobals();
       ChannelsOutputSet set;
       CKTV_OutData& o = set[2];
       // The role it had before decides nothing: the cut range is the new role's.
-      o.SetSpeakerType(IsTweeterRole(role) ? 3 : 7);
+      o.SetSpeakerType(tweeter ? 3 : 7);
       o.SetSpeakerTypeCrossover(role, c.given);
-      const CrossoverRecord expected = IsTweeterRole(role) ? c.tweeter : c.given;
+      const CrossoverRecord expected = tweeter ? c.tweeter : c.given;
       EXPECT_EQ(o.GetSpeakerType(), role);
       EXPECT_EQ(o.GetCrossover(), expected);
       EXPECT_EQ(o.GetDisplayedCrossover(), expected);
-      EXPECT_EQ(o.GetHighPass()->GetCutRange(), IsTweeterRole(role) ? 11 : 12);
+      EXPECT_EQ(o.GetHighPass()->GetCutRange(), tweeter ? 11 : 12);
     }
   }
 }

@@ -157,4 +157,10 @@ inline void StepField(CNumEdit& field, int step) {
   PumpEvents();
 }
 
+// A band gain code other than the band's, as its fader and field offer it.
+inline int OtherGain(const CFilter& band) { return band.GetGainCode() == 235 ? 165 : 235; }
+
+// A gain code as the gain field is typed: "3.5" for code 235.
+inline QString GainText(int code) { return QString::number((code - 200) / 10.0, 'f', 1); }
+
 }  // namespace pagekit

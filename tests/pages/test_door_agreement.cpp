@@ -183,11 +183,6 @@ protected:
     }
     return found;
   }
-  size_t WritesSince(size_t from) const {
-    size_t writes = 0;
-    for (const DevsimFrame& f : RequestsSince(from)) writes += f.Command() == kDevsimWrite ? 1 : 0;
-    return writes;
-  }
 
 public:
   // A click on one of a page's buttons, as its handler hears it (the
@@ -282,18 +277,14 @@ public:
   static std::vector<SendPath> Paths();
 };
 
-// A band gain code other than the band's, as its fader and field offer it.
-int OtherGain(const CFilter& band) { return band.GetGainCode() == 235 ? 165 : 235; }
-
-// A gain code as the gain field is typed: "3.5" for code 235.
-QString GainText(int code) { return QString::number((code - 200) / 10.0, 'f', 1); }
-
 // The edits the sync pass sends: the door's channel-edit row refuses them,
 // with the reason, until the device's data are in.
 std::vector<SendPath> SyncPassEdits() {
   using pagekit::ClickOn;
   using pagekit::ClickSpinArrow;
   using pagekit::DragFaderTo;
+  using pagekit::GainText;
+  using pagekit::OtherGain;
   using pagekit::TypeInto;
   namespace ids = OutputDlgIds;
   return {
@@ -547,7 +538,7 @@ TEST_P(DoorAgreementPaths, EverySendLeavesTheProgramAndTheDeviceAgreeing) {
     const bool reread = moment != Moment::DuringAPresetRead && moment != Moment::Online;
     if (reread && path.keepsTheGains) ExpectMeanwhileKept();
     if (moment == Moment::Online && path.writesOnline) {
-      EXPECT_GT(WritesSince(from), 0u) << "the path sends nothing even online";
+      EXPECT_FALSE(WriteFramesSince(from).empty()) << "the path sends nothing even online";
     }
     if (moment == Moment::Online && path.landedOnline) path.landedOnline(*this);
   }

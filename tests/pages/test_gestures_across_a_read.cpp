@@ -59,7 +59,6 @@ protected:
     ShellOnDevice::TearDown();
     SetSystemPageFactory(nullptr);
   }
-  bool Covered() { return !View().isEnabled() && View().GetDisplayDlg()->isVisible(); }
   // Everything the arrow's timers would do from now on, each tick's notices handled.
   static void RunTheArrowsTimers(CNumSpin& spin) {
     for (int tick = 0; tick < kRepeatTicks; ++tick) {

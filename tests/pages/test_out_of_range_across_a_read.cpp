@@ -79,7 +79,6 @@ protected:
     ShellOnDevice::TearDown();
     SetSystemPageFactory(nullptr);
   }
-  bool Covered() { return !View().isEnabled() && View().GetDisplayDlg()->isVisible(); }
   int Remaining() const { return std::max(0, kBoundMs - static_cast<int>(m_bound.elapsed())); }
   // A person answers a box once it takes input.
   void Meet(CMessageBox& box) {

@@ -106,7 +106,6 @@ protected:
     }));
   }
   void LetTheReadEnd() { ASSERT_TRUE(LetTheHeldReadEnd()); }
-  bool Covered() { return !View().isEnabled() && View().GetDisplayDlg()->isVisible(); }
   COutputDlg& OutputPage() {
     auto* output = dynamic_cast<COutputDlg*>(ShowHostedPage(PAGE_OUTPUT));
     if (!output) throw std::logic_error("no output page");
@@ -519,11 +518,6 @@ protected:
     for (int offset : offsets) gains.push_back(Word(s, offset));
     return gains;
   }
-  size_t WritesSince(size_t from) const {
-    size_t writes = 0;
-    for (const DevsimFrame& f : RequestsSince(from)) writes += f.Command() == kDevsimWrite ? 1 : 0;
-    return writes;
-  }
   bool Shown(const char* text) const {
     const std::vector<std::string> texts = rig->presenter.Texts();
     return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -569,7 +563,7 @@ TEST_P(AllBypassAcrossARead, TheAnswerActsOnTheDataAsTheyAreWhenItComes) {
   if (c.written) {
     EXPECT_EQ(DeviceGains(offsets), std::vector<int>(offsets.size(), kFlatGainWord)) << "the device's bands";
   } else {
-    EXPECT_EQ(WritesSince(from), 0u) << "something was written";
+    EXPECT_EQ(WriteFramesSince(from), std::vector<std::string>{}) << "something was written";
   }
   if (c.moment != Moment::Online) {
     EXPECT_EQ(sim->Device().State().sys[kTimeB], kTimeBMeanwhile) << "the other program's Time B";

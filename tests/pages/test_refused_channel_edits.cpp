@@ -50,6 +50,8 @@ using pagekit::ClickOn;
 using pagekit::ClickSpinArrow;
 using pagekit::Control;
 using pagekit::DragFaderTo;
+using pagekit::GainText;
+using pagekit::OtherGain;
 using pagekit::StepField;
 using pagekit::TypeInto;
 
@@ -59,9 +61,6 @@ const std::vector<std::string> kOneRefusal = {"refused channel edit"};
 constexpr int kRoles[OUT_CHANNEL_COUNT] = {2, 3, 0, 0, 0, 0, 0, 0};
 constexpr int kFrontLeftToggle = 6803;
 
-// A band gain code other than the band's, and as its field is typed ("3.5" for 235).
-int OtherGain(const CFilter& band) { return band.GetGainCode() == 235 ? 165 : 235; }
-QString GainText(int code) { return QString::number((code - 200) / 10.0, 'f', 1); }
 template <class Button>
 std::string Checked(Button& button) {
   return button.GetCheck() ? "checked" : "unchecked";
@@ -310,6 +309,7 @@ TEST_F(RefusedChannelEdits, ARefusedEditLeavesTheModelAndItsControlAsTheyWere) {
     services.Clear();
     c.gesture(*this);
     if (HasFatalFailure()) return;
+    EXPECT_EQ(services.calls, std::vector<std::string>{}) << "the open door refused";
     EXPECT_FALSE(Image() == before) << "the gesture never reached the model";
     EXPECT_FALSE(NothingToSend());
     EXPECT_NE(c.shown(*this), shownBefore);

@@ -102,13 +102,13 @@ TEST_F(DeferredNotices, ValuesMetUnderTheCoverAreSaidOnceInOneUsableBoxAfterItLi
   Notices().Add(RatioZero(3));
   Notices().Add(kGateAbove);
   Notices().Add(RatioZero(3));
-  PumpEvents(100);
+  PumpEvents();
   EXPECT_TRUE(texts.empty()) << "a box opened under the cover";
   EXPECT_EQ(Notices().Pending().size(), 2u);
   Lift();
   EXPECT_TRUE(texts.empty()) << "the box opened inside the display's end";
   ASSERT_TRUE(PumpUntil([&texts] { return !texts.empty(); }, 60000));
-  PumpEvents(50);
+  PumpEvents();
   EXPECT_EQ(texts, std::vector<std::string>{kTwoValuesEn});
   EXPECT_EQ(usable, std::vector<bool>{true});
   EXPECT_EQ(coveredAtTheBox, std::vector<bool>{false});
@@ -128,7 +128,7 @@ TEST_F(DeferredNotices, WithNoCoverTheBoxFollowsOnceTheCallerHasReturned) {
   EXPECT_TRUE(boxes.Seen().empty()) << "the box opened inside the caller";
   g_bChinese = 1;
   ASSERT_TRUE(PumpUntil([&boxes] { return !boxes.Seen().empty(); }, 60000));
-  PumpEvents(50);
+  PumpEvents();
   ASSERT_EQ(boxes.Seen().size(), 1u);
   EXPECT_EQ(boxes.Seen()[0].text, kOneValueCn);
   EXPECT_EQ(boxes.Seen()[0].type, static_cast<UINT>(MB_OK));
@@ -140,7 +140,7 @@ TEST_F(DeferredNotices, NothingKeptIsNoBox) {
   CScopedPresenter installed(&boxes);
   Cover();
   Lift();
-  PumpEvents(100);
+  PumpEvents();
   EXPECT_TRUE(boxes.Seen().empty());
 }
 

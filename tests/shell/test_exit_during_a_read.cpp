@@ -75,7 +75,6 @@ protected:
     ASSERT_TRUE(Covered());
     SetMessageBoxPresenter(&m_boxes);
   }
-  bool Covered() { return !View().isEnabled() && View().GetDisplayDlg()->isVisible(); }
   // The boxes as the program shows them.
   void ShowRealBoxes() { SetMessageBoxPresenter(&m_boxes); }
 
@@ -104,19 +103,6 @@ protected:
 
 private:
   CMessageBoxDialogPresenter m_boxes;
-};
-
-// A file dialog whose answer `choose` gives while the dialog is "open".
-class CCallbackFilePresenter : public CFileDialogPresenter {
-public:
-  explicit CCallbackFilePresenter(std::function<std::string()> choose) : m_choose(std::move(choose)) {
-    SetFileDialogPresenter(this);
-  }
-  ~CCallbackFilePresenter() override { SetFileDialogPresenter(nullptr); }
-  std::optional<std::string> Choose(const FileDialogRequest& /*request*/) override { return m_choose(); }
-
-private:
-  std::function<std::string()> m_choose;
 };
 
 // A box with one button (OK).

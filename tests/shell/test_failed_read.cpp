@@ -14,11 +14,9 @@
 #include "shell/MainFrame.h"
 #include "shell/SaveData_Dlg.h"
 #include "support/PlatformTempDir.h"
+#include "support/PresetFileFixtures.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,11 +53,6 @@ void AnotherProgramsChanges(CDevsimState& s) {
   std::swap(s.sys[SYS_OUT_ROLES], s.sys[SYS_OUT_ROLES + 1]);
 }
 
-std::vector<BYTE> FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::vector<BYTE>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
 class FailedRead : public DeviceDialogTest, public testing::WithParamInterface<FailedReadCase> {
 protected:
   bool OverTcp() const override { return GetParam().overTcp; }
@@ -88,8 +81,8 @@ protected:
     saved.name = View().CurrentPresetNameShown();
     EXPECT_TRUE(View().SavePresetFile()) << tag;
     EXPECT_TRUE(View().SaveOutputMapFile()) << tag;
-    saved.preset = FileBytes(preset);
-    saved.map = FileBytes(map);
+    saved.preset = PresetFileReadAll(preset);
+    saved.map = PresetFileReadAll(map);
     // A save names the working preset after its file: the name it had.
     View().SetPresetName(saved.name);
     return saved;
@@ -142,7 +135,8 @@ TEST_P(FailedRead, LeavesWhatTheProgramHeldBeforeItWholeInEveryFile) {
   frame.close();
   PumpEvents();
   EXPECT_FALSE(frame.isVisible());
-  EXPECT_TRUE(FileBytes(exitFile) == before.preset) << "the exit's file mixes the device's data with the program's";
+  EXPECT_TRUE(PresetFileReadAll(exitFile) == before.preset)
+      << "the exit's file mixes the device's data with the program's";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -35,25 +35,6 @@ constexpr BYTE kTimeBMeanwhile = 63;
 // the read asks after it waits behind it.
 constexpr int kHeldMs = 1000;
 
-// A file dialog whose user chooses only after `beforeAnswer` ran (the
-// device coming back while the dialog is open).
-class CLateFilePresenter : public CFileDialogPresenter {
-public:
-  CLateFilePresenter(std::string path, std::function<void()> beforeAnswer)
-      : m_path(std::move(path)), m_beforeAnswer(std::move(beforeAnswer)) {
-    SetFileDialogPresenter(this);
-  }
-  ~CLateFilePresenter() override { SetFileDialogPresenter(nullptr); }
-  std::optional<std::string> Choose(const FileDialogRequest& /*request*/) override {
-    m_beforeAnswer();
-    return m_path;
-  }
-
-private:
-  std::string m_path;
-  std::function<void()> m_beforeAnswer;
-};
-
 }  // namespace
 
 class StartupReadActions : public DeviceDialogTest {
@@ -167,7 +148,10 @@ public:
     std::mt19937 rng(11);
     const std::string path = dir.File("Bar.qjas");
     PresetFileWriteAll(path, EncodePresetFile(PresetFileRandomImage(rng)));
-    CLateFilePresenter dialog(path, [&] { t.StartTheReadHeldBack(); });
+    CCallbackFilePresenter dialog([&] {
+      t.StartTheReadHeldBack();
+      return path;
+    });
     t.View().OnLoadPcPreset();
     EXPECT_THAT(t.rig->presenter.Texts(),
                 testing::Contains("The device's data are being read: try again when the data transmission has ended."));

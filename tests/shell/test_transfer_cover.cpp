@@ -260,28 +260,6 @@ TEST_F(TransferCover, ItActsOnThePhaseAsItIsWhenItActs) {
   EXPECT_EQ(changes.States(), std::vector<bool>{false});
 }
 
-// What waits for the cover to lift runs once each time it lifts, every
-// window given its input back by then; a phase change that lifts no cover
-// runs nothing.
-TEST_F(TransferCover, TheCoverLiftedHookRunsOnceEachTimeItLifts) {
-  QWidget manager;
-  manager.show();
-  g_pProgramDlg = &manager;
-  std::vector<bool> everyWindowUsable;
-  View().GetTransferCover()->SetLiftedHook(
-      [&] { everyWindowUsable.push_back(View().isEnabled() && manager.isEnabled()); });
-  Enter(LinkPhase::ReadingDevice);
-  Enter(LinkPhase::Online);
-  EXPECT_EQ(everyWindowUsable, std::vector<bool>{true});
-  Enter(LinkPhase::Transferring);
-  Enter(LinkPhase::Closed);
-  EXPECT_EQ(everyWindowUsable, (std::vector<bool>{true, true}));
-  Enter(LinkPhase::Online);
-  Enter(LinkPhase::Closed);
-  EXPECT_EQ(everyWindowUsable.size(), 2u);
-  View().GetTransferCover()->SetLiftedHook(nullptr);
-}
-
 // Runs `then` once, when `field` loses the focus.
 class OnFocusOut : public QObject {
 public:

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Runs each dialog by calling `answer` with it (the test may send it real
@@ -65,6 +66,20 @@ public:
   std::vector<std::string> files;
   std::optional<std::string> folder;
   std::vector<FileDialogRequest> requests;
+};
+
+// A file dialog whose answer `choose` gives while the dialog is "open":
+// what a test does meanwhile happens while the person is choosing.
+class CCallbackFilePresenter : public CFileDialogPresenter {
+public:
+  explicit CCallbackFilePresenter(std::function<std::string()> choose) : m_choose(std::move(choose)) {
+    SetFileDialogPresenter(this);
+  }
+  ~CCallbackFilePresenter() override { SetFileDialogPresenter(nullptr); }
+  std::optional<std::string> Choose(const FileDialogRequest& /*request*/) override { return m_choose(); }
+
+private:
+  std::function<std::string()> m_choose;
 };
 
 // Closes every box Qt opens by itself (a QMessageBox, which no presenter

@@ -146,6 +146,8 @@ std::vector<DevsimFrame> ShellOnDevice::RequestsSince(std::size_t from) const {
   return out;
 }
 
+bool ShellOnDevice::Covered() { return !View().isEnabled() && View().GetDisplayDlg()->isVisible(); }
+
 std::vector<std::string> ShellOnDevice::WriteFramesSince(std::size_t from) const {
   std::vector<std::string> writes;
   for (const DevsimFrame& f : RequestsSince(from)) {

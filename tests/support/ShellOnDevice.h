@@ -49,6 +49,8 @@ protected:
   // Online, no transfer running, the transfer dialog gone and the window
   // enabled again.
   bool Online();
+  // A transfer covers the windows: the view disabled under the transfer dialog.
+  bool Covered();
   // Waits until Online(); a failure says whether the link was lost and why.
   testing::AssertionResult WaitOnline();
   // The sync pass has nothing left to send: two idle polls asked for after

@@ -71,6 +71,9 @@ namespace KTV_SUITE_ID {
 
 namespace {
 
+// How long a busy machine's window manager may take to manage a window.
+constexpr int kWindowManagerBoundMs = 60000;
+
 constexpr const char* kOtherBox = "message_box_raised_meanwhile";
 
 // The program's dialogs: shown as its presenter shows them, looked at, then
@@ -327,7 +330,7 @@ TEST_F(X11Dialogs, TheWindowManagerIsOfferedNoMaximiseOfTheTransferWindow) {
         actions = m_x.AllowedActions(id);
         return allows("_NET_WM_ACTION_MOVE");
       },
-      10000))
+      kWindowManagerBoundMs))
       << "the window manager never managed it";
   for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE",
                               "_NET_WM_ACTION_FULLSCREEN"}) {
