@@ -324,12 +324,16 @@ void CSendGate::QueueLinkSystemWrite(int subType, int preset) {
 }
 
 std::unique_ptr<CSendData> CSendGate::NextSyncRecord() {
-  std::unique_ptr<CSendData> poll = BuildItemWriteFrame(FRAME_TYPE_IDLE_POLL, 0, 0);
-  if (poll) poll->Admit(SendAdmission::Link);
+  // Built only when it goes: this runs at every pass of the link's thread.
+  const auto idlePoll = [] {
+    std::unique_ptr<CSendData> poll = BuildItemWriteFrame(FRAME_TYPE_IDLE_POLL, 0, 0);
+    if (poll) poll->Admit(SendAdmission::Link);
+    return poll;
+  };
   const CDoorPass pass = Judge(UserSend::SyncPass, CSendDoor::RuleOf(UserSend::SyncPass).systemItems, false);
-  if (!pass.Sends() || !m_changeSource) return poll;
+  if (!pass.Sends() || !m_changeSource) return idlePoll();
   std::unique_ptr<CSendData> record = m_changeSource();
-  if (!record) return poll;
+  if (!record) return idlePoll();
   if (record->IsSystemFrame(CMD_READ, SYS_SUB_STATUS) || record->Admission() == SendAdmission::Link) {
     record->Admit(SendAdmission::Link);
     return record;

@@ -18,9 +18,11 @@
 // idle poll, what it corrects in what the device gave) are admitted as the
 // link's. The queue refuses a frame nobody admitted (CKTVCommand).
 //
-// Threads: the door, its boxes and the transitions run on the window thread
-// (the firmware update's reconnect thread opens the update's link), never
-// under g_csSendQueue; the sync pass is asked on the I/O thread under it.
+// Threads: the door and its boxes run on the window thread, never under
+// g_csSendQueue; the transitions run on the window thread too (the firmware
+// update's reconnect thread opens the update's link), some of them under
+// g_csSendQueue (a transfer begins inside the hold that queues it); the
+// sync pass is asked on the I/O thread under it.
 #pragma once
 
 #include <atomic>
@@ -40,7 +42,9 @@
 
 class CSendData;
 
-// Hears every change of the link's phase, on the thread that made it.
+// Hears every change of the link's phase, on the thread that made it and
+// maybe under g_csSendQueue: a listener only takes note or posts, never
+// waits or locks.
 class IPhaseListener {
 public:
   virtual ~IPhaseListener() = default;

@@ -166,7 +166,7 @@ void CAdv_Seting::ConfigureCurve() {
   m_curve.SetScaleMode(3);
   m_curve.SetLimitBuddies(&m_limSpin[0], &m_limEdit[0]);
   m_curve.SetLimitBuddies2(&m_limSpin[1], &m_limEdit[1]);
-  m_curve.SetEditGate([this] { return MayEditLimiter(); });
+  m_curve.SetEditGate([this] { return MayEditChannel(m_pServices); });
   m_curve.SetKTVData(m_pKTVData);
 }
 

@@ -188,8 +188,6 @@ private:
   // Handlers.
   bool OnSystemField(int id);
   bool OnLimiterField(int id);
-  // The link's door lets an edit of the output's limiter in (no services: always).
-  bool MayEditLimiter();
   void OnAddressChange();
   void EnableApplyForShownAddress();
   void OnListClick(int row);

@@ -213,6 +213,17 @@ bool CAdv_Seting::OnSystemField(int id) {
       // A click into a field or a value typed back unchanged sends nothing
       // (a byte outside the field's range shows as the nearest end).
       if (std::clamp<int>(g_SysData[field.sysByte], field.format.min, field.format.max) == value) return true;
+    }
+    // The door first, the byte after: a refused edit leaves the byte, and
+    // the field shows it again.
+    const UserSend action = field.sentAsMasterItem ? UserSend::MasterLevel : UserSend::InputMode;
+    if (IsRefused(AskPageDoor(m_pServices, action))) {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      ShowInField(m_sysSpin[i], g_SysData[field.sysByte]);
+      return true;
+    }
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
       g_SysData[field.sysByte] = value;
       if (field.sysByte == 11) g_SysData[SYS_BYTE11_COPY] = value;
     }
@@ -239,7 +250,7 @@ bool CAdv_Seting::OnLimiterField(int id) {
   // A click or a value typed back unchanged sends nothing.
   if (std::clamp(shown, format.min, format.max) == value) return true;
   // Refused by the door, the fields and the curve show the output's limiter again.
-  if (!MayEditLimiter()) {
+  if (!MayEditChannel(m_pServices)) {
     ReadLimiter();
     return true;
   }
@@ -268,9 +279,6 @@ bool CAdv_Seting::OnLimiterField(int id) {
   }
   return true;
 }
-
-// The limiter is a channel record the sync pass sends: each edit asks the door first.
-bool CAdv_Seting::MayEditLimiter() { return !m_pServices || !m_pServices->PassDoor(UserSend::ChannelEdit).Refused(); }
 
 void CAdv_Seting::MakeLimiterThresholdsInactive() {
   m_limEdit[0].SetActive(FALSE);

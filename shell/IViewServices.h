@@ -75,3 +75,22 @@ public:
   // Another window changed the input source: the page shown shows it.
   virtual void RefreshInputSource() = 0;
 };
+
+// The door's pass for a whole-channel action a page or dialog is about to
+// make, asked before it changes anything, and handed to the service that
+// sends the action. Without the view's services (a page shown alone) there
+// is no door: the model changes and nothing is sent.
+inline std::optional<CDoorPass> AskPageDoor(IViewServices* services, UserSend action) {
+  if (!services) return std::nullopt;
+  return services->PassDoor(action);
+}
+
+// The door refused (its reason told): the page leaves everything as it is.
+inline bool IsRefused(const std::optional<CDoorPass>& pass) { return pass && pass->Refused(); }
+
+// Asked before a fader, field, spin, button or graph edit of a channel
+// record changes the model (the sync pass sends it): false when the door
+// refused it, its reason told; the caller then leaves the model as it is and
+// shows the model's value again. Asked at every fader step: online it costs
+// no box and no lock. Never asked under g_csSendQueue.
+inline bool MayEditChannel(IViewServices* services) { return !IsRefused(AskPageDoor(services, UserSend::ChannelEdit)); }
