@@ -31,6 +31,9 @@ enum class Failure {
   Pulled,  // the USB device is pulled
   Silent,  // the device stops answering
   Closed,  // the device closes the TCP connection at every try
+  // The user clicks DISCONNECT: the link closes once the device's pause is
+  // over, and what the program holds meanwhile is what it held before.
+  Disconnected,
 };
 
 enum class ReadOf { TheDevice, AStoredPreset };
@@ -58,7 +61,11 @@ protected:
   bool OverTcp() const override { return GetParam().overTcp; }
   // A device fallen silent is given up on, as the program gives up.
   LinkTimings Timings() const override {
-    return GetParam().failure == Failure::Silent ? ShrunkLinkTimings() : PatientLinkTimings();
+    if (GetParam().failure == Failure::Silent) return ShrunkLinkTimings();
+    LinkTimings timings = PatientLinkTimings();
+    // The pause outlasts the test: everything after the click happens in it.
+    if (GetParam().failure == Failure::Disconnected) timings.connectButtonPauseMs = 600000;
+    return timings;
   }
   void PrepareDevice(CDevsimState& state) override { state.SeedNonDefault(31); }
   void TearDown() override {
@@ -98,6 +105,7 @@ protected:
       // `at` is held: pulled then, or never given (silent).
       ASSERT_TRUE(RereadHeldAt(c.at, AnotherProgramsChanges));
       if (c.failure == Failure::Pulled) sim->UnplugHid();
+      if (c.failure == Failure::Disconnected) View().OnConnect();
       return;
     }
     sim->Device().ModifyState(AnotherProgramsChanges);
@@ -145,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    DevsimMatch::BlockRead(kDevsimTypeMusic, 2), false},
                     FailedReadCase{"PulledAtTheRoles", Failure::Pulled, ReadOf::TheDevice,
                                    DevsimMatch::SystemRead(SYS_SUB_ROLES), false},
+                    FailedReadCase{"DisconnectedAtOutput8", Failure::Disconnected, ReadOf::TheDevice,
+                                   DevsimMatch::BlockRead(kDevsimTypeOutput, 7), false},
                     FailedReadCase{"SilentAtOutput8", Failure::Silent, ReadOf::TheDevice,
                                    DevsimMatch::BlockRead(kDevsimTypeOutput, 7), false},
                     FailedReadCase{"SilentAtTheRoles", Failure::Silent, ReadOf::TheDevice,
