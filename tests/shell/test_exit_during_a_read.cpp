@@ -266,6 +266,36 @@ INSTANTIATE_TEST_SUITE_P(
                     AskedAgainCase{"SaveAskedOnlineThenStay", false, SAVE_DATA_STAY, false, false}),
     [](const testing::TestParamInfo<AskedAgainCase>& info) { return std::string(info.param.name); });
 
+// A save whose file is chosen while a read runs (the dialog opened before
+// it began) is refused with the reason, before any question: nothing is
+// saved, whichever data the file would have held.
+TEST_F(ExitDuringARead, ASaveChosenWhileAReadRunsIsRefusedBeforeAnyQuestion) {
+  CPlatformTempDir folder;
+  const std::string path = folder.File("mine.qjas");
+  const std::string map = folder.File("map.qjac");
+  for (const std::string& file : {path, map}) {
+    std::vector<std::string> shown;
+    CCallbackFilePresenter chooser([&] {
+      StartTheReadHeld();
+      ShowRealBoxes();
+      return file;
+    });
+    answers.On<CMessageBox>([&](CMessageBox& box) {
+      ShowModalWindow(box);
+      shown.push_back(box.GetText());
+      ClickButton(*box.FirstButton());
+    });
+    ShowRealBoxes();
+    const BOOL saved = file == path ? View().SavePresetFile() : View().SaveOutputMapFile();
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(shown, std::vector<std::string>{"The device's data are still being read: the file would not hold them. "
+                                              "Save it when the data transmission has ended."});
+    EXPECT_TRUE(LetTheHeldReadEnd());
+    EXPECT_TRUE(WaitUntilQuiet());
+  }
+}
+
 // A file dialog chooses where to save; the device's data come in while it
 // is open (the device came back after another program changed it). The
 // file would hold the device's preset under the name chosen for the
