@@ -6,6 +6,7 @@
 #include "SoakMenus.h"
 #include "SoakMessageBoxes.h"
 #include "support/ModelPackedImage.h"
+#include "support/QtTestApp.h"
 #include "SoakSession.h"
 
 #include "platform/qt/Window.h"
@@ -18,6 +19,8 @@ namespace {
 // The preset popup's file commands.
 constexpr int kLoadPreset = ID_MENU_LOAD_PC_PRESET;
 constexpr int kLoadAll = ID_MENU_LOAD_ALL_PRESETS;
+// A bound for a hang only.
+constexpr int kSettleBoundMs = 60000;
 constexpr int kCommands[] = {kLoadPreset, kLoadAll, ID_MENU_SAVE_PC_PRESET, ID_MENU_SAVE_ALL_PRESETS};
 
 }  // namespace
@@ -30,8 +33,15 @@ void CSoakFilesArea::Act() {
   const int command = kCommands[s.Random().Below(static_cast<int>(std::size(kCommands)))];
   const bool load = command == kLoadPreset || command == kLoadAll;
   // A refused load is checked on a model nothing else changes meanwhile,
-  // as the pages show it (a link event may end a glide between the two looks).
-  const bool settled = !load || !s.online() || s.waitUntilQuiet();
+  // as the pages show it (a link event may end a glide between the two looks):
+  // a transfer or read still under way ends first, and what the sync pass
+  // sends after it (edits stamped before it) goes out.
+  bool settled = true;
+  if (load) {
+    CQRB517View& view = s.View();
+    PumpUntil([&] { return s.online() || (!view.IsConnected() && !view.IsClosePending()); }, kSettleBoundMs);
+    settled = !view.IsConnected() ? !view.IsClosePending() : s.waitUntilQuiet();
+  }
   const CModelPackedImage before = CModelPackedImage::Of(*s.View().GetKTVData(), true);
   const long boxesBefore = m_boxes.Shown();
 
