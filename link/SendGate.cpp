@@ -71,12 +71,20 @@ void CSendGate::Tell(LinkPhase from, LinkPhase to) {
   for (IPhaseListener* listener : listeners) listener->OnLinkPhaseChanged(from, to);
 }
 
+// Every transition runs under g_csSendQueue: the sync pass judges its row
+// and checks its pass under that lock on the link's thread, so no phase
+// change can fall between the two. The phase before and after are read in
+// the same hold, so the changes listeners hear are each one transition's.
 template <class Transition>
 void CSendGate::Enter(Transition transition) {
+  // The sync pass holds g_csSendQueue while it waits for the model's lock:
+  // a transition taken the other way round could deadlock with it.
+  if (g_csModel.IsHeldByThisThread() && !g_csSendQueue.IsHeldByThisThread())
+    throw std::logic_error("the send gate: a phase change under the model's lock alone");
   LinkPhase from;
   LinkPhase to;
   {
-    std::lock_guard<std::mutex> lock(m_transitionLock);
+    CCriticalSectionGuard guard(g_csSendQueue);
     from = m_session.Phase();
     transition();
     to = m_session.Phase();
@@ -96,14 +104,16 @@ void CSendGate::BeginDeviceRead() { Enter(&CLinkSession::BeginDeviceRead); }
 
 void CSendGate::BeginPresetRead() { Enter(&CLinkSession::BeginPresetRead); }
 
+// Online and what the door held queued in one hold: the sync pass never
+// sees the new phase before the held items are in the queue.
 bool CSendGate::TakeDeviceData() {
   LinkPhase from;
   {
-    std::lock_guard<std::mutex> lock(m_transitionLock);
+    CCriticalSectionGuard guard(g_csSendQueue);
     from = m_session.Phase();
     if (!m_session.TakeDeviceData()) return false;
+    SendHeldItems();
   }
-  SendHeldItems();
   Tell(from, LinkPhase::Online);
   return true;
 }
@@ -115,11 +125,10 @@ void CSendGate::BeginFactoryReset() { Enter(&CLinkSession::BeginFactoryReset); }
 void CSendGate::EndTransfer() { Enter(&CLinkSession::EndTransfer); }
 
 void CSendGate::Close() {
-  {
-    CCriticalSectionGuard guard(g_csSendQueue);
+  Enter([this] {
     m_held.clear();
-  }
-  Enter(&CLinkSession::Close);
+    m_session.Close();
+  });
 }
 
 void CSendGate::EnterPhase(LinkPhase phase) {
@@ -195,8 +204,12 @@ bool CSendGate::IsSystemItemStillToBeRead(int subType) const {
 
 // ---- Queueing with a pass ------------------------------------------------------------
 
-void CSendGate::CheckPass(const CDoorPass& pass, const CSendData& record) const {
+void CSendGate::CheckPhaseOf(const CDoorPass& pass) const {
   if (pass.Serial() != m_session.Serial()) GateFault("a pass of an earlier phase reached the queue", pass.Action());
+}
+
+void CSendGate::CheckPass(const CDoorPass& pass, const CSendData& record) const {
+  CheckPhaseOf(pass);
   const std::vector<BYTE>& frame = record.GetFrame();
   if (static_cast<int>(frame.size()) <= FRAME_POS_CHANNEL) GateFault("a frame too short to judge", pass.Action());
   const BYTE type = frame[FRAME_POS_TYPE];
@@ -210,10 +223,12 @@ void CSendGate::CheckPass(const CDoorPass& pass, const CSendData& record) const 
   }
 }
 
+// Checked and queued in one hold, so the phase it is checked against is the
+// one it is queued in.
 void CSendGate::Admit(const CDoorPass& pass, std::unique_ptr<CSendData> record) {
+  CCriticalSectionGuard guard(g_csSendQueue);
   CheckPass(pass, *record);
   record->Admit(SendAdmission::User);
-  CCriticalSectionGuard guard(g_csSendQueue);
   m_queue.AddSendData(std::move(record));
 }
 
@@ -237,38 +252,33 @@ void CSendGate::SendMasterOn(const CDoorPass& pass, BOOL restore) {
 void CSendGate::DeliverSystemItem(const CDoorPass& pass, int subType, int preset) {
   if (!pass.Sends() && !pass.Held()) return;
   if (!pass.Covers(subType)) GateFault("a system item its pass was not given for", pass.Action());
-  if (pass.Serial() != m_session.Serial()) GateFault("a pass of an earlier phase reached the queue", pass.Action());
-  if (pass.Sends()) {
-    QueueSystemWrite(pass, subType, preset);
-  } else {
-    Hold(pass.Action(), {subType}, preset);
-  }
+  if (pass.Sends()) return QueueSystemWrite(pass, subType, preset);
+  Hold(pass, {subType}, preset);
 }
 
 // The mode table goes out whole: the door lets it through only once the
 // program holds the device's own (a row that needs it).
+// The system bytes are packed, the frame checked and queued, and a factory
+// reset's phase entered, in one hold.
 void CSendGate::QueueSystemWrite(const CDoorPass& pass, int subType, int preset) {
-  if (!m_session.IsLinked()) return;
-  std::unique_ptr<CSendData> record;
-  {
-    CCriticalSectionGuard guard(g_csSendQueue);  // the system bytes are packed under it
-    record = BuildSystemWriteFrame(subType, preset);
-  }
-  if (!record) return;
   const bool factoryReset = subType == SYS_SUB_WIFI_RESET;
-  if (factoryReset) record->SetLongWait(TRUE);
-  Admit(pass, std::move(record));
-  if (factoryReset) {
-    // The advanced settings' own reset: its dialog is the one covered.
-    BeginFactoryReset();
-    m_host.ShowFactoryResetStarted();
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    std::unique_ptr<CSendData> record = BuildSystemWriteFrame(subType, preset);
+    if (!record) return;
+    if (factoryReset) record->SetLongWait(TRUE);
+    Admit(pass, std::move(record));
+    if (factoryReset) BeginFactoryReset();
   }
+  // The advanced settings' own reset: its dialog is the one covered.
+  if (factoryReset) m_host.ShowFactoryResetStarted();
 }
 
 // An item held twice goes out once.
-void CSendGate::Hold(UserSend action, const std::vector<int>& subTypes, int preset) {
+void CSendGate::Hold(const CDoorPass& pass, const std::vector<int>& subTypes, int preset) {
   CCriticalSectionGuard guard(g_csSendQueue);
-  for (int subType : subTypes) m_held.emplace(std::make_pair(subType, preset), action);
+  CheckPhaseOf(pass);
+  for (int subType : subTypes) m_held.emplace(std::make_pair(subType, preset), pass.Action());
 }
 
 void CSendGate::SendSystemItem(int subType, int preset) {
@@ -283,7 +293,7 @@ void CSendGate::RaisePending(std::atomic<int>& flag, BOOL raise, UserSend action
   }
   const CDoorPass pass = PassDoor(action);
   if (pass.Sends()) flag = 1;
-  if (pass.Held()) Hold(action, pass.Items(), 0);
+  if (pass.Held()) Hold(pass, pass.Items(), 0);
 }
 
 void CSendGate::SetMasterPending(BOOL flag) { RaisePending(g_bMasterPending, flag, UserSend::MasterLevel); }

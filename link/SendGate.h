@@ -20,9 +20,13 @@
 //
 // Threads: the door and its boxes run on the window thread, never under
 // g_csSendQueue; the transitions run on the window thread too (the firmware
-// update's reconnect thread opens the update's link), some of them under
-// g_csSendQueue (a transfer begins inside the hold that queues it); the
-// sync pass is asked on the I/O thread under it.
+// update's reconnect thread opens the update's link), every one of them
+// under g_csSendQueue (a transfer begins inside the hold that queues it).
+// The sync pass is asked on the I/O thread under that lock, and whatever
+// checks a pass against the phase (the queue, the held items) checks it
+// under it too: a phase change never falls between a decision and its
+// check. A transition therefore never runs while its thread holds the
+// model's lock (the order is g_csSendQueue, then g_csModel).
 #pragma once
 
 #include <atomic>
@@ -142,14 +146,19 @@ private:
   DoorState StateFor(const std::vector<int>& items) const;
   // A read of system item `subType` waits in the send queue or on the wire.
   bool IsSystemItemStillToBeRead(int subType) const;
+  // The pass was given in this phase (std::logic_error otherwise); caller
+  // holds g_csSendQueue, under which every transition runs.
+  void CheckPhaseOf(const CDoorPass& pass) const;
   // The pass may queue `record`: given in this phase, it sends, and its row
-  // writes what the frame carries (std::logic_error otherwise).
+  // writes what the frame carries (std::logic_error otherwise); caller holds
+  // g_csSendQueue.
   void CheckPass(const CDoorPass& pass, const CSendData& record) const;
   void Admit(const CDoorPass& pass, std::unique_ptr<CSendData> record);
   // A system write of the door's (a pass that sends, or a held item's turn).
   void QueueSystemWrite(const CDoorPass& pass, int subType, int preset);
-  // The door held these system items (of `preset`) of `action`.
-  void Hold(UserSend action, const std::vector<int>& subTypes, int preset);
+  // The door held these system items (of `preset`) with `pass`, given in
+  // this phase (std::logic_error otherwise).
+  void Hold(const CDoorPass& pass, const std::vector<int>& subTypes, int preset);
   // The held items go out now the device's data are in, each judged again.
   void SendHeldItems();
   // A pending flag of the sync pass (master or mode) raised through the
@@ -165,9 +174,6 @@ private:
   CKTVCommand& m_queue;
   ISendGateHost& m_host;
   CLinkSession m_session;
-  // A transition may come from the update's reconnect thread: each one's
-  // phase before and after is read under this lock, so no two mix.
-  std::mutex m_transitionLock;
   mutable std::mutex m_listenersLock;
   std::vector<IPhaseListener*> m_listeners;
   // The system items (sub-type, preset) the door held, with the action that
