@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -114,12 +115,12 @@ QString DefaultText(int qtKey, Qt::KeyboardModifiers modifiers, QString text) {
   return text;
 }
 
-void SendKeyEvent(QWidget* w, QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, QString text,
+void SendKeyEvent(QObject* receiver, QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, QString text,
                   bool autoRepeat = false) {
   // Shift+Tab arrives as Backtab, as from a real keyboard.
   if (qtKey == Qt::Key_Tab && (modifiers & Qt::ShiftModifier)) qtKey = Qt::Key_Backtab;
   QKeyEvent e(type, qtKey, modifiers, DefaultText(qtKey, modifiers, std::move(text)), autoRepeat);
-  QCoreApplication::sendEvent(w, &e);
+  QCoreApplication::sendEvent(receiver, &e);
 }
 
 }  // namespace
@@ -186,6 +187,13 @@ void SendKeyRepeat(QWidget* w, int qtKey) { SendKeyEvent(w, QEvent::KeyPress, qt
 void SendKeyStroke(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers) {
   SendKey(w, qtKey, modifiers);
   SendKeyRelease(w, qtKey, modifiers);
+}
+
+void SendKeyStrokeToWindow(QWidget* top, int qtKey, Qt::KeyboardModifiers modifiers) {
+  QWindow* window = top->window()->windowHandle();
+  ASSERT_NE(window, nullptr) << "the window was never shown";
+  SendKeyEvent(window, QEvent::KeyPress, qtKey, modifiers, {});
+  SendKeyEvent(window, QEvent::KeyRelease, qtKey, modifiers, {});
 }
 
 Qt::Key KeyOfChar(QChar c) {

@@ -66,6 +66,10 @@ void SendKeyRelease(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers = Qt:
 void SendKeyStroke(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The press a keyboard repeats while the key stays down (auto-repeat).
 void SendKeyRepeat(QWidget* w, int qtKey);
+// A key going down and up as the keyboard delivers it: to the window of
+// `top`, which gives it to the widget holding its focus, or keeps it when
+// nothing in it has the focus (a disabled window's focus went with its input).
+void SendKeyStrokeToWindow(QWidget* top, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Press and release to the widget that holds the focus, as typing does;
 // false when nothing has the focus.
 bool TypeKey(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
