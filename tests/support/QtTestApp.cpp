@@ -40,9 +40,10 @@ void EnsureQApplication() {
 
 namespace {
 
-// How often a wait looks at its condition when no event comes: another
-// thread (a simulator, the I/O thread) may change it without posting one.
-constexpr int kLookAgainMs = 10;
+// A wait looks at its condition again every kPumpLookAgainMs when no event
+// comes: another thread (a simulator, the I/O thread) may change it without
+// posting one.
+long long g_pumpWakeUps = 0;
 
 // What is pending now, without waiting for more.
 void RunPending() {
@@ -57,15 +58,16 @@ bool Wait(const std::function<bool()>& done, int boundMs) {
   elapsed.start();
   QTimer wake;
   wake.setTimerType(Qt::PreciseTimer);
-  wake.start(std::clamp(boundMs, 1, kLookAgainMs));
-  while (!done()) {
+  wake.start(std::clamp(boundMs, 1, kPumpLookAgainMs));
+  for (;;) {
+    ++g_pumpWakeUps;
+    if (done()) return true;
     if (elapsed.elapsed() >= boundMs) return done();
     QCoreApplication::sendPostedEvents();
     // Unlike the overload with a time limit, this one sleeps until an event
     // or a timer (the wake-up at the latest) is due.
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
-  return true;
 }
 
 }  // namespace
@@ -80,6 +82,8 @@ void PumpEvents(int ms) {
 }
 
 bool PumpUntil(const std::function<bool()>& done, int boundMs) { return Wait(done, boundMs); }
+
+long long PumpWakeUps() { return g_pumpWakeUps; }
 
 bool ShowActive(QWidget* top) {
   top->show();
