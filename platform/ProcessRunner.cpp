@@ -1,8 +1,10 @@
 #include "ProcessRunner.h"
 
+#include "Clock.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -14,8 +16,6 @@
 extern char** environ;
 
 namespace {
-using SteadyClock = std::chrono::steady_clock;
-
 class CPipe {
 public:
   ~CPipe() { CloseBoth(); }
@@ -119,14 +119,16 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs) {
   }
   result.started = true;
 
+  // The time-out counts on the process clock, which a test may hold until
+  // the child has started.
   const bool limited = timeoutMs > 0;
-  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+  const std::int64_t deadline = GetClock().NowMs() + timeoutMs;
   bool open = true;
   bool exited = false;
   while (!exited) {
     int waitMs = 50;  // also look for an exit while a grandchild holds the pipe
     if (limited) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+      const std::int64_t left = deadline - GetClock().NowMs();
       if (left <= 0) {
         ::kill(-pid, SIGKILL);
         Drain(output.ReadEnd(), result.output);

@@ -16,6 +16,6 @@ struct ProcessResult {
 };
 
 // argv[0] is the program (looked up on PATH when it has no '/'). On time-out
-// the whole process group is killed (SIGKILL) and reaped. timeoutMs <= 0
-// waits without limit.
+// (on the process clock, platform/Clock.h) the whole process group is
+// killed (SIGKILL) and reaped. timeoutMs <= 0 waits without limit.
 ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs);

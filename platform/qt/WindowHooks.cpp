@@ -36,6 +36,8 @@ bool IsPreTranslated(QEvent::Type type) {
   }
 }
 
+bool IsKey(QEvent::Type type) { return type == QEvent::KeyPress || type == QEvent::KeyRelease; }
+
 bool InsideOurWindows(QWidget* w) {
   for (; w; w = w->parentWidget()) {
     if (dynamic_cast<CWindow*>(w)) return true;
@@ -99,6 +101,11 @@ protected:
     if (!receiver->isWidgetType()) return false;
     auto* target = static_cast<QWidget*>(receiver);
     if (CGestureGuard::Filter(target, event)) return true;
+    // A disabled window (a transfer covers it) takes no key, as it takes no
+    // click: neither its own key handling nor its dialog's (Return, Escape,
+    // Tab) may act for a window nobody can use. Qt sends a window's keys
+    // to the window itself once its focus has gone with its input.
+    if (IsKey(event->type()) && !target->isEnabled()) return true;
     if (!IsPreTranslated(event->type())) return false;
     if (PartOfADelivery(event, target) || !InsideOurWindows(target)) return false;
 

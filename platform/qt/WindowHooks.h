@@ -7,6 +7,9 @@
 //    view); the first that reports it handled ends it, else the event goes
 //    on to the widget as usual. It sees events sent by tests as well as the
 //    keyboard's and mouse's own;
+//  - keys for a disabled widget, or one inside a disabled window, go
+//    nowhere: no window's pre-translation, no key handling of the widget's
+//    own (a covered question neither answers Return nor closes on Escape);
 //  - click focus: after the hooks, a press gives the focus to the pressed
 //    widget that takes focus on clicks, so a hook that moved the focus away
 //    never leaves a clicked edit without it;

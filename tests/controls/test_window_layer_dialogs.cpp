@@ -184,6 +184,64 @@ TEST_F(WindowLayerDialogs, DialogsWithoutTheManagerNeverCloseOnReturnOrEscape) {
   EXPECT_EQ(dialog.calls, expected);
 }
 
+// A dialog whose input was taken (a transfer covers it) takes no key, sent
+// to its window as the keyboard's come or straight to one of its controls:
+// nothing ends it, the focus stays; enabled again, the same key acts.
+TEST_F(WindowLayerDialogs, ADisabledDialogTakesNoKeyUntilItIsEnabledAgain) {
+  const struct {
+    const char* name;
+    int key;
+    std::function<void(CAskDialog&, int)> send;
+    int result;  // once enabled again
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"Return", Qt::Key_Return, [](CAskDialog& d, int key) { SendKeyStrokeToWindow(&d, key); }, IDOK, {"init", "ok"}},
+      {"Escape",
+       Qt::Key_Escape,
+       [](CAskDialog& d, int key) { SendKeyStrokeToWindow(&d, key); },
+       IDCANCEL,
+       {"init", "cancel"}},
+      {"Return sent to its push button",
+       Qt::Key_Return,
+       [](CAskDialog& d, int key) { SendKeyStroke(&d.apply, key); },
+       7,
+       {"init", "apply"}},
+      // Nothing ends it: the presenter gives up, as the close box would.
+      {"Tab",
+       Qt::Key_Tab,
+       [](CAskDialog& d, int key) { SendKeyStrokeToWindow(&d, key); },
+       IDCANCEL,
+       {"init", "cancel"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CAskDialog dialog;
+    bool openWhileDisabled = false;
+    bool focusKeptWhileDisabled = false;
+    bool focusMovedOnceEnabled = false;
+    CAnsweringModalPresenter presenter([&](CDialogWindow& running) {
+      auto& d = static_cast<CAskDialog&>(running);
+      ASSERT_TRUE(ShowActive(&d));
+      d.setEnabled(false);
+      const QWidget* focus = QApplication::focusWidget();
+      c.send(d, c.key);
+      openWhileDisabled = !d.IsEnded() && d.calls == std::vector<std::string>{"init"};
+      focusKeptWhileDisabled = QApplication::focusWidget() == focus;
+      d.setEnabled(true);
+      const QWidget* focusOnceEnabled = QApplication::focusWidget();
+      c.send(d, c.key);
+      focusMovedOnceEnabled = QApplication::focusWidget() != focusOnceEnabled;
+    });
+    EXPECT_EQ(dialog.DoModal(), c.result);
+    EXPECT_EQ(dialog.calls, c.calls);
+    EXPECT_TRUE(openWhileDisabled) << "a key acted on the disabled dialog";
+    EXPECT_TRUE(focusKeptWhileDisabled);
+    if (c.key == Qt::Key_Tab) {
+      EXPECT_TRUE(focusMovedOnceEnabled) << "Tab did not move the focus once enabled";
+    }
+  }
+}
+
 TEST_F(WindowLayerDialogs, EndingInInitDialogNeverShowsTheDialog) {
   class CQuick : public CAskDialog {
     BOOL OnInitDialog() override {

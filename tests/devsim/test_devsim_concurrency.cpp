@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace KTV_SUITE_ID {
@@ -76,10 +77,16 @@ TEST(DevsimConcurrency, HidWritersWhileTheDeviceRestarts) {
       }
     });
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Until the device has restarted a few times under them, however slowly a
+  // busy machine runs them (the bound only for a hang).
+  constexpr int kRestarts = 3;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (sim.Hid()->PlugCount() <= kRestarts && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   done = true;
   for (auto& t : writers) t.join();
-  EXPECT_GT(sim.Hid()->PlugCount(), 1);
+  EXPECT_GT(sim.Hid()->PlugCount(), kRestarts);
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ namespace KTV_SUITE_ID {
 
 namespace {
 
+// A bound for a wait on what the program prints or does: only a hang
+// reaches it (a busy machine may take seconds to start the program).
+constexpr int kBoundMs = 60000;
+
 std::string DevsimPath() { return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "devsim").string(); }
 
 // The running program with its output pipes.
@@ -101,7 +105,7 @@ public:
   }
 
   int Port() {
-    const std::string out = ReadUntil("\n", 5000);
+    const std::string out = ReadUntil("\n", kBoundMs);
     const auto colon = out.rfind(':');
     return colon == std::string::npos ? -1 : std::atoi(out.c_str() + colon + 1);
   }
@@ -130,11 +134,12 @@ TEST(DevsimProgram, AnswersConnectTestAndVersionThenStopsOnSigint) {
     EXPECT_EQ(DevsimHex(client.Read(27)),
               "6B 6B 6B EE 53 01 00 09 04 00 00 00 0B 00 44 41 5A 55 2D 5A 45 32 2E 30 30 70 AA");
   }
-  EXPECT_NE(program.ReadUntil("tcp <- 6B 6B 6B EE A2 01 00 09 04", 2000).find("tcp <- 6B 6B 6B EE A2 01 00 09 04"),
+  EXPECT_NE(program.ReadUntil("tcp <- 6B 6B 6B EE A2 01 00 09 04", kBoundMs).find("tcp <- 6B 6B 6B EE A2 01 00 09 04"),
             std::string::npos);
   ASSERT_EQ(::kill(program.Pid(), SIGINT), 0);
-  EXPECT_EQ(program.WaitExit(5000), 0);
-  EXPECT_NE(program.ReadUntil("stopped", 1000).find("devsim stopped (2 frames kept, 0 violations)"), std::string::npos);
+  EXPECT_EQ(program.WaitExit(kBoundMs), 0);
+  EXPECT_NE(program.ReadUntil("stopped", kBoundMs).find("devsim stopped (2 frames kept, 0 violations)"),
+            std::string::npos);
 }
 
 TEST(DevsimProgram, StopsOnSigtermWithAClientConnected) {
@@ -143,10 +148,10 @@ TEST(DevsimProgram, StopsOnSigtermWithAClientConnected) {
   ASSERT_GT(port, 0);
   CDevsimTcpClient client;
   ASSERT_TRUE(client.Connect(port));
-  ASSERT_NE(program.ReadUntil("tcp accepted", 2000).find("tcp accepted"), std::string::npos);
+  ASSERT_NE(program.ReadUntil("tcp accepted", kBoundMs).find("tcp accepted"), std::string::npos);
   ASSERT_EQ(::kill(program.Pid(), SIGTERM), 0);
-  EXPECT_EQ(program.WaitExit(5000), 0);
-  EXPECT_EQ(client.WaitClosed(2000), CDevsimTcpClient::State::ClosedByPeer);
+  EXPECT_EQ(program.WaitExit(kBoundMs), 0);
+  EXPECT_EQ(client.WaitClosed(kBoundMs), CDevsimTcpClient::State::ClosedByPeer);
 }
 
 TEST(DevsimProgram, ReportsTheGivenVersionAndStartsFromASeedFile) {
@@ -198,8 +203,8 @@ TEST(DevsimProgram, FaultsFromTheCommandLineShapeTheReplies) {
 
 TEST(DevsimProgram, HelpExplainsTheFaultPlan) {
   CDevsimProcess program({"--help"});
-  EXPECT_EQ(program.WaitExit(5000), 0);
-  const std::string help = program.ReadUntil("--help", 2000);
+  EXPECT_EQ(program.WaitExit(kBoundMs), 0);
+  const std::string help = program.ReadUntil("--help", kBoundMs);
   for (const char* part : {"--fault KIND[:MATCH]", "no-reply", "duplicate", "@FIRST[+COUNT]", "--listen"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
 }
@@ -226,7 +231,7 @@ TEST(DevsimProgram, RefusesBadArgumentsAndNonLoopbackAddresses) {
   for (const auto& c : cases) {
     CDevsimProcess program(c.args);
     ASSERT_TRUE(program.Started());
-    EXPECT_EQ(program.WaitExit(5000), c.status) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
+    EXPECT_EQ(program.WaitExit(kBoundMs), c.status) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
     EXPECT_NE(program.Stderr().find(c.message), std::string::npos) << c.message;
   }
 }

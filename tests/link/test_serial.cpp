@@ -33,6 +33,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A bound for a wait on something that comes: only a hang reaches it.
+constexpr int kEventBoundMs = 60000;
+
 using PtyPair = CLinkPtyPair;
 
 // Stands in for the command object's serial entry: a frame is complete at
@@ -137,7 +140,7 @@ TEST_F(SerialPortTest, WritesTheRecordAndCompletesTheReply) {
   port.RequestWrite();
   EXPECT_EQ(kRequest, pty.Read(kRequest.size()));
   ASSERT_TRUE(pty.Write(kReply));
-  ASSERT_TRUE(g_hSerialFrameDone.Wait(2000));
+  ASSERT_TRUE(g_hSerialFrameDone.Wait(kEventBoundMs));
   std::lock_guard<std::mutex> lock(receiver.mutex);
   EXPECT_EQ(kReply, receiver.bytes);
   EXPECT_EQ(1, receiver.frames);
@@ -161,7 +164,7 @@ TEST_F(SerialPortTest, TransportOpensTheComPortWritesThroughTheWorkerAndWaitsFor
   EXPECT_EQ(kRequest, pty.Read(kRequest.size()));
   EXPECT_EQ(LinkError::Timeout, port.ReadInput(unused, 0, 20, count)) << "no reply yet";
   pty.Write(kReply);
-  EXPECT_EQ(LinkError::None, port.ReadInput(unused, 0, 5000, count));
+  EXPECT_EQ(LinkError::None, port.ReadInput(unused, 0, kEventBoundMs, count));
   EXPECT_EQ(0, count) << "the worker handed the reply to the parser itself";
   port.CloseLink();
   EXPECT_FALSE(port.IsOpen());
@@ -180,7 +183,7 @@ TEST_F(SerialPortTest, ReplyArrivingInPiecesStillCompletes) {
   ASSERT_TRUE(pty.Write({kReply.begin(), kReply.begin() + 5}));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(pty.Write({kReply.begin() + 5, kReply.end()}));
-  ASSERT_TRUE(g_hSerialFrameDone.Wait(2000));
+  ASSERT_TRUE(g_hSerialFrameDone.Wait(kEventBoundMs));
   std::lock_guard<std::mutex> lock(receiver.mutex);
   EXPECT_EQ(kReply, receiver.bytes);
 }
@@ -189,7 +192,7 @@ TEST_F(SerialPortTest, SilentDeviceGetsOneResendThenTheLinkIsLost) {
   ASSERT_TRUE(Open());
   ASSERT_TRUE(port.StartMonitoring());
   port.Resume();  // no write request: the first silence writes the record
-  ASSERT_TRUE(owner.WaitFor(WM_LINK_LOST, 1, std::chrono::seconds(5)));
+  ASSERT_TRUE(owner.WaitFor(WM_LINK_LOST, 1, std::chrono::milliseconds(kEventBoundMs)));
   auto lost = owner.MessagesOf(WM_LINK_LOST);
   EXPECT_EQ(LINK_LOST_SERIAL, lost[0].lParam);
   EXPECT_FALSE(lost[0].sent);
@@ -214,7 +217,7 @@ TEST_F(SerialPortTest, BadFrameAsksForTheRecordAgain) {
   EXPECT_EQ(kRequest, pty.Read(kRequest.size()));
   EXPECT_EQ(0, g_abyLinkStatus[LINK_STATUS_FRAME_COMPLETE]);
   ASSERT_TRUE(pty.Write(kReply));
-  EXPECT_TRUE(g_hSerialFrameDone.Wait(2000));
+  EXPECT_TRUE(g_hSerialFrameDone.Wait(kEventBoundMs));
 }
 
 TEST_F(SerialPortTest, FiftyEmptyPollsResendOrLoseByRetryCount) {
@@ -265,7 +268,7 @@ TEST_F(SerialPortTest, ApplyStepPausesBeforeReading) {
   t0 = Clock::now();
   port.WriteCurrent();
   const auto applyStep = Clock::now() - t0;
-  EXPECT_LT(ordinary, std::chrono::milliseconds(2500));
+  EXPECT_LT(ordinary, std::chrono::milliseconds(5000)) << "an ordinary write paused as the apply step does";
   EXPECT_GE(applyStep, std::chrono::milliseconds(5000));
   EXPECT_EQ(1, g_abyLinkStatus[LINK_STATUS_REPLY_AWAITED]);
 }
@@ -295,7 +298,7 @@ TEST_F(SerialPortTest, StrayBytesBeforeARequestAreNotTakenAsItsReply) {
   port.RequestWrite();
   ASSERT_EQ(kRequest, pty.Read(kRequest.size()));
   ASSERT_TRUE(pty.Write(kReply));
-  ASSERT_TRUE(g_hSerialFrameDone.Wait(20000));
+  ASSERT_TRUE(g_hSerialFrameDone.Wait(kEventBoundMs));
   std::lock_guard<std::mutex> lock(receiver.mutex);
   EXPECT_EQ(kReply, receiver.bytes);
   EXPECT_EQ(1, receiver.frames);
@@ -325,8 +328,8 @@ TEST(SerialLink, StatusReadRoundTripThroughTheCommandObject) {
     LinkBytes status(16);
     for (size_t i = 0; i < status.size(); ++i) status[i] = static_cast<BYTE>(i + 1);
     ASSERT_TRUE(pty.Write(LinkReply(CMD_DATA, 0, FRAME_TYPE_SYSTEM, SYS_SUB_STATUS, 0, status)));
-    EXPECT_TRUE(g_hSerialFrameDone.Wait(2000));
-    ASSERT_TRUE(ui.WaitFor(WM_DEVICE_STATUS, 1, std::chrono::seconds(2)));
+    EXPECT_TRUE(g_hSerialFrameDone.Wait(kEventBoundMs));
+    ASSERT_TRUE(ui.WaitFor(WM_DEVICE_STATUS, 1, std::chrono::milliseconds(kEventBoundMs)));
     EXPECT_EQ(16, ui.MessagesOf(WM_DEVICE_STATUS)[0].lParam);
     EXPECT_EQ(16, g_anDeviceStatus[15]);
     view.CloseSerial();

@@ -222,6 +222,51 @@ TEST_F(PagesAcrossARead, AQuestionOpenWhenTheReadStartsIsCoveredUntilTheDataAreI
   EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
 }
 
+// ALL BYPASS's question, open when the device comes back, as a real box:
+// under the cover its keys go nowhere, as its clicks do (Return neither
+// answers Yes nor brings the door's refusal, Escape does not close it, Tab
+// and Space do nothing); once the data are in, Return answers Yes and the
+// bands go off on both sides.
+TEST_F(PagesAcrossARead, ACoveredQuestionTakesNoKeyUntilTheDataAreIn) {
+  CMessageBoxDialogPresenter boxes;
+  CScopedPresenter installed(&boxes);
+  ASSERT_FALSE(page->CurrentInput()->UpdateAllBypass()) << "the seeded EQ is all off already";
+  bool asked = false;
+  bool openUnderTheCover = false;
+  bool usableAfter = false;
+  std::vector<std::string> otherBoxes;
+  CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+    auto* box = dynamic_cast<CMessageBox*>(&running);
+    ASSERT_NE(box, nullptr);
+    // Any other box (the link's failure as the device goes, a refusal) is only seen.
+    if (asked || box->GetText() != g_strBypassEqEN) {
+      otherBoxes.push_back(box->GetText());
+      return box->OnOK();
+    }
+    asked = true;
+    ShowModalWindow(*box);
+    StartTheReadHeldAt(DevsimMatch::SystemRead(SYS_SUB_PRESET_NAME));
+    ASSERT_TRUE(Covered() && !box->isEnabled()) << "the question is not covered";
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Space}) {
+      SendKeyStrokeToWindow(box, key);
+    }
+    PumpEvents();
+    openUnderTheCover = !box->IsEnded();
+    LetTheReadEnd();
+    usableAfter = box->isEnabled();
+    SendKeyStrokeToWindow(box, Qt::Key_Return);
+  });
+  ClickOn(page->AllBypassButton());
+  ASSERT_TRUE(asked) << "no question was asked";
+  EXPECT_TRUE(openUnderTheCover) << "a key answered the covered question";
+  EXPECT_TRUE(usableAfter);
+  EXPECT_EQ(std::count(otherBoxes.begin(), otherBoxes.end(), kRefusal), 0) << "the door refused an answer";
+  ASSERT_TRUE(WaitUntilQuiet());
+  EXPECT_TRUE(page->CurrentInput()->UpdateAllBypass()) << "Return did not answer Yes once the data were in";
+  EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+  EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
+}
+
 // The System window open across a read is covered while it runs and takes
 // input again after, showing the device's values.
 TEST_F(PagesAcrossARead, TheSystemWindowIsCoveredWhileTheReadRuns) {

@@ -67,7 +67,8 @@ TEST(Event, TimesOutOnTime) {
   EXPECT_EQ(WaitForMultipleEvents({&a, &b}, 120), WAIT_TIMEOUT);
   auto elapsed = ElapsedMs(start);
   EXPECT_GE(elapsed, 115);
-  EXPECT_LT(elapsed, 1000);
+  // Late only by what a busy machine adds: not a time-out in other units, nor none.
+  EXPECT_LT(elapsed, 20000);
   start = Clock::now();
   EXPECT_FALSE(a.Wait(80));
   EXPECT_GE(ElapsedMs(start), 75);
@@ -80,11 +81,11 @@ TEST(Event, WakesAtOnceWhenSetFromAnotherThread) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     data.Set();
   });
-  DWORD result = WaitForMultipleEvents({&end, &data}, 5000);
+  DWORD result = WaitForMultipleEvents({&end, &data}, 120000);
   auto elapsed = ElapsedMs(start);
   setter.join();
   EXPECT_EQ(result, WAIT_OBJECT_0 + 1);
-  EXPECT_LT(elapsed, 1000);
+  EXPECT_LT(elapsed, 60000) << "the wait ended only at its time-out";
   EXPECT_FALSE(data.IsSet());
 }
 

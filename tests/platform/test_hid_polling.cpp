@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 namespace KTV_SUITE_ID {
 
 namespace {
+// A bound for a wait on the poller: only a hang reaches it.
+constexpr std::chrono::seconds kBound(60);
+
 // The real backend's arrival and removal detection, fed a scripted device
 // list instead of the system's.
 class CScriptedHidBackend : public CHidapiBackend {
@@ -60,11 +65,12 @@ public:
     return m_heard;
   }
   bool WaitForCount(size_t n) {
-    for (int i = 0; i < 200; ++i) {
-      if (Get().size() >= n) return true;
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    while (Get().size() < n) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
       changed.Wait(25);
     }
-    return false;
+    return true;
   }
   CEvent changed{false};
 
@@ -72,14 +78,18 @@ private:
   std::mutex m_mutex;
   std::vector<Heard> m_heard;
 };
+// Looks every few milliseconds until `done`, or the bound (only a hang reaches it).
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  while (!done() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return done();
+}
 bool WaitUntilStopped(CScriptedHidBackend& backend) {
-  for (int i = 0; i < 10000 && backend.IsPolling(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  return !backend.IsPolling();
+  return WaitUntil([&] { return !backend.IsPolling(); });
 }
 bool WaitForEnumerations(CScriptedHidBackend& backend, int count) {
-  for (int i = 0; i < 1000 && backend.enumerations.load() < count; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  return backend.enumerations.load() >= count;
+  return WaitUntil([&] { return backend.enumerations.load() >= count; });
 }
 }  // namespace
 

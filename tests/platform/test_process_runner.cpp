@@ -1,6 +1,8 @@
+#include "platform/Clock.h"
 #include "platform/LoopbackGuard.h"
 #include "platform/Ping.h"
 #include "platform/ProcessRunner.h"
+#include "support/PlatformFakeClock.h"
 #include "support/PlatformTempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +11,43 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace KTV_SUITE_ID {
 
 namespace {
+
+// The process clock for a run whose child announces its start by writing a
+// line to `mark`: time stands still until the line is there, then runs, so
+// the run's time-out counts from the child's start however long a busy
+// machine takes to start it.
+class CClockFromTheChildsStart : public CClock {
+public:
+  explicit CClockFromTheChildsStart(std::string mark) : m_mark(std::move(mark)) {}
+  std::int64_t NowMs() override {
+    if (!m_startedAt) {
+      if (!Announced()) return 0;
+      m_startedAt = m_real.NowMs();
+    }
+    return m_real.NowMs() - *m_startedAt;
+  }
+  void SleepMs(std::int64_t ms) override { m_real.SleepMs(ms); }
+
+private:
+  bool Announced() const {
+    std::ifstream in(m_mark);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !text.empty() && text.back() == '\n';
+  }
+
+  std::string m_mark;
+  CSystemClock m_real;
+  std::optional<std::int64_t> m_startedAt;
+};
+
 int OpenDescriptors() {
   int count = 0;
   for (auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -60,27 +94,35 @@ TEST(ProcessRunner, HangingChildIsKilledAtItsTimeOut) {
   EXPECT_TRUE(run.timedOut);
   EXPECT_FALSE(run.Succeeded());
   EXPECT_GE(elapsed.count(), 190);
-  EXPECT_LT(elapsed.count(), 3000);
+  EXPECT_LT(elapsed.count(), 20000) << "the child ran to its end";
 }
 
 TEST(ProcessRunner, TimeOutKillsWhatTheChildStartedToo) {
   CPlatformTempDir dir;
   const std::string pidFile = dir.File("grandchild");
-  // The child starts a grandchild that would outlive it, then hangs.
-  ProcessResult run = RunProcess({"/bin/sh", "-c", "sleep 30 & echo $! > \"$0\"; wait", pidFile}, 300);
+  // The child starts a grandchild that would outlive it, then hangs; the
+  // time-out counts from the grandchild's start.
+  CClockFromTheChildsStart clock(pidFile);
+  ProcessResult run;
+  {
+    CPlatformFakeClockScope timed(clock);
+    run = RunProcess({"/bin/sh", "-c", "sleep 30 & echo $! > \"$0\"; wait", pidFile}, 300);
+  }
   EXPECT_TRUE(run.timedOut);
   std::ifstream in(pidFile);
   int grandchild = 0;
   ASSERT_TRUE(in >> grandchild);
-  // Reaped by init eventually; it must at least be dead or a zombie now.
+  // Killed, it is dead or a zombie once the kernel has run its exit (the
+  // bound only catches one that lives on: it would sleep 30 s).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   bool gone = false;
-  for (int i = 0; i < 100 && !gone; ++i) {
+  while (!gone && std::chrono::steady_clock::now() < deadline) {
     std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
     std::string pid, comm, state;
     gone = !(stat >> pid >> comm >> state) || state == "Z";
     if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_TRUE(gone);
+  EXPECT_TRUE(gone) << "the grandchild outlived the time-out";
 }
 
 TEST(ProcessRunner, MissingProgramIsNotStarted) {

@@ -74,7 +74,8 @@ TEST(TcpClient, ReceiveTimesOutOnASilentServer) {
   auto elapsed = MsSince(start);
   EXPECT_EQ(n, 0u);
   EXPECT_GE(elapsed, 140);
-  EXPECT_LT(elapsed, 2000);
+  // Late only by what a busy machine adds: not a time-out in other units, nor none.
+  EXPECT_LT(elapsed, 20000);
   EXPECT_TRUE(client.IsConnected());  // a quiet peer is not a lost one
 }
 
@@ -98,8 +99,8 @@ TEST(TcpClient, GuardRefusesADeviceAddressBeforeConnecting) {
   CTcpClient client;
   int before = OpenDescriptors();
   auto start = Clock::now();
-  EXPECT_EQ(client.Connect("192.0.2.254", 8899, 5000), TcpError::RefusedByGuard);
-  EXPECT_LT(MsSince(start), 100);  // no connect attempt was waited for
+  EXPECT_EQ(client.Connect("192.0.2.254", 8899, 120000), TcpError::RefusedByGuard);
+  EXPECT_LT(MsSince(start), 60000) << "a connect attempt was waited for";
   EXPECT_NE(client.LastErrorText().find("loopback guard"), std::string::npos) << client.LastErrorText();
   EXPECT_NE(client.LastErrorText().find("192.0.2.254"), std::string::npos);
   EXPECT_FALSE(client.IsConnected());

@@ -1,12 +1,11 @@
 // The suites' waits on the event loop: a wait sleeps while nothing happens
-// (a core stays free for the simulator and the I/O thread), still runs every
-// event and timer, and sees a change that comes without an event, as another
-// thread's counter does.
+// (a core stays free for the simulator and the I/O thread), told by how
+// often it wakes, which a busy machine cannot raise; it still runs every
+// event and timer, and sees a change that comes without an event, as
+// another thread's counter does.
 #include "support/QtTestApp.h"
 
 #include <QTimer>
-
-#include <time.h>
 
 #include <chrono>
 #include <functional>
@@ -18,15 +17,11 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The processor time this thread has used.
-std::chrono::nanoseconds ThreadCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-}
-
 using EventPump = QtFixture;
 
+// A wait that sleeps wakes once a look-again tick (and for each event, of
+// which none comes here); a busy machine only makes the ticks late, so
+// fewer. A wait that spins wakes thousands of times in the same span.
 TEST_F(EventPump, AWaitSleepsWhileNothingHappens) {
   struct Case {
     const char* name;
@@ -47,15 +42,18 @@ TEST_F(EventPump, AWaitSleepsWhileNothingHappens) {
   };
   for (const Case& c : cases) {
     start = Clock::now();
-    const auto cpuBefore = ThreadCpu();
+    const long long wakeUpsBefore = PumpWakeUps();
     EXPECT_EQ(c.returns, c.wait()) << c.name;
     const auto wall = Clock::now() - start;
-    const auto cpu = ThreadCpu() - cpuBefore;
+    const long long wakeUps = PumpWakeUps() - wakeUpsBefore;
     EXPECT_GE(wall, 300ms) << c.name;
     EXPECT_LT(wall, 60s) << c.name << ": seen only at the wait's bound";
-    EXPECT_LT(cpu, wall / 10) << c.name << ": busy "
-                              << std::chrono::duration_cast<std::chrono::milliseconds>(cpu).count() << " ms of "
-                              << std::chrono::duration_cast<std::chrono::milliseconds>(wall).count();
+    // Twice the ticks, and a few for the wait's start and end: room for a
+    // timer that fires early, none for a loop that does not sleep.
+    const long long ticks = std::chrono::duration_cast<std::chrono::milliseconds>(wall).count() / kPumpLookAgainMs;
+    EXPECT_LE(wakeUps, 2 * ticks + 10) << c.name << ": woke " << wakeUps << " times in "
+                                       << std::chrono::duration_cast<std::chrono::milliseconds>(wall).count() << " ms";
+    EXPECT_GE(wakeUps, 2) << c.name << ": never looked again while it waited";
   }
 }
 

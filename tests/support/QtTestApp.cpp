@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,9 +40,10 @@ void EnsureQApplication() {
 
 namespace {
 
-// How often a wait looks at its condition when no event comes: another
-// thread (a simulator, the I/O thread) may change it without posting one.
-constexpr int kLookAgainMs = 10;
+// A wait looks at its condition again every kPumpLookAgainMs when no event
+// comes: another thread (a simulator, the I/O thread) may change it without
+// posting one.
+long long g_pumpWakeUps = 0;
 
 // What is pending now, without waiting for more.
 void RunPending() {
@@ -56,15 +58,16 @@ bool Wait(const std::function<bool()>& done, int boundMs) {
   elapsed.start();
   QTimer wake;
   wake.setTimerType(Qt::PreciseTimer);
-  wake.start(std::clamp(boundMs, 1, kLookAgainMs));
-  while (!done()) {
+  wake.start(std::clamp(boundMs, 1, kPumpLookAgainMs));
+  for (;;) {
+    ++g_pumpWakeUps;
+    if (done()) return true;
     if (elapsed.elapsed() >= boundMs) return done();
     QCoreApplication::sendPostedEvents();
     // Unlike the overload with a time limit, this one sleeps until an event
     // or a timer (the wake-up at the latest) is due.
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
-  return true;
 }
 
 }  // namespace
@@ -79,6 +82,8 @@ void PumpEvents(int ms) {
 }
 
 bool PumpUntil(const std::function<bool()>& done, int boundMs) { return Wait(done, boundMs); }
+
+long long PumpWakeUps() { return g_pumpWakeUps; }
 
 bool ShowActive(QWidget* top) {
   top->show();
@@ -114,12 +119,12 @@ QString DefaultText(int qtKey, Qt::KeyboardModifiers modifiers, QString text) {
   return text;
 }
 
-void SendKeyEvent(QWidget* w, QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, QString text,
+void SendKeyEvent(QObject* receiver, QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, QString text,
                   bool autoRepeat = false) {
   // Shift+Tab arrives as Backtab, as from a real keyboard.
   if (qtKey == Qt::Key_Tab && (modifiers & Qt::ShiftModifier)) qtKey = Qt::Key_Backtab;
   QKeyEvent e(type, qtKey, modifiers, DefaultText(qtKey, modifiers, std::move(text)), autoRepeat);
-  QCoreApplication::sendEvent(w, &e);
+  QCoreApplication::sendEvent(receiver, &e);
 }
 
 }  // namespace
@@ -186,6 +191,13 @@ void SendKeyRepeat(QWidget* w, int qtKey) { SendKeyEvent(w, QEvent::KeyPress, qt
 void SendKeyStroke(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers) {
   SendKey(w, qtKey, modifiers);
   SendKeyRelease(w, qtKey, modifiers);
+}
+
+void SendKeyStrokeToWindow(QWidget* top, int qtKey, Qt::KeyboardModifiers modifiers) {
+  QWindow* window = top->window()->windowHandle();
+  ASSERT_NE(window, nullptr) << "the window was never shown";
+  SendKeyEvent(window, QEvent::KeyPress, qtKey, modifiers, {});
+  SendKeyEvent(window, QEvent::KeyRelease, qtKey, modifiers, {});
 }
 
 Qt::Key KeyOfChar(QChar c) {

@@ -28,6 +28,13 @@ void PumpEvents(int ms = 0);
 // comes, looking at `done` after each and every few milliseconds, for what
 // another thread changes without posting an event.
 bool PumpUntil(const std::function<bool()>& done, int boundMs = 120000);
+// How often a wait looks again at what it waits for when no event comes.
+constexpr int kPumpLookAgainMs = 10;
+// How many times the waits above have woken so far: once as each begins,
+// then once for each event or look-again tick. A wait that sleeps while
+// nothing happens wakes about once a tick, however busy the machine; one
+// that spins, thousands of times.
+long long PumpWakeUps();
 
 // Shows a top-level window and makes it the active one, so focus changes
 // deliver their focus events; false when it did not become active in time.
@@ -66,6 +73,10 @@ void SendKeyRelease(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers = Qt:
 void SendKeyStroke(QWidget* w, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The press a keyboard repeats while the key stays down (auto-repeat).
 void SendKeyRepeat(QWidget* w, int qtKey);
+// A key going down and up as the keyboard delivers it: to the window of
+// `top`, which gives it to the widget holding its focus, or keeps it when
+// nothing in it has the focus (a disabled window's focus went with its input).
+void SendKeyStrokeToWindow(QWidget* top, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Press and release to the widget that holds the focus, as typing does;
 // false when nothing has the focus.
 bool TypeKey(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
