@@ -466,7 +466,17 @@ void CKTVCommand::Notify(UINT msg, WPARAM wParam, LPARAM lParam) { PostMessage(m
 void CKTVCommand::AddSendData(std::unique_ptr<CSendData> record) {
   if (record && m_bAdmissionRequired && record->Admission() == SendAdmission::None)
     throw std::logic_error("a frame reached the send queue that neither the send gate nor the link let in");
+  if (record && m_nQueuingTransfer != 0) record->SetTransfer(m_nQueuingTransfer);
   m_queue.Append(std::move(record));
+}
+
+std::vector<const CSendData*> CKTVCommand::QueuedOf(unsigned transfer) const {
+  std::vector<const CSendData*> records;
+  for (int i = 0; i < m_queue.GetCount(); ++i) {
+    const CSendData* record = m_queue.GetAt(i);
+    if (transfer != 0 && record->GetTransfer() == transfer) records.push_back(record);
+  }
+  return records;
 }
 
 BOOL CKTVCommand::HoldsSystemFrame(int command, int subType) const {

@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "platform/TargetSlot.h"
 #include "platform/WinTypes.h"
@@ -100,6 +101,13 @@ public:
   // A write (read) of system item `subType` waits in the queue or is on the wire.
   BOOL HoldsSystemWrite(int subType) const { return HoldsSystemFrame(CMD_WRITE, subType); }
   BOOL HoldsSystemRead(int subType) const { return HoldsSystemFrame(CMD_READ, subType); }
+  // Every record queued from now on belongs to transfer `transfer` (0: to
+  // none) until this is set again; the caller holds g_csSendQueue from the
+  // first record of the transfer to its last, so no other record joins it.
+  void SetQueuingTransfer(unsigned transfer) { m_nQueuingTransfer = transfer; }
+  // The records of `transfer` still queued, the one on the wire (if any)
+  // first; the pointers are good while the caller holds g_csSendQueue.
+  std::vector<const CSendData*> QueuedOf(unsigned transfer) const;
   // Frees the head and clears the link status bytes; nothing on an empty queue.
   void RemoveHead();
   // Frees every record, clears the link status bytes and resets the receiver
@@ -187,4 +195,5 @@ private:
   long m_nBadFrames = 0;
   long m_nUnanswered = 0;
   bool m_bAdmissionRequired = false;
+  unsigned m_nQueuingTransfer = 0;
 };

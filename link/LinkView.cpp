@@ -11,7 +11,9 @@
 #include "model/IShellServices.h"
 #include "model/ShellGlobals.h"
 #include "model/SpeakerRoles.h"
+#include "platform/Messages.h"
 
+#include <cstring>
 #include <utility>
 
 CLinkView::CLinkView() {
@@ -51,8 +53,7 @@ void CLinkView::StopIoThread(BOOL discard) {
   if (!discard) return;
   m_exchange.ResetAfterStop();
   g_bUsbOpen = 0;
-  UndoUnfinishedRead();
-  m_gate.Close();
+  CloseLinkPhase();
   m_exchange.NetSocket().StartPing();
   EnableAdvFactoryReset(FALSE);
 }
@@ -95,14 +96,50 @@ BOOL CLinkView::CloseSerial() {
 
 // The one reset of a closed link, whatever its kind.
 void CLinkView::ResetLinkState() {
-  UndoUnfinishedRead();
-  m_gate.Close();
+  CloseLinkPhase();
   ClearLinkDisplays();
   ResetModelChangeStamps();
   g_bWholeModeTableRead = 0;
   ShowLinkState(FALSE);
   EndTransferProgress();
   if (std::exchange(m_bReadUndoneUnshown, false)) ShowDataAfterUndoneRead();
+}
+
+void CLinkView::CloseLinkPhase() {
+  const bool reading = m_pReadSnapshot != nullptr;
+  UndoUnfinishedRead();
+  if (IsConnected()) m_transfers.NoteLinkClosing(reading);
+  m_gate.Close();
+}
+
+// ---- A transfer cut short ------------------------------------------------------------
+
+// Posted: the link's own failure message comes first, and no box opens in
+// the middle of the close.
+void CLinkView::AnnounceTransferCut() { PostMessage(ViewTarget(), WM_TRANSFER_CUT); }
+
+void CLinkView::OnTransferCut() {
+  const std::string text = m_transfers.TakeCutNotice(g_bChinese != 0);
+  if (!text.empty()) ShowMsgBox(text, MSGBOX_TYPE_OK, LangPromptCode());
+}
+
+// ---- What the transfers ask of the view -------------------------------------------------
+
+void CLinkView::TellNoDevice(bool saying) {
+  const LinkRoute* route = ActiveRoute();
+  if (route && route->failEn) {
+    ShowLinkFailMessage();
+  } else if (saying) {
+    ShowMsgBox(LangText(g_strNotConnectedCN, g_strNotConnectedEN), MSGBOX_TYPE_OK, LangPromptCode());
+  }
+}
+
+int CLinkView::AskPerson(const std::string& text, UINT type) { return ShowMsgBox(text, type, LangPromptCode()); }
+
+void CLinkView::BeginStoredPresetRead(int preset, const BYTE* name) {
+  KeepDataBeforeRead();
+  std::memcpy(g_CurPreset.abyName, name, PRESET_NAME_SIZE);
+  BeginPresetReadOf(preset);
 }
 
 // ---- A read that does not end --------------------------------------------------------

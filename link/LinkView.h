@@ -25,6 +25,7 @@
 #include "link/LinkExchange.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkSession.h"
+#include "link/PresetTransferHost.h"
 #include "link/PresetTransfers.h"
 #include "link/SendGate.h"
 #include "link/UsbClaims.h"
@@ -64,7 +65,10 @@ constexpr int PROGRAM_MAJOR_VERSION = 2;
 
 class CKTV_Data;
 
-class CLinkView : public CPresetFileCommands, private ILinkExchangeHost, private ISendGateHost {
+class CLinkView : public CPresetFileCommands,
+                  private ILinkExchangeHost,
+                  private ISendGateHost,
+                  private IPresetTransferHost {
 public:
   using ChangeSource = CSendGate::ChangeSource;
 
@@ -221,9 +225,9 @@ public:
   void SetReplyTarget(TargetHandle target) { m_exchange.Command().SetNotifyWnd(std::move(target)); }
   // The mode table the program holds was read from the linked device.
   BOOL HasDeviceModeTable() const { return g_bWholeModeTableRead.load() != 0; }
-  // The running progress position of the batch being queued.
-  int TransferCount() const { return m_nTransferCount; }
-  void SetTransferCount(int count) { m_nTransferCount = count; }
+  // The running progress position of the batch being queued (the transfers' count).
+  int TransferCount() const { return m_transfers.TransferCount(); }
+  void SetTransferCount(int count) { m_transfers.SetTransferCount(count); }
 
 private:
   // The suites that drive the link without a thread or a device reach the
@@ -336,6 +340,23 @@ private:
   TargetHandle NoticeTarget() const override { return ViewTarget(); }
   void ShowGateRefusal(const std::string& text) override;
   void ShowFactoryResetStarted() override;
+  // What the transfers ask of the view (link/PresetTransferHost.h).
+  CKTV_Data* TransferModel() const override { return m_pKTVData; }
+  void SetTransferBar(int count) override { SetViewProgressRange(count); }
+  void ShowTransferDialog() override { ShowTransferProgress(TRUE); }
+  void DropPostedDeviceStatus() override { FlushDeviceStatus(); }
+  void TellNoDevice(bool saying) override;
+  int AskPerson(const std::string& text, UINT type) override;
+  BOOL AskAllPresetsPath() override { return AskAllPresetsFile(); }
+  void ShowWorkingName(const std::string& name) override { ShowPresetNameText(name); }
+  void BeginStoredPresetRead(int preset, const BYTE* name) override;
+  void QueueStoredPresetBlocks(int preset) override { QueueBlockReads(preset); }
+  void AnnounceTransferCut() override;
+  // The link's phase closes: what a read under way brought is undone and a
+  // transfer cut short is noted, before the phase says the link closed.
+  void CloseLinkPhase();
+  // WM_TRANSFER_CUT: the notice of a transfer the link's close cut short.
+  void OnTransferCut();
 
   // What the view does on each kind of link besides its exchanges: the one
   // place that looks at the link mode for a close, an update's connect and
@@ -354,7 +375,6 @@ private:
   // `pass` is the update's and the door did not refuse it.
   static bool IsUpdatePass(const CDoorPass& pass);
 
-  int m_nTransferCount = 0;
   // What the program held when the read under way began (null: no read).
   std::unique_ptr<CDeviceReadSnapshot> m_pReadSnapshot;
   // A read was undone; the windows still show what it had brought.
@@ -363,7 +383,7 @@ private:
   unsigned m_nDeviceDataTaken = 0;
   CLinkExchange m_exchange{*this};
   CSendGate m_gate{m_exchange.Command(), *this};
-  CPresetTransfers m_transfers{*this};
+  CPresetTransfers m_transfers{*this, m_gate, m_exchange.Command()};
   LinkRoute m_routes[LINK_MODE_COM + 1];
   CTargetSlot m_pLinkTarget;
 
@@ -417,6 +437,7 @@ public:
 
   // The whole-preset transfers and the preset manager's device side.
   CPresetTransfers& Transfers() { return m_transfers; }
+  const CPresetTransfers& Transfers() const { return m_transfers; }
 
 protected:
   // The door's pass for the load, kept until it sends (link/FileLoadSend.h).
@@ -432,10 +453,5 @@ protected:
   // The view's own progress bar: range 0..upper, position 0 (a transfer's
   // batch, or a loaded update file's steps).
   virtual void SetViewProgressRange(int upper) = 0;
-
-private:
-  // The transfers are the view's own part: they queue with its gate and
-  // count, and show through its hooks.
-  friend class CPresetTransfers;
   // ==== end of the transfers block =========================================
 };

@@ -75,6 +75,7 @@ BOOL CLinkView::OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DEVICE_STATUS: OnDeviceStatus(COutputLevelReadings::Unpack(wParam), static_cast<int>(lParam)); return TRUE;
     case WM_QUEUE_PROGRESS: OnQueueIdle(); return TRUE;
     case WM_PRESET_CUSTOM: OnPresetCustom(wParam, lParam); return TRUE;
+    case WM_TRANSFER_CUT: OnTransferCut(); return TRUE;
     case WM_LINK_CLOSE_DUE:
       if (wParam == m_nClosePause) FinishPendingClose();
       return TRUE;
@@ -125,7 +126,7 @@ void CLinkView::BeginLinkRead() {
     m_exchange.Command().ClearSendQueue();
   }
   ResetModelChangeStamps();
-  m_nTransferCount = 0;
+  m_transfers.SetTransferCount(0);
   m_gate.Open(LinkPhase::Connecting);
   {
     CCriticalSectionGuard guard(g_csSendQueue);

@@ -10,7 +10,6 @@
 #include "model/FrameBuilders.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
-#include "link/ProgressSink.h"
 #include "link/SendDoor.h"
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
@@ -92,7 +91,7 @@ void CLinkView::QueueReadAll(BOOL all) {
   }
   auto queueCounted = [this](std::unique_ptr<CSendData> record) {
     if (!record) return;
-    record->SetProgressPos(m_nTransferCount++);
+    record->SetProgressPos(m_transfers.TakePosition());
     m_gate.QueueLinkFrame(std::move(record));
   };
   for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
@@ -134,22 +133,17 @@ void CLinkView::QueueBlockReads(int preset) {
   for (size_t i = 0; i < blocks.size(); ++i) {
     std::unique_ptr<CSendData> record = BuildBlockReadFrame(preset, blocks[i].type, blocks[i].channel, TRUE, TRUE);
     if (!record) continue;
-    record->SetProgressPos(m_nTransferCount);
     if (i + 1 < blocks.size()) {
-      ++m_nTransferCount;
+      record->SetProgressPos(m_transfers.TakePosition());
     } else {
+      record->SetProgressPos(m_transfers.TransferCount());
       record->SetLastInBatch(TRUE);
     }
     m_gate.QueueLinkFrame(std::move(record));
   }
 }
 
-void CLinkView::InitTransferProgress() {
-  if (IProgressSink* bar = g_pProgressCtrl.load()) {
-    bar->SetRange(0, m_nTransferCount);
-    bar->SetPos(0);
-  }
-}
+void CLinkView::InitTransferProgress() { m_transfers.InitProgress(); }
 
 // ---- Version check ----------------------------------------------------------
 

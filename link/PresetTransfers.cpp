@@ -3,10 +3,14 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "link/ConnectGlobals.h"
+#include "link/KTVCommand.h"
 #include "link/LinkGlobals.h"
-#include "link/LinkView.h"
+#include "link/PresetTransferHost.h"
+#include "link/ProgressSink.h"
+#include "link/SendGate.h"
 #include "model/DataDefine.h"
 #include "model/FixedText.h"
 #include "model/FrameBuilders.h"
@@ -33,22 +37,78 @@ bool IsMachinePreset(int preset) { return preset >= 1 && preset <= STORED_PRESET
 
 }  // namespace
 
-CPresetTransfers::CPresetTransfers(CLinkView& view) : m_view(view) {}
+CPresetTransfers::CPresetTransfers(IPresetTransferHost& host, CSendGate& gate, CKTVCommand& queue)
+    : m_host(host), m_gate(gate), m_queue(queue) {}
+
+// ---- A transfer's records ---------------------------------------------------------------
+
+CPresetTransfers::CQueuing::CQueuing(CPresetTransfers& transfers, TransferKind kind, int preset, int channel)
+    : m_transfers(transfers), m_kind(kind), m_nPreset(preset), m_nChannel(channel) {
+  m_transfers.m_nTransfer = ++m_transfers.m_nTransfersQueued;
+  m_transfers.m_queue.SetQueuingTransfer(m_transfers.m_nTransfer);
+}
+
+CPresetTransfers::CQueuing::~CQueuing() { End(); }
+
+void CPresetTransfers::CQueuing::End() {
+  if (std::exchange(m_bEnded, true)) return;
+  m_transfers.m_queue.SetQueuingTransfer(0);
+  m_transfers.m_pTransfer = std::make_unique<CTransferCut>(
+      m_kind, m_nPreset, m_nChannel, CTransferCut::PartsOf(m_transfers.m_queue.QueuedOf(m_transfers.m_nTransfer)));
+}
+
+unsigned CPresetTransfers::TransferUnderWay() const {
+  CCriticalSectionGuard guard(g_csSendQueue);
+  if (!m_pTransfer || !m_gate.Session().IsLinked()) return 0;
+  return m_queue.QueuedOf(m_nTransfer).empty() ? 0 : m_nTransfer;
+}
+
+std::string CPresetTransfers::LeavingText(bool chinese) const {
+  return m_pTransfer ? m_pTransfer->LeavingText(chinese) : std::string();
+}
+
+// Records go out in order: those left are the last ones queued, the first
+// of them maybe on the wire (put there at least once). They are never sent:
+// the next link starts with an empty queue.
+void CPresetTransfers::NoteLinkClosing(bool readUndone) {
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    std::unique_ptr<CTransferCut> transfer = std::move(m_pTransfer);
+    const std::vector<const CSendData*> left = m_queue.QueuedOf(std::exchange(m_nTransfer, 0));
+    if (!transfer || left.empty()) return;
+    const bool onTheWire = left.front() == m_queue.GetHeadSendData() && left.front()->GetRetry() > 0;
+    transfer->SetCut(static_cast<int>(left.size()), onTheWire, readUndone);
+    m_pCut = std::move(transfer);
+  }
+  m_host.AnnounceTransferCut();
+}
+
+std::string CPresetTransfers::TakeCutNotice(bool chinese) {
+  std::unique_ptr<CTransferCut> cut = std::move(m_pCut);
+  return cut ? cut->Text(chinese) : std::string();
+}
 
 // ---- Batches ------------------------------------------------------------------------
 
+void CPresetTransfers::InitProgress() const {
+  if (IProgressSink* bar = g_pProgressCtrl.load()) {
+    bar->SetRange(0, m_nTransferCount);
+    bar->SetPos(0);
+  }
+}
+
 void CPresetTransfers::QueueCounted(const CDoorPass& pass, std::unique_ptr<CSendData> record) {
   if (!record) return;
-  record->SetProgressPos(m_view.m_nTransferCount++);
-  m_view.Gate().QueueUserFrame(pass, std::move(record));
+  record->SetProgressPos(TakePosition());
+  m_gate.QueueUserFrame(pass, std::move(record));
 }
 
 // The view's bar and the transfer dialog follow the batch just queued.
 void CPresetTransfers::StartTransferDisplay() {
-  m_view.SetViewProgressRange(m_view.m_nTransferCount);
-  m_view.InitTransferProgress();
-  m_view.Gate().BeginTransfer();
-  m_view.ShowTransferProgress(TRUE);
+  m_host.SetTransferBar(m_nTransferCount);
+  InitProgress();
+  m_gate.BeginTransfer();
+  m_host.ShowTransferDialog();
 }
 
 // Without a device the file stays in the program alone.
@@ -68,11 +128,12 @@ void CPresetTransfers::QueuePresetWrite(const CDoorPass& pass, int preset, BOOL 
   // and set the number the store just gave back to 0, which the device
   // keeps.
   if (packed) g_bNameChanged = 0;
-  m_view.m_nTransferCount = 0;
+  m_nTransferCount = 0;
+  CQueuing transfer(*this, packed ? TransferKind::PresetStore : TransferKind::PresetFileLoad, preset);
   if (packed) {
-    if (m_view.m_pKTVData) m_view.m_pKTVData->PackImage();
+    if (CKTV_Data* model = m_host.TransferModel()) model->PackImage();
   } else {
-    m_view.Gate().SendMasterOn(pass, FALSE);
+    m_gate.SendMasterOn(pass, FALSE);
   }
   g_SysData[SYS_CUR_PRESET] = static_cast<BYTE>(preset);
   QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
@@ -90,11 +151,12 @@ void CPresetTransfers::QueuePresetWrite(const CDoorPass& pass, int preset, BOOL 
     } else if (record) {
       // The last block's reply fills the bar: it takes the final count.
       record->SetStepNotify(TRUE);
-      record->SetProgressPos(m_view.m_nTransferCount);
-      m_view.Gate().QueueUserFrame(pass, std::move(record));
+      record->SetProgressPos(m_nTransferCount);
+      m_gate.QueueUserFrame(pass, std::move(record));
     }
   }
-  if (!packed) m_view.Gate().SendMasterOn(pass, TRUE);
+  if (!packed) m_gate.SendMasterOn(pass, TRUE);
+  transfer.End();
   g_bPresetDirty = 0;
   StartTransferDisplay();
 }
@@ -102,10 +164,11 @@ void CPresetTransfers::QueuePresetWrite(const CDoorPass& pass, int preset, BOOL 
 void CPresetTransfers::QueueAllPresetsWrite(const CDoorPass& pass) {
   if (!pass.Sends()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
-  m_view.m_nTransferCount = 0;
+  m_nTransferCount = 0;
+  CQueuing transfer(*this, TransferKind::AllPresetsFileLoad);
   const BYTE masterOn = g_SysData[SYS_MASTER_ON];
-  m_view.Gate().SendMasterOn(pass, FALSE);
-  m_view.Gate().QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
+  m_gate.SendMasterOn(pass, FALSE);
+  m_gate.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_ROLES, 0));
   for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
     QueueCounted(pass, BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
   }
@@ -125,11 +188,12 @@ void CPresetTransfers::QueueAllPresetsWrite(const CDoorPass& pass) {
   }
   // System block B goes out with the master switch as it was.
   g_SysData[SYS_MASTER_ON] = masterOn;
-  m_view.Gate().QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_BLOCK_A, 0));
-  m_view.Gate().QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_BLOCK_B, 0));
+  m_gate.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_BLOCK_A, 0));
+  m_gate.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_BLOCK_B, 0));
+  transfer.End();
   // The file's input waits behind its presets: a status posted before it
   // would show the device's old input until the device takes the file's.
-  m_view.FlushDeviceStatus();
+  m_host.DropPostedDeviceStatus();
   g_bPresetDirty = 0;
   StartTransferDisplay();
 }
@@ -137,15 +201,16 @@ void CPresetTransfers::QueueAllPresetsWrite(const CDoorPass& pass) {
 // The door is asked before the file dialog, so a refused read asks for no
 // file, and again after it, since the link may have changed meanwhile.
 BOOL CPresetTransfers::ReadAllPresetsToFile() {
-  CDoorPass pass = m_view.Gate().PassDoor(UserSend::AllPresetsRead);
-  if (pass.Offline()) m_view.ShowLinkFailMessage();
+  CDoorPass pass = m_gate.PassDoor(UserSend::AllPresetsRead);
+  if (pass.Offline()) m_host.TellNoDevice(false);
   if (!pass.Sends()) return FALSE;
-  if (!m_view.AskAllPresetsFile()) return FALSE;
-  pass = m_view.Gate().Rejudge(std::move(pass));
-  if (pass.Offline()) m_view.ShowLinkFailMessage();
+  if (!m_host.AskAllPresetsPath()) return FALSE;
+  pass = m_gate.Rejudge(std::move(pass));
+  if (pass.Offline()) m_host.TellNoDevice(false);
   if (!pass.Sends()) return FALSE;
   CCriticalSectionGuard guard(g_csSendQueue);
-  m_view.m_nTransferCount = 0;
+  m_nTransferCount = 0;
+  CQueuing transfer(*this, TransferKind::AllPresetsRead);
   for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
     for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel) {
       QueueCounted(pass, BuildBlockReadFrame(preset, FRAME_TYPE_MUSIC, channel, FALSE, TRUE));
@@ -156,6 +221,7 @@ BOOL CPresetTransfers::ReadAllPresetsToFile() {
       QueueCounted(pass, std::move(record));
     }
   }
+  transfer.End();
   StartTransferDisplay();
   return TRUE;
 }
@@ -164,78 +230,80 @@ BOOL CPresetTransfers::ReadAllPresetsToFile() {
 // as it was. The basic stamp is cleared after each change so the sync pass
 // does not send the switch once more.
 void CPresetTransfers::SendMusicChannel(const CDoorPass& pass, int channel) {
-  if (!m_view.m_pKTVData || channel < 0 || channel >= MUSIC_CHANNEL_COUNT) return;
+  CKTV_Data* model = m_host.TransferModel();
+  if (!model || channel < 0 || channel >= MUSIC_CHANNEL_COUNT) return;
   if (!pass.Sends()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
-  CMusic_InData* music = m_view.m_pKTVData->GetMusicData(channel);
+  CMusic_InData* music = model->GetMusicData(channel);
   if (!music) return;
-  m_view.Gate().SendMasterOn(pass, FALSE);
+  const CQueuing transfer(*this, TransferKind::MusicChannelSend, 0, channel);
+  m_gate.SendMasterOn(pass, FALSE);
   const int on = music->GetOn();
   music->SetOn(0);
   music->SetBasicStamp(0);
-  m_view.Gate().QueueUserFrame(pass, music->PackBasic(TRUE));
+  m_gate.QueueUserFrame(pass, music->PackBasic(TRUE));
   music->PackRecord();
-  m_view.Gate().QueueUserFrame(pass, BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
+  m_gate.QueueUserFrame(pass, BuildBlockWriteFrame(0, FRAME_TYPE_MUSIC, channel, TRUE, TRUE));
   music->SetOn(on);
   music->SetBasicStamp(0);
-  m_view.Gate().QueueUserFrame(pass, music->PackBasic(TRUE));
-  m_view.Gate().SendMasterOn(pass, TRUE);
+  m_gate.QueueUserFrame(pass, music->PackBasic(TRUE));
+  m_gate.SendMasterOn(pass, TRUE);
 }
 
 void CPresetTransfers::SendOutputChannels(const CDoorPass& pass, const std::vector<int>& channels) {
-  if (!m_view.m_pKTVData || channels.empty() || !pass.Sends()) return;
+  if (!m_host.TransferModel() || channels.empty() || !pass.Sends()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
+  const CQueuing transfer(*this, TransferKind::OutputChannelSend);
   for (int channel : channels) QueueOutputChannel(pass, channel);
 }
 
 void CPresetTransfers::QueueOutputChannel(const CDoorPass& pass, int channel) {
-  CKTV_OutData* output = m_view.m_pKTVData->GetOutData(channel);
+  CKTV_OutData* output = m_host.TransferModel()->GetOutData(channel);
   if (!output) return;
   const BYTE on = output->GetOn();
   output->SetOn(0);
   output->SetBasicStamp(0);
-  m_view.Gate().QueueUserFrame(pass, output->PackBasic(TRUE));
+  m_gate.QueueUserFrame(pass, output->PackBasic(TRUE));
   output->PackRecord();
-  m_view.Gate().QueueUserFrame(pass, BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE));
+  m_gate.QueueUserFrame(pass, BuildBlockWriteFrame(0, FRAME_TYPE_OUTPUT, channel, TRUE, TRUE));
   output->SetOn(on);
   output->SetBasicStamp(0);
-  m_view.Gate().QueueUserFrame(pass, output->PackBasic(TRUE));
+  m_gate.QueueUserFrame(pass, output->PackBasic(TRUE));
 }
 
 void CPresetTransfers::LoadMachinePreset(int preset) {
   if (!IsMachinePreset(preset)) return;
-  const CDoorPass pass = m_view.Gate().PassDoor(UserSend::PresetLoad);
+  const CDoorPass pass = m_gate.PassDoor(UserSend::PresetLoad);
   ReadStoredPreset(pass, preset, g_Presets[preset - 1].abyName);
 }
 
 void CPresetTransfers::ReadStoredPreset(const CDoorPass& pass, int preset, const BYTE* name) {
-  if (pass.Offline()) m_view.ShowLinkFailMessage();
+  if (pass.Offline()) m_host.TellNoDevice(false);
   if (!pass.Sends() || !IsMachinePreset(preset)) return;
   {
     CCriticalSectionGuard guard(g_csSendQueue);
-    m_view.KeepDataBeforeRead();
-    std::memcpy(g_CurPreset.abyName, name, PRESET_NAME_SIZE);
-    m_view.BeginPresetReadOf(preset);
-    m_view.m_nTransferCount = 0;
-    m_view.Gate().SendMasterOn(pass, FALSE);
-    m_view.QueueBlockReads(preset);
-    m_view.InitTransferProgress();
+    m_host.BeginStoredPresetRead(preset, name);
+    m_nTransferCount = 0;
+    const CQueuing transfer(*this, TransferKind::StoredPresetLoad, preset);
+    m_gate.SendMasterOn(pass, FALSE);
+    m_host.QueueStoredPresetBlocks(preset);
+    InitProgress();
     QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
-    m_view.Gate().SendMasterOn(pass, TRUE);
+    m_gate.SendMasterOn(pass, TRUE);
   }
   // The phase changes once the pass has queued all it writes.
-  m_view.Gate().BeginPresetRead();
-  m_view.ShowTransferProgress(TRUE);
+  m_gate.BeginPresetRead();
+  m_host.ShowTransferDialog();
 }
 
 BOOL CPresetTransfers::StoreMachinePreset(int preset, const std::string& name) {
   if (!IsMachinePreset(preset)) return FALSE;
   if (name.empty()) {
-    m_view.ShowMsgBox(LangText(kNameEmptyCn, kNameEmptyEn), MSGBOX_TYPE_OK, LangPromptCode());
+    m_host.AskPerson(LangText(kNameEmptyCn, kNameEmptyEn), MSGBOX_TYPE_OK);
     return FALSE;
   }
   if (IsBlank(name)) {
-    m_view.ShowMsgBox(LangText(kNameBlankCn, kNameBlankEn), MSGBOX_TYPE_OK, LangPromptCode());
+    m_host.AskPerson(LangText(kNameBlankCn, kNameBlankEn), MSGBOX_TYPE_OK);
     return FALSE;
   }
   BYTE field[PRESET_NAME_SIZE] = {};
@@ -246,22 +314,15 @@ BOOL CPresetTransfers::StoreMachinePreset(int preset, const std::string& name) {
     used = IsNameUsed(preset - 1, field, TRUE, kNameCompareBytes) != FALSE;
   }
   if (used) {
-    m_view.ShowMsgBox(LangText(kNameUsedCn, kNameUsedEn), MSGBOX_TYPE_OK, LangPromptCode());
+    m_host.AskPerson(LangText(kNameUsedCn, kNameUsedEn), MSGBOX_TYPE_OK);
     return FALSE;
   }
   // Without a device nothing is written, so no name changes either; the
   // user is told why (the link's failure message, or that none is connected).
   // While a read runs, the image would be packed from data it is about to
   // replace: the door refuses and says so.
-  const CDoorPass pass = m_view.Gate().PassDoor(UserSend::PresetSaveAs);
-  if (pass.Offline()) {
-    const CLinkView::LinkRoute* route = m_view.ActiveRoute();
-    if (route && route->failEn) {
-      m_view.ShowLinkFailMessage();
-    } else {
-      m_view.ShowMsgBox(LangText(g_strNotConnectedCN, g_strNotConnectedEN), MSGBOX_TYPE_OK, LangPromptCode());
-    }
-  }
+  const CDoorPass pass = m_gate.PassDoor(UserSend::PresetSaveAs);
+  if (pass.Offline()) m_host.TellNoDevice(true);
   if (!pass.Sends()) return FALSE;
   std::string shown;
   {
@@ -273,7 +334,7 @@ BOOL CPresetTransfers::StoreMachinePreset(int preset, const std::string& name) {
     QueuePresetWrite(pass, preset, TRUE);
     shown = BytesToString(g_CurPreset.abyName, PRESET_NAME_SIZE);
   }
-  m_view.ShowPresetNameText(shown);
+  m_host.ShowWorkingName(shown);
   return TRUE;
 }
 
@@ -283,10 +344,10 @@ BOOL CPresetTransfers::DeleteMachinePreset(int preset, BOOL ask) {
     const std::string number = std::to_string(preset);
     const std::string question = g_bChinese ? std::string("是否删除") + "第" + number + "组场景?"
                                             : std::string("Are you delete ") + "No." + number + " preset?";
-    if (m_view.ShowMsgBox(question, MSGBOX_TYPE_YESNO, LangPromptCode()) != MSGBOX_ANSWER_YES) return FALSE;
+    if (m_host.AskPerson(question, MSGBOX_TYPE_YESNO) != MSGBOX_ANSWER_YES) return FALSE;
   }
   // A question answered while a read runs passes the same door.
-  const CDoorPass pass = m_view.Gate().PassDoor(UserSend::PresetDelete);
+  const CDoorPass pass = m_gate.PassDoor(UserSend::PresetDelete);
   if (!pass.Sends()) return FALSE;
   // The name goes and, for the current preset, the number with it, in the
   // hold that queues their writes.
@@ -295,7 +356,7 @@ BOOL CPresetTransfers::DeleteMachinePreset(int preset, BOOL ask) {
   if (g_SysData[SYS_CUR_PRESET] == preset) {
     QueuePresetName(pass, preset);
   } else {
-    m_view.Gate().DeliverSystemItem(pass, SYS_SUB_PRESET_NAME, preset);
+    m_gate.DeliverSystemItem(pass, SYS_SUB_PRESET_NAME, preset);
   }
   return TRUE;
 }
@@ -304,10 +365,10 @@ void CPresetTransfers::QueuePresetName(const CDoorPass& pass, int preset) {
   if (preset < 0 || preset > STORED_PRESET_COUNT) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   g_SysData[SYS_CUR_PRESET] = 0;
-  m_view.Gate().QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
-  m_view.Gate().QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
+  m_gate.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, preset));
+  m_gate.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_CUR_PRESET, 0));
   // The device's working preset now goes by its own name, which need not be
   // the one the program shows: a read that found a stored preset current
   // showed that preset's name instead. The device gets the program's.
-  m_view.Gate().QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
+  m_gate.QueueUserFrame(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
 }

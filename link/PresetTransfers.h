@@ -2,8 +2,16 @@
 // one batch under g_csSendQueue with progress positions and the pass of the
 // action that sends it (a file load, a store, a stored preset's read, the
 // stored presets read for an all-presets file, a channel sent whole), and
-// the preset manager's device side. The view owns one; message boxes are
-// shown only after the lock is released.
+// the preset manager's device side. The view owns one and hands it the
+// gate its batches pass, the queue they wait in and what it asks of the
+// view (link/PresetTransferHost.h); message boxes are shown only after the
+// lock is released.
+//
+// It keeps the running progress count the batches (and the link's own
+// start-up read) number their records with, and the transfer it queued
+// last: while records of it wait, a transfer is under way; when the link
+// closes with some of it unsent, what the cut left is told once
+// (link/TransferCut.h), and nothing of it goes out afterwards.
 #pragma once
 
 #include <memory>
@@ -11,14 +19,17 @@
 #include <vector>
 
 #include "link/DoorPass.h"
+#include "link/TransferCut.h"
 #include "platform/WinTypes.h"
 
-class CLinkView;
+class CKTVCommand;
 class CSendData;
+class CSendGate;
+class IPresetTransferHost;
 
 class CPresetTransfers {
 public:
-  explicit CPresetTransfers(CLinkView& view);
+  CPresetTransfers(IPresetTransferHost& host, CSendGate& gate, CKTVCommand& queue);
   CPresetTransfers(const CPresetTransfers&) = delete;
   CPresetTransfers& operator=(const CPresetTransfers&) = delete;
 
@@ -60,12 +71,61 @@ public:
   // current preset number.
   void QueuePresetName(const CDoorPass& pass, int preset);
 
+  // ---- The running progress count of the batch being queued.
+  int TransferCount() const { return m_nTransferCount; }
+  void SetTransferCount(int count) { m_nTransferCount = count; }
+  // The count as it is, then raised by one.
+  int TakePosition() { return m_nTransferCount++; }
+  // The transfer dialog's bar: range 0..count, position 0.
+  void InitProgress() const;
+
+  // ---- A transfer under way, or cut short.
+  // The transfer whose records still wait to go (0: none); its kind's
+  // question for the exit, and what leaving now leaves.
+  unsigned TransferUnderWay() const;
+  std::string LeavingText(bool chinese) const;
+  // The link is closing (the exchanges have stopped, nothing is cleared
+  // yet): a transfer with records left is cut; its notice is announced to
+  // the host. `readUndone`: a stored preset's read was undone. Takes
+  // g_csSendQueue.
+  void NoteLinkClosing(bool readUndone);
+  // The notice of the last cut, once (empty when there is none to say).
+  std::string TakeCutNotice(bool chinese);
+
 private:
+  // Tags every record queued in its life as one transfer's and keeps what
+  // each carries; the caller holds g_csSendQueue for its whole life.
+  class CQueuing {
+  public:
+    CQueuing(CPresetTransfers& transfers, TransferKind kind, int preset = 0, int channel = 0);
+    ~CQueuing();
+    CQueuing(const CQueuing&) = delete;
+    CQueuing& operator=(const CQueuing&) = delete;
+    // The transfer's last record is queued (before its displays show).
+    void End();
+
+  private:
+    CPresetTransfers& m_transfers;
+    TransferKind m_kind;
+    int m_nPreset;
+    int m_nChannel;
+    bool m_bEnded = false;
+  };
+
   // Gives the record the next progress position and queues it.
   void QueueCounted(const CDoorPass& pass, std::unique_ptr<CSendData> record);
   void StartTransferDisplay();
   // Output `channel` as one block, switched off meanwhile; caller holds g_csSendQueue.
   void QueueOutputChannel(const CDoorPass& pass, int channel);
 
-  CLinkView& m_view;
+  IPresetTransferHost& m_host;
+  CSendGate& m_gate;
+  CKTVCommand& m_queue;
+  int m_nTransferCount = 0;
+  // The transfer queued last on this link (its records' tag) and what it
+  // carries; the last one cut, until its notice is taken.
+  unsigned m_nTransfer = 0;
+  unsigned m_nTransfersQueued = 0;
+  std::unique_ptr<CTransferCut> m_pTransfer;
+  std::unique_ptr<CTransferCut> m_pCut;
 };

@@ -128,6 +128,8 @@ constexpr UINT WM_VERSION_CHECK = WM_USER + 161;
 constexpr UINT WM_PRESET_CUSTOM = WM_USER + 162;
 // The disconnect's pause is over: the link may close now.
 constexpr UINT WM_LINK_CLOSE_DUE = WM_USER + 163;
+// A transfer was cut short by the link's close: its notice shows now.
+constexpr UINT WM_TRANSFER_CUT = WM_USER + 164;
 constexpr UINT WM_UPDATE_RESULT = WM_USER + 200;
 constexpr UINT WM_STRIP_SELECT = WM_USER + 200;
 constexpr UINT WM_STRIP_ROLE = WM_USER + 203;

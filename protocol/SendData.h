@@ -73,6 +73,11 @@ public:
   void Admit(SendAdmission by) { m_admission = by; }
   SendAdmission Admission() const { return m_admission; }
 
+  // The whole-preset transfer it belongs to (0: none): what of a transfer a
+  // closed link left unsent is read from the records of it still queued.
+  void SetTransfer(unsigned transfer) { m_nTransfer = transfer; }
+  unsigned GetTransfer() const { return m_nTransfer; }
+
 private:
   std::vector<BYTE> m_frame;
   int m_nLength = 0;
@@ -85,6 +90,7 @@ private:
   BOOL m_bLongWait = FALSE;
   BOOL m_bResendRequested = FALSE;
   SendAdmission m_admission = SendAdmission::None;
+  unsigned m_nTransfer = 0;
 };
 
 // A send record owning the finished frame of `header` and `payload`; null when

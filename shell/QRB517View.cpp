@@ -622,6 +622,13 @@ const char* const kReadUndoneEn =
     "before.";
 const char* const kReadBeganCn = "提问期间开始读取设备数据。";
 const char* const kReadBeganEn = "While the question was open, the device's data began to be read.";
+const char* const kTransferEndedCn = "提问期间与设备的数据传输已完成。";
+const char* const kTransferEndedEn = "While the question was open, the transfer with the device ended.";
+const char* const kTransferCutCn = "提问期间与设备的连接已断开，数据传输未完成。";
+const char* const kTransferCutEn =
+    "While the question was open, the link to the device closed before the transfer with it ended.";
+const char* const kTransferBeganCn = "提问期间开始与设备传输数据。";
+const char* const kTransferBeganEn = "While the question was open, a transfer with the device began.";
 
 std::string WithName(const char* text, const std::string& name) {
   std::string out = text;
@@ -636,11 +643,14 @@ std::string WithName(const char* text, const std::string& name) {
 // the working preset is never lost); NO goes on without saving; Cancel,
 // Escape and the question's close box stay. While the device's data are
 // read there is nothing whole to save: the person quits without saving or
-// stays. An answer that would act on what the program no longer holds as
-// it was asked about (a read began, ended or brought the device's data
-// while the question was open) is not acted on: the person is told what
-// changed and asked again. The exit's windows take input under the cover.
-// Notices raised while a question is open wait until it is answered.
+// stays. While a transfer with the device runs, the person first hears
+// what leaving now leaves on the device, and goes on or stays (the
+// transfer then runs to its end). An answer that would act on what the
+// program no longer holds as it was asked about (a read began, ended or
+// brought the device's data, a transfer ended or the link closed while the
+// question was open) is not acted on: the person is told what changed and
+// asked again. The exit's windows take input under the cover. Notices
+// raised while a question is open wait until it is answered.
 bool CQRB517View::ConfirmExit() {
   const CTransferCover::CUsableWindows exitWindows;
   for (;;) {
@@ -653,11 +663,18 @@ bool CQRB517View::ConfirmExit() {
 }
 
 CQRB517View::ExitState CQRB517View::ExitStateNow() const {
-  return {IsAwaitingDeviceData() != FALSE, DeviceDataTaken()};
+  return {IsAwaitingDeviceData() != FALSE, DeviceDataTaken(), Transfers().TransferUnderWay()};
 }
 
+// An answer to the transfer's question given after it ended is not taken
+// further: the caller finds the state changed and says what changed.
 CQRB517View::ExitAnswer CQRB517View::AskExit(const ExitState& state) {
   const CMessageBoxQueue::CHold noticesWait;
+  if (state.transfer != 0) {
+    const int answer = ShowMsgBox(Transfers().LeavingText(g_bChinese != 0), MB_YESNO, LangPromptCode());
+    if (answer != IDYES) return ExitAnswer::Stay;
+    if (ExitStateNow() != state) return ExitAnswer::Quit;
+  }
   if (state.awaited) {
     const int answer = ShowMsgBox(LangText(kQuitUnsavedCn, kQuitUnsavedEn), MB_YESNO, LangPromptCode());
     return answer == IDYES ? ExitAnswer::Quit : ExitAnswer::Stay;
@@ -672,8 +689,13 @@ CQRB517View::ExitAnswer CQRB517View::AskExit(const ExitState& state) {
 }
 
 void CQRB517View::TellWhatChangedSince(const ExitState& asked) {
+  const unsigned transfer = Transfers().TransferUnderWay();
   std::string text;
-  if (IsAwaitingDeviceData()) {
+  if (transfer != asked.transfer && transfer != 0) {
+    text = LangText(kTransferBeganCn, kTransferBeganEn);
+  } else if (transfer != asked.transfer) {
+    text = IsConnected() ? LangText(kTransferEndedCn, kTransferEndedEn) : LangText(kTransferCutCn, kTransferCutEn);
+  } else if (IsAwaitingDeviceData()) {
     text = LangText(kReadBeganCn, kReadBeganEn);
   } else if (DeviceDataTaken() != asked.taken) {
     text = WithName(LangText(kDataCameInCn, kDataCameInEn), CurrentPresetNameShown());

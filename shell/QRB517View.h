@@ -205,7 +205,8 @@ public:
   // asks it, CSaveData_Dlg): whether to save the working preset file first. True to go on
   // closing; false to stay (asked to stay, or the save did not happen).
   // While the device's data are read it asks instead whether to quit
-  // without saving.
+  // without saving; while a transfer with the device runs it says first
+  // what leaving now leaves on the device.
   bool ConfirmExit();
 
   // Window messages: the link's, then the view's commands.
@@ -340,14 +341,17 @@ private:
   void OnExit();
   // What the exit's questions asked about, and what their answers do.
   struct ExitState {
-    bool awaited;    // the device's data were being read
-    unsigned taken;  // reads whose data the program had taken
+    bool awaited;       // the device's data were being read
+    unsigned taken;     // reads whose data the program had taken
+    unsigned transfer;  // the transfer under way (0: none)
     bool operator==(const ExitState&) const = default;
   };
   enum class ExitAnswer { Save, Quit, Stay };
   ExitState ExitStateNow() const;
   // The exit question as `state` calls for it: save and exit, exit, or
   // stay; while the device's data are read, quit without saving or stay.
+  // During a transfer it first says what leaving now leaves: go on, or
+  // stay (the transfer runs to its end).
   ExitAnswer AskExit(const ExitState& state);
   // What changed since the question was asked about `asked`.
   void TellWhatChangedSince(const ExitState& asked);

@@ -26,6 +26,11 @@ namespace KTV_SUITE_ID {
 namespace {
 
 constexpr int kStoredPresetRead = 3;
+const char* const kStoredReadCut =
+    "Loading stored preset 3 did not finish. The device's output is switched off. Its channels are partly stored "
+    "preset 3's, partly what it held, under its old name. The program shows what it showed before. The program "
+    "switches nothing back on by itself: switch the output on with the master switch of the output page once the "
+    "device holds what you want.";
 
 enum class Failure {
   Pulled,  // the USB device is pulled
@@ -112,8 +117,16 @@ protected:
     sim->Device().AddFault({c.at, c.failure == Failure::Pulled ? DevsimFault::Unplug : fault, 1, 0});
     View().Transfers().LoadMachinePreset(kStoredPresetRead);
   }
+  // The link has closed and what the program says of it is said: a stored
+  // preset's read is a transfer with the device, whose cut is told once
+  // the close is done.
   bool LinkGone() {
-    return PumpUntil([this] { return !View().IsConnected() && !g_bBusy.load(); });
+    if (!PumpUntil([this] { return !View().IsConnected() && !g_bBusy.load(); })) return false;
+    if (GetParam().read != ReadOf::AStoredPreset) return true;
+    return PumpUntil([this] {
+      const std::vector<std::string> said = rig->presenter.Texts();
+      return std::find(said.begin(), said.end(), kStoredReadCut) != said.end();
+    });
   }
 
   CPlatformTempDir folder;

@@ -1,0 +1,104 @@
+// What a whole-preset transfer left on the device when the link closed
+// before its last record was acknowledged, and the one place that says it
+// (and what leaving the program in the middle of one would leave).
+//
+// The transfer is known by its records, as they were queued: what each one
+// carries (the master switch off or back, a preset's channel records, a
+// stored preset's name, a channel's own switch) and how many of them, from
+// the end, the device had not acknowledged when the link closed. Records go
+// out in order, so the acknowledged ones are the first; the first one not
+// acknowledged may have reached the device without its answer (the link
+// went while it was on the wire): whatever it carries is said as "may".
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CSendData;
+
+enum class TransferKind {
+  StoredPresetLoad,    // the preset manager's load: a stored preset read into the working one
+  PresetFileLoad,      // a single-preset file sent as the working preset
+  AllPresetsFileLoad,  // an all-presets file: every preset and the system blocks
+  PresetStore,         // the preset manager's save: the working preset stored as a stored preset
+  AllPresetsRead,      // the stored presets read for an all-presets file
+  MusicChannelSend,    // one music input sent whole
+  OutputChannelSend,   // outputs sent whole
+};
+
+// What one record of a transfer carries.
+enum class TransferPart {
+  MasterOff,   // the device's master switch turned off (the transfer's first block B)
+  MasterBack,  // ... and back as it was (its last block B)
+  Channels,    // a channel record of preset `index` (0: the working preset), written or read
+  Name,        // the name of preset `index`
+  SwitchOff,   // the own switch of channel `index` (music 0-5, output 8 + n) turned off
+  SwitchOn,    // ... and on again
+  Other,       // the roles, the system blocks, the current preset number
+};
+
+struct TransferRecordPart {
+  TransferPart part = TransferPart::Other;
+  int index = 0;
+  bool operator==(const TransferRecordPart&) const = default;
+};
+
+class CTransferCut {
+public:
+  // Index of an output's own switch among the channels' (SwitchOff/SwitchOn).
+  static constexpr int kOutputSwitchBase = 8;
+
+  // Transfer `kind` of stored preset `preset` (a load or a store) or of
+  // music input `channel` (a channel sent), whose records, in queue order,
+  // carry `parts`.
+  CTransferCut(TransferKind kind, int preset, int channel, std::vector<TransferRecordPart> parts);
+
+  // What each record of a transfer carries, in queue order.
+  static std::vector<TransferRecordPart> PartsOf(const std::vector<const CSendData*>& records);
+
+  // The link closed with the last `left` records not acknowledged, the first
+  // of them on the wire or not; `readUndone`: the program took back what it
+  // held before a stored preset's read.
+  void SetCut(int left, bool onTheWire, bool readUndone);
+  bool IsCut() const { return m_nLeft > 0; }
+
+  TransferKind Kind() const { return m_kind; }
+  int Preset() const { return m_nPreset; }
+
+  // The notice of the cut: what did not finish, what the device holds now,
+  // what the program shows and what to do.
+  std::string Text(bool chinese) const;
+  // What leaving the program now, in the middle of this transfer, leaves.
+  std::string LeavingText(bool chinese) const;
+
+private:
+  // How far the records carrying `part` (of `index`) got.
+  struct Reach {
+    int records = 0;
+    int left = 0;
+    bool onTheWire = false;  // the first record not acknowledged is one of them
+    bool None() const { return records == 0; }
+    bool Whole() const { return left == 0; }
+    bool Untouched() const { return records > 0 && left == records && !onTheWire; }
+  };
+  Reach ReachOf(TransferPart part, int index) const;
+  bool MasterFramed() const;
+  // The master switch, or a channel's own, may be left off.
+  bool LeavesSwitchesOff() const;
+
+  std::string What(bool chinese) const;
+  std::string MasterText(bool chinese) const;
+  std::string ContentText(bool chinese) const;
+  std::string StoredPresetsText(bool chinese) const;
+  std::string StoreText(bool chinese) const;
+  std::string SwitchesText(bool chinese) const;
+  std::string ProgramText(bool chinese) const;
+
+  TransferKind m_kind;
+  int m_nPreset;
+  int m_nChannel;
+  std::vector<TransferRecordPart> m_parts;
+  int m_nLeft = 0;
+  bool m_bOnTheWire = false;
+  bool m_bReadUndone = false;
+};

@@ -1,0 +1,215 @@
+// Leaving the program while a preset file goes to the device. The device's
+// master switch is off until the file's last record is in, so the close
+// says first that a transfer is under way and what leaving now leaves on
+// the device: leaving then stops it there (the device keeps its output
+// off and part of the file, and nothing more reaches it); staying lets it
+// run to its end. An answer given after the transfer ended, or after the
+// link closed, is not acted on: the person hears what changed and is asked
+// the exit question as it stands now.
+#include "DeviceDialogRig.h"
+
+#include "protocol/SystemLayout.h"
+#include "shell/MainFrame.h"
+#include "shell/MessageBox.h"
+#include "shell/MessageBoxDialogPresenter.h"
+#include "shell/SaveData_Dlg.h"
+#include "support/PlatformTempDir.h"
+
+#include <QPushButton>
+
+#include <string>
+#include <vector>
+
+namespace KTV_SUITE_ID {
+
+namespace {
+
+const char* const kLeavingEn =
+    "A transfer with the device is under way (loading a preset file to the device). If you leave now, it stops "
+    "where it is: the device's output stays switched off and the device keeps only part of what was being sent. "
+    "Leave all the same?";
+const char* const kLeavingCn =
+    "正在与设备传输数据（正在将预置文件载入设备）。如果现在退出，传输将中止：设备的输出将保持关闭，设备中只有部分数据。"
+    "是否仍然退出?";
+const char* const kEndedEn = "While the question was open, the transfer with the device ended.";
+const char* const kClosedEn =
+    "While the question was open, the link to the device closed before the transfer with it ended.";
+
+void ClickButton(QWidget& button) {
+  SendClick(&button, QPoint(button.width() / 2, button.height() / 2));
+  PumpEvents();
+}
+
+class ExitDuringATransfer : public DeviceDialogTest {
+protected:
+  void PrepareDevice(CDevsimState& state) override {
+    state.SeedNonDefault(43);
+    state.sys[SYS_MASTER_ON] = 1;
+  }
+  void SetUp() override {
+    DeviceDialogTest::SetUp();
+    if (HasFatalFailure()) return;
+    g_bChinese = 0;
+    ASSERT_TRUE(View().SavePresetFileTo(file, "Leaving"));
+  }
+  void TearDown() override {
+    SetMessageBoxPresenter(nullptr);
+    DeviceDialogTest::TearDown();
+  }
+
+  // The file goes to the device, which keeps back its answer to output 4:
+  // the transfer is under way, the device's output off.
+  void StartTheTransferHeld() {
+    HoldNextReply({kDevsimWrite, kDevsimTypeOutput, 3, -1, 0});
+    ASSERT_TRUE(View().LoadPresetFileFrom(file, "Leaving"));
+    ASSERT_TRUE(WaitForTheHeldReply());
+    ASSERT_TRUE(Covered());
+    ASSERT_EQ(DeviceMaster(), 0);
+    SetMessageBoxPresenter(&m_boxes);
+  }
+  // The held answer goes; the transfer runs to its end.
+  testing::AssertionResult LetTheTransferEnd() {
+    sim->ReleaseHeldReplies();
+    if (PumpUntil([this] { return View().Transfers().TransferUnderWay() == 0; })) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the transfer did not end; " << LinkLostReason();
+  }
+  // Answers the exit question (CSaveData_Dlg) with `answer`, counting it.
+  void AnswerTheExitQuestion(int answer) {
+    answers.On<CSaveData_Dlg>([this, answer](CSaveData_Dlg& question) {
+      ShowModalWindow(question);
+      ++exitQuestions;
+      ClickButton(answer == SAVE_DATA_NO ? question.NoButton() : question.CancelButton());
+    });
+  }
+  CMainFrame& Frame() { return *rig->App().GetMainFrame(); }
+  BYTE DeviceMaster() const { return sim->Device().State().sys[SYS_MASTER_ON]; }
+
+  CPlatformTempDir folder;
+  std::string file = folder.File("leaving.qjas");
+  int exitQuestions = 0;
+
+private:
+  CMessageBoxDialogPresenter m_boxes;
+};
+
+struct LeaveCase {
+  const char* name;
+  int chinese;
+  bool leave;  // the transfer's question answered: leave now (else stay)
+};
+
+class EachAnswer : public ExitDuringATransfer, public testing::WithParamInterface<LeaveCase> {};
+
+// The close asks about the transfer first, in the program's language and
+// taking input under the cover. Leaving goes on to the exit question (NO:
+// exit) and stops the transfer where it was: the device keeps its output
+// off and nothing more reaches it. Staying keeps the program and lets the
+// transfer run to its end: the device's output is on again and it holds
+// the file.
+TEST_P(EachAnswer, DoesWhatTheQuestionSaid) {
+  const LeaveCase& c = GetParam();
+  if (c.chinese) View().SetLanguage(TRUE);
+  StartTheTransferHeld();
+  if (HasFatalFailure()) return;
+  std::vector<std::string> told;
+  std::vector<bool> usable;
+  answers.On<CMessageBox>([&](CMessageBox& box) {
+    ShowModalWindow(box);
+    told.push_back(box.GetText());
+    usable.push_back(box.isEnabled());
+    ClickButton(c.leave ? *box.FirstButton() : *box.SecondButton());
+  });
+  AnswerTheExitQuestion(SAVE_DATA_NO);
+  Frame().close();
+  PumpEvents();
+  EXPECT_EQ(told, std::vector<std::string>{c.chinese ? kLeavingCn : kLeavingEn});
+  EXPECT_EQ(usable, std::vector<bool>{true}) << "the question under the cover took no input";
+  EXPECT_EQ(exitQuestions, c.leave ? 1 : 0);
+  if (c.leave) {
+    EXPECT_FALSE(Frame().isVisible());
+    ASSERT_TRUE(View().HasShutDownLink());
+    const size_t left = Mark();
+    sim->ReleaseHeldReplies();
+    EXPECT_EQ(DeviceMaster(), 0) << "the device's output as the transfer left it";
+    EXPECT_EQ(Mark(), left) << "sent after the program left";
+    return;
+  }
+  EXPECT_TRUE(Frame().isVisible());
+  ASSERT_TRUE(LetTheTransferEnd());
+  ASSERT_TRUE(WaitOnline());
+  ASSERT_TRUE(WaitUntilQuiet());
+  EXPECT_EQ(DeviceMaster(), 1);
+  EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EachAnswer,
+                         testing::Values(LeaveCase{"Leave", 0, true}, LeaveCase{"StayInChinese", 1, false},
+                                         LeaveCase{"LeaveInChinese", 1, true}, LeaveCase{"Stay", 0, false}),
+                         [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+// The transfer's question is open when the transfer ends, or when the
+// device is pulled and the link closes; the person then answers leave.
+// That answer was about a transfer no longer under way: the person hears
+// what changed (after the link's own notices, when it closed) and is asked
+// the exit question as things stand, whose answer then acts.
+struct ChangedCase {
+  const char* name;
+  bool pulled;  // the link closes (else the transfer ends)
+  int exitAnswer;
+  bool closes;
+};
+
+class AnsweredAfterAChange : public ExitDuringATransfer, public testing::WithParamInterface<ChangedCase> {};
+
+TEST_P(AnsweredAfterAChange, IsAskedAgainWithWhatChanged) {
+  const ChangedCase& c = GetParam();
+  StartTheTransferHeld();
+  if (HasFatalFailure()) return;
+  std::vector<std::string> told;
+  answers.On<CMessageBox>([&](CMessageBox& box) {
+    ShowModalWindow(box);
+    told.push_back(box.GetText());
+    if (box.GetText() == kLeavingEn) {
+      if (c.pulled) {
+        sim->UnplugHid();
+        ASSERT_TRUE(PumpUntil([this] { return !View().IsConnected(); }));
+        PumpEvents();
+      } else {
+        ASSERT_TRUE(LetTheTransferEnd());
+      }
+    }
+    ClickButton(*box.FirstButton());
+  });
+  AnswerTheExitQuestion(c.exitAnswer);
+  Frame().close();
+  PumpEvents();
+  std::vector<std::string> expected = {kLeavingEn};
+  if (c.pulled) {
+    expected.push_back("Connection failure!");
+    expected.push_back(
+        "The preset file was not loaded to the device whole. The device's output is switched off. Its channels are "
+        "partly the file's, partly what it held. Once the device is connected again, the program shows what it "
+        "holds: load the file again then. The program switches nothing back on by itself: switch the output on with "
+        "the master switch of the output page once the device holds what you want.");
+  }
+  expected.push_back(c.pulled ? kClosedEn : kEndedEn);
+  EXPECT_EQ(told, expected);
+  EXPECT_EQ(exitQuestions, 1) << "the exit question asked after what changed";
+  EXPECT_EQ(!Frame().isVisible(), c.closes);
+  EXPECT_EQ(DeviceMaster(), c.pulled ? 0 : 1);
+  if (!c.closes && !c.pulled) {
+    EXPECT_TRUE(WaitOnline());
+    EXPECT_TRUE(WaitUntilQuiet());
+    EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, AnsweredAfterAChange,
+                         testing::Values(ChangedCase{"EndedThenExit", false, SAVE_DATA_NO, true},
+                                         ChangedCase{"EndedThenStay", false, SAVE_DATA_STAY, false},
+                                         ChangedCase{"PulledThenExit", true, SAVE_DATA_NO, true}),
+                         [](const testing::TestParamInfo<ChangedCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+}  // namespace KTV_SUITE_ID
