@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes through both directions of the GBK codec.
 // Whatever converts must convert back to the same bytes: text the codec
-// accepts is carried whole, never with a character dropped.
+// accepts is carried whole, never with a character dropped; the part kept
+// for a byte budget is carried whole and keeps to the budget.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,5 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (GbkByteLength(bytes) != -1) {
     std::abort();
   }
+  const std::size_t budget = size == 0 ? 0 : data[0] % 20;
+  TextConversion kept = Utf8ToGbk(Utf8KeptInGbk(bytes, budget));
+  if (!kept.ok || kept.text.size() > budget) std::abort();
   return 0;
 }

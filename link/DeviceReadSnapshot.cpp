@@ -13,6 +13,7 @@ void CDeviceReadSnapshot::Take() {
   m_nCurInCh = g_nCurInCh;
   m_nInMode = g_nInMode;
   m_bMapLock = g_bMapLock;
+  m_sourceTable = g_InputSourceTable;
 }
 
 void CDeviceReadSnapshot::Restore() const {
@@ -23,4 +24,5 @@ void CDeviceReadSnapshot::Restore() const {
   g_nCurInCh = m_nCurInCh;
   g_nInMode = m_nInMode;
   g_bMapLock = m_bMapLock;
+  g_InputSourceTable = m_sourceTable;
 }

@@ -2,12 +2,14 @@
 // the read starts and given back whole when the link closes before the
 // read is in, so the program holds either what it held or all the device
 // sent, never a mix of the two that a file could keep (the working name
-// and the roles of the device over the program's own channel records).
+// and the roles of the device over the program's own channel records), nor
+// an input selection the pages never showed.
 #pragma once
 
 #include <array>
 
 #include "model/DataDefine.h"
+#include "model/InputSourceTable.h"
 #include "protocol/PresetImage.h"
 
 class CDeviceReadSnapshot {
@@ -24,4 +26,7 @@ private:
   int m_nCurInCh = 0;
   int m_nInMode = 0;
   int m_bMapLock = 0;
+  // The mixer source and what the current input may take: the device's
+  // status changes them while the read runs.
+  CInputSourceTable m_sourceTable;
 };

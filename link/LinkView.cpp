@@ -147,6 +147,7 @@ void CLinkView::BeginStoredPresetRead(int preset, const BYTE* name) {
 void CLinkView::KeepDataBeforeRead() {
   if (!m_pReadSnapshot) m_pReadSnapshot = std::make_unique<CDeviceReadSnapshot>();
   m_pReadSnapshot->Take();
+  m_nSourceModeBeforeRead = m_nSourceModeShown;
 }
 
 void CLinkView::UndoUnfinishedRead() {
@@ -159,13 +160,14 @@ void CLinkView::UndoUnfinishedRead() {
   SpkRoleReloadFromSysData();
   for (int output = 0; output < OUT_CHANNEL_COUNT; ++output) ApplyOutputRole(output, GetOutputRole(output));
   SpkRoleApplyAll();
+  ++m_nReadsUndone;
   m_bReadUndoneUnshown = true;
 }
 
 // The windows show the program's own data again as after a file load.
 void CLinkView::ShowDataAfterUndoneRead() {
   ApplyMapLock();
-  TakeDeviceInputSelection();
+  ShowSourceModeOf(m_nSourceModeBeforeRead);
   ShowCurrentMode();
   RefreshPresetName();
   RefreshInputSourceAfterLoad();

@@ -166,6 +166,9 @@ public:
   void OnDeviceLost();
   void ShowLinkFailMessage();
   void SelectSourceMode(int value, BOOL send);
+  // Counts the reads the program undid (UndoUnfinishedRead): what the link
+  // reported to the pages before one was undone no longer holds.
+  unsigned ReadsUndone() const { return m_nReadsUndone; }
   // For the firmware-update dialog and its reconnect thread. The update's
   // link opens only with the pass its door gave (a pass for the update
   // that the door did not refuse).
@@ -328,7 +331,12 @@ private:
   // or edit the half-read data meanwhile), and the windows show it again
   // once the link's displays are reset (ShowDataAfterUndoneRead).
   void UndoUnfinishedRead();
+  // The pages and the source buttons show again what they showed before
+  // the read: the input selection the snapshot gave back, not one taken
+  // anew from its bytes.
   void ShowDataAfterUndoneRead();
+  // Source buttons 2826, 2827, 2818 show `value`, which is kept as what they show.
+  void ShowSourceModeOf(int value);
   // The device's current input and input mode, from the system bytes, go to
   // the pages and the source buttons (nothing is sent).
   void TakeDeviceInputSelection();
@@ -379,6 +387,11 @@ private:
   std::unique_ptr<CDeviceReadSnapshot> m_pReadSnapshot;
   // A read was undone; the windows still show what it had brought.
   bool m_bReadUndoneUnshown = false;
+  unsigned m_nReadsUndone = 0;
+  // The value the source buttons show, and what they showed when the read
+  // under way began: the read shows the device's input on them.
+  int m_nSourceModeShown = 0;
+  int m_nSourceModeBeforeRead = 0;
   // Reads whose data the program took (DeviceDataTaken).
   unsigned m_nDeviceDataTaken = 0;
   CLinkExchange m_exchange{*this};

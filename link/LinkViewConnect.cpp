@@ -375,15 +375,15 @@ void CLinkView::ShowLinkFailMessage() {
 // nothing, and the buttons show the input that still holds.
 void CLinkView::SelectSourceMode(int value, BOOL send) {
   if (!send) {
-    ShowSourceMode(value);
+    ShowSourceModeOf(value);
     return;
   }
   const CDoorPass pass = m_gate.PassDoor(UserSend::SourceButton);
   if (pass.Refused()) {
-    ShowSourceMode(GetSysByte(SYS_CUR_INPUT));
+    ShowSourceModeOf(GetSysByte(SYS_CUR_INPUT));
     return;
   }
-  ShowSourceMode(value);
+  ShowSourceModeOf(value);
   CCriticalSectionGuard guard(g_csSendQueue);
   g_SysData[SYS_CUR_INPUT] = static_cast<BYTE>(value);
   if (!g_InputSourceTable.SelectChannel(value, g_nInMode)) g_SysData[SYS_INPUT_SOURCE] = SYS_SOURCE_NONE;
@@ -393,6 +393,11 @@ void CLinkView::SelectSourceMode(int value, BOOL send) {
   }
   m_gate.DeliverSystemItem(pass, SYS_SUB_BLOCK_A);
   ShowDeviceInputChannel(g_SysData[SYS_INPUT_SOURCE], value);
+}
+
+void CLinkView::ShowSourceModeOf(int value) {
+  m_nSourceModeShown = value;
+  ShowSourceMode(value);
 }
 
 // ---- Connects of the firmware update ----------------------------------------

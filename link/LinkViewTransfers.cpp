@@ -22,7 +22,6 @@
 
 namespace {
 
-const char* const kCustomCn = "自定义";
 const char* const kSaveWaitsCn = "正在读取设备数据，文件不会包含这些数据，请在数据传输结束后再保存。";
 const char* const kSaveWaitsEn =
     "The device's data are still being read: the file would not hold them. Save it when the data transmission has "
@@ -34,11 +33,7 @@ std::string CurrentImageName() {
 }
 
 // The image's name as the form shows it: "Custom" in the program's language.
-std::string CurrentNameShown() {
-  std::string name = CurrentImageName();
-  if (name == g_strDefaultPresetName) name = g_bChinese ? kCustomCn : g_strDefaultPresetName;
-  return name;
-}
+std::string CurrentNameShown() { return PresetNameAsShown(CurrentImageName()); }
 
 }  // namespace
 
@@ -50,11 +45,8 @@ void CLinkView::ShowPresetName(BOOL flag) {
 }
 
 void CLinkView::RefreshPresetName() {
-  std::string name = CurrentImageName();
-  if (!name.empty() && GetSysByte(SYS_CUR_PRESET) == 0 && name == g_strDefaultPresetName && g_bChinese) {
-    name = kCustomCn;
-  }
-  ShowPresetNameText(name);
+  const std::string name = CurrentImageName();
+  ShowPresetNameText(GetSysByte(SYS_CUR_PRESET) == 0 ? PresetNameAsShown(name) : name);
 }
 
 std::string CLinkView::CurrentPresetNameShown() const { return CurrentNameShown(); }
@@ -65,7 +57,7 @@ void CLinkView::ShowCurrentPresetName() {
 }
 
 LRESULT CLinkView::OnPresetCustom(WPARAM /*wParam*/, LPARAM /*lParam*/) {
-  ShowPresetNameText(g_bChinese ? std::string(kCustomCn) : g_strDefaultPresetName);
+  ShowPresetNameText(PresetNameAsShown(g_strDefaultPresetName));
   g_bNameChanged = 1;
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "model/DataDefine.h"
@@ -9,6 +10,8 @@
 #include "platform/TextCodec.h"
 
 namespace {
+
+constexpr const char* kCustomNameCn = "自定义";
 
 // Device names may hold bytes that are not GBK (a dangling lead byte where a
 // field was cut, or junk): such bytes show as '?', the rest is kept.
@@ -45,6 +48,8 @@ std::optional<std::string> EncodeGbk(const std::string& utf8) {
   return gbk.text;
 }
 
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
 bool IsTrimSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 std::string FieldText(const BYTE* bytes, int n) {
@@ -72,6 +77,20 @@ BOOL TextFitsField(const std::string& text, int size) {
 }
 
 BOOL TextHasDeviceForm(const std::string& text) { return EncodeGbk(text) ? TRUE : FALSE; }
+
+// Trimmed before the cut, so spaces left where characters went never take
+// the place of the characters after them.
+std::string DeviceNameFrom(const std::string& text, int maxBytes) {
+  if (maxBytes <= 0) return std::string();
+  std::string name = text;
+  std::erase_if(name, IsControl);
+  name = TrimText(Utf8KeptInGbk(name, std::numeric_limits<std::size_t>::max()));
+  return TrimText(Utf8KeptInGbk(name, static_cast<std::size_t>(maxBytes)));
+}
+
+std::string PresetNameAsShown(const std::string& name) {
+  return g_bChinese && name == g_strDefaultPresetName ? std::string(kCustomNameCn) : name;
+}
 
 BOOL WriteTextField(BYTE* dest, int size, const std::string& text) {
   if (!dest || size <= 0) return FALSE;

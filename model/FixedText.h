@@ -29,6 +29,15 @@ BOOL WriteTextField(BYTE* dest, int size, const std::string& text);
 // services (ShowFieldTextError).
 BOOL StringToBytes(BYTE* dest, int size, const std::string& text);
 BOOL StringToField(BYTE* dest, const std::string& text, int size);
+// The name the device is given for a text it did not type into a field (a
+// file's title): the characters the device can store (no control
+// characters), the ends trimmed, at most maxBytes GBK bytes and never half a
+// character. Empty when nothing is left.
+std::string DeviceNameFrom(const std::string& text, int maxBytes);
+// A working preset's name as the form shows it: the default name in the
+// program's language.
+std::string PresetNameAsShown(const std::string& name);
+
 // Why a field refuses the text, in the current language: characters the
 // device cannot store, else "Char len error!".
 void ShowFieldTextError(const std::string& text);

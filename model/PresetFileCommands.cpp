@@ -64,17 +64,6 @@ std::string ParentFolder(const std::string& path) {
   return path.substr(0, start - 1);
 }
 
-// Drops a multi-byte character cut short at the end of a UTF-8 text.
-void TrimPartialCharacter(std::string& text) {
-  std::size_t lead = text.size();
-  while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
-  if (lead == 0) return;
-  const unsigned char c = static_cast<unsigned char>(text[lead - 1]);
-  if (c < 0x80) return;
-  const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-  if (text.size() - (lead - 1) < need) text.resize(lead - 1);
-}
-
 }  // namespace
 
 std::string PresetFileSaveErrorText(int kind) {
@@ -119,23 +108,15 @@ std::string CPresetFileCommands::FileTitle(const std::string& path) {
 // The lock is free again when the name shows.
 void CPresetFileCommands::SetPresetName(const std::string& text) { ShowPresetNameText(TakePresetName(text)); }
 
+// The form shows what the image holds, which is what the device is sent:
+// the title's characters the device can store, never half of one.
 std::string CPresetFileCommands::TakePresetName(const std::string& text) {
-  const int n = static_cast<int>(std::min<std::size_t>(text.size(), PRESET_NAME_FROM_FILE_MAX));
-  std::string display;
-  std::string device;
-  for (int i = 0; i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const bool lastAfterSingleByte =
-        n == PRESET_NAME_FROM_FILE_MAX && i == n - 1 && static_cast<unsigned char>(text[n - 2]) < 0x80;
-    if (!lastAfterSingleByte) display += static_cast<char>(c);
-    if (c < 0x80) device += static_cast<char>(c);
-  }
-  TrimPartialCharacter(display);
+  const std::string name = DeviceNameFrom(text, PRESET_NAME_FROM_FILE_MAX);
   CCriticalSectionGuard lock(g_csSendQueue);
-  WriteTextField(g_CurPreset.abyName, PRESET_NAME_SIZE, device.empty() ? g_strDefaultPresetName : device);
-  g_strPresetName = display;
+  WriteTextField(g_CurPreset.abyName, PRESET_NAME_SIZE, name.empty() ? g_strDefaultPresetName : name);
+  g_strPresetName = BytesToString(g_CurPreset.abyName, PRESET_NAME_SIZE);
   g_bNameChanged = 1;
-  return display;
+  return PresetNameAsShown(g_strPresetName);
 }
 
 // ---- Folders ------------------------------------------------------------------------

@@ -40,7 +40,7 @@ extern std::string g_strAllPresetsPath;
 // Where the chosen folders are remembered.
 inline constexpr const char* PC_FILE_KEY = "Software\\MQ-T3_1.exe\\PC_File";
 
-// Longest preset name taken from a file name, in bytes.
+// Longest preset name taken from a file name, in the device's (GBK) bytes.
 constexpr int PRESET_NAME_FROM_FILE_MAX = 13;
 
 // Error texts of each kind (both languages); the right one for g_bChinese.
@@ -128,9 +128,10 @@ public:
   // The file name without folder and without its last extension.
   static std::string FileTitle(const std::string& path);
 
-  // The working preset's name from a text (a file title): at most 13 bytes;
-  // the device gets only the single-byte characters ("Custom" when none
-  // are left), the form shows the text. Sets g_bNameChanged.
+  // The working preset's name from a text (a file title): the characters
+  // the device can store, at most 13 GBK bytes ("Custom" when none are
+  // left); the form shows exactly what the device is sent. Sets
+  // g_bNameChanged.
   virtual void SetPresetName(const std::string& text);
 
 protected:

@@ -75,6 +75,18 @@ TextConversion RefusedUnlessItComesBack(TextConversion gbk, std::string_view utf
   return refused;
 }
 
+// Bytes of the UTF-8 character `text` starts with; 1 for a byte that starts
+// none, so the next byte is looked at on its own.
+std::size_t Utf8CharacterLength(std::string_view text) {
+  const unsigned char lead = static_cast<unsigned char>(text[0]);
+  const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (need > text.size()) return 1;
+  for (std::size_t i = 1; i < need; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+  }
+  return need;
+}
+
 }  // namespace
 
 TextConversion Utf8ToGbk(std::string_view utf8) {
@@ -90,4 +102,19 @@ TextConversion GbkToUtf8(std::string_view gbk) {
 int GbkByteLength(std::string_view utf8) {
   TextConversion gbk = Utf8ToGbk(utf8);
   return gbk.ok ? static_cast<int>(gbk.text.size()) : -1;
+}
+
+std::string Utf8KeptInGbk(std::string_view utf8, std::size_t maxBytes) {
+  std::string kept;
+  std::size_t bytes = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::string_view character = utf8.substr(at, Utf8CharacterLength(utf8.substr(at)));
+    at += character.size();
+    const TextConversion gbk = Utf8ToGbk(character);
+    if (!gbk) continue;
+    if (gbk.text.size() > maxBytes - bytes) break;
+    bytes += gbk.text.size();
+    kept += character;
+  }
+  return kept;
 }

@@ -271,6 +271,9 @@ void CProgramDlg::StorePresetName() {
     ShowFieldTextError(m_strName);
     return;
   }
+  // The ends' spaces are not kept: the device's name is the one every
+  // window shows, and they show it without them.
+  if (!IsBlank(m_strName)) m_strName = TrimText(m_strName);
   if (!m_pView->Transfers().StoreMachinePreset(m_nRow, m_strName)) {
     m_strUnsavedName = m_strName;
     m_nUnsavedRow = m_nRow;

@@ -75,13 +75,19 @@ void CQRB517View::UpdateOutputLamps(const COutputLevelReadings& readings) {
 }
 
 // Posted, in the contract's order, as the device's report reaches them after
-// the status handler is done; a page closed meanwhile hears nothing.
+// the status handler is done; a page closed meanwhile hears nothing, nor
+// does one when the read the report came in was undone meanwhile: the
+// program took back the input it held before.
 void CQRB517View::ShowDeviceInputChannel(int source, int channel) {
+  const unsigned undone = ReadsUndone();
   for (int index : kInputChannelNoticeOrder) {
     IViewPage* page = BuiltPage(index);
     if (!page) continue;
     QMetaObject::invokeMethod(
-        &page->PageWindow(), [page, source, channel] { page->OnDeviceInputChannel(source, channel); },
+        &page->PageWindow(),
+        [this, page, source, channel, undone] {
+          if (ReadsUndone() == undone) page->OnDeviceInputChannel(source, channel);
+        },
         Qt::QueuedConnection);
   }
 }

@@ -888,34 +888,42 @@ TEST_F(TransferTest, NameDisplayRules) {
   EXPECT_EQ(g_bNameChanged, 1);
 }
 
-// The working preset's name from a file title: the form shows at most 12 or
-// 13 bytes, the device gets the single-byte characters, "Custom" when none.
+// The working preset's name from a file title: the form shows what the
+// image holds and the device is sent, the default name in the program's
+// language when the title leaves the device nothing it can hold.
 TEST_F(TransferTest, PresetNameFromATitle) {
   CConnectRig offline;
   offline.view = std::make_unique<TransferView>();
   auto* v = static_cast<TransferView*>(offline.view.get());
   struct Case {
     std::string title;
+    bool chinese;
     std::string shown;
     std::string image;
   };
+  const std::string party = "Party\xf0\x9f\x8e\x89\xf0\x9f\x87\xa8\xf0\x9f\x87\xb3x";
   const std::vector<Case> cases = {
-      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL", "ABCDEFGHIJKLM"},
-      {"Rock", "Rock", "Rock"},
-      {"中文名字", "中文名字", "Custom"},
-      {"", "", "Custom"},
+      {"ABCDEFGHIJKLMNOP", false, "ABCDEFGHIJKLM", "ABCDEFGHIJKLM"},
+      {"Rock", true, "Rock", "Rock"},
+      {"中文名字", false, "中文名字", "中文名字"},
+      {"摇滚派对现场版本", true, "摇滚派对现场", "摇滚派对现场"},  // six whole characters: 12 of 13 bytes
+      {party, false, "Partyx", "Partyx"},
+      {"", false, "Custom", "Custom"},
+      {"\xf0\x9f\x8e\x89", true, "自定义", "Custom"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
+    g_bChinese = c.chinese;
     v->names.clear();
     g_bNameChanged = 0;
     v->SetPresetName(c.title);
     ASSERT_EQ(v->names.size(), 1u);
     EXPECT_EQ(v->names[0], c.shown);
     EXPECT_EQ(BytesToString(g_CurPreset.abyName, PRESET_NAME_SIZE), c.image);
-    EXPECT_EQ(g_strPresetName, c.shown);
+    EXPECT_EQ(g_strPresetName, c.image);
     EXPECT_EQ(g_bNameChanged, 1);
   }
+  g_bChinese = 0;
 }
 
 }  // namespace

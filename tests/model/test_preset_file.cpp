@@ -668,25 +668,33 @@ TEST(PresetFileNames, FileTitleIsTheNameWithoutFolderAndLastExtension) {
   EXPECT_EQ(CPresetFileCommands::FileTitle("/a/.qjas"), ".qjas");
 }
 
-TEST(PresetFileNames, PresetNameFollowsTheDeviceRule) {
+// The name a file's title gives is the one the device can hold: what the
+// form shows, what the image holds and what the program keeps as the
+// working preset's name are the same text.
+TEST(PresetFileNames, PresetNameIsWhatTheDeviceCanHold) {
   struct Case {
     const char* text;
-    const char* shown;
-    const char* device;
+    const char* name;
   };
   const Case cases[] = {
-      {"Hall", "Hall", "Hall"},
-      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL", "ABCDEFGHIJKLM"},  // 16 characters: 12 shown, 13 stored
-      {"", "", "Custom"},
-      {"中文", "中文", "Custom"},  // no single-byte character left
-      {"A中", "A中", "A"},
+      {"Hall", "Hall"},
+      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLM"},  // 13 bytes at most
+      {"", "Custom"},
+      {"中文", "中文"},  // the device's code page has it
+      {"A中", "A中"},
+      {"ABCDEFGHIJKL中", "ABCDEFGHIJKL"},                                    // never half a character
+      {"Party\xf0\x9f\x8e\x89\xf0\x9f\x87\xa8\xf0\x9f\x87\xb3x", "Partyx"},  // emoji and a flag left out
+      {"\xf0\x9f\x8e\x89 Live ", "Live"},
+      {"\xf0\x9f\x87\xa8\xf0\x9f\x87\xb3", "Custom"},  // nothing the device can hold
   };
   PresetFileWorld world;
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     g_bNameChanged = 0;
     world.View().SetPresetName(c.text);
-    EXPECT_EQ(g_strPresetName, c.shown) << c.text;
-    EXPECT_EQ(NameOf(g_CurPreset), c.device) << c.text;
+    EXPECT_EQ(world.View().calls.back(), std::string("ShowName ") + c.name);
+    EXPECT_EQ(g_strPresetName, c.name);
+    EXPECT_EQ(NameOf(g_CurPreset), c.name);
     EXPECT_EQ(g_bNameChanged, 1);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,6 +114,47 @@ TEST(GbkCodec, TextIsCarriedWholeOrRefusedNeverShortened) {
       EXPECT_FALSE(gbk.error.empty());
       EXPECT_TRUE(gbk.text.empty());
       EXPECT_EQ(GbkByteLength(c.utf8), -1);
+    }
+  }
+}
+
+// The part of a text GBK can carry within a byte budget: the characters it
+// has a form for, whole, in order; the rest left out, never half of one.
+TEST(GbkCodec, KeptPartHoldsWholeCharactersGbkHasWithinTheBytes) {
+  struct Case {
+    const char* what;
+    std::string utf8;
+    std::size_t maxBytes;
+    std::string kept;
+  };
+  const std::string zidingyi = "\xe8\x87\xaa\xe5\xae\x9a\xe4\xb9\x89";  // 自定义
+  const std::string emoji = "\xf0\x9f\x98\x80";
+  const Case cases[] = {
+      {"ASCII within the budget", "Preset 1", 100, "Preset 1"},
+      {"ASCII cut", "Preset 1", 6, "Preset"},
+      {"Chinese exactly at the budget", zidingyi, 6, zidingyi},
+      {"Chinese one byte short", zidingyi, 5, zidingyi.substr(0, 6)},
+      {"emoji left out", "A" + emoji + "B", 100, "AB"},
+      {"an emoji does not end the text", emoji + "AB", 1, "A"},
+      {"tag space left out", "Rock\xf3\xa0\x80\xa0!", 100, "Rock!"},
+      {"byte that is never UTF-8", std::string("A\xfe") + "B", 100, "AB"},
+      {"character cut short before ASCII", "\xf3\xa0\x80Z", 100, "Z"},
+      {"euro sign, one byte", "\xe2\x82\xac", 1, "\xe2\x82\xac"},
+      {"nothing fits", "Rock", 0, ""},
+      {"empty", "", 5, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Utf8KeptInGbk(c.utf8, c.maxBytes), c.kept);
+  }
+  // Whatever the text, what is kept is carried whole and within the budget.
+  for (const CarryCase& c : kCarryCases) {
+    SCOPED_TRACE(c.what);
+    for (std::size_t budget : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{13}}) {
+      const std::string kept = Utf8KeptInGbk(c.utf8, budget);
+      const TextConversion gbk = Utf8ToGbk(kept);
+      ASSERT_TRUE(gbk.ok) << gbk.error;
+      EXPECT_LE(gbk.text.size(), budget);
     }
   }
 }

@@ -146,8 +146,9 @@ TEST_F(PresetManagerTest, TheNameRulesRefuseWithTheirMessageAndStoreNothing) {
   struct Case {
     int slot;
     std::string name;
-    const char* message;       // null: accepted
-    bool setDirectly = false;  // put into the entry by the program, not typed
+    const char* message;         // null: accepted
+    bool setDirectly = false;    // put into the entry by the program, not typed
+    const char* held = nullptr;  // the name stored and shown, where it is not the one typed
   };
   const Case cases[] = {
       {2, "", "The machine preset name can not be empty!"},
@@ -157,7 +158,8 @@ TEST_F(PresetManagerTest, TheNameRulesRefuseWithTheirMessageAndStoreNothing) {
       {2, "中文", "Char len error!", true},                             // not single-byte: never reaches the field
       {2, "Größe", "The name holds characters the device cannot store.", true},  // no form in the code page
       {4, "Rock\xf3\xa0\x80\xa0", "The name holds characters the device cannot store.", true},  // tag U+E0020
-      {3, "Stage", nullptr},  // a slot may keep its own name
+      {3, "Stage", nullptr},                           // a slot may keep its own name
+      {5, "  Lounge 2 ", nullptr, false, "Lounge 2"},  // the device is not sent the spaces no window shows
   };
   RunManager(PRESET_MODE_SAVE, [&](CProgramDlg& dlg) {
     for (const Case& c : cases) {
@@ -190,11 +192,15 @@ TEST_F(PresetManagerTest, TheNameRulesRefuseWithTheirMessageAndStoreNothing) {
       } else {
         EXPECT_TRUE(rig->presenter.Texts().empty());
         EXPECT_EQ(FirstChanges(mark, 16), SaveFrames(c.slot));
-        EXPECT_EQ(Shown(dlg, c.slot), c.name);
+        const std::string held = c.held ? c.held : c.name;
+        EXPECT_EQ(Shown(dlg, c.slot), held);
+        EXPECT_EQ(DeviceStoredName(c.slot), held);
+        EXPECT_EQ(View().GetPresetNameDisplay()->GetWindowText(), held);
       }
     }
   });
-  EXPECT_EQ(entryLabels, (std::vector<std::string>{"No.2", "No.2", "No.3", "No.2", "No.2", "No.2", "No.4", "No.3"}));
+  EXPECT_EQ(entryLabels,
+            (std::vector<std::string>{"No.2", "No.2", "No.3", "No.2", "No.2", "No.2", "No.4", "No.3", "No.5"}));
   EXPECT_TRUE(sim->Violations().empty()) << sim->DescribeViolations();
 }
 

@@ -27,8 +27,11 @@ void ShellOnDevice::SetUp() {
   GetLinkTimings() = Timings();
   // Over the network the program finds the device where --demo points it.
   if (options.tcp) SetDeviceAddress(CDevsimHarness::Host(), sim->Port());
+  if (!DeviceThereAtStart()) sim->UnplugHid();
   ASSERT_TRUE(rig->Start());
-  ASSERT_TRUE(WaitOnline());
+  if (DeviceThereAtStart()) {
+    ASSERT_TRUE(WaitOnline());
+  }
 }
 
 void ShellOnDevice::TearDown() {

@@ -35,6 +35,9 @@ protected:
   virtual void PrepareDevice(CDevsimState& /*state*/) {}
   // False: the in-process USB device; true: TCP on the loopback address.
   virtual bool OverTcp() const { return false; }
+  // False: the USB device is pulled before the program starts, so it starts
+  // offline and SetUp waits for nothing (the device is plugged in later).
+  virtual bool DeviceThereAtStart() const { return true; }
   // The simulator's transports (the default follows OverTcp); with TCP the
   // program finds the device at the simulator's loopback port.
   virtual DevsimHarnessOptions HarnessOptions() const;
