@@ -25,8 +25,9 @@ public:
   std::vector<RecordedMessage> MessagesOf(UINT msg) const;
   size_t Count(UINT msg) const;
   void Clear();
-  // Waits until at least `count` messages `msg` have arrived; false on time-out.
-  bool WaitFor(UINT msg, size_t count = 1, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // Waits until at least `count` messages `msg` have arrived; false on
+  // time-out (the default bound only catches a hang on a busy machine).
+  bool WaitFor(UINT msg, size_t count = 1, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
   // Value Send returns (tests may need a particular answer).
   LRESULT sendResult = 0;

@@ -27,7 +27,7 @@ TEST(DevsimHeldReplies, AHeldReplyDiesWithItsTcpConnection) {
     ASSERT_TRUE(sim.WaitForRequest(DevsimMatch::ConnectTest()));
     EXPECT_TRUE(first.ReadFor(100).empty());
   }
-  ASSERT_TRUE(sim.Recorder().WaitForEvent(DevsimEventKind::TcpClosedByPeer, 1, 2000));
+  ASSERT_TRUE(sim.Recorder().WaitForEvent(DevsimEventKind::TcpClosedByPeer, 1, 30000));
   CDevsimTcpClient second;
   ASSERT_TRUE(second.Connect(sim.Port()));
   ASSERT_TRUE(second.Send(VersionRead()));

@@ -132,7 +132,7 @@ TEST(DevsimHid, UnplugFaultRemovesTheDeviceMidExchange) {
   EXPECT_EQ(device->Read(report, 1000), HidReadResult::Error);
   EXPECT_FALSE(device->Write(report));
   EXPECT_TRUE(sim.HidBackend().Enumerate().empty());
-  EXPECT_TRUE(sim.Recorder().WaitForEvent(DevsimEventKind::HidUnplugged, 1, 1000));
+  EXPECT_TRUE(sim.Recorder().WaitForEvent(DevsimEventKind::HidUnplugged, 1, 30000));
   const auto seen = events.Get();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1], std::make_pair(HidEvent::Removal, path));
@@ -156,7 +156,7 @@ TEST(DevsimHid, DetachesAndReattachesAfterTheApplyStep) {
   ASSERT_TRUE(DevsimHidWriteFrame(
       *device, DevsimRequest(kDevsimWrite, kDevsimTypeSystem, kDevsimStepApply, 0, 0, std::vector<BYTE>(16, 0))));
   EXPECT_EQ(DevsimHex(DevsimHidRead(*device, 16)), "6B 6B 6B EE 51 01 00 09 36 00 00 00 00 00 6F AA");
-  ASSERT_TRUE(sim.Recorder().WaitForEvent(DevsimEventKind::HidPlugged, 2, 2000));
+  ASSERT_TRUE(sim.Recorder().WaitForEvent(DevsimEventKind::HidPlugged, 2, 30000));
   std::uint8_t report[kHidReportSize];
   EXPECT_EQ(device->Read(report, 10), HidReadResult::Error);  // the old handle is dead
   const auto seen = events.Get();

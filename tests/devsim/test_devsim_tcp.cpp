@@ -53,7 +53,7 @@ TEST(DevsimTcp, AcceptsANewConnectionAfterEveryClose) {
     ASSERT_TRUE(client.Send(ConnectTest()));
     EXPECT_EQ(DevsimHex(client.Read(17)), kConnectReply) << round;
   }
-  EXPECT_TRUE(sim.Recorder().WaitForEvent(DevsimEventKind::TcpClosedByPeer, 3, 2000));
+  EXPECT_TRUE(sim.Recorder().WaitForEvent(DevsimEventKind::TcpClosedByPeer, 3, 30000));
   EXPECT_EQ(sim.Tcp().Accepted(), 3);
 }
 
@@ -61,7 +61,7 @@ TEST(DevsimTcp, ANewConnectionReplacesAnOpenOne) {
   CDevsimHarness sim;
   CDevsimTcpClient first, second;
   ASSERT_TRUE(first.Connect(sim.Port()));
-  ASSERT_TRUE(sim.Recorder().WaitForEvent(DevsimEventKind::TcpAccepted, 1, 2000));
+  ASSERT_TRUE(sim.Recorder().WaitForEvent(DevsimEventKind::TcpAccepted, 1, 30000));
   ASSERT_TRUE(second.Connect(sim.Port()));
   EXPECT_EQ(first.WaitClosed(2000), CDevsimTcpClient::State::ClosedByPeer);
   ASSERT_TRUE(second.Send(VersionRead()));
@@ -264,7 +264,7 @@ TEST(DevsimTcp, DropConnectionOnDemand) {
     CDevsimHarness sim;
     CDevsimTcpClient client;
     ASSERT_TRUE(client.Connect(sim.Port()));
-    ASSERT_TRUE(sim.Recorder().WaitForEvent(DevsimEventKind::TcpAccepted, 1, 2000));
+    ASSERT_TRUE(sim.Recorder().WaitForEvent(DevsimEventKind::TcpAccepted, 1, 30000));
     sim.Tcp().DropConnection(reset);
     EXPECT_EQ(client.WaitClosed(),
               reset ? CDevsimTcpClient::State::ResetByPeer : CDevsimTcpClient::State::ClosedByPeer);

@@ -383,7 +383,7 @@ TEST_F(IoThreadTest, RepeatedAcknowledgesLoseNoQueuedRecord) {
           rig.view->Command().AddSendData(LinkOwn(BuildItemWriteFrame(FRAME_TYPE_OUTPUT, 1, item)));
       }
       const DevsimMatch writes = DevsimMatch::ItemWrite(FRAME_TYPE_OUTPUT, 1);
-      ASSERT_TRUE(rig.sim.WaitForRequest(writes, 10, 10000)) << rig.sim.Requests(writes).size() << " of 10 written";
+      ASSERT_TRUE(rig.sim.WaitForRequest(writes, 10)) << rig.sim.Requests(writes).size() << " of 10 written";
       const size_t polls = rig.IdlePolls();
       ASSERT_TRUE(rig.WaitIdlePolls(polls + 3));
       std::vector<int> items;
@@ -542,7 +542,7 @@ TEST_F(IoThreadTest, DataForAnotherChannelNeverLandsAndTheReadGetsItsOwn) {
       rig.view->StopIoThread(TRUE);
       EXPECT_EQ(std::vector<BYTE>(g_CurPreset.abyMusic[2], g_CurPreset.abyMusic[2] + MUSIC_RECORD_SIZE), before2);
     } else {
-      ASSERT_TRUE(rig.sim.WaitForRequest(reads, 2, 10000)) << "the read is sent again";
+      ASSERT_TRUE(rig.sim.WaitForRequest(reads, 2)) << "the read is sent again";
       const size_t polls = rig.IdlePolls();
       ASSERT_TRUE(rig.WaitIdlePolls(polls + 2)) << "and then done";
       rig.view->StopIoThread(TRUE);

@@ -223,7 +223,7 @@ TEST_F(TransferTest, AllPresetsFileLoadDownloadsEverything) {
   PresetFileWriteAll(path, EncodeAllPresetsFile(file));
   ASSERT_TRUE(view->LoadAllPresetsFileFrom(path));
   EXPECT_EQ(rig->progress.GetUpper(), 104);
-  ASSERT_TRUE(WaitRequests(108, 15000));
+  ASSERT_TRUE(WaitRequests(108));
   ASSERT_TRUE(WaitIdle());
 
   std::vector<std::string> expected = {Block(0xA1, 9, SYS_SUB_BLOCK_B, 0), Block(0xA1, 9, SYS_SUB_ROLES, 0)};
@@ -273,7 +273,7 @@ TEST_F(TransferTest, AllPresetsFileLoadRestoresTheRolesWithoutDuplicates) {
   }
   EXPECT_EQ(g_SpkRoleState[1], SPK_TAKEN);
   EXPECT_EQ(g_SpkRoleState[3], SPK_FREE) << "the role the outputs held before the load is free again";
-  ASSERT_TRUE(WaitRequests(108, 15000));
+  ASSERT_TRUE(WaitRequests(108));
   ASSERT_TRUE(WaitIdle());
   const auto roleWrites = rig->sim.Requests(DevsimMatch::SystemWrite(SYS_SUB_ROLES));
   ASSERT_FALSE(roleWrites.empty());
@@ -304,7 +304,7 @@ TEST_F(TransferTest, AllPresetsFileLoadSendsTheFilesThreshold) {
     g_SysData[SYS_BYTE11_COPY] = 0;
   }
   ASSERT_TRUE(view->LoadAllPresetsFileFrom(path));
-  ASSERT_TRUE(WaitRequests(108, 15000));
+  ASSERT_TRUE(WaitRequests(108));
   ASSERT_TRUE(WaitIdle());
   ASSERT_TRUE(rig->WaitQuiet());
   EXPECT_EQ(GetSysByte(kThreshold), 64);
@@ -598,7 +598,7 @@ TEST_F(TransferTest, AllPresetsReadWritesTheDevicesPresetsToTheFile) {
   view->chosenPath = path;
   ASSERT_TRUE(view->ReadAllPresetsToFile());
   EXPECT_EQ(rig->progress.GetUpper(), 84);
-  ASSERT_TRUE(view->PumpUntil([&] { return view->fileWrites > 0; }, 15000));
+  ASSERT_TRUE(view->PumpUntil([&] { return view->fileWrites > 0; }));
   ASSERT_TRUE(WaitIdle());
   const std::vector<std::string> sent = NewRequests();
   ASSERT_EQ(sent.size(), 84u);

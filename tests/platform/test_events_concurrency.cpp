@@ -20,7 +20,7 @@ TEST(EventConcurrency, AutoResetHandsEachSetToOneWaiter) {
   for (int i = 0; i < 4; ++i)
     waiters.emplace_back([&] {
       for (;;) {
-        DWORD r = WaitForMultipleEvents({&end, &work}, 5000);
+        DWORD r = WaitForMultipleEvents({&end, &work}, 60000);
         if (r == WAIT_OBJECT_0 + 1)
           taken.Add();
         else

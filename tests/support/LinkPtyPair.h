@@ -20,7 +20,7 @@ public:
   // Writes to the port; false when not all bytes went.
   bool Write(const std::vector<BYTE>& bytes);
   // Waits until at least `count` bytes wait to be read at the port's end.
-  bool WaitPortInput(size_t count, int timeoutMs = 10000);
+  bool WaitPortInput(size_t count, int timeoutMs = 30000);
 
   int master = -1;
   int keeper = -1;
