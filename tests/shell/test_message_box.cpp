@@ -1,6 +1,8 @@
 // The program's message box: buttons, texts, caption and self-closing by type
 // and display code, and the answer to each way of closing it.
 #include "link/LinkGlobals.h"
+#include "link/TransferCut.h"
+#include "model/DataDefine.h"
 #include "model/IShellServices.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
@@ -242,14 +244,34 @@ TEST_F(MessageBoxTest, TheProgramsPresenterRunsOurBoxAsAModalDialog) {
 // A box as it shows, in both languages: the program's dark ground, never the
 // platform's light one, and its text and each button's caption at least
 // 4.5:1 against their ground, measured on the painted box.
+// An all-presets file's load cut at stored preset 3's second output: the
+// master switch off, the roles, then each preset's name and 14 channels,
+// then blocks A and B.
+CTransferCut AllPresetsFileLoadCutAtStoredPreset3() {
+  std::vector<TransferRecordPart> parts = {{TransferPart::MasterOff, 0}, {TransferPart::Other, 0}};
+  for (int preset = 0; preset <= STORED_PRESET_COUNT; ++preset) {
+    if (preset > 0) parts.push_back({TransferPart::Name, preset});
+    for (int channel = 0; channel < MUSIC_CHANNEL_COUNT + OUT_CHANNEL_COUNT; ++channel)
+      parts.push_back({TransferPart::Channels, preset});
+  }
+  parts.push_back({TransferPart::Other, 0});
+  parts.push_back({TransferPart::MasterBack, 0});
+  const int sentBeforeTheCut = 2 + 14 + 2 * 15 + 1 + MUSIC_CHANNEL_COUNT + 1;
+  CTransferCut cut(TransferKind::AllPresetsFileLoad, 0, 0, parts);
+  cut.SetCut(static_cast<int>(parts.size()) - sentBeforeTheCut, true, false);
+  return cut;
+}
+
 TEST_F(MessageBoxTest, TextReadsOnTheProgramsGroundInBothLanguages) {
   constexpr int kTextMargin = 12;
+  constexpr int kMainWindowHeight = 679;
   CMessageBoxDialogPresenter boxes;
   CScopedPresenter installed(&boxes);
+  const CTransferCut cut = AllPresetsFileLoadCutAtStoredPreset3();
   const struct {
     const char* name;
     bool chinese;
-    const char* text;
+    std::string text;
     UINT type;
   } cases[] = {
       {"notice_en", false, "Connection failure!", MB_OK},
@@ -258,6 +280,12 @@ TEST_F(MessageBoxTest, TextReadsOnTheProgramsGroundInBothLanguages) {
       {"question_zh", true, "关闭前保存当前预设吗?", MB_YESNO},
       {"refusal_en", false, "The device's data are being read: try again when the data transmission has ended.", MB_OK},
       {"refusal_zh", true, "正在读取设备数据，请在数据传输结束后再试。", MB_OK},
+      // The longest texts the program says: what a cut transfer left, and
+      // what leaving in the middle of one would leave.
+      {"transfer_cut_en", false, cut.Text(false), MB_OK},
+      {"transfer_cut_zh", true, cut.Text(true), MB_OK},
+      {"leaving_a_transfer_en", false, cut.LeavingText(false), MB_YESNO},
+      {"leaving_a_transfer_zh", true, cut.LeavingText(true), MB_YESNO},
   };
   const char* folder = std::getenv("KTV_SAVE_SHELL_PNG");
   for (const auto& c : cases) {
@@ -270,12 +298,15 @@ TEST_F(MessageBoxTest, TextReadsOnTheProgramsGroundInBothLanguages) {
       ASSERT_NE(nullptr, box);
       shot = box->grab().toImage();
       texts.push_back(box->TextLabel()->geometry());
+      // The whole text has room: the label is as tall as its wrapped lines.
+      EXPECT_GE(box->TextLabel()->height(), box->TextLabel()->heightForWidth(box->TextLabel()->width()));
       for (QPushButton* button : {box->FirstButton(), box->SecondButton()})
         if (!button->isHidden()) texts.push_back(button->geometry().adjusted(3, 3, -3, -3));
       box->EndDialog(IDCANCEL);
     });
     AppMessageBox(c.text, c.type, 0);
     ASSERT_FALSE(shot.isNull());
+    EXPECT_LE(shot.height(), kMainWindowHeight) << "the box is taller than the program's window";
     EXPECT_EQ(QtGroundColour(shot, shot.rect()).rgb(), CImageGenerator::Background().rgb());
     ASSERT_EQ(texts.size(), c.type == MB_OK ? 2u : 3u);
     for (const QRect& text : texts) EXPECT_GE(QtTextContrast(shot, text), 4.5) << "text at x " << text.x();
