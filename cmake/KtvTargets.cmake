@@ -82,6 +82,18 @@ function(ktv_precompile target kind)
   endif()
 endfunction()
 
+# ktv_test_code(<target>): a target of the suites' own code (a suite
+# program, a support library, the suites' main). Under ASan+UBSan it is
+# compiled without optimisation, which halves its compile time: most of the
+# sanitized build is the suites' code, while the time their runs take goes
+# to the program's code, which keeps -O1. Its precompiled header (kind
+# qttest) belongs to such a target, so it is built at the same level.
+function(ktv_test_code target)
+  if(KTV_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # ktv_unity(<target>): with KTV_UNITY, the target's sources are compiled a
 # batch at a time, so the headers they share are read once per batch.
 function(ktv_unity target)
@@ -310,6 +322,7 @@ function(ktv_support_libraries)
   foreach(folder ${folders})
     ktv_test_folder_named_libs(${folder} libs)
     add_library(ktv_support_${folder} STATIC ${KTV_EMPTY_SOURCE} ${sources_${folder}})
+    ktv_test_code(ktv_support_${folder})
     target_include_directories(ktv_support_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(ktv_support_${folder} PUBLIC ${libs} GTest::gtest GTest::gmock)
     if(sources_${folder})
@@ -339,6 +352,7 @@ function(ktv_support_libraries)
   endforeach()
   ktv_test_libraries(all)
   add_library(ktv_support_all STATIC ${KTV_EMPTY_SOURCE} ${other})
+  ktv_test_code(ktv_support_all)
   target_include_directories(ktv_support_all PUBLIC ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(ktv_support_all PUBLIC ${all} GTest::gtest GTest::gmock)
   foreach(folder ${folders})
@@ -358,6 +372,7 @@ function(ktv_tests)
   find_package(GTest REQUIRED)
   ktv_support_libraries()
   add_library(ktv_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/main/SuiteMain.cpp)
+  ktv_test_code(ktv_test_main)
   target_link_libraries(ktv_test_main PUBLIC GTest::gtest)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/test_*.cpp)
   set(folders "")
@@ -453,6 +468,7 @@ function(ktv_suite_program folder files)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   list(FILTER helpers EXCLUDE REGEX "/test_[^/]*\\.cpp$")
   add_executable(${program} ${files} ${helpers})
+  ktv_test_code(${program})
   target_link_libraries(${program} PRIVATE ${libs})
   ktv_unity_suites(${program})
   # A folder of one suite with a main of its own (the soak) keeps it.
