@@ -472,9 +472,10 @@ void CKTVCommand::AddSendData(std::unique_ptr<CSendData> record) {
 
 std::vector<const CSendData*> CKTVCommand::QueuedOf(unsigned transfer) const {
   std::vector<const CSendData*> records;
+  if (transfer == 0) return records;
   for (int i = 0; i < m_queue.GetCount(); ++i) {
     const CSendData* record = m_queue.GetAt(i);
-    if (transfer != 0 && record->GetTransfer() == transfer) records.push_back(record);
+    if (record->GetTransfer() == transfer) records.push_back(record);
   }
   return records;
 }

@@ -4,13 +4,11 @@
 #include <map>
 #include <utility>
 
+#include "protocol/PresetImage.h"
 #include "protocol/SendData.h"
 #include "protocol/WireFrame.h"
 
 namespace {
-
-constexpr int kStoredPresets = 6;
-constexpr int kOutputs = 8;
 
 std::string Pick(bool chinese, const std::string& cn, const std::string& en) { return chinese ? cn : en; }
 
@@ -217,7 +215,7 @@ std::string CTransferCut::StoredPresetsText(bool chinese) const {
   std::vector<int> whole;
   std::vector<int> partly;
   std::vector<int> untouched;
-  for (int preset = 1; preset <= kStoredPresets; ++preset) {
+  for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
     const Reach name = ReachOf(TransferPart::Name, preset);
     const Reach channels = ReachOf(TransferPart::Channels, preset);
     if (name.Whole() && channels.Whole()) {
@@ -259,16 +257,21 @@ std::string CTransferCut::StoreText(bool chinese) const {
   return text + Pick(chinese, "，通道数据已是当前场景的。", " and holds the working preset.");
 }
 
-// The channels whose own switch went off and not back on.
-std::string CTransferCut::SwitchesText(bool chinese) const {
-  std::vector<int> off;
-  std::vector<int> maybeOff;
-  for (int index = 0; index < kOutputSwitchBase + kOutputs; ++index) {
+// The channels whose own switch went off and not back on: surely, or
+// maybe (its off or its on again was on the wire).
+CTransferCut::SwitchesLeft CTransferCut::SwitchesLeftOff() const {
+  SwitchesLeft left;
+  for (int index = 0; index < kOutputSwitchBase + OUT_CHANNEL_COUNT; ++index) {
     const Reach down = ReachOf(TransferPart::SwitchOff, index);
     const Reach up = ReachOf(TransferPart::SwitchOn, index);
     if (down.None() || down.Untouched() || up.Whole()) continue;
-    (down.Whole() && !up.onTheWire ? off : maybeOff).push_back(index);
+    (down.Whole() && !up.onTheWire ? left.off : left.maybeOff).push_back(index);
   }
+  return left;
+}
+
+std::string CTransferCut::SwitchesText(bool chinese) const {
+  const auto [off, maybeOff] = SwitchesLeftOff();
   std::string text;
   if (!off.empty()) {
     const bool one = off.size() == 1;
@@ -284,11 +287,8 @@ std::string CTransferCut::SwitchesText(bool chinese) const {
 
 bool CTransferCut::LeavesSwitchesOff() const {
   if (MasterFramed() && !ReachOf(TransferPart::MasterOff, 0).Untouched()) return true;
-  for (int index = 0; index < kOutputSwitchBase + kOutputs; ++index) {
-    const Reach down = ReachOf(TransferPart::SwitchOff, index);
-    if (!down.None() && !down.Untouched() && !ReachOf(TransferPart::SwitchOn, index).Whole()) return true;
-  }
-  return false;
+  const SwitchesLeft left = SwitchesLeftOff();
+  return !left.off.empty() || !left.maybeOff.empty();
 }
 
 std::string CTransferCut::ProgramText(bool chinese) const {

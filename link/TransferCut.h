@@ -83,6 +83,12 @@ private:
   };
   Reach ReachOf(TransferPart part, int index) const;
   bool MasterFramed() const;
+  // Channels (by switch index) whose own switch is left off, or may be.
+  struct SwitchesLeft {
+    std::vector<int> off;
+    std::vector<int> maybeOff;
+  };
+  SwitchesLeft SwitchesLeftOff() const;
   // The master switch, or a channel's own, may be left off.
   bool LeavesSwitchesOff() const;
 

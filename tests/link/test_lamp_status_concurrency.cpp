@@ -51,10 +51,7 @@ TEST_P(LampStatusConcurrency, EveryStatusNoticeCarriesTheReadingsOfOneWholeBlock
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, LampStatusConcurrency,
-                         ::testing::Values(ConnectTransport::Usb, ConnectTransport::Net),
-                         [](const ::testing::TestParamInfo<ConnectTransport>& info) {
-                           return std::string(ConnectTransportName(info.param));
-                         });
+                         ::testing::Values(ConnectTransport::Usb, ConnectTransport::Net), ConnectTransportTestName);
 
 }  // namespace
 

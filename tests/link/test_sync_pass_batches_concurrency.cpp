@@ -101,10 +101,7 @@ TEST_P(SyncPassAcrossBatches, AnEditPendingAsABatchEndsGoesOutAndTheProgramGoesO
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, SyncPassAcrossBatches,
-                         ::testing::Values(ConnectTransport::Usb, ConnectTransport::Net),
-                         [](const ::testing::TestParamInfo<ConnectTransport>& info) {
-                           return std::string(ConnectTransportName(info.param));
-                         });
+                         ::testing::Values(ConnectTransport::Usb, ConnectTransport::Net), ConnectTransportTestName);
 
 }  // namespace
 

@@ -108,11 +108,6 @@ private:
 // A box with one button (OK).
 bool IsNotice(CMessageBox& box) { return box.SecondButton()->isHidden(); }
 
-void ClickButton(QWidget& button) {
-  SendClick(&button, QPoint(button.width() / 2, button.height() / 2));
-  PumpEvents();
-}
-
 struct ExitCase {
   const char* name;
   int chinese;
@@ -140,15 +135,15 @@ TEST_P(EachExit, NeverSavesAPresetTheReadHasNotBrought) {
   answers.On<CSaveData_Dlg>([&](CSaveData_Dlg& question) {
     ShowModalWindow(question);
     if (c.moment == ExitMoment::QuestionOpenFirst) StartTheReadHeld();
-    ClickButton(question.YesButton());
+    Click(question.YesButton());
   });
   answers.On<CMessageBox>([&](CMessageBox& box) {
     ShowModalWindow(box);
     // The link's notice as the device went, kept until the question was answered.
-    if (IsNotice(box)) return ClickButton(*box.FirstButton());
+    if (IsNotice(box)) return Click(*box.FirstButton());
     told.push_back(box.GetText());
     usable.push_back(box.isEnabled());
-    ClickButton(c.answer == QuitBox::Quit ? *box.FirstButton() : *box.SecondButton());
+    Click(c.answer == QuitBox::Quit ? *box.FirstButton() : *box.SecondButton());
   });
   if (c.moment == ExitMoment::DuringTheRead) StartTheReadHeld();
   ShowRealBoxes();
@@ -214,24 +209,24 @@ TEST_P(ExitAskedAgain, ItsAnswerActsOnlyOnWhatItWasAskedAbout) {
       ASSERT_TRUE(LetTheHeldReadEnd());
       deviceName = View().CurrentPresetNameShown();
       ShowRealBoxes();
-      return ClickButton(question.YesButton());
+      return Click(question.YesButton());
     }
     CBitButton& answer = c.answerAgain == SAVE_DATA_YES  ? question.YesButton()
                          : c.answerAgain == SAVE_DATA_NO ? question.NoButton()
                                                          : question.CancelButton();
-    ClickButton(answer);
+    Click(answer);
   });
   answers.On<CMessageBox>([&](CMessageBox& box) {
     ShowModalWindow(box);
     // The link's notice as the device went, kept until the question was answered.
-    if (box.GetText() == "Connection failure!") return ClickButton(*box.FirstButton());
+    if (box.GetText() == "Connection failure!") return Click(*box.FirstButton());
     told.push_back(box.GetText());
-    if (IsNotice(box)) return ClickButton(*box.FirstButton());
+    if (IsNotice(box)) return Click(*box.FirstButton());
     // The quit-or-stay question of the read: the data come in while it is open.
     ASSERT_TRUE(LetTheHeldReadEnd());
     deviceName = View().CurrentPresetNameShown();
     ShowRealBoxes();
-    ClickButton(*box.FirstButton());
+    Click(*box.FirstButton());
   });
   if (c.askedDuringTheRead) StartTheReadHeld();
   ShowRealBoxes();
@@ -283,7 +278,7 @@ TEST_F(ExitDuringARead, ASaveChosenWhileAReadRunsIsRefusedBeforeAnyQuestion) {
     answers.On<CMessageBox>([&](CMessageBox& box) {
       ShowModalWindow(box);
       shown.push_back(box.GetText());
-      ClickButton(*box.FirstButton());
+      Click(*box.FirstButton());
     });
     ShowRealBoxes();
     const BOOL saved = file == path ? View().SavePresetFile() : View().SaveOutputMapFile();
@@ -319,9 +314,9 @@ TEST_F(ExitDuringARead, ASaveWhoseDialogWasOpenWhileTheDataCameInAsksAgain) {
       });
       answers.On<CMessageBox>([&](CMessageBox& box) {
         ShowModalWindow(box);
-        if (IsNotice(box)) return ClickButton(*box.FirstButton());
+        if (IsNotice(box)) return Click(*box.FirstButton());
         asked.push_back(box.GetText());
-        ClickButton(yes ? *box.FirstButton() : *box.SecondButton());
+        Click(yes ? *box.FirstButton() : *box.SecondButton());
       });
       ShowRealBoxes();
       const BOOL saved = file == path ? View().SavePresetFile() : View().SaveOutputMapFile();
@@ -397,17 +392,17 @@ TEST_F(ExitDuringARead, TheWindowsOwnMinimiseAndCloseWorkUnderTheCover) {
     ShowModalWindow(box);
     told.push_back(box.GetText());
     usable.push_back(box.isEnabled());
-    ClickButton(*box.SecondButton());
+    Click(*box.SecondButton());
   });
   StartTheReadHeld();
   for (int id : {IDC_MINIMIZE, IDC_EXIT}) {
     EXPECT_TRUE(WindowButton(id).isEnabled()) << id;
     EXPECT_FALSE(WindowButton(id).CurrentFace().disabled) << id;
   }
-  ClickButton(WindowButton(IDC_MINIMIZE));
+  Click(WindowButton(IDC_MINIMIZE));
   EXPECT_TRUE(Frame().isMinimized());
   Frame().showNormal();
-  ClickButton(WindowButton(IDC_EXIT));
+  Click(WindowButton(IDC_EXIT));
   EXPECT_EQ(told, std::vector<std::string>{kQuitUnsavedEn});
   EXPECT_EQ(usable, std::vector<bool>{true});
   EXPECT_TRUE(Frame().isVisible()) << "the person stayed";

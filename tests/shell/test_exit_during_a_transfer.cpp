@@ -35,11 +35,6 @@ const char* const kEndedEn = "While the question was open, the transfer with the
 const char* const kClosedEn =
     "While the question was open, the link to the device closed before the transfer with it ended.";
 
-void ClickButton(QWidget& button) {
-  SendClick(&button, QPoint(button.width() / 2, button.height() / 2));
-  PumpEvents();
-}
-
 class ExitDuringATransfer : public DeviceDialogTest {
 protected:
   void PrepareDevice(CDevsimState& state) override {
@@ -78,7 +73,7 @@ protected:
     answers.On<CSaveData_Dlg>([this, answer](CSaveData_Dlg& question) {
       ShowModalWindow(question);
       ++exitQuestions;
-      ClickButton(answer == SAVE_DATA_NO ? question.NoButton() : question.CancelButton());
+      Click(answer == SAVE_DATA_NO ? question.NoButton() : question.CancelButton());
     });
   }
   CMainFrame& Frame() { return *rig->App().GetMainFrame(); }
@@ -117,7 +112,7 @@ TEST_P(EachAnswer, DoesWhatTheQuestionSaid) {
     ShowModalWindow(box);
     told.push_back(box.GetText());
     usable.push_back(box.isEnabled());
-    ClickButton(c.leave ? *box.FirstButton() : *box.SecondButton());
+    Click(c.leave ? *box.FirstButton() : *box.SecondButton());
   });
   AnswerTheExitQuestion(SAVE_DATA_NO);
   Frame().close();
@@ -178,7 +173,7 @@ TEST_P(AnsweredAfterAChange, IsAskedAgainWithWhatChanged) {
         ASSERT_TRUE(LetTheTransferEnd());
       }
     }
-    ClickButton(*box.FirstButton());
+    Click(*box.FirstButton());
   });
   AnswerTheExitQuestion(c.exitAnswer);
   Frame().close();

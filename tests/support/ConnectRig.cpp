@@ -24,6 +24,10 @@ const char* ConnectTransportName(ConnectTransport transport) {
   return transport == ConnectTransport::Usb ? "USB" : "TCP";
 }
 
+std::string ConnectTransportTestName(const ::testing::TestParamInfo<ConnectTransport>& info) {
+  return ConnectTransportName(info.param);
+}
+
 CConnectRig::CConnectRig(const DevsimHarnessOptions& options) : sim(options) {
   SetDeviceAddress("127.0.0.1", sim.Port());
   view = std::make_unique<CHeadlessLinkView>();

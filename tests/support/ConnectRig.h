@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "link/ProgressState.h"
 #include "model/QRB517Doc.h"
 #include "support/DevsimHarness.h"
@@ -25,6 +27,8 @@ private:
 
 enum class ConnectTransport { Usb, Net };
 const char* ConnectTransportName(ConnectTransport transport);
+// The name of a suite's case run over each transport.
+std::string ConnectTransportTestName(const ::testing::TestParamInfo<ConnectTransport>& info);
 
 class CConnectRig {
 public:
