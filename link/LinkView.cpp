@@ -103,6 +103,7 @@ void CLinkView::ResetLinkState() {
   ShowLinkState(FALSE);
   EndTransferProgress();
   if (std::exchange(m_bReadUndoneUnshown, false)) ShowDataAfterUndoneRead();
+  AnnounceTransferCut();
 }
 
 void CLinkView::CloseLinkPhase() {
@@ -114,9 +115,12 @@ void CLinkView::CloseLinkPhase() {
 
 // ---- A transfer cut short ------------------------------------------------------------
 
-// Posted: the link's own failure message comes first, and no box opens in
-// the middle of the close.
-void CLinkView::AnnounceTransferCut() { PostMessage(ViewTarget(), WM_TRANSFER_CUT); }
+// Posted once the link is reset, so the windows already show it closed: the
+// link's own failure message, shown before the reset, comes first, and its
+// box's wait cannot open the notice in the middle of the close.
+void CLinkView::AnnounceTransferCut() {
+  if (m_transfers.HasCutNotice()) PostMessage(ViewTarget(), WM_TRANSFER_CUT);
+}
 
 void CLinkView::OnTransferCut() {
   const std::string text = m_transfers.TakeCutNotice(g_bChinese != 0);

@@ -359,10 +359,11 @@ private:
   void ShowWorkingName(const std::string& name) override { ShowPresetNameText(name); }
   void BeginStoredPresetRead(int preset, const BYTE* name) override;
   void QueueStoredPresetBlocks(int preset) override { QueueBlockReads(preset); }
-  void AnnounceTransferCut() override;
   // The link's phase closes: what a read under way brought is undone and a
   // transfer cut short is noted, before the phase says the link closed.
   void CloseLinkPhase();
+  // A transfer the close cut short is told once the link is reset (posted).
+  void AnnounceTransferCut();
   // WM_TRANSFER_CUT: the notice of a transfer the link's close cut short.
   void OnTransferCut();
 

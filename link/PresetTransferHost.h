@@ -36,7 +36,4 @@ public:
   // the preset's block reads are queued, counted. Caller holds g_csSendQueue.
   virtual void BeginStoredPresetRead(int preset, const BYTE* name) = 0;
   virtual void QueueStoredPresetBlocks(int preset) = 0;
-  // A transfer was cut short: its notice is to be shown once the link's
-  // close is done (posted; never shown from here).
-  virtual void AnnounceTransferCut() = 0;
 };

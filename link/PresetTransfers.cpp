@@ -71,16 +71,13 @@ std::string CPresetTransfers::LeavingText(bool chinese) const {
 // of them maybe on the wire (put there at least once). They are never sent:
 // the next link starts with an empty queue.
 void CPresetTransfers::NoteLinkClosing(bool readUndone) {
-  {
-    CCriticalSectionGuard guard(g_csSendQueue);
-    std::unique_ptr<CTransferCut> transfer = std::move(m_pTransfer);
-    const std::vector<const CSendData*> left = m_queue.QueuedOf(std::exchange(m_nTransfer, 0));
-    if (!transfer || left.empty()) return;
-    const bool onTheWire = left.front() == m_queue.GetHeadSendData() && left.front()->GetRetry() > 0;
-    transfer->SetCut(static_cast<int>(left.size()), onTheWire, readUndone);
-    m_pCut = std::move(transfer);
-  }
-  m_host.AnnounceTransferCut();
+  CCriticalSectionGuard guard(g_csSendQueue);
+  std::unique_ptr<CTransferCut> transfer = std::move(m_pTransfer);
+  const std::vector<const CSendData*> left = m_queue.QueuedOf(std::exchange(m_nTransfer, 0));
+  if (!transfer || left.empty()) return;
+  const bool onTheWire = left.front() == m_queue.GetHeadSendData() && left.front()->GetRetry() > 0;
+  transfer->SetCut(static_cast<int>(left.size()), onTheWire, readUndone);
+  m_pCut = std::move(transfer);
 }
 
 std::string CPresetTransfers::TakeCutNotice(bool chinese) {

@@ -85,10 +85,12 @@ public:
   unsigned TransferUnderWay() const;
   std::string LeavingText(bool chinese) const;
   // The link is closing (the exchanges have stopped, nothing is cleared
-  // yet): a transfer with records left is cut; its notice is announced to
-  // the host. `readUndone`: a stored preset's read was undone. Takes
+  // yet): a transfer with records left is cut, and its notice waits to be
+  // taken. `readUndone`: a stored preset's read was undone. Takes
   // g_csSendQueue.
   void NoteLinkClosing(bool readUndone);
+  // A cut's notice waits to be taken.
+  bool HasCutNotice() const { return m_pCut != nullptr; }
   // The notice of the last cut, once (empty when there is none to say).
   std::string TakeCutNotice(bool chinese);
 

@@ -9,6 +9,7 @@
 // itself: not when the device is back, not after its data are read again.
 #include "DeviceDialogRig.h"
 
+#include "controls/Show_Link.h"
 #include "link/ConnectGlobals.h"
 #include "protocol/SystemLayout.h"
 #include "protocol/WireFrame.h"
@@ -86,6 +87,7 @@ protected:
     state.sys[SYS_MASTER_ON] = 1;
   }
   void TearDown() override {
+    if (rig) rig->presenter.whileOpen = nullptr;
     SetMessageBoxPresenter(nullptr);
     DeviceDialogTest::TearDown();
   }
@@ -139,6 +141,13 @@ TEST_P(CutTransfer, IsSaidOnceAndNothingMoreReachesTheDevice) {
   if (c.chinese) View().SetLanguage(TRUE);
   SetMessageBoxPresenter(&rig->presenter);
   rig->presenter.Clear();
+  // Each box runs what was posted while it is open, as a box's own wait
+  // does, and the status the main window shows then is kept.
+  std::vector<std::string> statusShown;
+  rig->presenter.whileOpen = [&](const MessageBoxRequest&) {
+    PumpEvents();
+    statusShown.push_back(View().GetLinkText()->GetWindowText());
+  };
   CutAt(c);
   StartTheTransfer(c.kind);
   if (HasFatalFailure()) return;
@@ -147,6 +156,10 @@ TEST_P(CutTransfer, IsSaidOnceAndNothingMoreReachesTheDevice) {
   const size_t cutAt = Mark();
   const std::string failure = c.chinese ? (c.cut == Cut::Closed ? g_strWifiFailCN : g_strUsbFailCN) : g_strUsbFailEN;
   EXPECT_EQ(rig->presenter.Texts(), (std::vector<std::string>{failure, c.notice}));
+  EXPECT_EQ(rig->presenter.DeepestNesting(), 1) << "the notice opened inside the failure's box";
+  ASSERT_EQ(statusShown.size(), 2u);
+  EXPECT_EQ(statusShown[1], c.chinese ? g_strNotConnectedCN : g_strNotConnectedEN)
+      << "the notice shows while the window still says the device is connected";
   EXPECT_EQ(DeviceMaster(), c.masterOnAfter ? 1 : 0);
   EXPECT_FALSE(std::filesystem::exists(readFile)) << "a file of a read cut short";
 
