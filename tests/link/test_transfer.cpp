@@ -151,6 +151,15 @@ protected:
   bool WaitIdle(int ms = 30000) {
     return view->PumpUntil([] { return g_bBusy == 0; }, ms);
   }
+  // The channel's switch on, its stamp cleared in the same hold of the
+  // model's lock: the sync pass would otherwise send the switch on its own
+  // before the burst under test.
+  template <typename Channel>
+  static void SetSwitchUnseenBySyncPass(Channel& channel) {
+    CCriticalSectionGuard guard(g_csModel);
+    channel.SetOn(1);
+    channel.SetBasicStamp(0);
+  }
   // Quiet with nothing left to follow: a round of two polls with nothing
   // else sent and, once what was posted has run, no name marked to go. A
   // notice of the "Custom" rule comes with a name write, so its round is
@@ -629,8 +638,7 @@ TEST_F(TransferTest, CancelledOrDisconnectedReadQueuesNothing) {
 TEST_F(TransferTest, MusicChannelGoesOutOffThenWholeThenRestored) {
   Start(79);
   CMusic_InData* music = rig->doc.GetKTVData().GetMusicData(2);
-  music->SetOn(1);
-  music->SetBasicStamp(0);
+  SetSwitchUnseenBySyncPass(*music);
   view->SendMusicChannel(2);
   ASSERT_TRUE(WaitRequests(5));
   ASSERT_TRUE(rig->WaitQuiet());
@@ -654,7 +662,7 @@ TEST_F(TransferTest, MusicChannelGoesOutOffThenWholeThenRestored) {
 TEST_F(TransferTest, OutputChannelGoesOutWithoutMasterFraming) {
   Start(83);
   CKTV_OutData* output = rig->doc.GetKTVData().GetOutData(5);
-  output->SetOn(1);
+  SetSwitchUnseenBySyncPass(*output);
   view->SendOutputChannels({5});
   ASSERT_TRUE(WaitRequests(3));
   ASSERT_TRUE(rig->WaitQuiet());
