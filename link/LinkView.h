@@ -228,9 +228,6 @@ public:
   void SetReplyTarget(TargetHandle target) { m_exchange.Command().SetNotifyWnd(std::move(target)); }
   // The mode table the program holds was read from the linked device.
   BOOL HasDeviceModeTable() const { return g_bWholeModeTableRead.load() != 0; }
-  // The running progress position of the batch being queued (the transfers' count).
-  int TransferCount() const { return m_transfers.TransferCount(); }
-  void SetTransferCount(int count) { m_transfers.SetTransferCount(count); }
 
 private:
   // The suites that drive the link without a thread or a device reach the

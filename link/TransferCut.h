@@ -60,10 +60,6 @@ public:
   // of them on the wire or not; `readUndone`: the program took back what it
   // held before a stored preset's read.
   void SetCut(int left, bool onTheWire, bool readUndone);
-  bool IsCut() const { return m_nLeft > 0; }
-
-  TransferKind Kind() const { return m_kind; }
-  int Preset() const { return m_nPreset; }
 
   // The notice of the cut: what did not finish, what the device holds now,
   // what the program shows and what to do.

@@ -83,7 +83,7 @@ TEST_F(StartupHandlersTest, ConnectReadIsTheConnectTestThenTheVersion) {
 }
 
 TEST_F(StartupHandlersTest, FullReadCountsTwelveSystemReadsThenFourteenRecords) {
-  view->SetTransferCount(0);
+  view->Transfers().SetTransferCount(0);
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     view->QueueReadAll(TRUE);
@@ -108,7 +108,7 @@ TEST_F(StartupHandlersTest, FullReadCountsTwelveSystemReadsThenFourteenRecords) 
 
 TEST_F(StartupHandlersTest, ReadingAStoredPresetIsFramedByMasterOffAndOn) {
   g_SysData[SYS_MASTER_ON] = 1;
-  view->SetTransferCount(7);  // left from an earlier batch
+  view->Transfers().SetTransferCount(7);  // left from an earlier batch
   view->ReadPreset(3);
   const auto queued = DrainQueue(*view);
   std::vector<std::string> expected = {"A1 9/05 p0 f00"};
@@ -121,7 +121,7 @@ TEST_F(StartupHandlersTest, ReadingAStoredPresetIsFramedByMasterOffAndOn) {
   EXPECT_TRUE(queued[14].last);
   EXPECT_EQ(13, queued[15].pos) << "the name write shares the last record's position";
   EXPECT_EQ(13, progress.GetUpper());
-  EXPECT_EQ(14, view->TransferCount());
+  EXPECT_EQ(14, view->Transfers().TransferCount());
   // Block B carries the master byte: off first, then back as it was.
   const int masterInBlock = SYS_MASTER_ON - SYS_BLOCK5_OFFSET;
   EXPECT_EQ(0, queued.front().payload[masterInBlock]);

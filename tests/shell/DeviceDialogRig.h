@@ -10,6 +10,7 @@
 #include "model/ShellGlobals.h"
 #include "grid/GridCtrl.h"
 #include "shell/Adv_Seting.h"
+#include "shell/MessageBox.h"
 #include "shell/ProgramDlg.h"
 #include "shell/DisplayDlg.h"
 #include "shell/QRB517App.h"
@@ -21,6 +22,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -131,6 +133,16 @@ protected:
     });
     View().OnAdvanced();
     EXPECT_EQ(g_pAdvDlg, nullptr);
+  }
+  // Answers each of the program's boxes with its first button, or its
+  // second, keeping its text and whether it took input there.
+  void AnswerBoxes(bool firstButton, std::vector<std::string>& told, std::vector<bool>& usable) {
+    answers.On<CMessageBox>([&told, &usable, firstButton](CMessageBox& box) {
+      ShowModalWindow(box);
+      told.push_back(box.GetText());
+      usable.push_back(box.isEnabled());
+      Click(firstButton ? *box.FirstButton() : *box.SecondButton());
+    });
   }
   static void Click(QWidget& w, Qt::MouseButton button = Qt::LeftButton) {
     SendClick(&w, QPoint(w.width() / 2, w.height() / 2), button);

@@ -388,12 +388,7 @@ TEST_F(ExitDuringARead, EverySaveDuringTheReadRefusesWithTheReason) {
 TEST_F(ExitDuringARead, TheWindowsOwnMinimiseAndCloseWorkUnderTheCover) {
   std::vector<std::string> told;
   std::vector<bool> usable;
-  answers.On<CMessageBox>([&](CMessageBox& box) {
-    ShowModalWindow(box);
-    told.push_back(box.GetText());
-    usable.push_back(box.isEnabled());
-    Click(*box.SecondButton());
-  });
+  AnswerBoxes(false, told, usable);
   StartTheReadHeld();
   for (int id : {IDC_MINIMIZE, IDC_EXIT}) {
     EXPECT_TRUE(WindowButton(id).isEnabled()) << id;

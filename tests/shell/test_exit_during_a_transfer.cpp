@@ -108,12 +108,7 @@ TEST_P(EachAnswer, DoesWhatTheQuestionSaid) {
   if (HasFatalFailure()) return;
   std::vector<std::string> told;
   std::vector<bool> usable;
-  answers.On<CMessageBox>([&](CMessageBox& box) {
-    ShowModalWindow(box);
-    told.push_back(box.GetText());
-    usable.push_back(box.isEnabled());
-    Click(c.leave ? *box.FirstButton() : *box.SecondButton());
-  });
+  AnswerBoxes(c.leave, told, usable);
   AnswerTheExitQuestion(SAVE_DATA_NO);
   Frame().close();
   PumpEvents();
