@@ -301,7 +301,7 @@ std::shared_ptr<CSendData> CLinkExchange::TakeUsbRequest(bool& fresh) {
 // goes out whole again to a parser that starts clean.
 void CLinkExchange::ReopenLostUsb() {
   if (IsEnding()) return;
-  if (!m_host.ReopenUsbHandle()) {
+  if (!m_host.OpenUsb()) {
     PostLinkLost(LINK_LOST_NO_REPLY, LinkError::DeviceGone);
     return;
   }

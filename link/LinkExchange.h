@@ -62,9 +62,10 @@ constexpr LPARAM LINK_LOST_OFF_SUBNET = 2;
 class ILinkExchangeHost {
 public:
   virtual ~ILinkExchangeHost() = default;
-  // The lost USB handle opened again at the same path (identity checked,
-  // claim kept); TRUE on success. I/O thread, with the lock free.
-  virtual BOOL ReopenUsbHandle() = 0;
+  // The USB device opened (again, when its handle was lost) at the current
+  // path, its identity checked and its claim kept; TRUE on success. I/O
+  // thread (a lost handle), with the lock free.
+  virtual BOOL OpenUsb() = 0;
   // The device restarted after the update's apply step: its claim released,
   // it is found and opened again. I/O thread, with the lock free.
   virtual BOOL ReconnectUsbAfterRestart() = 0;

@@ -60,8 +60,6 @@ void CLinkView::StopIoThread(BOOL discard) {
 
 // ---- What the exchange and the gate ask of the view --------------------------------
 
-BOOL CLinkView::ReopenUsbHandle() { return OpenUsb(); }
-
 BOOL CLinkView::ReconnectUsbAfterRestart() {
   ReleaseUsbClaim();
   return ReconnectUsb();
@@ -103,7 +101,11 @@ void CLinkView::ResetLinkState() {
   ShowLinkState(FALSE);
   EndTransferProgress();
   if (std::exchange(m_bReadUndoneUnshown, false)) ShowDataAfterUndoneRead();
-  AnnounceTransferCut();
+  // The cut's notice is posted once the link is reset, so the windows
+  // already show it closed: the link's own failure message, shown before the
+  // reset, comes first, and its box's wait cannot open the notice in the
+  // middle of the close.
+  if (m_transfers.HasCutNotice()) PostMessage(NoticeTarget(), WM_TRANSFER_CUT);
 }
 
 void CLinkView::CloseLinkPhase() {
@@ -115,16 +117,11 @@ void CLinkView::CloseLinkPhase() {
 
 // ---- A transfer cut short ------------------------------------------------------------
 
-// Posted once the link is reset, so the windows already show it closed: the
-// link's own failure message, shown before the reset, comes first, and its
-// box's wait cannot open the notice in the middle of the close.
-void CLinkView::AnnounceTransferCut() {
-  if (m_transfers.HasCutNotice()) PostMessage(ViewTarget(), WM_TRANSFER_CUT);
-}
-
+// Read first: it opens a moment after the link's failure box, which closes
+// itself, and a key or click meant for that box must not dismiss it unread.
 void CLinkView::OnTransferCut() {
   const std::string text = m_transfers.TakeCutNotice(g_bChinese != 0);
-  if (!text.empty()) ShowMsgBox(text, MSGBOX_TYPE_OK, LangPromptCode());
+  if (!text.empty()) ShowMsgBox(text, MSGBOX_TYPE_OK | MSGBOX_READ_FIRST, LangPromptCode());
 }
 
 // ---- What the transfers ask of the view -------------------------------------------------

@@ -94,8 +94,8 @@ public:
   BOOL HasIoThread() const { return m_exchange.HasIoThread(); }
 
   // ---- USB device handle.
-  // Reopens the device at the current USB path; TRUE on success.
-  virtual BOOL OpenUsb();
+  // Opens the device at the current USB path; TRUE on success.
+  BOOL OpenUsb() override;
 
   // ---- Serial port (no path of the program chooses it; carried complete).
   // Opens g_strComPort at 57600 8N1 and starts its worker; sets the connected flag.
@@ -204,11 +204,9 @@ public:
   // sent, in the send queue or held until the device's data are in: a
   // status block read meanwhile still shows what it replaces.
   BOOL IsInputChoiceUnsent() const;
-  // WM_QUEUE_PROGRESS: a transfer's batch is through.
-  void OnQueueIdle();
-  // A transfer's batch, or the factory reset's wait, is over: online again.
+  // A transfer's batch (WM_QUEUE_PROGRESS), or the factory reset's wait, is
+  // over: online again.
   void EndTransfer();
-  void RestoreSpeakerRoles(BOOL keepLock);
   void InitTransferProgress();
 
   // ==== end of the connection block =======================================
@@ -224,8 +222,6 @@ public:
   // The command object: send queue and reply parser. What a user's action
   // queues goes through the send gate, never straight here.
   const CKTVCommand& Command() const { return m_exchange.Command(); }
-  // Where the parser posts its notices (the view's status filter).
-  void SetReplyTarget(TargetHandle target) { m_exchange.Command().SetNotifyWnd(std::move(target)); }
   // The mode table the program holds was read from the linked device.
   BOOL HasDeviceModeTable() const { return g_bWholeModeTableRead.load() != 0; }
 
@@ -254,8 +250,6 @@ protected:
   virtual int ShowMsgBox(const std::string& text, UINT type, int displayCode);
   // Pops up `items` below the connect button; the chosen id, 0 for none.
   virtual UINT TrackConnectMenu(const std::vector<LinkMenuItem>& items) = 0;
-  // The transfer-progress dialog, owned by the open dialog or by the view.
-  virtual void ShowTransferProgress(BOOL ownedByDialog) = 0;
   // The transfer dialog's Wi-Fi factory-reset variant (set before it shows).
   virtual void SetFactoryResetProgress() = 0;
   virtual void EndTransferProgress() = 0;
@@ -285,9 +279,6 @@ protected:
   virtual void ApplyMapLock() = 0;
   // The device switched its input: the pages show channel `channel`.
   virtual void ShowDeviceInputChannel(int source, int channel) = 0;
-  // An input choice was just queued: the status notices already posted were
-  // read before the device heard it and are dropped.
-  virtual void FlushDeviceStatus() = 0;
   // A status block arrived while connected: the level lamps show its readings.
   virtual void UpdateOutputLamps(const COutputLevelReadings& readings) = 0;
   // The update dialog's status line, when it is open.
@@ -303,7 +294,7 @@ private:
   // The working preset's channel records (the end of the start-up read).
   void ReadWorkingPreset();
   // The block reads of a preset (the last one ends the read).
-  void QueueBlockReads(int preset);
+  void QueueBlockReads(int preset) override;
   // The program's side of a preset read being queued: the image clean, the
   // preset number set and the model's sync pass closed until the data are
   // in. The caller changes the phase once the read is queued.
@@ -338,30 +329,24 @@ private:
   // the pages and the source buttons (nothing is sent).
   void TakeDeviceInputSelection();
 
-  // ---- What the exchange and the gate ask of the view.
-  BOOL ReopenUsbHandle() override;
+  // ---- What the exchange and the gate ask of the view (the transfer
+  // progress, the view's bar and the device status to drop are hooks of the
+  // Qt view's, declared by the transfers' host).
   BOOL ReconnectUsbAfterRestart() override;
   bool IsLinkUp() const override { return Session().IsLinked(); }
-  TargetHandle NoticeTarget() const override { return ViewTarget(); }
+  // Where the link's notices are posted (g_pMainView unless set).
+  TargetHandle NoticeTarget() const override;
   void ShowGateRefusal(const std::string& text) override;
   void ShowFactoryResetStarted() override;
   // What the transfers ask of the view (link/PresetTransferHost.h).
-  CKTV_Data* TransferModel() const override { return m_pKTVData; }
-  void SetTransferBar(int count) override { SetViewProgressRange(count); }
-  void ShowTransferDialog() override { ShowTransferProgress(TRUE); }
-  void DropPostedDeviceStatus() override { FlushDeviceStatus(); }
   void TellNoDevice(bool saying) override;
   int AskPerson(const std::string& text, UINT type) override;
   BOOL AskAllPresetsPath() override { return AskAllPresetsFile(); }
-  void ShowWorkingName(const std::string& name) override { ShowPresetNameText(name); }
   void BeginStoredPresetRead(int preset, const BYTE* name) override;
-  void QueueStoredPresetBlocks(int preset) override { QueueBlockReads(preset); }
-  // The link's phase closes: what a read under way brought is undone and a
-  // transfer cut short is noted, before the phase says the link closed.
+  // The link's phase closes: what a read under way brought is undone and
+  // every transfer cut short is noted, before the phase says the link closed.
   void CloseLinkPhase();
-  // A transfer the close cut short is told once the link is reset (posted).
-  void AnnounceTransferCut();
-  // WM_TRANSFER_CUT: the notice of a transfer the link's close cut short.
+  // WM_TRANSFER_CUT: the notice of the transfers the link's close cut short.
   void OnTransferCut();
 
   // What the view does on each kind of link besides its exchanges: the one
@@ -378,8 +363,6 @@ private:
   BOOL ConnectUsbForUpdate(const CDoorPass& pass, BOOL quiet);
   BOOL ConnectNetForUpdate(const CDoorPass& pass, BOOL quiet);
   BOOL ConnectSerialForUpdate(const CDoorPass& pass, BOOL quiet);
-  // `pass` is the update's and the door did not refuse it.
-  static bool IsUpdatePass(const CDoorPass& pass);
 
   // What the program held when the read under way began (null: no read).
   std::unique_ptr<CDeviceReadSnapshot> m_pReadSnapshot;
@@ -399,7 +382,6 @@ private:
   CTargetSlot m_pLinkTarget;
 
   // ---- Connection block.
-  TargetHandle ViewTarget() const;
   // Closes every link that is open, whatever the link mode says.
   void CloseOpenLinks();
   void StopAndCloseOpenLinks();
@@ -459,10 +441,10 @@ protected:
   BOOL RefuseSaveToFile(int kind) override;
   unsigned DeviceDataTaken() const override { return m_nDeviceDataTaken; }
   void ShowCurrentPresetNameAfterLoad() override;
+  // The preset files' hook, which the transfers' host names as well: one
+  // override in the view serves both.
+  using CPresetFileCommands::ShowPresetNameText;
   void RestoreSpeakerRolesAfterLoad() override;
   void SelectSourceModeAfterLoad(int value) override;
-  // The view's own progress bar: range 0..upper, position 0 (a transfer's
-  // batch, or a loaded update file's steps).
-  virtual void SetViewProgressRange(int upper) = 0;
   // ==== end of the transfers block =========================================
 };

@@ -48,9 +48,17 @@ constexpr WPARAM kUpdateDoneStep = '9';
 const char* const kBinFilter = ".bin|*.bin||";
 const char* const kBinExtension = "bin";
 
+// The update takes the link over: its pass is the update's, and the door
+// must not have refused it (no device is the update's own business).
+bool IsUpdatePass(const CDoorPass& pass) {
+  if (pass.Action() != UserSend::FirmwareUpdate)
+    throw std::logic_error("the update's link opened with the pass of another action");
+  return !pass.Refused();
+}
+
 }  // namespace
 
-TargetHandle CLinkView::ViewTarget() const {
+TargetHandle CLinkView::NoticeTarget() const {
   TargetHandle target = m_pLinkTarget.Get();
   return target ? target : g_pMainView.Get();
 }
@@ -73,7 +81,7 @@ BOOL CLinkView::OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DATA_STORED: OnDataStored(); return TRUE;
     case WM_SYSTEM_DATA: OnSystemData(wParam); return TRUE;
     case WM_DEVICE_STATUS: OnDeviceStatus(COutputLevelReadings::Unpack(wParam), static_cast<int>(lParam)); return TRUE;
-    case WM_QUEUE_PROGRESS: OnQueueIdle(); return TRUE;
+    case WM_QUEUE_PROGRESS: EndTransfer(); return TRUE;
     case WM_PRESET_CUSTOM: OnPresetCustom(wParam, lParam); return TRUE;
     case WM_TRANSFER_CUT: OnTransferCut(); return TRUE;
     case WM_LINK_CLOSE_DUE:
@@ -120,7 +128,7 @@ void CLinkView::SetUpdateStatusText(const std::string& text) {
 // ---- Connecting -------------------------------------------------------------
 
 void CLinkView::BeginLinkRead() {
-  m_exchange.Command().SetNotifyWnd(ViewTarget());
+  m_exchange.Command().SetNotifyWnd(NoticeTarget());
   {
     CCriticalSectionGuard guard(g_csSendQueue);
     m_exchange.Command().ClearSendQueue();
@@ -144,9 +152,9 @@ void CLinkView::InitLinkAtFirstDisplay() {
   RegisterHidNotification();
   m_UsbClaims.Open();
   g_pKTVCommand = &m_exchange.Command();
-  m_exchange.Command().SetNotifyWnd(ViewTarget());
+  m_exchange.Command().SetNotifyWnd(NoticeTarget());
   m_exchange.ClientSocket().SetCommand(&m_exchange.Command());
-  PostMessage(ViewTarget(), WM_FIRST_CONNECT);
+  PostMessage(NoticeTarget(), WM_FIRST_CONNECT);
 }
 
 void CLinkView::OnFirstConnect() {
@@ -178,7 +186,7 @@ void CLinkView::OnConnect() {
     m_bClosePending = true;
     const int pauseMs = GetLinkTimings().connectButtonPauseMs;
     if (pauseMs <= 0) return FinishPendingClose();
-    m_closePause.Start(ViewTarget(), pauseMs, WM_LINK_CLOSE_DUE, ++m_nClosePause);
+    m_closePause.Start(NoticeTarget(), pauseMs, WM_LINK_CLOSE_DUE, ++m_nClosePause);
     return;
   }
   EnumUsbDevices();
@@ -303,7 +311,7 @@ void CLinkView::ShutdownLink() {
 // ---- Link-state notices -----------------------------------------------------
 
 void CLinkView::OnNetFound() {
-  if (ConnectNet()) PostMessage(ViewTarget(), WM_STOP_PING);
+  if (ConnectNet()) PostMessage(NoticeTarget(), WM_STOP_PING);
 }
 
 void CLinkView::OnStopPing() { m_exchange.NetSocket().StopPing(TRUE); }
@@ -407,14 +415,6 @@ void CLinkView::CloseCurrentLink() {
   if (IsConnected()) StopAndCloseOpenLinks();
 }
 
-// The update takes the link over: its pass is the update's, and the door
-// must not have refused it (no device is the update's own business).
-bool CLinkView::IsUpdatePass(const CDoorPass& pass) {
-  if (pass.Action() != UserSend::FirmwareUpdate)
-    throw std::logic_error("the update's link opened with the pass of another action");
-  return !pass.Refused();
-}
-
 BOOL CLinkView::OpenUsbForUpdate(const CDoorPass& pass, const std::string& path) {
   if (!IsUpdatePass(pass) || path.empty() || !m_UsbClaims.IsFree(path)) return FALSE;
   m_exchange.SetUsbPath(path);
@@ -495,7 +495,7 @@ BOOL CLinkView::ConnectNetForUpdate(const CDoorPass& pass, BOOL quiet) {
     m_exchange.Command().ClearSendQueue();
   }
   SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
-  PostMessage(ViewTarget(), WM_UPDATE_FAILED);
+  PostMessage(NoticeTarget(), WM_UPDATE_FAILED);
   return FALSE;
 }
 
@@ -559,7 +559,7 @@ BOOL CLinkView::ConnectChosenLink(const LinkChoice& choice) {
           m_exchange.NetSocket().Ping()) {
         m_exchange.NetSocket().m_bReachable = 1;
       }
-      if (ConnectNet()) PostMessage(ViewTarget(), WM_STOP_PING);
+      if (ConnectNet()) PostMessage(NoticeTarget(), WM_STOP_PING);
       break;
     }
     case LINK_MODE_COM:

@@ -301,15 +301,4 @@ BOOL CLinkView::IsInputChoiceUnsent() const {
   return m_gate.HoldsInputChoice() ? TRUE : FALSE;
 }
 
-void CLinkView::OnQueueIdle() { EndTransfer(); }
-
 void CLinkView::EndTransfer() { m_gate.EndTransfer(); }
-
-void CLinkView::RestoreSpeakerRoles(BOOL keepLock) {
-  SpkRoleReloadFromSysData();
-  SpkRoleApplyAll();
-  if (!keepLock && g_bMapLock) {
-    g_bMapLock = 0;
-    ApplyMapLock();
-  }
-}

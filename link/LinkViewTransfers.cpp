@@ -18,6 +18,7 @@
 #include "model/Music_InData.h"
 #include "model/PresetFileFormat.h"
 #include "model/ShellGlobals.h"
+#include "model/SpeakerRoles.h"
 #include "model/SystemBytes.h"
 
 namespace {
@@ -67,7 +68,15 @@ void CLinkView::ShowCurrentPresetNameAfterLoad() { ShowPresetNameText(CurrentNam
 
 // Before the loaded roles go to the device: the role states follow them and a
 // role held twice in the file is dropped, so the device never gets it twice.
-void CLinkView::RestoreSpeakerRolesAfterLoad() { RestoreSpeakerRoles(FALSE); }
+// The file's roles replace the device's: the map lock is off.
+void CLinkView::RestoreSpeakerRolesAfterLoad() {
+  SpkRoleReloadFromSysData();
+  SpkRoleApplyAll();
+  if (g_bMapLock) {
+    g_bMapLock = 0;
+    ApplyMapLock();
+  }
+}
 
 void CLinkView::SelectSourceModeAfterLoad(int value) { SelectSourceMode(value, FALSE); }
 

@@ -25,7 +25,7 @@ bool SamePathNoCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 void CLinkView::RegisterHidNotification() {
-  m_HidNotification.Register(GetHidBackend(), ViewTarget(), WM_DEVICECHANGE);
+  m_HidNotification.Register(GetHidBackend(), NoticeTarget(), WM_DEVICECHANGE);
 }
 
 void CLinkView::UnregisterHidNotification() { m_HidNotification.Unregister(); }

@@ -14,14 +14,17 @@ class IPresetTransferHost {
 public:
   virtual ~IPresetTransferHost() = default;
   // The model root the transfers pack and switch (null before one is set).
-  virtual CKTV_Data* TransferModel() const = 0;
-  // The view's own bar follows a batch of `count` records (range 0..count).
-  virtual void SetTransferBar(int count) = 0;
-  // The transfer dialog shows, owned by the open dialog if any.
-  virtual void ShowTransferDialog() = 0;
+  virtual CKTV_Data* GetModelRoot() const = 0;
+  // The view's own progress bar: range 0..upper, position 0 (a transfer's
+  // batch of `upper` records, or a loaded update file's steps).
+  virtual void SetViewProgressRange(int upper) = 0;
+  // The transfer-progress dialog, owned by the open dialog (TRUE: if any)
+  // or by the view.
+  virtual void ShowTransferProgress(BOOL ownedByDialog) = 0;
   // An input choice was just queued: the status notices already posted were
-  // read before the device heard it. Caller holds g_csSendQueue.
-  virtual void DropPostedDeviceStatus() = 0;
+  // read before the device heard it and are dropped. Caller may hold
+  // g_csSendQueue.
+  virtual void FlushDeviceStatus() = 0;
   // No device: the link's failure message (nothing for a link never tried);
   // with `saying`, a box that no device is connected then.
   virtual void TellNoDevice(bool saying) = 0;
@@ -30,10 +33,11 @@ public:
   // The all-presets file's path, asked (into g_strAllPresetsPath).
   virtual BOOL AskAllPresetsPath() = 0;
   // The working preset's name on the form.
-  virtual void ShowWorkingName(const std::string& name) = 0;
+  virtual void ShowPresetNameText(const std::string& display) = 0;
   // A stored preset's read begins: what the program holds is kept aside,
   // the working preset takes `name` and the image waits for the read; then
-  // the preset's block reads are queued, counted. Caller holds g_csSendQueue.
+  // the preset's block reads are queued, counted (the last one ends the
+  // read). Caller holds g_csSendQueue.
   virtual void BeginStoredPresetRead(int preset, const BYTE* name) = 0;
-  virtual void QueueStoredPresetBlocks(int preset) = 0;
+  virtual void QueueBlockReads(int preset) = 0;
 };

@@ -44,45 +44,60 @@ CPresetTransfers::CPresetTransfers(IPresetTransferHost& host, CSendGate& gate, C
 
 CPresetTransfers::CQueuing::CQueuing(CPresetTransfers& transfers, TransferKind kind, int preset, int channel)
     : m_transfers(transfers), m_kind(kind), m_nPreset(preset), m_nChannel(channel) {
-  m_transfers.m_nTransfer = ++m_transfers.m_nTransfersQueued;
-  m_transfers.m_queue.SetQueuingTransfer(m_transfers.m_nTransfer);
+  m_transfers.m_queue.SetQueuingTransfer(++m_transfers.m_nTransfersQueued);
 }
 
 CPresetTransfers::CQueuing::~CQueuing() { End(); }
 
+// The transfers all of whose records went out are forgotten here, so the
+// list holds only those that may still be under way.
 void CPresetTransfers::CQueuing::End() {
   if (std::exchange(m_bEnded, true)) return;
   m_transfers.m_queue.SetQueuingTransfer(0);
-  m_transfers.m_pTransfer = std::make_unique<CTransferCut>(
-      m_kind, m_nPreset, m_nChannel, CTransferCut::PartsOf(m_transfers.m_queue.QueuedOf(m_transfers.m_nTransfer)));
+  std::vector<QueuedTransfer>& queued = m_transfers.m_queued;
+  std::erase_if(queued, [this](const QueuedTransfer& t) { return m_transfers.m_queue.QueuedOf(t.id).empty(); });
+  const unsigned id = m_transfers.m_nTransfersQueued;
+  std::vector<TransferRecordPart> parts = CTransferCut::PartsOf(m_transfers.m_queue.QueuedOf(id));
+  if (parts.empty()) return;
+  queued.push_back({id, CTransferCut(m_kind, m_nPreset, m_nChannel, std::move(parts))});
 }
 
 unsigned CPresetTransfers::TransferUnderWay() const {
   CCriticalSectionGuard guard(g_csSendQueue);
-  if (!m_pTransfer || !m_gate.Session().IsLinked()) return 0;
-  return m_queue.QueuedOf(m_nTransfer).empty() ? 0 : m_nTransfer;
+  if (!m_gate.Session().IsLinked()) return 0;
+  for (auto t = m_queued.rbegin(); t != m_queued.rend(); ++t)
+    if (!m_queue.QueuedOf(t->id).empty()) return t->id;
+  return 0;
+}
+
+// Records go out in order: those left of a transfer are its last ones, the
+// first of them maybe on the wire (put there at least once).
+std::vector<CTransferCut> CPresetTransfers::CutNow(bool readUndone) const {
+  std::vector<CTransferCut> cuts;
+  for (const QueuedTransfer& transfer : m_queued) {
+    const std::vector<const CSendData*> left = m_queue.QueuedOf(transfer.id);
+    if (left.empty()) continue;
+    const bool onTheWire = left.front() == m_queue.GetHeadSendData() && left.front()->GetRetry() > 0;
+    cuts.push_back(transfer.records);
+    cuts.back().SetCut(static_cast<int>(left.size()), onTheWire, readUndone);
+  }
+  return cuts;
 }
 
 std::string CPresetTransfers::LeavingText(bool chinese) const {
-  return m_pTransfer ? m_pTransfer->LeavingText(chinese) : std::string();
+  CCriticalSectionGuard guard(g_csSendQueue);
+  return CTransferCutNotice(CutNow(false)).LeavingText(chinese);
 }
 
-// Records go out in order: those left are the last ones queued, the first
-// of them maybe on the wire (put there at least once). They are never sent:
-// the next link starts with an empty queue.
+// What is left is never sent: the next link starts with an empty queue.
 void CPresetTransfers::NoteLinkClosing(bool readUndone) {
   CCriticalSectionGuard guard(g_csSendQueue);
-  std::unique_ptr<CTransferCut> transfer = std::move(m_pTransfer);
-  const std::vector<const CSendData*> left = m_queue.QueuedOf(std::exchange(m_nTransfer, 0));
-  if (!transfer || left.empty()) return;
-  const bool onTheWire = left.front() == m_queue.GetHeadSendData() && left.front()->GetRetry() > 0;
-  transfer->SetCut(static_cast<int>(left.size()), onTheWire, readUndone);
-  m_pCut = std::move(transfer);
+  for (CTransferCut& cut : CutNow(readUndone)) m_cut.push_back(std::move(cut));
+  m_queued.clear();
 }
 
 std::string CPresetTransfers::TakeCutNotice(bool chinese) {
-  std::unique_ptr<CTransferCut> cut = std::move(m_pCut);
-  return cut ? cut->Text(chinese) : std::string();
+  return CTransferCutNotice(std::exchange(m_cut, {})).Text(chinese);
 }
 
 // ---- Batches ------------------------------------------------------------------------
@@ -102,10 +117,10 @@ void CPresetTransfers::QueueCounted(const CDoorPass& pass, std::unique_ptr<CSend
 
 // The view's bar and the transfer dialog follow the batch just queued.
 void CPresetTransfers::StartTransferDisplay() {
-  m_host.SetTransferBar(m_nTransferCount);
+  m_host.SetViewProgressRange(m_nTransferCount);
   InitProgress();
   m_gate.BeginTransfer();
-  m_host.ShowTransferDialog();
+  m_host.ShowTransferProgress(TRUE);
 }
 
 // Without a device the file stays in the program alone.
@@ -128,7 +143,7 @@ void CPresetTransfers::QueuePresetWrite(const CDoorPass& pass, int preset, BOOL 
   m_nTransferCount = 0;
   CQueuing transfer(*this, packed ? TransferKind::PresetStore : TransferKind::PresetFileLoad, preset);
   if (packed) {
-    if (CKTV_Data* model = m_host.TransferModel()) model->PackImage();
+    if (CKTV_Data* model = m_host.GetModelRoot()) model->PackImage();
   } else {
     m_gate.SendMasterOn(pass, FALSE);
   }
@@ -190,7 +205,7 @@ void CPresetTransfers::QueueAllPresetsWrite(const CDoorPass& pass) {
   transfer.End();
   // The file's input waits behind its presets: a status posted before it
   // would show the device's old input until the device takes the file's.
-  m_host.DropPostedDeviceStatus();
+  m_host.FlushDeviceStatus();
   g_bPresetDirty = 0;
   StartTransferDisplay();
 }
@@ -227,7 +242,7 @@ BOOL CPresetTransfers::ReadAllPresetsToFile() {
 // as it was. The basic stamp is cleared after each change so the sync pass
 // does not send the switch once more.
 void CPresetTransfers::SendMusicChannel(const CDoorPass& pass, int channel) {
-  CKTV_Data* model = m_host.TransferModel();
+  CKTV_Data* model = m_host.GetModelRoot();
   if (!model || channel < 0 || channel >= MUSIC_CHANNEL_COUNT) return;
   if (!pass.Sends()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
@@ -248,14 +263,14 @@ void CPresetTransfers::SendMusicChannel(const CDoorPass& pass, int channel) {
 }
 
 void CPresetTransfers::SendOutputChannels(const CDoorPass& pass, const std::vector<int>& channels) {
-  if (!m_host.TransferModel() || channels.empty() || !pass.Sends()) return;
+  if (!m_host.GetModelRoot() || channels.empty() || !pass.Sends()) return;
   CCriticalSectionGuard guard(g_csSendQueue);
   const CQueuing transfer(*this, TransferKind::OutputChannelSend);
   for (int channel : channels) QueueOutputChannel(pass, channel);
 }
 
 void CPresetTransfers::QueueOutputChannel(const CDoorPass& pass, int channel) {
-  CKTV_OutData* output = m_host.TransferModel()->GetOutData(channel);
+  CKTV_OutData* output = m_host.GetModelRoot()->GetOutData(channel);
   if (!output) return;
   const BYTE on = output->GetOn();
   output->SetOn(0);
@@ -283,14 +298,14 @@ void CPresetTransfers::ReadStoredPreset(const CDoorPass& pass, int preset, const
     m_nTransferCount = 0;
     const CQueuing transfer(*this, TransferKind::StoredPresetLoad, preset);
     m_gate.SendMasterOn(pass, FALSE);
-    m_host.QueueStoredPresetBlocks(preset);
+    m_host.QueueBlockReads(preset);
     InitProgress();
     QueueCounted(pass, BuildSystemWriteFrame(SYS_SUB_PRESET_NAME, 0));
     m_gate.SendMasterOn(pass, TRUE);
   }
   // The phase changes once the pass has queued all it writes.
   m_gate.BeginPresetRead();
-  m_host.ShowTransferDialog();
+  m_host.ShowTransferProgress(TRUE);
 }
 
 BOOL CPresetTransfers::StoreMachinePreset(int preset, const std::string& name) {
@@ -331,7 +346,7 @@ BOOL CPresetTransfers::StoreMachinePreset(int preset, const std::string& name) {
     QueuePresetWrite(pass, preset, TRUE);
     shown = BytesToString(g_CurPreset.abyName, PRESET_NAME_SIZE);
   }
-  m_host.ShowWorkingName(shown);
+  m_host.ShowPresetNameText(shown);
   return TRUE;
 }
 

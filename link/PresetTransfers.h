@@ -8,10 +8,11 @@
 // lock is released.
 //
 // It keeps the running progress count the batches (and the link's own
-// start-up read) number their records with, and the transfer it queued
-// last: while records of it wait, a transfer is under way; when the link
-// closes with some of it unsent, what the cut left is told once
-// (link/TransferCut.h), and nothing of it goes out afterwards.
+// start-up read) number their records with, and the transfers it queued on
+// the link: while records of one wait, a transfer is under way; when the
+// link closes with records of some unsent, what the cut left of every one
+// of them is told once (link/TransferCutNotice.h), and nothing of them goes
+// out afterwards.
 #pragma once
 
 #include <memory>
@@ -20,6 +21,7 @@
 
 #include "link/DoorPass.h"
 #include "link/TransferCut.h"
+#include "link/TransferCutNotice.h"
 #include "platform/WinTypes.h"
 
 class CKTVCommand;
@@ -79,19 +81,20 @@ public:
   // The transfer dialog's bar: range 0..count, position 0.
   void InitProgress() const;
 
-  // ---- A transfer under way, or cut short.
-  // The transfer whose records still wait to go (0: none); its kind's
-  // question for the exit, and what leaving now leaves.
+  // ---- Transfers under way, or cut short.
+  // The newest transfer whose records still wait to go (0: none).
   unsigned TransferUnderWay() const;
+  // The exit's question: what leaving now would leave of every transfer
+  // under way, from their records as they are now. Takes g_csSendQueue.
   std::string LeavingText(bool chinese) const;
   // The link is closing (the exchanges have stopped, nothing is cleared
-  // yet): a transfer with records left is cut, and its notice waits to be
-  // taken. `readUndone`: a stored preset's read was undone. Takes
+  // yet): every transfer with records left is cut, and the notice waits to
+  // be taken. `readUndone`: a stored preset's read was undone. Takes
   // g_csSendQueue.
   void NoteLinkClosing(bool readUndone);
   // A cut's notice waits to be taken.
-  bool HasCutNotice() const { return m_pCut != nullptr; }
-  // The notice of the last cut, once (empty when there is none to say).
+  bool HasCutNotice() const { return !m_cut.empty(); }
+  // The notice of what was cut, once (empty when there is none to say).
   std::string TakeCutNotice(bool chinese);
 
 private:
@@ -114,6 +117,10 @@ private:
     bool m_bEnded = false;
   };
 
+  // The transfers with records still queued, each cut where it stands now
+  // (the first record left on the wire or not); caller holds g_csSendQueue.
+  std::vector<CTransferCut> CutNow(bool readUndone) const;
+
   // Gives the record the next progress position and queues it.
   void QueueCounted(const CDoorPass& pass, std::unique_ptr<CSendData> record);
   void StartTransferDisplay();
@@ -124,10 +131,14 @@ private:
   CSendGate& m_gate;
   CKTVCommand& m_queue;
   int m_nTransferCount = 0;
-  // The transfer queued last on this link (its records' tag) and what it
-  // carries; the last one cut, until its notice is taken.
-  unsigned m_nTransfer = 0;
+  // The transfers queued on this link that may still have records waiting
+  // (their records' tag and what they carry), oldest first; the ones cut,
+  // until their notice is taken.
+  struct QueuedTransfer {
+    unsigned id;
+    CTransferCut records;
+  };
+  std::vector<QueuedTransfer> m_queued;
   unsigned m_nTransfersQueued = 0;
-  std::unique_ptr<CTransferCut> m_pTransfer;
-  std::unique_ptr<CTransferCut> m_pCut;
+  std::vector<CTransferCut> m_cut;
 };

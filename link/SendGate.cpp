@@ -107,15 +107,12 @@ void CSendGate::BeginPresetRead() { Enter(&CLinkSession::BeginPresetRead); }
 // Online and what the door held queued in one hold: the sync pass never
 // sees the new phase before the held items are in the queue.
 bool CSendGate::TakeDeviceData() {
-  LinkPhase from;
-  {
-    CCriticalSectionGuard guard(g_csSendQueue);
-    from = m_session.Phase();
-    if (!m_session.TakeDeviceData()) return false;
-    SendHeldItems();
-  }
-  Tell(from, LinkPhase::Online);
-  return true;
+  bool taken = false;
+  Enter([this, &taken] {
+    taken = m_session.TakeDeviceData();
+    if (taken) SendHeldItems();
+  });
+  return taken;
 }
 
 void CSendGate::BeginTransfer() { Enter(&CLinkSession::BeginTransfer); }

@@ -1,4 +1,4 @@
-// What a cut transfer left, said in the program's language.
+// What one cut transfer left, said in the program's language.
 #include "link/TransferCut.h"
 
 #include <map>
@@ -49,6 +49,57 @@ int PayloadLength(const std::vector<BYTE>& frame) { return static_cast<int>(fram
 
 bool IsChannelType(BYTE type) { return type == FRAME_TYPE_MUSIC || type == FRAME_TYPE_OUTPUT; }
 
+// What holds what some records carried: "Its channels" (plural) of "the
+// file's", and so on.
+struct Holder {
+  const char* en;
+  bool plural;
+  const char* cn;
+};
+
+const Holder kItsChannels{" Its channels", true, "其通道数据"};
+const Holder kItsWorkingPreset{" Its working preset", false, "其当前场景"};
+
+// What `holder` is, by how much of `owner`'s records arrived, without the
+// sentence's end: only what the records prove is said as a fact.
+std::string HoldsClause(const Holder& holder, Arrival arrived, const std::string& ownerEn, const std::string& ownerCn,
+                        bool chinese) {
+  const std::string be = holder.plural ? " are " : " is ";
+  const std::string cn = holder.cn;
+  const std::string en = holder.en;
+  switch (arrived) {
+    case Arrival::Untouched:
+      return Pick(chinese, cn + "未改变", en + be + (holder.plural ? "as they were" : "as it was"));
+    case Arrival::Whole: return Pick(chinese, cn + "已是" + ownerCn, en + be + ownerEn);
+    case Arrival::Partly:
+      return Pick(chinese, cn + "部分为" + ownerCn + "，部分为原来的",
+                  en + be + "partly " + ownerEn + ", partly what it held");
+    case Arrival::PartlyOrWhole:
+      return Pick(chinese, cn + "部分或全部为" + ownerCn, en + be + "partly or wholly " + ownerEn);
+    case Arrival::MaybePartly: return Pick(chinese, cn + "可能部分为" + ownerCn, en + " may be partly " + ownerEn);
+    case Arrival::MaybeWhole: return Pick(chinese, cn + "可能已是" + ownerCn, en + " may be " + ownerEn);
+  }
+  return {};
+}
+
+std::string HoldsSentence(const Holder& holder, Arrival arrived, const std::string& ownerEn, const std::string& ownerCn,
+                          bool chinese) {
+  return HoldsClause(holder, arrived, ownerEn, ownerCn, chinese) + Pick(chinese, "。", ".");
+}
+
+// A stored preset of an all-presets file, by how much of it arrived.
+std::string FileShare(Arrival arrived, bool chinese) {
+  switch (arrived) {
+    case Arrival::Untouched: return Pick(chinese, "未改变", " as they were");
+    case Arrival::Whole: return Pick(chinese, "已是文件的", " the file's");
+    case Arrival::Partly: return Pick(chinese, "部分为文件的", " partly the file's");
+    case Arrival::PartlyOrWhole: return Pick(chinese, "部分或全部为文件的", " partly or wholly the file's");
+    case Arrival::MaybePartly: return Pick(chinese, "可能部分为文件的", " maybe partly the file's");
+    case Arrival::MaybeWhole: return Pick(chinese, "可能已是文件的", " maybe the file's");
+  }
+  return {};
+}
+
 }  // namespace
 
 CTransferCut::CTransferCut(TransferKind kind, int preset, int channel, std::vector<TransferRecordPart> parts)
@@ -88,13 +139,22 @@ void CTransferCut::SetCut(int left, bool onTheWire, bool readUndone) {
   m_bReadUndone = readUndone;
 }
 
-CTransferCut::Reach CTransferCut::ReachOf(TransferPart part, int index) const {
+Arrival CTransferCut::Reach::Arrived() const {
+  if (Whole()) return Arrival::Whole;
+  if (acked == 0 && !onTheWire) return Arrival::Untouched;
+  if (acked > 0) return Unsent() > 0 ? Arrival::Partly : Arrival::PartlyOrWhole;
+  return Unsent() > 0 ? Arrival::MaybePartly : Arrival::MaybeWhole;
+}
+
+CTransferCut::Reach CTransferCut::ReachOf(const std::vector<TransferRecordPart>& parts) const {
   Reach reach;
   const int firstLeft = static_cast<int>(m_parts.size()) - m_nLeft;
   for (int i = 0; i < static_cast<int>(m_parts.size()); ++i) {
-    if (m_parts[static_cast<size_t>(i)] != TransferRecordPart{part, index}) continue;
+    bool carried = false;
+    for (const TransferRecordPart& part : parts) carried = carried || m_parts[static_cast<size_t>(i)] == part;
+    if (!carried) continue;
     ++reach.records;
-    if (i >= firstLeft) ++reach.left;
+    if (i < firstLeft) ++reach.acked;
     if (i == firstLeft && m_bOnTheWire) reach.onTheWire = true;
   }
   return reach;
@@ -102,50 +162,22 @@ CTransferCut::Reach CTransferCut::ReachOf(TransferPart part, int index) const {
 
 bool CTransferCut::MasterFramed() const { return !ReachOf(TransferPart::MasterOff, 0).None(); }
 
-// ---- The notice of a cut --------------------------------------------------------------
+bool CTransferCut::ReachedNothing() const { return m_nLeft == static_cast<int>(m_parts.size()) && !m_bOnTheWire; }
 
-std::string CTransferCut::Text(bool chinese) const {
-  std::string text = What(chinese);
-  const bool nothingReached = m_nLeft == static_cast<int>(m_parts.size()) && !m_bOnTheWire;
-  if (nothingReached) {
-    text += Pick(chinese, "设备未收到任何数据。", " Nothing of it reached the device.");
-  } else {
-    text += MasterText(chinese) + ContentText(chinese);
-  }
-  return text + ProgramText(chinese);
+// ---- What the device holds ---------------------------------------------------------------
+
+std::string CTransferCut::StateText(bool chinese) const {
+  if (ReachedNothing()) return {};
+  return MasterText(chinese) + ContentText(chinese);
 }
 
-std::string CTransferCut::What(bool chinese) const {
-  const std::string preset = Number(m_nPreset);
-  switch (m_kind) {
-    case TransferKind::StoredPresetLoad:
-      return Pick(chinese, "调用第" + preset + "组机器预置场景未完成。",
-                  "Loading stored preset " + preset + " did not finish.");
-    case TransferKind::PresetFileLoad:
-      return Pick(chinese, "预置文件未能完整载入设备。", "The preset file was not loaded to the device whole.");
-    case TransferKind::AllPresetsFileLoad:
-      return Pick(chinese, "全部场景文件未能完整载入设备。",
-                  "The all-presets file was not loaded to the device whole.");
-    case TransferKind::PresetStore:
-      return Pick(chinese, "保存第" + preset + "组机器预置场景未完成。",
-                  "Saving stored preset " + preset + " on the device did not finish.");
-    case TransferKind::AllPresetsRead:
-      return Pick(chinese, "读取设备的机器预置场景未完成：没有保存文件。",
-                  "Reading the device's stored presets for the file did not finish: no file was written.");
-    case TransferKind::MusicChannelSend:
-      return Pick(chinese, ChannelName(m_nChannel, true) + "未能完整发送到设备。",
-                  "Sending " + ChannelName(m_nChannel, false) + " to the device did not finish.");
-    case TransferKind::OutputChannelSend:
-      return Pick(chinese, "输出通道未能完整发送到设备。", "Sending the outputs to the device did not finish.");
-  }
-  return {};
-}
-
-// The master switch went off first; it goes back on only with the last record.
+// The master switch went off first; it goes back as it was only with the
+// transfer's last block B.
 std::string CTransferCut::MasterText(bool chinese) const {
   if (!MasterFramed()) return {};
   const Reach off = ReachOf(TransferPart::MasterOff, 0);
   const Reach back = ReachOf(TransferPart::MasterBack, 0);
+  if (off.Untouched() || back.Whole()) return {};
   if (!off.Whole())
     return Pick(chinese, "设备的输出可能已被关闭。", " The device's output may have been switched off.");
   if (back.onTheWire)
@@ -153,85 +185,56 @@ std::string CTransferCut::MasterText(bool chinese) const {
   return Pick(chinese, "设备的输出已关闭。", " The device's output is switched off.");
 }
 
+bool CTransferCut::LeavesMasterOff() const {
+  return MasterFramed() && !ReachOf(TransferPart::MasterOff, 0).Untouched() &&
+         !ReachOf(TransferPart::MasterBack, 0).Whole();
+}
+
 std::string CTransferCut::ContentText(bool chinese) const {
-  const std::string preset = Number(m_nPreset);
   switch (m_kind) {
-    case TransferKind::StoredPresetLoad: {
-      const Reach channels = ReachOf(TransferPart::Channels, m_nPreset);
-      if (channels.Untouched()) return Pick(chinese, "其通道数据未改变。", " Its channels are as they were.");
-      if (!channels.Whole()) {
-        return Pick(
-            chinese, "其通道数据部分为第" + preset + "组场景的，部分为原来的，名称仍是原来的。",
-            " Its channels are partly stored preset " + preset + "'s, partly what it held, under its old name.");
-      }
-      if (ReachOf(TransferPart::Name, 0).Whole())
-        return Pick(chinese, "其通道数据已是第" + preset + "组场景的。",
-                    " It holds stored preset " + preset + "'s channels.");
-      return Pick(chinese, "其通道数据已是第" + preset + "组场景的，但名称仍是原来的。",
-                  " It holds stored preset " + preset + "'s channels under its old name.");
-    }
-    case TransferKind::PresetFileLoad: {
-      const Reach channels = ReachOf(TransferPart::Channels, 0);
-      if (channels.Untouched()) return Pick(chinese, "其通道数据未改变。", " Its channels are as they were.");
-      if (!channels.Whole())
-        return Pick(chinese, "其通道数据部分为文件的，部分为原来的。",
-                    " Its channels are partly the file's, partly what it held.");
-      return Pick(chinese, "其通道数据已是文件的。", " It holds the file's channels.");
-    }
-    case TransferKind::AllPresetsFileLoad: {
-      const Reach working = ReachOf(TransferPart::Channels, 0);
-      std::string text;
-      if (working.Untouched()) {
-        text = Pick(chinese, "其当前场景未改变。", " Its working preset is as it was.");
-      } else if (!working.Whole()) {
-        text = Pick(chinese, "其当前场景部分为文件的，部分为原来的。",
-                    " Its working preset is partly the file's, partly what it held.");
-      } else {
-        text = Pick(chinese, "其当前场景已是文件的。", " Its working preset is the file's.");
-      }
-      return text + StoredPresetsText(chinese);
-    }
+    case TransferKind::StoredPresetLoad: return StoredPresetLoadText(chinese);
+    case TransferKind::PresetFileLoad:
+      return HoldsSentence(kItsChannels, ReachOf(TransferPart::Channels, 0).Arrived(), "the file's", "文件的", chinese);
+    case TransferKind::AllPresetsFileLoad:
+      return HoldsSentence(kItsWorkingPreset, ReachOf(TransferPart::Channels, 0).Arrived(), "the file's", "文件的",
+                           chinese) +
+             StoredPresetsText(chinese);
     case TransferKind::PresetStore: return StoreText(chinese);
     case TransferKind::AllPresetsRead: return Pick(chinese, "设备未改变。", " The device is as it was.");
-    case TransferKind::MusicChannelSend: {
-      std::string text = SwitchesText(chinese);
-      if (!ReachOf(TransferPart::Channels, 0).Whole())
-        text += Pick(chinese, ChannelName(m_nChannel, true) + "可能还没有新的设置。",
-                     " " + Capitalised(ChannelName(m_nChannel, false)) + " may not hold its new settings.");
-      return text;
-    }
-    case TransferKind::OutputChannelSend: {
-      std::string text = SwitchesText(chinese);
-      if (!ReachOf(TransferPart::Channels, 0).Whole())
-        text += Pick(chinese, "并非每个输出都已有新的设置。", " Not every output holds its new settings.");
-      return text;
-    }
+    case TransferKind::MusicChannelSend:
+    case TransferKind::OutputChannelSend: return ChannelSendText(chinese);
   }
   return {};
 }
 
+// The stored preset's channels are read into the working one, then the
+// working preset takes its name.
+std::string CTransferCut::StoredPresetLoadText(bool chinese) const {
+  const std::string preset = Number(m_nPreset);
+  const Arrival channels = ReachOf(TransferPart::Channels, m_nPreset).Arrived();
+  std::string text =
+      HoldsClause(kItsChannels, channels, "stored preset " + preset + "'s", "第" + preset + "组场景的", chinese);
+  const Reach name = ReachOf(TransferPart::Name, 0);
+  if (channels == Arrival::Untouched || name.Whole()) return text + Pick(chinese, "。", ".");
+  if (name.onTheWire) return text + Pick(chinese, "，名称可能仍是原来的。", ", maybe still under its old name.");
+  return text + Pick(chinese, "，名称仍是原来的。", ", under its old name.");
+}
+
 // Each stored preset of an all-presets file: its name and its channels.
 std::string CTransferCut::StoredPresetsText(bool chinese) const {
-  std::vector<int> whole;
-  std::vector<int> partly;
-  std::vector<int> untouched;
+  std::vector<std::pair<Arrival, std::vector<int>>> groups;
   for (int preset = 1; preset <= STORED_PRESET_COUNT; ++preset) {
-    const Reach name = ReachOf(TransferPart::Name, preset);
-    const Reach channels = ReachOf(TransferPart::Channels, preset);
-    if (name.Whole() && channels.Whole()) {
-      whole.push_back(preset);
-    } else if (name.Untouched() && channels.Untouched()) {
-      untouched.push_back(preset);
-    } else {
-      partly.push_back(preset);
-    }
+    const Arrival arrived = ReachOf({{TransferPart::Name, preset}, {TransferPart::Channels, preset}}).Arrived();
+    auto group = groups.begin();
+    while (group != groups.end() && group->first != arrived) ++group;
+    if (group == groups.end()) group = groups.insert(groups.end(), {arrived, {}});
+    group->second.push_back(preset);
   }
-  std::vector<std::string> groups;
-  if (!whole.empty()) groups.push_back(ListOf(whole, chinese) + Pick(chinese, "已是文件的", " the file's"));
-  if (!partly.empty()) groups.push_back(ListOf(partly, chinese) + Pick(chinese, "部分为文件的", " partly the file's"));
-  if (!untouched.empty()) groups.push_back(ListOf(untouched, chinese) + Pick(chinese, "未改变", " as they were"));
   std::string text = Pick(chinese, "其机器预置场景：", " Its stored presets: ");
-  for (size_t i = 0; i < groups.size(); ++i) text += (i > 0 ? Pick(chinese, "；", "; ") : "") + groups[i];
+  for (size_t i = 0; i < groups.size(); ++i) {
+    if (i > 0) text += Pick(chinese, "；", "; ");
+    text += ListOf(groups[i].second, chinese) + FileShare(groups[i].first, chinese);
+  }
   return text + Pick(chinese, "。", ".");
 }
 
@@ -239,22 +242,36 @@ std::string CTransferCut::StoredPresetsText(bool chinese) const {
 // master switch stays as it is.
 std::string CTransferCut::StoreText(bool chinese) const {
   const std::string preset = Number(m_nPreset);
-  const Reach name = ReachOf(TransferPart::Name, m_nPreset);
-  const Reach channels = ReachOf(TransferPart::Channels, m_nPreset);
+  const Arrival name = ReachOf(TransferPart::Name, m_nPreset).Arrived();
   std::string text;
-  if (name.Whole()) {
-    text = Pick(chinese, "第" + preset + "组场景已改为新名称", " Stored preset " + preset + " has its new name");
-  } else if (name.Untouched()) {
-    text = Pick(chinese, "第" + preset + "组场景仍为原来的名称", " Stored preset " + preset + " keeps its old name");
+  if (name == Arrival::Whole) {
+    text = Pick(chinese, "第" + preset + "组场景已改为新名称。", " Stored preset " + preset + " has its new name.");
+  } else if (name == Arrival::Untouched) {
+    text = Pick(chinese, "第" + preset + "组场景仍为原来的名称。", " Stored preset " + preset + " keeps its old name.");
   } else {
-    text =
-        Pick(chinese, "第" + preset + "组场景可能已改为新名称", " Stored preset " + preset + " may have its new name");
+    text = Pick(chinese, "第" + preset + "组场景可能已改为新名称。",
+                " Stored preset " + preset + " may have its new name.");
   }
-  if (channels.Untouched()) return text + Pick(chinese, "，通道数据未改变。", " and its old channels.");
-  if (!channels.Whole())
-    return text + Pick(chinese, "，通道数据部分为当前场景的，部分为原来的。",
-                       " and is partly the working preset, partly what it held.");
-  return text + Pick(chinese, "，通道数据已是当前场景的。", " and holds the working preset.");
+  return text + HoldsSentence(kItsChannels, ReachOf(TransferPart::Channels, m_nPreset).Arrived(),
+                              "the working preset's", "当前场景的", chinese);
+}
+
+// A channel sent whole: its own switch off, its block, the switch back.
+std::string CTransferCut::ChannelSendText(bool chinese) const {
+  std::string text = SwitchesText(chinese);
+  const Reach block = ReachOf(TransferPart::Channels, 0);
+  if (block.Whole()) return text;
+  if (m_kind == TransferKind::MusicChannelSend) {
+    const std::string cn = ChannelName(m_nChannel, true);
+    const std::string en = " " + Capitalised(ChannelName(m_nChannel, false));
+    if (block.Untouched()) return text + Pick(chinese, cn + "仍为原来的设置。", en + " keeps its old settings.");
+    return text + Pick(chinese, cn + "可能还没有新的设置。", en + " may not hold its new settings.");
+  }
+  if (block.Untouched())
+    return text + Pick(chinese, "这些输出仍为原来的设置。", " The outputs keep their old settings.");
+  if (block.Unsent() > 0)
+    return text + Pick(chinese, "并非每个输出都已有新的设置。", " Not every output holds its new settings.");
+  return text + Pick(chinese, "某个输出可能还没有新的设置。", " An output may not hold its new settings.");
 }
 
 // The channels whose own switch went off and not back on: surely, or
@@ -286,88 +303,79 @@ std::string CTransferCut::SwitchesText(bool chinese) const {
 }
 
 bool CTransferCut::LeavesSwitchesOff() const {
-  if (MasterFramed() && !ReachOf(TransferPart::MasterOff, 0).Untouched()) return true;
+  if (LeavesMasterOff()) return true;
   const SwitchesLeft left = SwitchesLeftOff();
   return !left.off.empty() || !left.maybeOff.empty();
 }
 
-std::string CTransferCut::ProgramText(bool chinese) const {
-  std::string text;
+// ---- What did not finish, and what to do ---------------------------------------------------
+
+std::string CTransferCut::What(bool chinese) const {
+  const std::string preset = Number(m_nPreset);
   switch (m_kind) {
     case TransferKind::StoredPresetLoad:
-      text = m_bReadUndone ? Pick(chinese, "软件显示的仍是原来的数据。", " The program shows what it showed before.")
-                           : Pick(chinese, "软件显示的是第" + Number(m_nPreset) + "组场景。",
-                                  " The program shows stored preset " + Number(m_nPreset) + ".");
-      break;
+      return Pick(chinese, "调用第" + preset + "组机器预置场景未完成。",
+                  "Loading stored preset " + preset + " did not finish.");
     case TransferKind::PresetFileLoad:
+      return Pick(chinese, "预置文件未能完整载入设备。", "The preset file was not loaded to the device whole.");
     case TransferKind::AllPresetsFileLoad:
-      text = Pick(chinese, "设备重新连接后，软件将显示设备中的数据：届时请重新载入该文件。",
-                  " Once the device is connected again, the program shows what it holds: load the file again then.");
-      break;
+      return Pick(chinese, "全部场景文件未能完整载入设备。",
+                  "The all-presets file was not loaded to the device whole.");
     case TransferKind::PresetStore:
-      text = Pick(chinese, "设备重新连接后，请重新保存该场景。",
-                  " Once the device is connected again, save the preset again.");
-      break;
+      return Pick(chinese, "保存第" + preset + "组机器预置场景未完成。",
+                  "Saving stored preset " + preset + " on the device did not finish.");
     case TransferKind::AllPresetsRead:
-      text = Pick(chinese, "设备重新连接后，请重新保存场景文件。",
-                  " Once the device is connected again, save the presets to a file again.");
-      break;
+      return Pick(chinese, "读取设备的机器预置场景未完成：没有保存文件。",
+                  "Reading the device's stored presets for the file did not finish: no file was written.");
     case TransferKind::MusicChannelSend:
+      return Pick(chinese, ChannelName(m_nChannel, true) + "未能完整发送到设备。",
+                  "Sending " + ChannelName(m_nChannel, false) + " to the device did not finish.");
     case TransferKind::OutputChannelSend:
-      text = Pick(chinese, "设备重新连接后，软件将显示设备中的数据。",
-                  " Once the device is connected again, the program shows what it holds.");
-      break;
+      return Pick(chinese, "输出通道未能完整发送到设备。", "Sending the outputs to the device did not finish.");
   }
-  if (!LeavesSwitchesOff()) return text;
-  if (!MasterFramed())
-    return text + Pick(chinese, "软件不会自动重新打开。", " The program switches nothing back on by itself.");
-  return text + Pick(chinese, "软件不会自动重新打开：待设备中的数据正确后，请在输出页面用总开关打开输出。",
-                     " The program switches nothing back on by itself: switch the output on with the master switch "
-                     "of the output page once the device holds what you want.");
+  return {};
 }
 
-// ---- Leaving in the middle of a transfer ------------------------------------------------
-
-std::string CTransferCut::LeavingText(bool chinese) const {
-  const std::string preset = Number(m_nPreset);
-  std::string what;
-  std::string leaves;
-  const std::string partOff = Pick(chinese, "：设备的输出将保持关闭，设备中只有部分数据",
-                                   ": the device's output stays switched off and the device keeps only part of what "
-                                   "was being sent");
+std::string CTransferCut::AdviceText(bool chinese) const {
   switch (m_kind) {
     case TransferKind::StoredPresetLoad:
-      what = Pick(chinese, "正在调用第" + preset + "组机器预置场景", "loading stored preset " + preset);
-      leaves = partOff;
-      break;
+      return m_bReadUndone ? Pick(chinese, "软件显示的仍是原来的数据。", " The program shows what it showed before.")
+                           : Pick(chinese, "软件显示的是第" + Number(m_nPreset) + "组场景。",
+                                  " The program shows stored preset " + Number(m_nPreset) + ".");
     case TransferKind::PresetFileLoad:
-      what = Pick(chinese, "正在将预置文件载入设备", "loading a preset file to the device");
-      leaves = partOff;
-      break;
     case TransferKind::AllPresetsFileLoad:
-      what = Pick(chinese, "正在将全部场景文件载入设备", "loading an all-presets file to the device");
-      leaves = partOff;
-      break;
+      return Pick(chinese, "设备重新连接后，软件将显示设备中的数据：届时请重新载入该文件。",
+                  " Once the device is connected again, the program shows what it holds: load the file again then.");
     case TransferKind::PresetStore:
-      what =
-          Pick(chinese, "正在保存第" + preset + "组机器预置场景", "saving stored preset " + preset + " on the device");
-      leaves = Pick(chinese, "：第" + preset + "组场景中只有部分数据",
-                    ": stored preset " + preset + " keeps only part of the working preset");
-      break;
+      return Pick(chinese, "设备重新连接后，请重新保存该场景。",
+                  " Once the device is connected again, save the preset again.");
     case TransferKind::AllPresetsRead:
-      what = Pick(chinese, "正在读取设备的机器预置场景以保存文件", "reading the device's stored presets for a file");
-      leaves = Pick(chinese, "：不会保存文件，设备保持不变", ": no file is written; the device stays as it is");
-      break;
+      return Pick(chinese, "设备重新连接后，请重新保存场景文件。",
+                  " Once the device is connected again, save the presets to a file again.");
     case TransferKind::MusicChannelSend:
-      what = Pick(chinese, "正在发送" + ChannelName(m_nChannel, true), "sending " + ChannelName(m_nChannel, false));
-      leaves = partOff;
-      break;
     case TransferKind::OutputChannelSend:
-      what = Pick(chinese, "正在发送输出通道", "sending outputs");
-      leaves = Pick(chinese, "：某些输出可能保持关闭", ": an output may stay switched off");
-      break;
+      return Pick(chinese, "设备重新连接后，软件将显示设备中的数据。",
+                  " Once the device is connected again, the program shows what it holds.");
   }
-  return Pick(chinese, "正在与设备传输数据（" + what + "）。如果现在退出，传输将中止" + leaves + "。是否仍然退出?",
-              "A transfer with the device is under way (" + what + "). If you leave now, it stops where it is" +
-                  leaves + ". Leave all the same?");
+  return {};
+}
+
+std::string CTransferCut::Activity(bool chinese) const {
+  const std::string preset = Number(m_nPreset);
+  switch (m_kind) {
+    case TransferKind::StoredPresetLoad:
+      return Pick(chinese, "调用第" + preset + "组机器预置场景", "loading stored preset " + preset);
+    case TransferKind::PresetFileLoad:
+      return Pick(chinese, "将预置文件载入设备", "loading a preset file to the device");
+    case TransferKind::AllPresetsFileLoad:
+      return Pick(chinese, "将全部场景文件载入设备", "loading an all-presets file to the device");
+    case TransferKind::PresetStore:
+      return Pick(chinese, "保存第" + preset + "组机器预置场景", "saving stored preset " + preset + " on the device");
+    case TransferKind::AllPresetsRead:
+      return Pick(chinese, "读取设备的机器预置场景以保存文件", "reading the device's stored presets for a file");
+    case TransferKind::MusicChannelSend:
+      return Pick(chinese, "发送" + ChannelName(m_nChannel, true), "sending " + ChannelName(m_nChannel, false));
+    case TransferKind::OutputChannelSend: return Pick(chinese, "发送输出通道", "sending outputs");
+  }
+  return {};
 }

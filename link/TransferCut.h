@@ -1,14 +1,15 @@
-// What a whole-preset transfer left on the device when the link closed
-// before its last record was acknowledged, and the one place that says it
-// (and what leaving the program in the middle of one would leave).
+// What one whole-preset transfer left on the device when the link closed
+// before its last record was acknowledged (or what it would leave if the
+// program left now), in sentences the notice of a cut puts together
+// (link/TransferCutNotice.h).
 //
 // The transfer is known by its records, as they were queued: what each one
 // carries (the master switch off or back, a preset's channel records, a
 // stored preset's name, a channel's own switch) and how many of them, from
-// the end, the device had not acknowledged when the link closed. Records go
-// out in order, so the acknowledged ones are the first; the first one not
-// acknowledged may have reached the device without its answer (the link
-// went while it was on the wire): whatever it carries is said as "may".
+// the end, the device had not acknowledged. Records go out in order, so the
+// acknowledged ones are the first; the first one not acknowledged may have
+// reached the device without its answer (the link went while it was on the
+// wire): whatever it carries is said as "may", never as a fact either way.
 #pragma once
 
 #include <string>
@@ -43,6 +44,17 @@ struct TransferRecordPart {
   bool operator==(const TransferRecordPart&) const = default;
 };
 
+// How much of what some records carry reached the device, as far as the
+// records prove it.
+enum class Arrival {
+  Untouched,      // none of them went out
+  Whole,          // every one acknowledged
+  Partly,         // some acknowledged, some never sent
+  PartlyOrWhole,  // all but the last acknowledged, the last on the wire
+  MaybePartly,    // the first on the wire, the rest never sent
+  MaybeWhole,     // the only one, on the wire
+};
+
 class CTransferCut {
 public:
   // Index of an output's own switch among the channels' (SwitchOff/SwitchOn).
@@ -56,28 +68,41 @@ public:
   // What each record of a transfer carries, in queue order.
   static std::vector<TransferRecordPart> PartsOf(const std::vector<const CSendData*>& records);
 
-  // The link closed with the last `left` records not acknowledged, the first
-  // of them on the wire or not; `readUndone`: the program took back what it
-  // held before a stored preset's read.
+  // The last `left` records are not acknowledged, the first of them on the
+  // wire or not; `readUndone`: the program took back what it held before a
+  // stored preset's read.
   void SetCut(int left, bool onTheWire, bool readUndone);
 
-  // The notice of the cut: what did not finish, what the device holds now,
-  // what the program shows and what to do.
-  std::string Text(bool chinese) const;
-  // What leaving the program now, in the middle of this transfer, leaves.
-  std::string LeavingText(bool chinese) const;
+  // No record of it reached the device, nor may have.
+  bool ReachedNothing() const;
+  // The master switch, or a channel's own, is left off, or may be.
+  bool LeavesMasterOff() const;
+  bool LeavesSwitchesOff() const;
+
+  // "Loading stored preset 3 did not finish." and the like.
+  std::string What(bool chinese) const;
+  // What the device holds of it: the master switch, the channels' own
+  // switches and what the records carried. Empty when nothing reached it.
+  std::string StateText(bool chinese) const;
+  // What the program shows and what to do once the device is back.
+  std::string AdviceText(bool chinese) const;
+  // "loading stored preset 3", for the question of leaving in the middle.
+  std::string Activity(bool chinese) const;
 
 private:
-  // How far the records carrying `part` (of `index`) got.
+  // How far the records carrying any of some parts got.
   struct Reach {
     int records = 0;
-    int left = 0;
+    int acked = 0;
     bool onTheWire = false;  // the first record not acknowledged is one of them
     bool None() const { return records == 0; }
-    bool Whole() const { return left == 0; }
-    bool Untouched() const { return records > 0 && left == records && !onTheWire; }
+    int Unsent() const { return records - acked - (onTheWire ? 1 : 0); }
+    bool Untouched() const { return records > 0 && acked == 0 && !onTheWire; }
+    bool Whole() const { return acked == records; }
+    Arrival Arrived() const;
   };
-  Reach ReachOf(TransferPart part, int index) const;
+  Reach ReachOf(const std::vector<TransferRecordPart>& parts) const;
+  Reach ReachOf(TransferPart part, int index) const { return ReachOf({{part, index}}); }
   bool MasterFramed() const;
   // Channels (by switch index) whose own switch is left off, or may be.
   struct SwitchesLeft {
@@ -85,16 +110,14 @@ private:
     std::vector<int> maybeOff;
   };
   SwitchesLeft SwitchesLeftOff() const;
-  // The master switch, or a channel's own, may be left off.
-  bool LeavesSwitchesOff() const;
 
-  std::string What(bool chinese) const;
   std::string MasterText(bool chinese) const;
   std::string ContentText(bool chinese) const;
+  std::string StoredPresetLoadText(bool chinese) const;
   std::string StoredPresetsText(bool chinese) const;
   std::string StoreText(bool chinese) const;
+  std::string ChannelSendText(bool chinese) const;
   std::string SwitchesText(bool chinese) const;
-  std::string ProgramText(bool chinese) const;
 
   TransferKind m_kind;
   int m_nPreset;

@@ -74,11 +74,20 @@ extern std::atomic<int> g_bModePending;
 extern std::atomic<int> g_bNameChanged;
 extern std::atomic<int> g_bPresetDirty;
 
-// The send-queue lock: it guards the send queue, the reply parser and what
-// replies store (above). The I/O thread holds it only to take the next
-// record and to store what a reply carries, never while it writes to the
-// wire or waits for a reply. Then the short model lock, taken after it when
-// both are needed.
+// The lock contract.
+// - g_csSendQueue guards the send queue, the reply parser and what replies
+//   store (above). The I/O thread holds it only to take the next record and
+//   to store what a reply carries, never while it writes to the wire or
+//   waits for a reply, so the window thread never waits on the wire.
+// - g_csModel is the model's short lock: the window thread's edits and the
+//   I/O thread's sync pass never race. When both are needed, g_csSendQueue
+//   is taken first, never the other way round.
+// - Every phase change of the link's send gate (every one, the device's data
+//   taken in included) runs under g_csSendQueue; the sync pass judges its row
+//   and checks its pass under that same hold, so no phase change falls
+//   between the two. A phase change never runs under g_csModel alone.
+// - Nothing waits on a person (a box, a question, a modal window, a menu)
+//   while the window thread holds either lock.
 extern CCriticalSection g_csSendQueue;
 extern CCriticalSection g_csModel;
 

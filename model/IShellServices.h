@@ -16,6 +16,9 @@
 // IDOK 1, IDYES 6, ...), defined by the window layer's message-box header.
 constexpr UINT MSGBOX_TYPE_OK = 0x0;
 constexpr UINT MSGBOX_TYPE_YESNO = 0x4;
+// Added to a type: the box takes no input for its first moment, so what
+// was meant for the box before it cannot dismiss it unread.
+constexpr UINT MSGBOX_READ_FIRST = 0x10000;
 constexpr int MSGBOX_ANSWER_OK = 1;
 constexpr int MSGBOX_ANSWER_YES = 6;
 

@@ -89,7 +89,21 @@ BOOL CMessageBox::OnInitDialog() {
   const bool firstShown = !m_pFirst->isHidden();
   SetDefID(firstShown ? IDOK : IDCANCEL);
   (firstShown ? m_pFirst : m_pSecond)->setFocus();
+  if (m_nType & MB_READ_FIRST) TakeNoInputYet();
   return TRUE;
+}
+
+void CMessageBox::TakeNoInputYet() {
+  m_bTakingNoInput = true;
+  for (QPushButton* button : {m_pFirst, m_pSecond}) button->setEnabled(false);
+  SetTimer(CMessageBoxRules::TIMER_READ_FIRST, CMessageBoxRules::READ_FIRST_MS);
+}
+
+void CMessageBox::TakeInput() {
+  KillTimer(CMessageBoxRules::TIMER_READ_FIRST);
+  m_bTakingNoInput = false;
+  for (QPushButton* button : {m_pFirst, m_pSecond}) button->setEnabled(true);
+  (m_pFirst->isHidden() ? m_pSecond : m_pFirst)->setFocus();
 }
 
 // A text taller than the template's text area makes the box taller, its
@@ -123,9 +137,11 @@ void CMessageBox::CenterButton(QPushButton* button) {
 }
 
 // The first way of ending counts; later ones (a click queued behind the
-// timer) change nothing.
+// timer) change nothing. A box to be read first ends by no key, click or
+// close box until it takes input.
 void CMessageBox::EndWith(MessageBoxAction action) {
   if (IsEnded()) return;
+  if (m_bTakingNoInput && action != MessageBoxAction::Timeout) return;
   KillTimer(CMessageBoxRules::TIMER_AUTO_CLOSE);
   EndDialog(CMessageBoxRules::AnswerOf(m_nType, action));
 }
@@ -136,4 +152,5 @@ void CMessageBox::OnCancel() { EndWith(MessageBoxAction::Second); }
 
 void CMessageBox::OnTimer(UINT id) {
   if (id == CMessageBoxRules::TIMER_AUTO_CLOSE) EndWith(MessageBoxAction::Timeout);
+  if (id == CMessageBoxRules::TIMER_READ_FIRST) TakeInput();
 }

@@ -40,6 +40,8 @@ public:
   int GetResult() const { return Result(); }
   // A box that only informs: every way of ending it gives the one answer (OK).
   bool IsNotice() const;
+  // A box to be read first that takes no input yet.
+  bool IsTakingNoInput() const { return m_bTakingNoInput; }
   std::string GetText() const { return m_strText; }
   std::string GetCaption() const { return m_strCaption; }
   QPushButton* FirstButton() const { return m_pFirst; }
@@ -56,6 +58,10 @@ private:
   void LayoutButtons();
   void CenterButton(QPushButton* button);
   void EndWith(MessageBoxAction action);
+  // The buttons, and every way of ending the box but its own timer, wait
+  // for the read-first time (MB_READ_FIRST).
+  void TakeNoInputYet();
+  void TakeInput();
 
   std::string m_strText;
   UINT m_nType = 0;
@@ -64,4 +70,5 @@ private:
   QPushButton* m_pFirst = nullptr;
   QPushButton* m_pSecond = nullptr;
   QLabel* m_pLabel = nullptr;
+  bool m_bTakingNoInput = false;
 };

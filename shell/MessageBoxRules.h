@@ -24,6 +24,10 @@ struct MessageBoxLook {
 class CMessageBoxRules {
 public:
   static constexpr int TIMER_AUTO_CLOSE = 300;
+  // A box to be read first (MB_READ_FIRST) takes input once this timer has
+  // run: long enough for a key or click on its way to the box before it.
+  static constexpr int TIMER_READ_FIRST = 301;
+  static constexpr int READ_FIRST_MS = 1000;
 
   static MessageBoxLook LookOf(UINT type, bool chinese);
   static int AnswerOf(UINT type, MessageBoxAction action);

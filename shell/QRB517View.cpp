@@ -63,6 +63,9 @@
 #include <QPainter>
 #include <QThread>
 
+#include <string>
+#include <utility>
+
 int g_bNoFirmwareMenu = 0;
 std::string g_szAppDir;
 std::string g_szHelpFileCN;
@@ -142,7 +145,7 @@ void CQRB517View::OnInitialUpdate() {
   m_pStatusFilter =
       std::make_shared<CStatusNoticeFilter>(GetHandle(), [this] { return IsInputChoiceUnsent() != FALSE; });
   SetLinkNotifyTarget(m_pStatusFilter);
-  SetReplyTarget(m_pStatusFilter);
+  Exchange().Command().SetNotifyWnd(m_pStatusFilter);
   BindDocumentData();
   // Steps 5-8: the program folder, the help files, the firmware folder.
   g_szAppDir = ProgramFolder();
@@ -627,6 +630,8 @@ const char* const kTransferEndedEn = "While the question was open, the transfer 
 const char* const kTransferCutCn = "提问期间与设备的连接已断开，数据传输未完成。";
 const char* const kTransferCutEn =
     "While the question was open, the link to the device closed before the transfer with it ended.";
+const char* const kTransferWentOnCn = "提问期间数据传输仍在进行。";
+const char* const kTransferWentOnEn = "While the question was open, the transfer went on.";
 const char* const kTransferBeganCn = "提问期间开始与设备传输数据。";
 const char* const kTransferBeganEn = "While the question was open, a transfer with the device began.";
 
@@ -667,13 +672,23 @@ CQRB517View::ExitState CQRB517View::ExitStateNow() const {
 }
 
 // An answer to the transfer's question given after it ended is not taken
-// further: the caller finds the state changed and says what changed.
+// further: the caller finds the state changed and says what changed. One
+// given after the transfer went on from what the question said is asked
+// again, with what leaving would leave now.
 CQRB517View::ExitAnswer CQRB517View::AskExit(const ExitState& state) {
   const CMessageBoxQueue::CHold noticesWait;
   if (state.transfer != 0) {
-    const int answer = ShowMsgBox(Transfers().LeavingText(g_bChinese != 0), MB_YESNO, LangPromptCode());
-    if (answer != IDYES) return ExitAnswer::Stay;
-    if (ExitStateNow() != state) return ExitAnswer::Quit;
+    const bool chinese = g_bChinese != 0;
+    std::string leaving = Transfers().LeavingText(chinese);
+    std::string question = leaving;
+    for (;;) {
+      if (ShowMsgBox(question, MB_YESNO, LangPromptCode()) != IDYES) return ExitAnswer::Stay;
+      if (ExitStateNow() != state) return ExitAnswer::Quit;
+      std::string now = Transfers().LeavingText(chinese);
+      if (now == leaving) break;
+      leaving = std::move(now);
+      question = std::string(LangText(kTransferWentOnCn, kTransferWentOnEn)) + (chinese ? "" : " ") + leaving;
+    }
   }
   if (state.awaited) {
     const int answer = ShowMsgBox(LangText(kQuitUnsavedCn, kQuitUnsavedEn), MB_YESNO, LangPromptCode());

@@ -11,6 +11,9 @@
 #include <functional>
 #include <utility>
 
+// The model's names of the box types are the window layer's values.
+static_assert(MSGBOX_TYPE_OK == MB_OK && MSGBOX_TYPE_YESNO == MB_YESNO && MSGBOX_READ_FIRST == MB_READ_FIRST);
+
 namespace {
 
 // Worker threads never show a window: `show` runs on the window thread

@@ -19,6 +19,11 @@ constexpr UINT MB_ICONQUESTION = 0x20;
 constexpr UINT MB_ICONWARNING = 0x30;
 constexpr UINT MB_ICONINFORMATION = 0x40;
 constexpr UINT MB_ICONMASK = 0xF0;
+// The box takes no key and no click for its first moment, its buttons shown
+// disabled meanwhile: a key or click meant for the box before it (one that
+// closed itself, or that the person closed a moment ago) cannot dismiss it
+// unread.
+constexpr UINT MB_READ_FIRST = 0x10000;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;

@@ -457,6 +457,40 @@ TEST_F(LinkViewDoor, TheDoorIsNeverAskedUnderTheSendQueueLock) {
   EXPECT_EQ(view->Command().GetSendCount(), 1);
 }
 
+// The sync pass holds the send-queue lock while it waits for the model's: a
+// phase change made under the model's lock alone could deadlock with it, so
+// every transition of the gate, the device's data taken in among them,
+// refuses it and changes nothing; under both locks in their order it goes.
+TEST_F(LinkViewDoor, EveryPhaseChangeUnderTheModelsLockAloneIsAFault) {
+  const struct {
+    const char* name;
+    LinkPhase from;
+    std::function<void(CSendGate&)> change;
+  } changes[] = {
+      {"the data taken in", LinkPhase::ReadingDevice, [](CSendGate& g) { g.TakeDeviceData(); }},
+      {"a preset read", LinkPhase::Online, [](CSendGate& g) { g.BeginPresetRead(); }},
+      {"a transfer", LinkPhase::Online, [](CSendGate& g) { g.BeginTransfer(); }},
+      {"its end", LinkPhase::Transferring, [](CSendGate& g) { g.EndTransfer(); }},
+      {"the factory reset", LinkPhase::Online, [](CSendGate& g) { g.BeginFactoryReset(); }},
+      {"the close", LinkPhase::Online, [](CSendGate& g) { g.Close(); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    view->EnterPhaseForTests(c.from);
+    {
+      CCriticalSectionGuard model(g_csModel);
+      EXPECT_THROW(c.change(view->Gate()), std::logic_error);
+    }
+    EXPECT_EQ(view->Session().Phase(), c.from) << "a refused change changed the phase";
+    {
+      CCriticalSectionGuard queue(g_csSendQueue);
+      CCriticalSectionGuard model(g_csModel);
+      EXPECT_NO_THROW(c.change(view->Gate()));
+    }
+    EXPECT_NE(view->Session().Phase(), c.from);
+  }
+}
+
 // What was asked before a question or a dialog is judged again against the
 // link as it is once they close.
 TEST_F(LinkViewDoor, APassJudgedAgainAfterThePhaseChangedFollowsTheLinkAsItIsNow) {

@@ -1,11 +1,13 @@
 // Leaving the program while a preset file goes to the device. The device's
 // master switch is off until the file's last record is in, so the close
 // says first that a transfer is under way and what leaving now leaves on
-// the device: leaving then stops it there (the device keeps its output
-// off and part of the file, and nothing more reaches it); staying lets it
-// run to its end. An answer given after the transfer ended, or after the
-// link closed, is not acted on: the person hears what changed and is asked
-// the exit question as it stands now.
+// the device, from its records as they are: leaving then stops it there
+// (the device keeps its output off and part of the file, and nothing more
+// reaches it); staying lets it run to its end. An answer given after the
+// transfer ended, or after the link closed, is not acted on: the person
+// hears what changed and is asked the exit question as it stands now; one
+// given after the transfer went on is asked again with what leaving would
+// leave then.
 #include "DeviceDialogRig.h"
 
 #include "protocol/SystemLayout.h"
@@ -17,6 +19,7 @@
 
 #include <QPushButton>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,13 +27,19 @@ namespace KTV_SUITE_ID {
 
 namespace {
 
+// Output 4's block on the wire: the master switch off, part of the file in.
 const char* const kLeavingEn =
     "A transfer with the device is under way (loading a preset file to the device). If you leave now, it stops "
-    "where it is: the device's output stays switched off and the device keeps only part of what was being sent. "
-    "Leave all the same?";
+    "where it is. The device's output is switched off. Its channels are partly the file's, partly what it held. "
+    "Once the program has left, nothing is switched back on. Leave all the same?";
 const char* const kLeavingCn =
-    "正在与设备传输数据（正在将预置文件载入设备）。如果现在退出，传输将中止：设备的输出将保持关闭，设备中只有部分数据。"
-    "是否仍然退出?";
+    "正在与设备传输数据（将预置文件载入设备）。如果现在退出，传输将中止。设备的输出已关闭。其通道数据部分为文件的，部分"
+    "为原来的。软件退出后不会重新打开任何开关。是否仍然退出?";
+// The master switch going back on, on the wire: every channel in.
+const char* const kWentOnEn =
+    "While the question was open, the transfer went on. A transfer with the device is under way (loading a preset "
+    "file to the device). If you leave now, it stops where it is. The device's output may still be switched off. "
+    "Its channels are the file's. Once the program has left, nothing is switched back on. Leave all the same?";
 const char* const kEndedEn = "While the question was open, the transfer with the device ended.";
 const char* const kClosedEn =
     "While the question was open, the link to the device closed before the transfer with it ended.";
@@ -74,6 +83,17 @@ protected:
       ShowModalWindow(question);
       ++exitQuestions;
       Click(answer == SAVE_DATA_NO ? question.NoButton() : question.CancelButton());
+    });
+  }
+  // Answers each of the program's boxes with its first button, keeping its
+  // text, once `meanwhile` has run with the box open (told so far given).
+  void AnswerBoxesAfter(std::vector<std::string>& told,
+                        std::function<void(const std::vector<std::string>& told)> meanwhile) {
+    answers.On<CMessageBox>([&told, meanwhile](CMessageBox& box) {
+      ShowModalWindow(box);
+      told.push_back(box.GetText());
+      meanwhile(told);
+      Click(*box.FirstButton());
     });
   }
   CMainFrame& Frame() { return *rig->App().GetMainFrame(); }
@@ -156,19 +176,15 @@ TEST_P(AnsweredAfterAChange, IsAskedAgainWithWhatChanged) {
   StartTheTransferHeld();
   if (HasFatalFailure()) return;
   std::vector<std::string> told;
-  answers.On<CMessageBox>([&](CMessageBox& box) {
-    ShowModalWindow(box);
-    told.push_back(box.GetText());
-    if (box.GetText() == kLeavingEn) {
-      if (c.pulled) {
-        sim->UnplugHid();
-        ASSERT_TRUE(PumpUntil([this] { return !View().IsConnected(); }));
-        PumpEvents();
-      } else {
-        ASSERT_TRUE(LetTheTransferEnd());
-      }
+  AnswerBoxesAfter(told, [&](const std::vector<std::string>& said) {
+    if (said.back() != kLeavingEn) return;
+    if (c.pulled) {
+      sim->UnplugHid();
+      ASSERT_TRUE(PumpUntil([this] { return !View().IsConnected(); }));
+      PumpEvents();
+    } else {
+      ASSERT_TRUE(LetTheTransferEnd());
     }
-    Click(*box.FirstButton());
   });
   AnswerTheExitQuestion(c.exitAnswer);
   Frame().close();
@@ -199,6 +215,32 @@ INSTANTIATE_TEST_SUITE_P(Changes, AnsweredAfterAChange,
                                          ChangedCase{"EndedThenStay", false, SAVE_DATA_STAY, false},
                                          ChangedCase{"PulledThenExit", true, SAVE_DATA_NO, true}),
                          [](const testing::TestParamInfo<ChangedCase>& info) { return std::string(info.param.name); });
+
+// The transfer goes on while the question is open, from output 4's block
+// to the master switch going back on: the answer was given to what leaving
+// would have left then, so the question is asked again with what it would
+// leave now, and that answer acts.
+TEST_F(ExitDuringATransfer, AnAnswerGivenAfterTheTransferWentOnIsAskedAgain) {
+  StartTheTransferHeld();
+  if (HasFatalFailure()) return;
+  std::vector<std::string> told;
+  AnswerBoxesAfter(told, [this](const std::vector<std::string>& said) {
+    if (said.size() != 1) return;
+    HoldNextReply(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_B));
+    sim->ReleaseHeldReplies();
+    ASSERT_TRUE(WaitForTheHeldReply());
+  });
+  AnswerTheExitQuestion(SAVE_DATA_NO);
+  Frame().close();
+  PumpEvents();
+  EXPECT_EQ(told, (std::vector<std::string>{kLeavingEn, kWentOnEn}));
+  EXPECT_EQ(exitQuestions, 1);
+  EXPECT_FALSE(Frame().isVisible());
+  ASSERT_TRUE(View().HasShutDownLink());
+  const size_t left = Mark();
+  sim->ReleaseHeldReplies();
+  EXPECT_EQ(Mark(), left) << "sent after the program left";
+}
 
 }  // namespace
 

@@ -26,11 +26,9 @@ namespace KTV_SUITE_ID {
 namespace {
 
 constexpr int kStoredPresetRead = 3;
-const char* const kStoredReadCut =
-    "Loading stored preset 3 did not finish. The device's output is switched off. Its channels are partly stored "
-    "preset 3's, partly what it held, under its old name. The program shows what it showed before. The program "
-    "switches nothing back on by itself: switch the output on with the master switch of the output page once the "
-    "device holds what you want.";
+// The notice of the cut stored preset's read starts so (how much of the
+// preset reached the device depends on where it was cut).
+const std::string kStoredReadCut = "Loading stored preset 3 did not finish.";
 
 enum class Failure {
   Pulled,  // the USB device is pulled
@@ -125,7 +123,8 @@ protected:
     if (GetParam().read != ReadOf::AStoredPreset) return true;
     return PumpUntil([this] {
       const std::vector<std::string> said = rig->presenter.Texts();
-      return std::find(said.begin(), said.end(), kStoredReadCut) != said.end();
+      return std::any_of(said.begin(), said.end(),
+                         [](const std::string& text) { return text.rfind(kStoredReadCut, 0) == 0; });
     });
   }
 

@@ -2,6 +2,7 @@
 // and display code, and the answer to each way of closing it.
 #include "link/LinkGlobals.h"
 #include "link/TransferCut.h"
+#include "link/TransferCutNotice.h"
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
 #include "model/ShellGlobals.h"
@@ -22,6 +23,7 @@
 #include "support/ShellTestRig.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QCoreApplication>
@@ -241,6 +243,74 @@ TEST_F(MessageBoxTest, TheProgramsPresenterRunsOurBoxAsAModalDialog) {
   }
 }
 
+// A box to be read first ends by none of the ways a person closes a box
+// until its time has run: a key or click meant for the box before it (the
+// link's failure box, which closes itself) cannot dismiss it unread. Its
+// buttons show disabled meanwhile, and every way works afterwards.
+TEST_F(MessageBoxTest, ABoxToBeReadFirstTakesNoKeyClickOrCloseUntilItsTimeHasRun) {
+  const struct {
+    UINT type;
+    Close how;
+    int answer;
+  } cases[] = {
+      {MB_OK, Close::First, IDOK},       {MB_OK, Close::Return, IDOK},    {MB_OK, Close::Escape, IDOK},
+      {MB_OK, Close::WindowClose, IDOK}, {MB_YESNO, Close::First, IDYES}, {MB_YESNO, Close::Second, IDNO},
+      {MB_YESNO, Close::Return, IDYES},  {MB_YESNO, Close::Escape, IDNO}, {MB_YESNO, Close::WindowClose, IDNO},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type) + " closed by " + std::to_string(static_cast<int>(c.how)));
+    CMessageBox box("What the cut left", c.type | MB_READ_FIRST, "MQ-T3", 0);
+    box.OnInitDialog();
+    EXPECT_TRUE(box.IsTakingNoInput());
+    EXPECT_TRUE(box.IsTimerRunning(CMessageBoxRules::TIMER_READ_FIRST));
+    EXPECT_FALSE(box.FirstButton()->isEnabled());
+    EXPECT_FALSE(box.SecondButton()->isEnabled());
+    for (Close early : {Close::First, Close::Second, Close::Return, Close::Escape, Close::WindowClose})
+      CloseBy(box, early);
+    EXPECT_FALSE(box.IsEnded()) << "input came before the box could be read";
+    box.Send(WM_TIMER, CMessageBoxRules::TIMER_READ_FIRST, 0);
+    EXPECT_FALSE(box.IsTakingNoInput());
+    EXPECT_FALSE(box.IsTimerRunning(CMessageBoxRules::TIMER_READ_FIRST));
+    EXPECT_TRUE(box.FirstButton()->isHidden() || box.FirstButton()->isEnabled());
+    CloseBy(box, c.how);
+    EXPECT_TRUE(box.IsEnded());
+    EXPECT_EQ(c.answer, box.GetResult());
+  }
+  CMessageBox plain("Connection failure!", MB_OK, "MQ-T3", 2000);
+  plain.OnInitDialog();
+  EXPECT_FALSE(plain.IsTakingNoInput()) << "an ordinary box takes input at once";
+  EXPECT_FALSE(plain.IsTimerRunning(CMessageBoxRules::TIMER_READ_FIRST));
+}
+
+// The same box running as the program shows it: a Return and a click on its
+// button that arrive just after it opened leave it open; once its own timer
+// has run, a click answers it.
+TEST_F(MessageBoxTest, ARunningBoxToBeReadFirstOutlastsAKeyAndAClickJustAfterItOpens) {
+  CMessageBoxDialogPresenter boxes;
+  CScopedPresenter installed(&boxes);
+  bool openAfterEarlyInput = false;
+  bool tookInputInTime = false;
+  CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+    auto* box = dynamic_cast<CMessageBox*>(&running);
+    ASSERT_NE(nullptr, box);
+    SendKeyTo(*box, Qt::Key_Return);
+    const QPoint centre = box->FirstButton()->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, box->FirstButton()->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, box->FirstButton()->mapToGlobal(centre), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box->FirstButton(), &press);
+    QCoreApplication::sendEvent(box->FirstButton(), &release);
+    openAfterEarlyInput = !box->IsEnded();
+    // The box's own timer lifts the wait.
+    tookInputInTime = PumpUntil([box] { return !box->IsTakingNoInput(); });
+    box->FirstButton()->click();
+  });
+  EXPECT_EQ(IDOK, AppMessageBox("Sending input 3 to the device did not finish.", MB_OK | MB_READ_FIRST, 0));
+  EXPECT_TRUE(openAfterEarlyInput) << "a key or click just after the box opened dismissed it unread";
+  EXPECT_TRUE(tookInputInTime);
+}
+
 // A box as it shows, in both languages: the program's dark ground, never the
 // platform's light one, and its text and each button's caption at least
 // 4.5:1 against their ground, measured on the painted box.
@@ -262,12 +332,34 @@ CTransferCut AllPresetsFileLoadCutAtStoredPreset3() {
   return cut;
 }
 
+// Inputs 3 and 4 sent whole and stored preset 2 saved behind them, the link
+// cut while input 3's block was on the wire.
+std::vector<CTransferCut> ThreeTransfersCutInTheFirst() {
+  std::vector<CTransferCut> cuts;
+  for (int input : {2, 3}) {
+    const std::vector<TransferRecordPart> parts = {{TransferPart::MasterOff, 0},
+                                                   {TransferPart::SwitchOff, input},
+                                                   {TransferPart::Channels, 0},
+                                                   {TransferPart::SwitchOn, input},
+                                                   {TransferPart::MasterBack, 0}};
+    cuts.emplace_back(TransferKind::MusicChannelSend, 0, input, parts);
+    cuts.back().SetCut(input == 2 ? 3 : 5, input == 2, false);
+  }
+  std::vector<TransferRecordPart> store = {{TransferPart::Name, 2}, {TransferPart::Name, 0}, {TransferPart::Other, 0}};
+  for (int channel = 0; channel < MUSIC_CHANNEL_COUNT + OUT_CHANNEL_COUNT; ++channel)
+    store.push_back({TransferPart::Channels, 2});
+  cuts.emplace_back(TransferKind::PresetStore, 2, 0, store);
+  cuts.back().SetCut(static_cast<int>(store.size()), false, false);
+  return cuts;
+}
+
 TEST_F(MessageBoxTest, TextReadsOnTheProgramsGroundInBothLanguages) {
   constexpr int kTextMargin = 12;
   constexpr int kMainWindowHeight = 679;
   CMessageBoxDialogPresenter boxes;
   CScopedPresenter installed(&boxes);
-  const CTransferCut cut = AllPresetsFileLoadCutAtStoredPreset3();
+  const CTransferCutNotice cut({AllPresetsFileLoadCutAtStoredPreset3()});
+  const CTransferCutNotice three(ThreeTransfersCutInTheFirst());
   const struct {
     const char* name;
     bool chinese;
@@ -286,6 +378,10 @@ TEST_F(MessageBoxTest, TextReadsOnTheProgramsGroundInBothLanguages) {
       {"transfer_cut_zh", true, cut.Text(true), MB_OK},
       {"leaving_a_transfer_en", false, cut.LeavingText(false), MB_YESNO},
       {"leaving_a_transfer_zh", true, cut.LeavingText(true), MB_YESNO},
+      {"three_transfers_cut_en", false, three.Text(false), MB_OK},
+      {"three_transfers_cut_zh", true, three.Text(true), MB_OK},
+      {"leaving_three_transfers_en", false, three.LeavingText(false), MB_YESNO},
+      {"leaving_three_transfers_zh", true, three.LeavingText(true), MB_YESNO},
   };
   const char* folder = std::getenv("KTV_SAVE_SHELL_PNG");
   for (const auto& c : cases) {

@@ -1,0 +1,114 @@
+// The notice of a cut, and the question of leaving in the middle of a transfer.
+#include "link/TransferCutNotice.h"
+
+#include <utility>
+
+namespace {
+
+std::string Pick(bool chinese, const std::string& cn, const std::string& en) { return chinese ? cn : en; }
+
+// Paragraphs, each without the space an English sentence after another starts with.
+std::string Paragraphs(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!out.empty()) out += "\n\n";
+    out += part[0] == ' ' ? part.substr(1) : part;
+  }
+  return out;
+}
+
+std::string Joined(const std::vector<std::string>& items, const std::string& separator) {
+  std::string out;
+  for (const std::string& item : items) out += (out.empty() ? "" : separator) + item;
+  return out;
+}
+
+}  // namespace
+
+CTransferCutNotice::CTransferCutNotice(std::vector<CTransferCut> cuts) : m_cuts(std::move(cuts)) {}
+
+bool CTransferCutNotice::LeavesMasterOff() const {
+  for (const CTransferCut& cut : m_cuts)
+    if (cut.LeavesMasterOff()) return true;
+  return false;
+}
+
+bool CTransferCutNotice::LeavesSwitchesOff() const {
+  for (const CTransferCut& cut : m_cuts)
+    if (cut.LeavesSwitchesOff()) return true;
+  return false;
+}
+
+std::string CTransferCutNotice::Text(bool chinese) const {
+  std::vector<std::string> paragraphs;
+  for (const CTransferCut& cut : m_cuts) {
+    const std::string state = cut.ReachedNothing()
+                                  ? Pick(chinese, "设备未收到任何数据。", " Nothing of it reached the device.")
+                                  : cut.StateText(chinese);
+    paragraphs.push_back(cut.What(chinese) + state);
+  }
+  if (paragraphs.empty()) return {};
+  const std::string ending = AdviceText(chinese) + SwitchesClosing(chinese);
+  if (paragraphs.size() == 1) return paragraphs.front() + ending;
+  paragraphs.push_back(ending);
+  return Paragraphs(paragraphs);
+}
+
+std::string CTransferCutNotice::AdviceText(bool chinese) const {
+  std::vector<std::string> said;
+  std::string text;
+  for (const CTransferCut& cut : m_cuts) {
+    const std::string advice = cut.AdviceText(chinese);
+    bool again = false;
+    for (const std::string& before : said) again = again || before == advice;
+    if (again) continue;
+    said.push_back(advice);
+    text += advice;
+  }
+  return text;
+}
+
+std::string CTransferCutNotice::SwitchesClosing(bool chinese) const {
+  if (LeavesMasterOff())
+    return Pick(chinese, "软件不会自动重新打开：待设备中的数据正确后，请在输出页面用总开关打开输出。",
+                " The program switches nothing back on by itself: switch the output on with the master switch "
+                "of the output page once the device holds what you want.");
+  if (LeavesSwitchesOff())
+    return Pick(chinese, "软件不会自动重新打开。", " The program switches nothing back on by itself.");
+  return {};
+}
+
+// ---- Leaving in the middle of a transfer ------------------------------------------------
+
+std::string CTransferCutNotice::LeavingText(bool chinese) const {
+  if (m_cuts.empty()) return {};
+  std::vector<std::string> activities;
+  for (const CTransferCut& cut : m_cuts) activities.push_back(cut.Activity(chinese));
+  const bool one = m_cuts.size() == 1;
+  std::string text =
+      Pick(chinese, "正在与设备传输数据（" + Joined(activities, "、") + "）。如果现在退出，传输将中止。",
+           (one ? "A transfer with the device is under way (" : "Transfers with the device are under way (") +
+               Joined(activities, ", ") +
+               (one ? "). If you leave now, it stops where it is." : "). If you leave now, they stop where they are."));
+  for (const CTransferCut& cut : m_cuts) text += cut.StateText(chinese);
+  text += NothingYetText(chinese);
+  if (LeavesSwitchesOff())
+    text +=
+        Pick(chinese, "软件退出后不会重新打开任何开关。", " Once the program has left, nothing is switched back on.");
+  return text + Pick(chinese, "是否仍然退出?", " Leave all the same?");
+}
+
+std::string CTransferCutNotice::NothingYetText(bool chinese) const {
+  std::vector<std::string> untouched;
+  for (const CTransferCut& cut : m_cuts)
+    if (cut.ReachedNothing()) untouched.push_back(cut.Activity(chinese));
+  if (untouched.empty()) return {};
+  if (untouched.size() == m_cuts.size()) {
+    return Pick(chinese, "设备尚未收到任何数据。",
+                m_cuts.size() == 1 ? " Nothing of it has reached the device yet."
+                                   : " Nothing of them has reached the device yet.");
+  }
+  return Pick(chinese, "设备尚未收到" + Joined(untouched, "、") + "的任何数据。",
+              " Nothing of " + Joined(untouched, " or ") + " has reached the device yet.");
+}
