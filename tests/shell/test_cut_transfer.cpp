@@ -155,6 +155,9 @@ TEST_P(CutTransfer, IsSaidOnceAndNothingMoreReachesTheDevice) {
     PumpEvents();
     statusShown.push_back(View().GetLinkText()->GetWindowText());
   };
+  // What the start-up read leaves the sync pass to send (the working name)
+  // goes out first: the cut is the transfer's own record.
+  ASSERT_TRUE(WaitUntilQuiet());
   CutAt(c);
   StartTheTransfer(c.kind);
   if (HasFatalFailure()) return;
