@@ -93,6 +93,12 @@ void CNumEdit::RefreshText() {
   SetShownText(CNumValue::SwapOffWord(GetWindowText(), IsChinese()));
 }
 
+void CNumEdit::SetSwitchedOff(BOOL off) {
+  m_value.SetSwitchedOff(off != FALSE);
+  // An OFF word left standing no longer says what the filter holds.
+  if (!off && m_value.IsFrequencyMode() && CNumValue::IsOffWord(GetWindowText())) UpdateText();
+}
+
 void CNumEdit::NotifyChange() { SendChangeNotice(*this, GetDlgCtrlID()); }
 
 // ---- Window state ---------------------------------------------------------------

@@ -51,6 +51,10 @@ public:
   void CommitText();
   // After a language change: the delay modes reformat, the others swap the OFF word.
   void RefreshText();
+  // A frequency field's filter switched off (or on again): a typed OFF word
+  // stands only while it is off; one shown when it comes on gives way to the
+  // frequency.
+  void SetSwitchedOff(BOOL off);
 
   // ---- Window state -----------------------------------------------------------
   // SW_SHOW or SW_HIDE, keeping the visibility the page asked for.

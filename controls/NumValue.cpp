@@ -14,8 +14,6 @@ constexpr double kInchesPerMetreShown = 3.2808 * 12;
 constexpr double kInchesPerMetreRead = 39.3696;
 constexpr double kFeetPerMetre = 3.2808;
 
-bool IsOffWord(const std::string& t) { return t == "OFF" || t == "关闭"; }
-
 // Clamps x into [lo, hi], or refuses it when clamping is not wanted.
 std::optional<double> Limit(double x, double lo, double hi, bool clamp) {
   if (x >= lo && x <= hi) return x;
@@ -65,6 +63,17 @@ bool CNumValue::IsDecibelMode() const {
 }
 
 bool CNumValue::HasReading() const { return m_mode != kTemperature && m_mode != kBalance && m_mode != kRatio; }
+
+bool CNumValue::IsFrequencyMode() const {
+  switch (m_mode) {
+    case kFreq:
+    case kCutFreq:
+    case kFreqTop:
+    case kLowFreq:
+    case kHighFreq: return true;
+    default: return false;
+  }
+}
 
 std::string CNumValue::FormatValue(bool chinese) {
   const int v = m_code;
@@ -342,14 +351,17 @@ std::optional<int> CNumValue::Read(const std::string& typed, bool clamp) const {
 CNumValue::CommitResult CNumValue::CommitText(const std::string& typed, bool modified, bool chinese) {
   CommitResult result;
   if (!HasReading()) return result;
-  const bool freqMode = m_mode == kFreq || m_mode == kCutFreq || m_mode == kFreqTop;
-  if (freqMode && typed == "OFF") return result;
+  if (IsFrequencyMode() && IsOffWord(typed)) return CommitOffWord(typed, chinese);
   if (!modified) {
-    // The frequency modes keep the field's number as the code in any case.
-    if (freqMode || m_mode == kLowFreq || m_mode == kHighFreq) {
+    // The frequency modes keep the field's number as the code in any case;
+    // a word left in the field (its reading taken quietly) gives way to the value.
+    if (IsFrequencyMode()) {
       if (auto code = Read(typed, true)) {
         m_code = *code;
         result.stored = true;
+      } else {
+        result.rewrite = true;
+        result.text = FormatValue(chinese);
       }
     }
     return result;
@@ -365,6 +377,17 @@ CNumValue::CommitResult CNumValue::CommitText(const std::string& typed, bool mod
   result.stored = true;
   result.notify = true;
   result.text = FormatValue(chinese);
+  return result;
+}
+
+// No frequency reads as OFF: the code stays and nobody hears. The word
+// stands (in the language shown) only over a filter switched off; over
+// anything else the field shows its frequency again, so the word never
+// claims a state the model does not hold.
+CNumValue::CommitResult CNumValue::CommitOffWord(const std::string& typed, bool chinese) {
+  CommitResult result;
+  result.text = m_switchedOff ? OffWord(chinese) : FormatValue(chinese);
+  result.rewrite = result.text != typed;
   return result;
 }
 

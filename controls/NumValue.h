@@ -6,6 +6,10 @@
 // A shown text typed back unchanged always gives the code it shows (round to
 // nearest); typed text is read as a plain decimal number, and text that is
 // not a number ("nan", "inf", words) leaves the code as it was.
+//
+// A frequency field stores nothing for a typed OFF word: the word stays only
+// while the filter behind the field is switched off (the page says so), and
+// the field shows its frequency again otherwise.
 #pragma once
 
 #include <optional>
@@ -59,6 +63,8 @@ public:
   void SetOffset(double offset) { m_offset = offset; }
   void SetMode(int mode, const std::string& unitText);
   void SetAirTemperature(int celsiusPlus50) { m_airTemperature = celsiusPlus50; }
+  // The filter behind a frequency field is switched off: a typed OFF word may stand.
+  void SetSwitchedOff(bool off) { m_switchedOff = off; }
 
   int GetValue() const { return m_code; }
   int GetMode() const { return m_mode; }
@@ -72,6 +78,8 @@ public:
   std::string FormatValue(bool chinese);
   // True for the modes that read typed text back (all but 12, 31 and 40).
   bool HasReading() const;
+  // The frequency modes (4, 8, 9, 28, 29).
+  bool IsFrequencyMode() const;
 
   struct CommitResult {
     bool stored = false;   // the code was (re)stored
@@ -93,6 +101,8 @@ public:
   // After a language change, a field showing one OFF word shows the other.
   static std::string SwapOffWord(const std::string& text, bool chinese);
   static const char* OffWord(bool chinese) { return chinese ? "关闭" : "OFF"; }
+  // "OFF" or "关闭", exactly.
+  static bool IsOffWord(const std::string& text) { return text == "OFF" || text == "关闭"; }
 
 private:
   // The code a text reads as, or nothing (not a number, or, without clamping,
@@ -102,6 +112,7 @@ private:
   std::optional<int> ReadDecibel(const std::string& typed) const;
   std::optional<int> ReadQ(double x, bool clamp) const;
   std::optional<int> ClampOrRefuse(long long code, bool clamp) const;
+  CommitResult CommitOffWord(const std::string& typed, bool chinese);
   std::optional<int> LimitedValue(double x, double lo, double hi, bool clamp, double* out) const;
   double DelayMs(int v) const;
   double SpeedC0() const;
@@ -116,5 +127,6 @@ private:
   double m_scale = 0.0;
   double m_offset = 0.0;
   int m_airTemperature = 75;
+  bool m_switchedOff = false;
   std::string m_unit;
 };

@@ -342,7 +342,7 @@ std::string CFilter::GetInfoText() {
       break;
     case TYPE_HIGH_PASS:
     case TYPE_LOW_PASS:
-      m_strLabel = m_nSlope == SLOPE_OFF ? std::string(Pick("OFF", "关闭")) : IntText(m_nFreq) + "Hz ";
+      m_strLabel = IsCutSwitchedOff() ? std::string(Pick("OFF", "关闭")) : IntText(m_nFreq) + "Hz ";
       break;
     default: break;
   }

@@ -71,6 +71,8 @@ public:
   // Off once SetBypass(FALSE) gives the band its own bypass back.
   BOOL IsOffOnceRestored() const { return m_bSavedBypass ? TRUE : m_bFlat; }
   BOOL IsCutFilter() const { return m_nType == TYPE_HIGH_PASS || m_nType == TYPE_LOW_PASS; }
+  // A cut filter on its OFF slope: its label reads OFF in place of its frequency.
+  BOOL IsCutSwitchedOff() const { return IsCutFilter() && m_nSlope == SLOPE_OFF; }
   BOOL GetHandleKind() const { return m_bHandleKind; }
   int GetSlopeListMode() const { return m_nSlopeListMode; }
   int GetCutRange() const { return m_nCutRange; }

@@ -249,6 +249,7 @@ private:
   static void ShowListChoice(CComBoxBtn& list, int index, const std::string& text);
   void EnableCutTypeList(int nSlope, CComBoxBtn& list);
   void LoadCutFilter(bool highPass);
+  CNumEdit& CutFreqField(bool highPass);
 
   // ---- Edge bands (OutputDlgEdgeBands.cpp)
   void OnFirstBandPeaking();

@@ -81,6 +81,7 @@ void COutputDlg::OnCutSlope(CComBoxBtn& slopeList, CComBoxBtn& typeList, bool hi
     m_pOutData->SetCutSlope(highPass, slope);
     EnableCutTypeList(slope, typeList);
     typeList.SetCurSel(filter->GetCutType());
+    CutFreqField(highPass).SetSwitchedOff(filter->IsCutSwitchedOff());
   }
   m_graph.Redraw(CutElement(highPass));
 }
@@ -114,6 +115,10 @@ void COutputDlg::OnCutFreq(bool highPass) {
   m_graph.Redraw(CutElement(highPass));
   m_bands.HighlightLabel(-1, FALSE);
 }
+
+// A typed OFF stands in a cut frequency field only while its filter is
+// switched off, as the filter's label on the graph then says OFF too.
+CNumEdit& COutputDlg::CutFreqField(bool highPass) { return highPass ? m_hpFreq : m_lpFreq; }
 
 void COutputDlg::FillCutSlopeList(CComBoxBtn& list) {
   list.ResetItems();
@@ -153,6 +158,7 @@ void COutputDlg::LoadCutFilter(bool highPass) {
   FillCutSlopeList(slopes);
   ShowListChoice(slopes, slope, filter->GetCutSlopeText());
   spin.SetPos(freq);
+  CutFreqField(highPass).SetSwitchedOff(filter->IsCutSwitchedOff());
   EnableCutTypeList(slope, types);
   types.SetCurSel(type);
 }

@@ -11,6 +11,7 @@
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/WindowStyles.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
@@ -184,11 +185,84 @@ TEST_F(NumEdit, NoTypedTextLeavesTheRangeOrTheFieldsOwnText) {
       const int code = a->GetValue();
       EXPECT_GE(code, setup.min) << "mode " << setup.mode << " typed " << text;
       EXPECT_LE(code, setup.max) << "mode " << setup.mode << " typed " << text;
-      // A frequency field keeps a typed "OFF" as it stands (a cut filter shown off).
-      const bool keptOff = setup.mode == CNumValue::kCutFreq && std::string(text) == "OFF";
-      EXPECT_EQ(Text(a), keptOff ? "OFF" : a->FormatValue()) << "mode " << setup.mode << " typed " << text;
+      EXPECT_EQ(Text(a), a->FormatValue()) << "mode " << setup.mode << " typed " << text;
     }
   }
+}
+
+// The output page's cut-frequency set-up at 1000 Hz.
+void MakeCutFreqField(CNumEdit& f) {
+  f.SetMode(CNumValue::kCutFreq);
+  f.SetRange(20, 20000);
+  f.SetValue(1000);
+}
+
+// A word typed (or pasted: double-byte text gets in no other way) into a
+// frequency field, the field left as Tab leaves it: what it shows then. The
+// code stays and the page hears nothing, whatever the row.
+TEST_F(NumEdit, ATypedOffWordStaysInAFrequencyFieldOnlyWhileItsFilterIsSwitchedOff) {
+  const struct {
+    bool switchedOff;
+    const char* text;
+    bool pasted;
+    bool chinese;
+    bool readFirst;  // the page read the value before the field was left, as a click into it makes it
+    const char* shown;
+  } cases[] = {
+      {false, "OFF", false, false, false, "1000Hz"}, {false, "OFF", false, false, true, "1000Hz"},
+      {false, "OFF", false, true, false, "1000Hz"},  {false, "关闭", true, true, true, "1000Hz"},
+      {true, "OFF", false, false, false, "OFF"},     {true, "OFF", false, false, true, "OFF"},
+      {true, "OFF", false, true, false, "关闭"},     {true, "关闭", true, true, true, "关闭"},
+      {true, "关闭", true, false, false, "OFF"},     {true, "off", false, false, false, "1000Hz"},
+      {false, "off", false, true, true, "1000Hz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.switchedOff ? "switched off, " : "on, ") << c.text
+                                    << (c.chinese ? " in Chinese" : "") << (c.readFirst ? ", read first" : ""));
+    g_bChinese = c.chinese ? 1 : 0;
+    MakeCutFreqField(*a);
+    a->SetSwitchedOff(c.switchedOff ? TRUE : FALSE);
+    FocusInto(a);
+    if (c.pasted) {
+      QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+      SendKeyStroke(a->LineEdit(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+      TypeText(c.text);
+    }
+    ASSERT_EQ(Text(a), c.text);
+    if (c.readFirst) {
+      EXPECT_EQ(a->GetValue(), 1000);
+    }
+    MoveFocusOn();
+    EXPECT_EQ(Text(a), c.shown);
+    EXPECT_EQ(a->GetValue(), 1000);
+    EXPECT_EQ(notices.Count(WM_COMMAND), 0u);
+  }
+}
+
+// An OFF word left standing follows the language, and gives way to the
+// frequency once the filter is switched on again; nobody hears of either.
+TEST_F(NumEdit, AnOffWordLeftStandingGivesWayToTheFrequencyWhenTheFilterComesOn) {
+  MakeCutFreqField(*a);
+  a->SetSwitchedOff(TRUE);
+  FocusInto(a);
+  TypeText("OFF");
+  MoveFocusOn();
+  ASSERT_EQ(Text(a), "OFF");
+  g_bChinese = 1;
+  a->RefreshText();
+  EXPECT_EQ(Text(a), "关闭");
+  a->SetSwitchedOff(TRUE);
+  EXPECT_EQ(Text(a), "关闭") << "still off: the word stands";
+  a->SetSwitchedOff(FALSE);
+  EXPECT_EQ(Text(a), "1000Hz");
+  // A typed number is the field's own business: the switch leaves it.
+  FocusInto(a);
+  TypeText("800");
+  a->SetSwitchedOff(TRUE);
+  a->SetSwitchedOff(FALSE);
+  EXPECT_EQ(Text(a), "800");
+  EXPECT_EQ(notices.Count(WM_COMMAND), 0u);
 }
 
 TEST_F(NumEdit, LeavingAnUnchangedFieldSendsNothingButAClickSendsOneNoticeFirst) {

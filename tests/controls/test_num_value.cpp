@@ -311,13 +311,76 @@ TEST(NumValue, FrequencyModesStoreTheirNumberEvenUnmodified) {
   }
 }
 
-TEST(NumValue, OffInAFrequencyFieldChangesNothing) {
-  CNumValue v = Make(kCut);
-  v.SetValue(1000);
-  auto r = v.CommitText("OFF", true, false);
-  EXPECT_FALSE(r.notify);
-  EXPECT_FALSE(r.rewrite);
-  EXPECT_EQ(v.GetValue(), 1000);
+// One commit of a word in a frequency field: whether the filter behind it is
+// switched off, the word, whether it was typed since the last reading (or
+// read quietly before the commit), the language, and what the field shows
+// afterwards. Nothing is stored and nobody hears, whatever the row.
+struct OffWordCase {
+  Config config;
+  int code;
+  bool switchedOff;
+  const char* typed;
+  bool modified;
+  bool chinese;
+  const char* shown;
+};
+
+TEST(NumValue, AnOffWordStandsInAFrequencyFieldOnlyOverAFilterSwitchedOff) {
+  const OffWordCase cases[] = {
+      // A band or a filter that is on: the frequency shows again.
+      {kFreq, 1000, false, "OFF", true, false, "1000"},
+      {kFreq, 1000, false, "OFF", false, false, "1000"},
+      {kFreq, 1000, false, "关闭", true, true, "1000"},
+      {kCut, 1000, false, "OFF", true, false, "1000Hz"},
+      {kCut, 1000, false, "OFF", false, true, "1000Hz"},
+      {kCut, 1000, false, "关闭", true, false, "1000Hz"},
+      {kCut, 1000, false, "关闭", false, true, "1000Hz"},
+      {kFreqTop, 20000, false, "OFF", true, false, "20000Hz"},
+      {kLowFreq, 500, false, "关闭", false, true, "500Hz"},
+      {kHighFreq, 8000, false, "OFF", true, false, "8000Hz"},
+      // Switched off: the word stands, in the language shown.
+      {kCut, 1000, true, "OFF", true, false, "OFF"},
+      {kCut, 1000, true, "OFF", false, false, "OFF"},
+      {kCut, 1000, true, "OFF", true, true, "关闭"},
+      {kCut, 1000, true, "关闭", true, false, "OFF"},
+      {kCut, 1000, true, "关闭", false, true, "关闭"},
+      {kFreq, 1000, true, "OFF", true, false, "OFF"},
+      {kFreqTop, 20000, true, "关闭", true, true, "关闭"},
+      {kHighFreq, 8000, true, "OFF", false, false, "OFF"},
+      // "off" is no OFF word: a text that is no number, switched off or not.
+      {kCut, 1000, true, "off", true, false, "1000Hz"},
+      {kCut, 1000, true, "off", false, false, "1000Hz"},
+      {kFreq, 1000, false, "off", false, true, "1000"},
+      {kLowFreq, 500, false, "off", true, false, "500Hz"},
+  };
+  for (const OffWordCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.config.mode << (c.switchedOff ? " switched off" : " on") << " \""
+                                    << c.typed << "\"" << (c.modified ? " typed" : " read quietly")
+                                    << (c.chinese ? " in Chinese" : ""));
+    CNumValue v = Make(c.config);
+    ASSERT_TRUE(v.SetValue(c.code));
+    v.SetSwitchedOff(c.switchedOff);
+    const CNumValue::CommitResult r = v.CommitText(c.typed, c.modified, c.chinese);
+    EXPECT_EQ(r.rewrite ? r.text : std::string(c.typed), c.shown);
+    EXPECT_EQ(r.rewrite, std::string(c.typed) != c.shown) << "rewritten only where the text changes";
+    EXPECT_FALSE(r.stored);
+    EXPECT_FALSE(r.notify);
+    EXPECT_EQ(v.GetValue(), c.code);
+  }
+}
+
+// Modes that show an OFF word of their own read it as their OFF value,
+// whatever a page says of a filter.
+TEST(NumValue, TheSwitchedOffStateTouchesOnlyTheFrequencyModes) {
+  for (bool switchedOff : {false, true}) {
+    CNumValue level = Make(kLevelDbu);
+    level.SetValue(50);
+    level.SetSwitchedOff(switchedOff);
+    const CNumValue::CommitResult r = level.CommitText("OFF", true, false);
+    EXPECT_TRUE(r.notify);
+    EXPECT_EQ(r.text, "OFF");
+    EXPECT_EQ(level.GetValue(), 0);
+  }
 }
 
 TEST(NumValue, ModesWithoutReadingKeepTheTypedText) {

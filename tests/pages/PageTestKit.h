@@ -18,6 +18,7 @@
 #include "support/QtInputExtras.h"
 
 #include <QApplication>
+#include <QClipboard>
 
 #include <stdexcept>
 #include <string>
@@ -53,6 +54,42 @@ inline void TypeInto(CNumEdit& edit, const QString& text, Qt::Key end = Qt::Key_
 inline void ClickOn(QWidget& w) {
   SendClick(&w, QPoint(w.width() / 2, w.height() / 2));
   PumpEvents();
+}
+
+// Clicks into the field, selects all of it and types the text over it, or
+// pastes it (double-byte text gets into a numeric field no other way); the
+// field keeps the focus.
+inline void ClickAndEnter(CNumEdit& edit, const QString& text, bool paste = false) {
+  ASSERT_TRUE(ShowActive(edit.window()));
+  ClickOn(*edit.LineEdit());
+  ASSERT_TRUE(PumpUntil([&] { return edit.HasFocus() != FALSE; }));
+  QWidget* w = QApplication::focusWidget();
+  SendKey(w, Qt::Key_A, Qt::ControlModifier);
+  if (paste) {
+    QApplication::clipboard()->setText(text);
+    SendKeyStroke(w, Qt::Key_V, Qt::ControlModifier);
+  } else {
+    TypeText(w, text);
+  }
+}
+
+// How a person leaves a field: Return, Tab, or a click into another field.
+enum class LeaveBy { Return, Tab, Click };
+
+inline const char* NameOf(LeaveBy by) {
+  return by == LeaveBy::Return ? "Return" : by == LeaveBy::Tab ? "Tab" : "click";
+}
+
+// The focus leaves `edit` as `by` says (a click goes into `other`); returns
+// once the field has let it go.
+inline void Leave(CNumEdit& edit, LeaveBy by, CNumEdit& other) {
+  ASSERT_TRUE(edit.HasFocus());
+  if (by == LeaveBy::Click) {
+    ClickOn(*other.LineEdit());
+  } else {
+    SendKeyStroke(QApplication::focusWidget(), by == LeaveBy::Return ? Qt::Key_Return : Qt::Key_Tab);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return edit.HasFocus() == FALSE; }));
 }
 
 // Presses the thumb where it is, drags it to the position of `value` and lets go.
