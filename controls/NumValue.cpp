@@ -353,17 +353,18 @@ CNumValue::CommitResult CNumValue::CommitText(const std::string& typed, bool mod
   if (!HasReading()) return result;
   if (IsFrequencyMode() && IsOffWord(typed)) return CommitOffWord(typed, chinese);
   if (!modified) {
-    // The frequency modes keep the field's number as the code in any case;
-    // a word left in the field (its reading taken quietly) gives way to the value.
+    // The frequency modes keep the field's number as the code in any case.
     if (IsFrequencyMode()) {
       if (auto code = Read(typed, true)) {
         m_code = *code;
         result.stored = true;
-      } else {
-        result.rewrite = true;
-        result.text = FormatValue(chinese);
       }
     }
+    // The field shows the value held, as an edited commit does: a word, or a
+    // number the reading clamped, left in the field after its reading was
+    // taken quietly, never stays shown.
+    result.text = FormatValue(chinese);
+    result.rewrite = result.text != typed;
     return result;
   }
   auto code = Read(typed, true);

@@ -177,15 +177,23 @@ TEST_F(NumEdit, NoTypedTextLeavesTheRangeOrTheFieldsOwnText) {
     a->SetOffset(setup.offset);
     a->SetMode(setup.mode, setup.unit);
     a->SetRange(setup.min, setup.max);
-    for (const char* text : hostile) {
-      a->SetValue(setup.min);
-      FocusInto(a);
-      TypeText(QString::fromLatin1(text));
-      MoveFocusOn();
-      const int code = a->GetValue();
-      EXPECT_GE(code, setup.min) << "mode " << setup.mode << " typed " << text;
-      EXPECT_LE(code, setup.max) << "mode " << setup.mode << " typed " << text;
-      EXPECT_EQ(Text(a), a->FormatValue()) << "mode " << setup.mode << " typed " << text;
+    // Read first: the page took the field's value while the text was typed,
+    // as a click into the field makes it; leaving it then must not leave the
+    // text standing either.
+    for (bool readFirst : {false, true}) {
+      for (const char* text : hostile) {
+        SCOPED_TRACE(testing::Message() << "mode " << setup.mode << " typed " << text
+                                        << (readFirst ? ", read first" : ""));
+        a->SetValue(setup.min);
+        FocusInto(a);
+        TypeText(QString::fromLatin1(text));
+        if (readFirst) a->GetValue();
+        MoveFocusOn();
+        const int code = a->GetValue();
+        EXPECT_GE(code, setup.min);
+        EXPECT_LE(code, setup.max);
+        EXPECT_EQ(Text(a), a->FormatValue());
+      }
     }
   }
 }

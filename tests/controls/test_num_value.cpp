@@ -287,13 +287,19 @@ TEST(NumValue, HexadecimalIsNotReadAsANumber) {
   EXPECT_EQ(Commit(kGain, "0x10", 100), 200);
 }
 
+// An unmodified commit stores nothing and tells nobody; a text that does
+// not read as the value held shows that value again.
 TEST(NumValue, CommitNotifiesOnlyForModifiedText) {
   CNumValue gain = Make(kGain);
   gain.SetValue(150);
+  const std::string held = gain.FormatValue(false);
   auto quiet = gain.CommitText("3.0", false, false);
   EXPECT_FALSE(quiet.notify);
-  EXPECT_FALSE(quiet.rewrite);
+  EXPECT_FALSE(quiet.stored);
+  EXPECT_TRUE(quiet.rewrite);
+  EXPECT_EQ(quiet.text, held);
   EXPECT_EQ(gain.GetValue(), 150);
+  EXPECT_FALSE(gain.CommitText(held, false, false).rewrite) << "the value's own text stands";
   auto edited = gain.CommitText("3.0", true, false);
   EXPECT_TRUE(edited.notify);
   EXPECT_TRUE(edited.rewrite);
@@ -498,6 +504,31 @@ void ExpectEveryCodeReadsBack(bool chinese) {
         if (committed.FormatValue(chinese) != text) ++failures;
         EXPECT_EQ(committed.FormatValue(chinese), text) << "mode " << c.mode << " code " << code;
       }
+    }
+  }
+}
+
+// A text read quietly (the page took the field's value while it was typed)
+// and then committed unmodified never stays shown when it does not say the
+// value held: a word, or a number the reading clamped or refused, gives way
+// to the value (a frequency field keeps its number, clamped, as its code);
+// nobody hears.
+TEST(NumValue, ATextLeftAfterAQuietReadingGivesWayToTheValueHeld) {
+  for (const Config& c : kRoundTripConfigs) {
+    CNumValue probe = Make(c);
+    for (const char* typed : {"abc", "99999", "-99999", "nan"}) {
+      SCOPED_TRACE(std::string("mode ") + std::to_string(c.mode) + " text " + typed);
+      CNumValue v = Make(c);
+      v.SetValue((c.min + c.max) / 2);
+      v.QuietRead(typed);
+      const int held = v.GetValue();
+      const CNumValue::CommitResult r = v.CommitText(typed, false, false);
+      EXPECT_FALSE(r.notify);
+      if (!probe.IsFrequencyMode()) {
+        EXPECT_EQ(v.GetValue(), held);
+      }
+      EXPECT_TRUE(r.rewrite);
+      EXPECT_EQ(r.text, v.FormatValue(false));
     }
   }
 }
