@@ -10,8 +10,6 @@
 #include "SoakWatchdog.h"
 #include "SoakWidgets.h"
 
-#include "controls/CFStatic.h"
-#include "controls/DropListWnd.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkView.h"
 #include "model/DataDefine.h"
@@ -22,7 +20,6 @@
 #include "support/QtDialogEnding.h"
 #include "support/QtTestApp.h"
 
-#include <QApplication>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -161,18 +158,9 @@ bool CSoakDriver::QuietPeriod() {
   ++m_periods;
   m_session.Journal().BeginStep(m_step, "quiet period " + std::to_string(m_periods));
   CalmLink();
-  // A list left open closes, and a field being typed into is left by moving on.
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (auto* list = dynamic_cast<CDropListWnd*>(top); list && list->isVisible()) list->Dismiss();
-  }
-  if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-  // An EQ graph tells its page of a drag on its next tick, as a person
-  // would see the fields follow a moment later: the pages catch up first.
-  for (CWindow* w : CSoakWidgets::WindowsIn(*m_session.View().window())) {
-    const auto* graph = dynamic_cast<CFStatic*>(w);
-    if (graph && !PumpUntil([graph] { return !graph->IsNoticePending(); }, kLinkBoundMs))
-      m_session.Problem("a drag on EQ graph " + std::to_string(graph->GetDlgCtrlID()) + " never reached its page");
-  }
+  // A list left open closes, a field being typed into is left by moving on,
+  // and the pages catch up with the graphs' drags.
+  CSoakWidgets::FinishPendingInput(m_session);
   // A fault made before the calm may still take the link down once: the
   // link is brought up again then. Twice more would be a link that cannot stay up.
   bool quiet = false;

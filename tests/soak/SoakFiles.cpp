@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,26 +80,32 @@ std::optional<std::string> CSoakFiles::Choose(const FileDialogRequest& request) 
   CSoakRandom& random = m_session.Random();
   m_lastChosen.clear();
   m_session.Journal().Count(request.open ? "file dialogs: open" : "file dialogs: save");
-  if (m_cancelling > 0 || random.Chance(10)) {
+  if (m_cancelling > 0 || (!m_nextAnswer && random.Chance(10))) {
     m_session.Journal().Note("[file dialog cancelled]");
     return std::nullopt;
   }
-  const std::string ext = Lower(request.defaultExt);
-  if (!request.open) {
+  if (m_nextAnswer) {
+    m_lastChosen = *std::exchange(m_nextAnswer, std::nullopt);
+  } else if (!request.open) {
     m_lastChosen = m_session.folder + "/" + kSaveNames[random.Below(std::size(kSaveNames))];
   } else {
-    std::vector<std::string> offered;
-    for (const auto& entry : std::filesystem::directory_iterator(m_session.folder)) {
-      if (entry.is_regular_file() && Lower(entry.path().extension().string()) == "." + ext)
-        offered.push_back(entry.path().string());
-    }
-    std::sort(offered.begin(), offered.end());
-    offered.push_back(m_session.folder + "/not-there." + ext);
-    m_lastChosen = random.Pick(offered);
+    m_lastChosen = random.Pick(OfferedToOpen(Lower(request.defaultExt)));
   }
   m_session.Journal().Note("[file " + std::string(request.open ? "open " : "save ") +
                            std::filesystem::path(m_lastChosen).filename().string() + "]");
   return m_lastChosen;
+}
+
+// The files of `ext` in the folder (damaged ones included) and a name that is not there.
+std::vector<std::string> CSoakFiles::OfferedToOpen(const std::string& ext) const {
+  std::vector<std::string> offered;
+  for (const auto& entry : std::filesystem::directory_iterator(m_session.folder)) {
+    if (entry.is_regular_file() && Lower(entry.path().extension().string()) == "." + ext)
+      offered.push_back(entry.path().string());
+  }
+  std::sort(offered.begin(), offered.end());
+  offered.push_back(m_session.folder + "/not-there." + ext);
+  return offered;
 }
 
 #endif

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class CSoakSession;
 
@@ -28,6 +29,8 @@ public:
   const std::string& LastChosen() const { return m_lastChosen; }
   // Forgets the last answer (before a command that may ask nothing).
   void Forget() { m_lastChosen.clear(); }
+  // The next dialog answers `path`, whatever the generator would choose.
+  void AnswerNext(const std::string& path) { m_nextAnswer = path; }
   // Cancels every dialog while the returned guard lives.
   class CScopedCancel {
   public:
@@ -40,8 +43,10 @@ public:
 
 private:
   std::string SavedFileOf(const std::string& ext) const;
+  std::vector<std::string> OfferedToOpen(const std::string& ext) const;
 
   CSoakSession& m_session;
   std::string m_lastChosen;
+  std::optional<std::string> m_nextAnswer;
   int m_cancelling = 0;
 };

@@ -8,6 +8,7 @@
 #include "support/ModelPackedImage.h"
 #include "support/QtTestApp.h"
 #include "SoakSession.h"
+#include "SoakWidgets.h"
 
 #include "platform/qt/Window.h"
 #include "shell/QRB517View.h"
@@ -30,14 +31,23 @@ CSoakFilesArea::CSoakFilesArea(CSoakSession& session, CSoakMenus& menus, CSoakFi
 
 void CSoakFilesArea::Act() {
   CSoakSession& s = Session();
-  const int command = kCommands[s.Random().Below(static_cast<int>(std::size(kCommands)))];
+  Use(kCommands[s.Random().Below(static_cast<int>(std::size(kCommands)))]);
+}
+
+void CSoakFilesArea::Use(int command) {
+  CSoakSession& s = Session();
   const bool load = command == kLoadPreset || command == kLoadAll;
   // A refused load is checked on a model nothing else changes meanwhile,
-  // as the pages show it (a link event may end a glide between the two looks):
-  // a transfer or read still under way ends first, and what the sync pass
+  // as the pages show it (a link event may end a glide between the two looks).
+  // What the person was in the middle of is done first, as the popup taking
+  // the focus does it: an edit typed without an end key commits, and a graph
+  // drag's notice moves the focus to its band (committing such an edit) now
+  // rather than during the load; either is the person's edit, not the load's.
+  // Then a transfer or read still under way ends, and what the sync pass
   // sends after it (edits stamped before it) goes out.
   bool settled = true;
   if (load) {
+    CSoakWidgets::FinishPendingInput(s);
     CQRB517View& view = s.View();
     PumpUntil([&] { return s.online() || (!view.IsConnected() && !view.IsClosePending()); }, kSettleBoundMs);
     settled = !view.IsConnected() ? !view.IsClosePending() : s.waitUntilQuiet();

@@ -16,6 +16,9 @@ public:
   const char* Name() const override { return "file commands"; }
   int Weight() const override { return 4; }
   void Act() override;
+  // `command` of the preset popup (ID_MENU_LOAD_PC_PRESET, ...) chosen
+  // through the popup; a load that must be refused is checked.
+  void Use(int command);
 
 private:
   CSoakMenus& m_menus;

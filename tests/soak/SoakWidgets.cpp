@@ -17,6 +17,7 @@
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/Edit.h"
 #include "platform/qt/Window.h"
+#include "shell/QRB517View.h"
 #include "support/QtTestApp.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@ namespace {
 
 // A bound only for a hang: a transfer on a busy machine takes seconds.
 constexpr int kInputBackBoundMs = 120000;
+// A bound only for a hang: a graph's notice waits for its timer's next tick.
+constexpr int kNoticeBoundMs = 60000;
 
 QPoint Centre(const QWidget& w) { return QPoint(w.width() / 2, w.height() / 2); }
 
@@ -304,6 +307,21 @@ void CSoakWidgets::CloseByCloseBox(CSoakSession& session, CDialogWindow& dialog)
   }
   if (dialog.IsEnded()) return;
   dialog.close();
+  PumpEvents();
+}
+
+void CSoakWidgets::FinishPendingInput(CSoakSession& session) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* list = dynamic_cast<CDropListWnd*>(top); list && list->isVisible()) list->Dismiss();
+  }
+  if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+  // A graph tells its page of a drag on its next tick, as a person would see
+  // the fields follow a moment later.
+  for (CWindow* w : WindowsIn(*session.View().window())) {
+    const auto* graph = dynamic_cast<CFStatic*>(w);
+    if (graph && !PumpUntil([graph] { return !graph->IsNoticePending(); }, kNoticeBoundMs))
+      session.Problem("a drag on EQ graph " + std::to_string(graph->GetDlgCtrlID()) + " never reached its page");
+  }
   PumpEvents();
 }
 

@@ -53,6 +53,12 @@ public:
   // The dialog's close box, as the window manager's: only once the dialog
   // takes input again (a transfer it started disables it meanwhile).
   static void CloseByCloseBox(CSoakSession& session, CDialogWindow& dialog);
+  // What a person was in the middle of is done, as moving on to something
+  // else does it: a drop list left open closes unchosen, the field being
+  // typed into loses the focus (a typed edit commits, as a click elsewhere or
+  // a popup taking the focus commits it), and an EQ graph tells its page of
+  // a drag it has not told yet (a problem when it never does).
+  static void FinishPendingInput(CSoakSession& session);
 
   // A text a person might type into `edit` now.
   static std::string TextToType(CSoakSession& session, CEdit& edit);

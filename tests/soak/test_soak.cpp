@@ -27,18 +27,33 @@
 #include "SoakWatchdog.h"
 #include "SoakWidgets.h"
 
+#include "controls/NumEdit.h"
 #include "model/DataDefine.h"
+#include "model/Filter.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "pages/OutputDlg.h"
+#include "pages/OutputDlgIds.h"
 #include "pages/Pages.h"
 #include "platform/qt/DialogWindow.h"
 #include "shell/ModalPage.h"
 #include "shell/QRB517View.h"
+#include "shell/ViewPage.h"
+#include "support/QtTestApp.h"
 #include "support/PlatformTempDir.h"
 #include "support/ShellOnDevice.h"
 #include "tools/devsim/DevsimState.h"
 
+#include <QApplication>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +100,8 @@ protected:
     ShellOnDevice::TearDown();
     SetSystemPageFactory(nullptr);
   }
+
+  std::vector<std::string> ProblemsOfARefusedLoad(const std::function<void()>& whileRefused);
 
   // One run from `seed` within `limits`: true when nothing was found.
   bool RunSoak(std::uint64_t seed, SoakLimits limits, bool echo = false) {
@@ -133,6 +150,70 @@ TEST_F(Soak, ShortRunKeepsEveryInvariant) {
   limits.steps = kShortRunSteps;
   limits.periodSteps = 30;
   EXPECT_TRUE(RunSoak(SoakOptions::Process().seed, limits));
+}
+
+// The refused-load check of the file commands, once: the preset popup's
+// load of a damaged preset file, the box that refuses it answered by
+// `whileRefused` (inside the load) and OK. The problems the check found.
+std::vector<std::string> Soak::ProblemsOfARefusedLoad(const std::function<void()>& whileRefused) {
+  CPlatformTempDir folder;
+  CSoakSession session(View(), *sim, *rig, SoakOptions::Process().seed);
+  session.folder = folder.Path();
+  session.online = [this] { return Online() && View().IsConnected() != 0 && !View().IsClosePending(); };
+  session.waitUntilQuiet = [this] { return static_cast<bool>(WaitUntilQuiet()); };
+  CSoakMessageBoxes boxes(session, &rig->presenter);
+  CSoakMenus menus(session, kLeftOutCommands);
+  CSoakFiles files(session);
+  files.WriteDamagedFiles();
+  files.AnswerNext(folder.Path() + "/damaged-noise.qjas");
+  const CSoakMessageBoxes::CScopedPolicy refused(boxes, [&](const MessageBoxRequest&) -> std::optional<int> {
+    whileRefused();
+    return IDOK;
+  });
+  CSoakFilesArea(session, menus, files, boxes).Use(ID_MENU_LOAD_PC_PRESET);
+  EXPECT_EQ(1, session.Journal().CountedWithPrefix("refused loads")) << session.Journal().LastSteps(1);
+  return session.Problems();
+}
+
+// `text` typed into `field` with no end key: the edit waits for the field
+// to lose the focus.
+bool TypeWithoutEndKey(CNumEdit& field, const std::string& text) {
+  if (!GiveFocus(field.LineEdit())) return false;
+  SendKey(field.LineEdit(), Qt::Key_A, Qt::ControlModifier);
+  TypeText(field.LineEdit(), QString::fromStdString(text));
+  PumpEvents();
+  return true;
+}
+
+// An edit typed without an end key commits once the field loses the focus:
+// a box that takes it while the load is refused must not count the person's
+// edit as the load's. The edit is made, and the check finds nothing.
+TEST_F(Soak, ARefusedLoadCheckCountsAPendingTypedEditAsThePersons) {
+  auto* page = dynamic_cast<COutputDlg*>(ShowHostedPage(PAGE_OUTPUT));
+  ASSERT_TRUE(page && page->CurrentOutput());
+  auto* field = dynamic_cast<CNumEdit*>(page->GetDlgItem(OutputDlgIds::IDC_Q_EDIT + 4));
+  ASSERT_NE(nullptr, field);
+  CFilter& band = *page->CurrentOutput()->GetEQBand(4);
+  const int before = band.GetBwCode();
+  const std::string typed = std::abs(std::stod(band.GetQText()) - 2.0) < 0.5 ? "5" : "2";
+  ASSERT_TRUE(TypeWithoutEndKey(*field, typed));
+  ASSERT_EQ(before, band.GetBwCode()) << "the typed edit waits for the field to lose the focus";
+  const std::vector<std::string> problems = ProblemsOfARefusedLoad([] {
+    // The box takes the focus, as a real one does.
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+  });
+  EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+  EXPECT_NE(before, band.GetBwCode()) << "the typed Q " << typed << " was not made";
+}
+
+// A load that changes the model and is then refused is caught.
+TEST_F(Soak, ARefusedLoadCheckFindsALoadThatChangedTheModel) {
+  CFilter& band = *View().GetKTVData()->GetOutData(0)->GetEQBand(4);
+  const std::vector<std::string> problems =
+      ProblemsOfARefusedLoad([&band] { band.SetBwCode(band.GetBwCode() == 0 ? 1 : band.GetBwCode() - 1); });
+  ASSERT_EQ(1u, problems.size()) << testing::PrintToString(problems);
+  EXPECT_NE(std::string::npos, problems[0].find("a refused load of damaged-noise.qjas changed the model: image bytes"))
+      << problems[0];
 }
 
 TEST_F(Soak, RunAskedForByHand) {

@@ -11,6 +11,7 @@
 
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/ResourceScript.h"
+#include "protocol/PresetImage.h"
 #include "shell/MessageBox.h"
 #include "shell/QRB517View.h"
 #include "shell/SaveData_Dlg.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +45,30 @@ const char* const kMainTitle = "MQ-T3";
 
 std::string ProgramPath() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ktvedit").string();
+}
+
+// The channel records the read of the working preset asks the device for.
+std::vector<DevsimMatch> ChannelReads() {
+  std::vector<DevsimMatch> reads;
+  for (int channel = 0; channel < MUSIC_CHANNEL_COUNT; ++channel)
+    reads.push_back(DevsimMatch::BlockRead(kDevsimTypeMusic, channel));
+  for (int channel = 0; channel < OUT_CHANNEL_COUNT; ++channel)
+    reads.push_back(DevsimMatch::BlockRead(kDevsimTypeOutput, channel));
+  return reads;
+}
+
+// The device was asked for every channel record, and polled as idle after
+// the last of them: it has given the whole read. (The read itself asks for
+// the status too, so a status poll alone says nothing.)
+bool ReadGivenWhole(const std::vector<DevsimRecord>& records) {
+  std::size_t after = 0;
+  for (const DevsimMatch& read : ChannelReads()) {
+    const auto last = std::find_if(records.rbegin(), records.rend(), [&](auto& r) { return read.Matches(r.frame); });
+    if (last == records.rend()) return false;
+    after = std::max(after, static_cast<std::size_t>(records.rend() - last));
+  }
+  return std::any_of(records.begin() + static_cast<std::ptrdiff_t>(after), records.end(),
+                     [](auto& r) { return DevsimMatch::IdlePoll().Matches(r.frame); });
 }
 
 // Where a control of a dialog template lies inside the dialog's window.
@@ -85,13 +111,18 @@ public:
 
   bool Started() const { return m_program->Started(); }
 
-  // The main window on the screen, and the start-up read of the device over
-  // (the device polled as idle, the transfer window gone).
+  // The main window on the screen, and the start-up read of the device over:
+  // the device has given the whole read, and the transfer window is gone. It
+  // showed before the read asked for the channel records, and goes once the
+  // program has taken the data in, so the exit asks the exit question now.
   CXcbSession::Window WaitUntilIdle() {
     const CXcbSession::Window main = WindowTitled(kMainTitle);
-    if (!main || !m_sim.WaitForRequest(DevsimMatch::IdlePoll(), 1, kBoundMs)) return 0;
+    if (!main || !m_sim.Recorder().WaitUntil(ReadGivenWhole, kBoundMs)) return 0;
     return m_x.WaitUntil([&] { return !HasWindowTitled("Data transmission"); }, kBoundMs) ? main : 0;
   }
+
+  // The device has given the whole read by now.
+  bool DeviceGaveTheWholeRead() { return ReadGivenWhole(m_sim.Recorder().Frames()); }
 
   // The main window on the screen with the transfer window over it, and
   // the device holding back the reply `prepare` told it to: the read stays
@@ -118,7 +149,7 @@ public:
     const CXcbSession::Window main = WaitUntilIdle();
     if (!main) return 0;
     const std::string question = QuestionTitle();
-    if (!ClickUntil(main, ControlCentre(IDD_QRB517_FORM, IDC_EXIT), [&] { return HasWindowTitled(question); }))
+    if (!ClickThenWait(main, ControlCentre(IDD_QRB517_FORM, IDC_EXIT), [&] { return HasWindowTitled(question); }))
       return 0;
     return WindowTitled(question);
   }
@@ -130,16 +161,11 @@ public:
     return std::any_of(windows.begin(), windows.end(), [&](auto window) { return m_x.TitleOf(window) == title; });
   }
 
-  // Clicks `atInWindow` of `window` until `done` (a click on a control
-  // still disabled by the end of a transfer changes nothing).
-  bool ClickUntil(CXcbSession::Window window, QPoint atInWindow, const std::function<bool()>& done) {
-    return m_x.WaitUntil(
-        [&] {
-          if (done()) return true;
-          m_x.Click(m_x.ClientOnScreen(window).topLeft() + atInWindow);
-          return m_x.WaitUntil(done, 3000);
-        },
-        kBoundMs);
+  // Clicks `atInWindow` of `window` once and waits until `done`. The main
+  // window's own minimise and close take a click at any time, under the
+  // cover of a transfer too, so one click does what it does, however late.
+  bool ClickThenWait(CXcbSession::Window window, QPoint atInWindow, const std::function<bool()>& done) {
+    return m_x.Click(m_x.ClientOnScreen(window).topLeft() + atInWindow) && m_x.WaitUntil(done, kBoundMs);
   }
 
   void Signal(int signal) { m_program->Signal(signal); }
@@ -259,13 +285,21 @@ TEST_F(X11Exit, ATerminationSignalWhileTheQuestionIsOpenEndsTheProgram) {
   }
 }
 
-// The device keeps back its reply to the first channel record the read
-// asks for: the read stays under way until the program ends.
+// The device keeps back its first reply to each channel record the read
+// asks for. The program waits for each its receive time-out, connects again
+// after its pause and asks again, and gets the record then: each keeps the
+// read under way for those two at least (LinkTimings' netReceiveTimeoutMs
+// and netReconnectPauseMs, 1 s and 2 s), so the whole read lasts over 40 s
+// however fast or loaded the machine, far longer than the steps below take.
+// (With one record held, the read was over 3 s later, before a busy
+// machine's clicks.)
 void HoldTheReadUnderWay(CDevsimHarness& sim) {
-  DevsimFaultRule hold;
-  hold.match = DevsimMatch::BlockRead(kDevsimTypeMusic);
-  hold.fault = DevsimFault::Hold;
-  sim.Device().AddFault(hold);
+  for (const DevsimMatch& read : ChannelReads()) {
+    DevsimFaultRule hold;
+    hold.match = read;
+    hold.fault = DevsimFault::Hold;
+    sim.Device().AddFault(hold);
+  }
 }
 
 // While the device's data are read, under a window manager, the main
@@ -280,16 +314,19 @@ TEST_F(X11Exit, DuringAReadTheWindowsOwnMinimiseAndCloseWork) {
   ASSERT_TRUE(program.Started());
   const CXcbSession::Window main = program.WaitUntilReading();
   ASSERT_NE(0u, main) << program.Output();
-  ASSERT_TRUE(program.ClickUntil(main, ControlCentre(IDD_QRB517_FORM, IDC_MINIMIZE), [&] {
+  ASSERT_TRUE(program.ClickThenWait(main, ControlCentre(IDD_QRB517_FORM, IDC_MINIMIZE), [&] {
     return !m_x.IsViewable(main);
   })) << "the minimise button did nothing";
   ASSERT_TRUE(m_x.Activate(main));
   ASSERT_TRUE(m_x.WaitUntil([&] { return m_x.IsViewable(main); }, kBoundMs));
   for (const int answer : {IDCANCEL, IDOK}) {  // the box's NO, then its YES
-    ASSERT_TRUE(program.ClickUntil(main, ControlCentre(IDD_QRB517_FORM, IDC_EXIT), [&] {
+    ASSERT_TRUE(program.ClickThenWait(main, ControlCentre(IDD_QRB517_FORM, IDC_EXIT), [&] {
       return program.HasWindowTitled(g_strPromptEN);
     })) << "the close button asked nothing";
     const CXcbSession::Window asked = program.WindowTitled(g_strPromptEN);
+    // The read's box has the exit question's title: the read is still under
+    // way, so the box is the read's.
+    ASSERT_FALSE(program.DeviceGaveTheWholeRead()) << "the read ended before the close was answered";
     m_x.Click(m_x.ClientOnScreen(asked).topLeft() + ControlCentre(IDD_MESSAGE_BOX, answer));
     if (answer == IDCANCEL) {
       ASSERT_TRUE(m_x.WaitUntil([&] { return !program.HasWindowTitled(g_strPromptEN); }, kBoundMs));
