@@ -351,7 +351,7 @@ std::optional<int> CNumValue::Read(const std::string& typed, bool clamp) const {
 CNumValue::CommitResult CNumValue::CommitText(const std::string& typed, bool modified, bool chinese) {
   CommitResult result;
   if (!HasReading()) return result;
-  if (IsFrequencyMode() && IsOffWord(typed)) return CommitOffWord(typed, chinese);
+  if (m_switchedOff && IsFrequencyMode() && IsOffWord(typed)) return KeepOffWord(typed, chinese);
   if (!modified) {
     // The frequency modes keep the field's number as the code in any case.
     if (IsFrequencyMode()) {
@@ -381,13 +381,12 @@ CNumValue::CommitResult CNumValue::CommitText(const std::string& typed, bool mod
   return result;
 }
 
-// No frequency reads as OFF: the code stays and nobody hears. The word
-// stands (in the language shown) only over a filter switched off; over
-// anything else the field shows its frequency again, so the word never
-// claims a state the model does not hold.
-CNumValue::CommitResult CNumValue::CommitOffWord(const std::string& typed, bool chinese) {
+// Over a filter switched off a typed OFF word stands, in the language
+// shown; the code stays and nobody hears. Anywhere else the word is text
+// that reads as no frequency, and the field shows its frequency again.
+CNumValue::CommitResult CNumValue::KeepOffWord(const std::string& typed, bool chinese) {
   CommitResult result;
-  result.text = m_switchedOff ? OffWord(chinese) : FormatValue(chinese);
+  result.text = OffWord(chinese);
   result.rewrite = result.text != typed;
   return result;
 }

@@ -112,7 +112,7 @@ private:
   std::optional<int> ReadDecibel(const std::string& typed) const;
   std::optional<int> ReadQ(double x, bool clamp) const;
   std::optional<int> ClampOrRefuse(long long code, bool clamp) const;
-  CommitResult CommitOffWord(const std::string& typed, bool chinese);
+  CommitResult KeepOffWord(const std::string& typed, bool chinese);
   std::optional<int> LimitedValue(double x, double lo, double hi, bool clamp, double* out) const;
   double DelayMs(int v) const;
   double SpeedC0() const;

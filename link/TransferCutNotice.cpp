@@ -1,6 +1,7 @@
 // The notice of a cut, and the question of leaving in the middle of a transfer.
 #include "link/TransferCutNotice.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -57,16 +58,11 @@ std::string CTransferCutNotice::Text(bool chinese) const {
 
 std::string CTransferCutNotice::AdviceText(bool chinese) const {
   std::vector<std::string> said;
-  std::string text;
   for (const CTransferCut& cut : m_cuts) {
-    const std::string advice = cut.AdviceText(chinese);
-    bool again = false;
-    for (const std::string& before : said) again = again || before == advice;
-    if (again) continue;
-    said.push_back(advice);
-    text += advice;
+    std::string advice = cut.AdviceText(chinese);
+    if (std::find(said.begin(), said.end(), advice) == said.end()) said.push_back(std::move(advice));
   }
-  return text;
+  return Joined(said, "");
 }
 
 std::string CTransferCutNotice::SwitchesClosing(bool chinese) const {

@@ -86,9 +86,8 @@ BOOL CMessageBox::OnInitDialog() {
   SetButtonTexts();
   LayoutButtons();
   // Return presses the box's first button, or its only one.
-  const bool firstShown = !m_pFirst->isHidden();
-  SetDefID(firstShown ? IDOK : IDCANCEL);
-  (firstShown ? m_pFirst : m_pSecond)->setFocus();
+  SetDefID(DefaultButton() == m_pFirst ? IDOK : IDCANCEL);
+  DefaultButton()->setFocus();
   if (m_nType & MB_READ_FIRST) TakeNoInputYet();
   return TRUE;
 }
@@ -103,8 +102,10 @@ void CMessageBox::TakeInput() {
   KillTimer(CMessageBoxRules::TIMER_READ_FIRST);
   m_bTakingNoInput = false;
   for (QPushButton* button : {m_pFirst, m_pSecond}) button->setEnabled(true);
-  (m_pFirst->isHidden() ? m_pSecond : m_pFirst)->setFocus();
+  DefaultButton()->setFocus();
 }
+
+QPushButton* CMessageBox::DefaultButton() const { return m_pFirst->isHidden() ? m_pSecond : m_pFirst; }
 
 // A text taller than the template's text area makes the box taller, its
 // buttons moving down with it (a list of values, say).

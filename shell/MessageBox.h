@@ -62,6 +62,8 @@ private:
   // for the read-first time (MB_READ_FIRST).
   void TakeNoInputYet();
   void TakeInput();
+  // The button Return presses: the first, or the only one shown.
+  QPushButton* DefaultButton() const;
 
   std::string m_strText;
   UINT m_nType = 0;

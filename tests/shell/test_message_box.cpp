@@ -23,7 +23,6 @@
 #include "support/ShellTestRig.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QCoreApplication>
@@ -294,13 +293,7 @@ TEST_F(MessageBoxTest, ARunningBoxToBeReadFirstOutlastsAKeyAndAClickJustAfterItO
     auto* box = dynamic_cast<CMessageBox*>(&running);
     ASSERT_NE(nullptr, box);
     SendKeyTo(*box, Qt::Key_Return);
-    const QPoint centre = box->FirstButton()->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, centre, box->FirstButton()->mapToGlobal(centre), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, box->FirstButton()->mapToGlobal(centre), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(box->FirstButton(), &press);
-    QCoreApplication::sendEvent(box->FirstButton(), &release);
+    SendClick(box->FirstButton(), box->FirstButton()->rect().center());
     openAfterEarlyInput = !box->IsEnded();
     // The box's own timer lifts the wait.
     tookInputInTime = PumpUntil([box] { return !box->IsTakingNoInput(); });
