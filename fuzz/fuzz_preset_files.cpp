@@ -46,7 +46,7 @@ protected:
   void RefreshInputSourceAfterLoad() override {}
   void SelectSourceModeAfterLoad(int) override {}
   void RefreshOutputsAfterLoad() override {}
-  void RestoreSpeakerRolesAfterLoad() override {}
+  void RestoreSpeakerRoles(BOOL /*keepLock*/) override {}
   void RebuildLinkGroupsAfterLoad() override {}
   void CheckMapLockAfterLoad() override {}
 };

@@ -204,9 +204,9 @@ public:
   // sent, in the send queue or held until the device's data are in: a
   // status block read meanwhile still shows what it replaces.
   BOOL IsInputChoiceUnsent() const;
-  // A transfer's batch (WM_QUEUE_PROGRESS), or the factory reset's wait, is
-  // over: online again.
-  void EndTransfer();
+  // WM_QUEUE_PROGRESS: a transfer's batch is over (the stored presets' read
+  // and the factory reset's wait end the same way): online again.
+  void OnQueueIdle();
   void InitTransferProgress();
 
   // ==== end of the connection block =======================================
@@ -444,7 +444,7 @@ protected:
   // The preset files' hook, which the transfers' host names as well: one
   // override in the view serves both.
   using CPresetFileCommands::ShowPresetNameText;
-  void RestoreSpeakerRolesAfterLoad() override;
+  void RestoreSpeakerRoles(BOOL keepLock) override;
   void SelectSourceModeAfterLoad(int value) override;
   // ==== end of the transfers block =========================================
 };

@@ -81,7 +81,7 @@ BOOL CLinkView::OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DATA_STORED: OnDataStored(); return TRUE;
     case WM_SYSTEM_DATA: OnSystemData(wParam); return TRUE;
     case WM_DEVICE_STATUS: OnDeviceStatus(COutputLevelReadings::Unpack(wParam), static_cast<int>(lParam)); return TRUE;
-    case WM_QUEUE_PROGRESS: EndTransfer(); return TRUE;
+    case WM_QUEUE_PROGRESS: OnQueueIdle(); return TRUE;
     case WM_PRESET_CUSTOM: OnPresetCustom(wParam, lParam); return TRUE;
     case WM_TRANSFER_CUT: OnTransferCut(); return TRUE;
     case WM_LINK_CLOSE_DUE:

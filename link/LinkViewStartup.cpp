@@ -232,7 +232,7 @@ void CLinkView::SendRaisedTweeterCrossovers(unsigned outputs) {
 
 void CLinkView::OnDataStored() {
   WriteAllPresetsFile();
-  EndTransfer();
+  OnQueueIdle();
 }
 
 void CLinkView::WriteAllPresetsFile() {
@@ -301,4 +301,4 @@ BOOL CLinkView::IsInputChoiceUnsent() const {
   return m_gate.HoldsInputChoice() ? TRUE : FALSE;
 }
 
-void CLinkView::EndTransfer() { m_gate.EndTransfer(); }
+void CLinkView::OnQueueIdle() { m_gate.EndTransfer(); }

@@ -68,11 +68,11 @@ void CLinkView::ShowCurrentPresetNameAfterLoad() { ShowPresetNameText(CurrentNam
 
 // Before the loaded roles go to the device: the role states follow them and a
 // role held twice in the file is dropped, so the device never gets it twice.
-// The file's roles replace the device's: the map lock is off.
-void CLinkView::RestoreSpeakerRolesAfterLoad() {
+// Unless keepLock, the map lock is switched off.
+void CLinkView::RestoreSpeakerRoles(BOOL keepLock) {
   SpkRoleReloadFromSysData();
   SpkRoleApplyAll();
-  if (g_bMapLock) {
+  if (!keepLock && g_bMapLock) {
     g_bMapLock = 0;
     ApplyMapLock();
   }

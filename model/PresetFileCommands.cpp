@@ -427,7 +427,7 @@ void CPresetFileCommands::TakeAllPresets(const AllPresetsContent& content, IDevi
   g_SysData[SYS_INPUT_SOURCE] = g_InputSourceTable.TakeSelection(g_nCurInCh, g_nInMode, g_SysData[SYS_INPUT_SOURCE]);
   SelectSourceModeAfterLoad(g_SysData[SYS_CUR_INPUT]);
   RefreshOutputsAfterLoad();
-  RestoreSpeakerRolesAfterLoad();
+  RestoreSpeakerRoles(FALSE);  // the file's roles replace the device's: the map lock goes
   send.SendLoaded();
   RebuildLinkGroupsAfterLoad();
   CheckMapLockAfterLoad();

@@ -165,7 +165,9 @@ protected:
   virtual void RefreshInputSourceAfterLoad() = 0;
   virtual void SelectSourceModeAfterLoad(int value) = 0;
   virtual void RefreshOutputsAfterLoad() = 0;
-  virtual void RestoreSpeakerRolesAfterLoad() = 0;
+  // The role states follow the roles just loaded; unless keepLock, the map
+  // lock is switched off.
+  virtual void RestoreSpeakerRoles(BOOL keepLock) = 0;
   virtual void RebuildLinkGroupsAfterLoad() = 0;
   virtual void CheckMapLockAfterLoad() = 0;
   // End of an all-presets load, the lock free again: show the image's name

@@ -94,7 +94,7 @@ void CQRB517View::ShowDeviceInputChannel(int source, int channel) {
 
 void CQRB517View::OnLongCommandDone(LPARAM result) {
   if (g_nLinkMode == LINK_MODE_USB) {
-    EndTransfer();
+    OnQueueIdle();
     if (result) {
       if (m_pAdvanced) {
         SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);

@@ -736,7 +736,7 @@ TEST_F(TransferTest, BatchesCarryTheirPositionsAndFlags) {
   EXPECT_EQ(g_bBusy, 1);
 
   // Machine store: name p, name 0, current preset, music, outputs; no master framing.
-  v->EndTransfer();
+  v->OnQueueIdle();
   v->WritePresetToDevice(3, TRUE);
   q = TakeQueue(*v);
   ASSERT_EQ(q.size(), 17u);

@@ -937,7 +937,7 @@ TEST(PresetFileLoad, AllPresetsFollowUpsSetTheInputSelectionsAndRunInOrder) {
   ASSERT_TRUE(world.View().LoadAllPresetsFile());
   EXPECT_EQ(world.View().calls,
             (std::vector<std::string>{"OpenDialog 2", "RefreshInputSource", "SelectSourceMode 4", "RefreshOutputs",
-                                      "RestoreSpeakerRoles", "SendLoaded 2", "RebuildLinkGroups", "CheckMapLock",
+                                      "RestoreSpeakerRoles 0", "SendLoaded 2", "RebuildLinkGroups", "CheckMapLock",
                                       "ShowCurrentPresetName"}));
   EXPECT_EQ(world.View().sendUnderLock, std::vector<bool>{true});
   EXPECT_EQ(g_nCurInCh, 4);

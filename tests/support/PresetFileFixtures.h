@@ -54,7 +54,9 @@ protected:
   void RefreshInputSourceAfterLoad() override { calls.push_back("RefreshInputSource"); }
   void SelectSourceModeAfterLoad(int value) override { calls.push_back("SelectSourceMode " + std::to_string(value)); }
   void RefreshOutputsAfterLoad() override { calls.push_back("RefreshOutputs"); }
-  void RestoreSpeakerRolesAfterLoad() override { calls.push_back("RestoreSpeakerRoles"); }
+  void RestoreSpeakerRoles(BOOL keepLock) override {
+    calls.push_back("RestoreSpeakerRoles " + std::to_string(keepLock));
+  }
   void RebuildLinkGroupsAfterLoad() override { calls.push_back("RebuildLinkGroups"); }
   void CheckMapLockAfterLoad() override { calls.push_back("CheckMapLock"); }
   void ShowCurrentPresetNameAfterLoad() override { calls.push_back("ShowCurrentPresetName"); }
