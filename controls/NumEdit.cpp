@@ -52,8 +52,11 @@ void CNumEdit::SetMode(int mode, const std::string& unitText) {
 
 int CNumEdit::GetValue() {
   if (m_modified) {
-    m_value.QuietRead(GetWindowText());
-    m_modified = false;
+    const std::string typed = GetWindowText();
+    m_value.QuietRead(typed);
+    // A number the quiet reading left (outside the range) stays typed:
+    // leaving the field takes it as leaving at once would, and tells the page.
+    m_modified = m_value.IsLeftForCommit(typed);
   }
   return m_value.GetValue();
 }

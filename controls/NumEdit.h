@@ -38,7 +38,8 @@ public:
   int GetMode() const { return m_value.GetMode(); }
   BOOL IsModified() const { return m_modified ? TRUE : FALSE; }
   // The code; a text typed since the last reading is read first (quietly:
-  // no notice, no rewrite; an unreadable text leaves the code).
+  // no notice, no rewrite; an unreadable text leaves the code). A number
+  // outside the range stays typed until the field is left.
   int GetValue();
   int GetMin() const { return m_value.GetMin(); }
   int GetMax() const { return m_value.GetMax(); }

@@ -353,21 +353,14 @@ CNumValue::CommitResult CNumValue::CommitText(const std::string& typed, bool mod
   if (!HasReading()) return result;
   if (m_switchedOff && IsFrequencyMode() && IsOffWord(typed)) return KeepOffWord(typed, chinese);
   if (!modified) {
-    // The frequency modes keep the field's number as the code in any case.
-    if (IsFrequencyMode()) {
-      if (auto code = Read(typed, true)) {
-        m_code = *code;
-        result.stored = true;
-      }
-    }
-    // The field shows the value held, as an edited commit does: a word, or a
-    // number the reading clamped, left in the field after its reading was
-    // taken quietly, never stays shown.
+    // Nothing typed is left unread: the code stays the one the page knows.
+    // The field shows it, as an edited commit does: a word, or a number the
+    // quiet reading clamped, never stays shown.
     result.text = FormatValue(chinese);
     result.rewrite = result.text != typed;
     return result;
   }
-  auto code = Read(typed, true);
+  auto code = ReadTyped(typed, true);
   result.rewrite = true;
   if (!code) {
     // Not a number: the old value stays and shows again.
@@ -394,10 +387,26 @@ CNumValue::CommitResult CNumValue::KeepOffWord(const std::string& typed, bool ch
 bool CNumValue::QuietRead(const std::string& typed) {
   if (!HasReading()) return false;
   const bool clampLikeCommit = m_mode == kWholeUnit || IsDecibelMode();
-  auto code = Read(typed, clampLikeCommit);
-  if (!code) return false;
+  auto code = ReadTyped(typed, clampLikeCommit);
+  // Only the code a commit of the text would store: a page never takes a
+  // value that leaving the field would then change again.
+  if (!code || code != ReadTyped(typed, true)) return false;
   m_code = *code;
   return true;
+}
+
+bool CNumValue::IsLeftForCommit(const std::string& typed) {
+  if (!HasReading()) return false;
+  if (m_switchedOff && IsFrequencyMode() && IsOffWord(typed)) return false;
+  const std::optional<int> code = ReadTyped(typed, true);
+  return code && *code != m_code;
+}
+
+// The text of the code held, in either language, is that code: a distance
+// or a voltage shown rounded may read back as a neighbouring code.
+std::optional<int> CNumValue::ReadTyped(const std::string& typed, bool clamp) {
+  if (typed == FormatValue(false) || typed == FormatValue(true)) return m_code;
+  return Read(typed, clamp);
 }
 
 std::string CNumValue::RefreshedText(const std::string& current, bool chinese) {

@@ -88,12 +88,17 @@ public:
     std::string text;
   };
   // The reading when the field loses the focus. `modified`: the user edited
-  // the text since the last reading.
+  // the text since the last reading. Unmodified, nothing is stored in any
+  // mode: the field shows the value held.
   CommitResult CommitText(const std::string& typed, bool modified, bool chinese);
   // The reading behind GetValue: no rewrite, no notice; a typed value outside
-  // the range leaves the code (modes 6, 10, 23-26, 30 and 32 clamp instead).
-  // True when the code was taken from the text.
+  // the range leaves the code (modes 6, 10, 23-26, 30 and 32 clamp instead),
+  // and so does one a commit would read otherwise. True when the code was
+  // taken from the text.
   bool QuietRead(const std::string& typed);
+  // A commit of the text would store a code other than the one held: a
+  // number the quiet reading left, which leaving the field still takes.
+  bool IsLeftForCommit(const std::string& typed);
 
   // The text after a language change: the delay modes (0, 1, 2) reformat,
   // every other mode only swaps the OFF word the field shows.
@@ -108,6 +113,8 @@ private:
   // The code a text reads as, or nothing (not a number, or, without clamping,
   // out of range).
   std::optional<int> Read(const std::string& typed, bool clamp) const;
+  // As Read, but the text the held code shows reads as that code.
+  std::optional<int> ReadTyped(const std::string& typed, bool clamp);
   std::optional<int> ReadDelay(double x, bool clamp, bool quiet) const;
   std::optional<int> ReadDecibel(const std::string& typed) const;
   std::optional<int> ReadQ(double x, bool clamp) const;

@@ -14,8 +14,9 @@ std::string FormatInt(long long value);
 
 // The number a typed text starts with, read as a plain decimal number:
 // optional white space, sign, digits with at most one point. Trailing text
-// (a unit, or an exponent, which is not a plain decimal) is ignored. Nothing for any other text,
-// including "nan", "inf" and hexadecimal forms.
+// (a unit, or an exponent, which is not a plain decimal) is ignored, so a
+// hexadecimal form reads as the 0 it starts with ("0x20" is 0). Nothing where
+// no digit comes before the trailing text, as in "nan", "inf" or "x20".
 std::optional<double> ParseDecimalPrefix(const std::string& text);
 // The whole number a text starts with (sign and digits; stops at a point).
 std::optional<long long> ParseIntegerPrefix(const std::string& text);

@@ -19,6 +19,8 @@
 #include <cstdlib>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace KTV_SUITE_ID {
 
@@ -36,6 +38,22 @@ void MakeGainField(CNumEdit& f) {
   f.SetOffset(20);
   f.SetMode(CNumValue::kGain, "");
   f.SetValue(200);
+}
+
+// A field's set-up as a page gives it, and the code it is then given.
+struct FieldSetUp {
+  int mode, min, max;
+  double scale, offset;
+  const char* unit;
+  int code;
+};
+
+void SetUpField(CNumEdit& f, const FieldSetUp& setUp) {
+  f.SetScale(setUp.scale);
+  f.SetOffset(setUp.offset);
+  f.SetMode(setUp.mode, setUp.unit);
+  f.SetRange(setUp.min, setUp.max);
+  f.SetValue(setUp.code);
 }
 
 class NumEdit : public QtFixture {
@@ -340,6 +358,124 @@ TEST_F(NumEdit, AReadValueIsNotCommittedAgain) {
   EXPECT_EQ(notices.Count(WM_COMMAND), 0u);
 }
 
+// A page as the pages take a field: at every notice it reads the field and,
+// where the value differs from the one it holds, takes it and sends it.
+class TakingPage : public CMessageTarget {
+public:
+  explicit TakingPage(CNumEdit& field) : m_field(field) {}
+  BOOL Post(UINT, WPARAM, LPARAM) override { return TRUE; }
+  LRESULT Send(UINT msg, WPARAM, LPARAM) override {
+    if (msg == WM_COMMAND) TakeValue();
+    return 0;
+  }
+  void TakeValue() {
+    const int value = m_field.GetValue();
+    if (value != held) {
+      held = value;
+      sent.push_back(value);
+    }
+  }
+  int held = 0;
+  std::vector<int> sent;
+
+private:
+  CNumEdit& m_field;
+};
+
+// What came between typing and leaving: nothing, one or two clicks back
+// into the field (each tells the page, which reads the field), or the page
+// reading the field on its own.
+enum class Between { Nothing, ClickBack, TwoClicksBack, PageRead };
+
+const char* NameOf(Between b) {
+  switch (b) {
+    case Between::Nothing: return "left at once";
+    case Between::ClickBack: return "clicked back, then left";
+    case Between::TwoClicksBack: return "clicked back twice, then left";
+    case Between::PageRead: return "read by the page, then left";
+  }
+  return "";
+}
+
+// The end of one typing: what the field shows and holds, and what the page
+// holds and sent.
+struct TypedEnd {
+  std::string shown;
+  int code;
+  int pageHeld;
+  std::vector<int> sent;
+};
+
+// A typed number is taken as leaving at once takes it, whatever came between:
+// the same text shown, code held and value sent (once), and the page holds
+// the field's code. A click into the field and out afterwards sends nothing.
+TEST_F(NumEdit, ATypedNumberIsTakenAsLeavingAtOnceTakesItWhateverCameBetween) {
+  const FieldSetUp kinds[] = {
+      {CNumValue::kFreq, 20, 20000, 0, 0, "", 143},        {CNumValue::kCutFreq, 20, 20000, 0, 0, "", 1000},
+      {CNumValue::kFreqTop, 20, 20000, 0, 0, "", 1000},    {CNumValue::kLowFreq, 20, 1000, 0, 0, "", 500},
+      {CNumValue::kHighFreq, 5000, 20000, 0, 0, "", 8000}, {CNumValue::kQ, 0, 295, 0, 0, "", 100},
+      {CNumValue::kGain, 80, 320, 0.1, 20, "", 250},       {CNumValue::kDelayMs, 0, 259, 0, 0, "", 100},
+      {CNumValue::kDelayMs, 0, 259, 0, 0, "MS", 100},      {CNumValue::kDelayCm, 0, 259, 0, 0, "", 100},
+      {CNumValue::kDelayInch, 0, 259, 0, 0, "", 100},      {CNumValue::kDelayMs2, 0, 259, 0, 0, "", 100},
+      {CNumValue::kCentred, 0, 200, 0.1, 0, "", 150},      {CNumValue::kAttack, 0, 206, 0, 0, "", 50},
+      {CNumValue::kWholeUnit, 50, 5000, 0, 0, "ms", 100},  {CNumValue::kOctave, 0, 295, 0.01, 0, "", 100},
+      {CNumValue::kPercent, 0, 100, 1, 0, "", 50},         {CNumValue::kSeconds, 0, 100, 0.01, 100, "s", 50},
+      {CNumValue::kWholeMax, 0, 10, 0, 0, "x", 5},         {CNumValue::kLongDelayMs, 0, 12000, 0, 0, "", 5000},
+      {CNumValue::kLongDelayCm, 0, 2000, 0, 0, "", 1000},  {CNumValue::kLongDelayFeet, 0, 2000, 0, 0, "", 1000},
+      {CNumValue::kScaledWhole, 2, 30, 1, 1, "s", 5},      {CNumValue::kTenths, 0, 100, 0, 0, "s", 50},
+      {CNumValue::kDouble, 0, 50, 0, 0, "x", 20},          {CNumValue::kLevel, 0, 600, 0.1, 60, "", 300},
+      {CNumValue::kLevel, 0, 100, 1, 120, "dBu", 50},      {CNumValue::kThreshold, 0, 420, 0.1, 30, "", 200},
+      {CNumValue::kLevelOffAtMin, 0, 66, 1, 60, "", 30},   {CNumValue::kLevelClamped, 0, 120, 1, 120, "dB", 60},
+      {CNumValue::kScaledDb, 0, 20, 1, 0, "", 10},         {CNumValue::kThresholdOffAtMax, 0, 420, 0.1, 30, "", 200},
+      {CNumValue::kVoltage, 0, 420, 0.1, 30, "", 200},
+  };
+  const char* typedTexts[] = {"99999", "-99999", "0.0000001"};
+  TakingPage pageOfA(*a);
+  a->SetNotifyTarget(&pageOfA);
+  for (const auto& kind : kinds) {
+    for (const char* typed : typedTexts) {
+      std::optional<TypedEnd> atOnce;
+      for (Between between : {Between::Nothing, Between::ClickBack, Between::TwoClicksBack, Between::PageRead}) {
+        SCOPED_TRACE(testing::Message() << "mode " << kind.mode << " unit \"" << kind.unit << "\" from " << kind.code
+                                        << ", " << typed << " typed, " << NameOf(between));
+        SetUpField(*a, kind);
+        ASSERT_EQ(a->GetValue(), kind.code);
+        pageOfA.held = kind.code;
+        pageOfA.sent.clear();
+        FocusInto(a);
+        TypeText(typed);
+        ASSERT_EQ(Text(a), typed);
+        for (int click = 0; click < (between == Between::TwoClicksBack ? 2 : between == Between::ClickBack); ++click) {
+          SendClick(a->LineEdit(), QPoint(20, 10));
+          PumpEvents();
+          ASSERT_TRUE(a->HasFocus());
+        }
+        if (between == Between::PageRead) pageOfA.TakeValue();
+        MoveFocusOn();
+        const TypedEnd end{Text(a), a->GetValue(), pageOfA.held, pageOfA.sent};
+        EXPECT_EQ(end.shown, a->FormatValue());
+        EXPECT_EQ(end.pageHeld, end.code) << "the field holds a code its page was not told of";
+        EXPECT_LE(end.sent.size(), 1u);
+        if (!atOnce) {
+          atOnce = end;
+        } else {
+          EXPECT_EQ(end.shown, atOnce->shown);
+          EXPECT_EQ(end.code, atOnce->code);
+          EXPECT_EQ(end.sent, atOnce->sent);
+        }
+        // A click in and out, nothing typed: nothing is sent, nothing changes.
+        pageOfA.sent.clear();
+        SendClick(a->LineEdit(), QPoint(20, 10));
+        ASSERT_TRUE(PumpUntil([this] { return a->HasFocus() != FALSE; }));
+        MoveFocusOn();
+        EXPECT_EQ(pageOfA.sent, std::vector<int>{});
+        EXPECT_EQ(Text(a), end.shown);
+        EXPECT_EQ(a->GetValue(), end.code);
+      }
+    }
+  }
+}
+
 TEST_F(NumEdit, KeysPostEditMoveUnlessCtrlOrShiftIsHeld) {
   const struct {
     Qt::Key key;
@@ -558,12 +694,7 @@ TEST(NumEditGallery, EveryColourStateWithItsArrowButtonWhenAsked) {
   EnsureQApplication();
   CImageStore::Instance().ClearRegistered();
   const char* states[] = {"normal", "focused", "disabled", "arrows", "arrows focused", "left lit", "right lit"};
-  const struct {
-    int mode, min, max;
-    double scale, offset;
-    const char* unit;
-    int value;
-  } rows[] = {
+  const FieldSetUp rows[] = {
       {CNumValue::kGain, 80, 320, 0.1, 20, "", 137},  {CNumValue::kCutFreq, 20, 20000, 0, 0, "", 1030},
       {CNumValue::kLevel, 0, 100, 1, 120, "dBu", 0},  {CNumValue::kDelayMs, 0, 259, 0, 0, "MS", 96},
       {CNumValue::kDelayCm, 0, 259, 0, 0, "CM", 120}, {CNumValue::kRatio, 1, 191, 0, 0, "", 16},
@@ -581,11 +712,7 @@ TEST(NumEditGallery, EveryColourStateWithItsArrowButtonWhenAsked) {
         auto* f = new CNumEdit(&page, 6000 + row * 7 + col);
         f->setFont(font);
         f->setGeometry(12 + col * 96, 26 + row * 30, 84, 20);
-        f->SetScale(rows[row].scale);
-        f->SetOffset(rows[row].offset);
-        f->SetMode(rows[row].mode, rows[row].unit);
-        f->SetRange(rows[row].min, rows[row].max);
-        f->SetValue(rows[row].value);
+        SetUpField(*f, rows[row]);
         if (col >= 3) {
           f->CreateSpinButton(5980);
           f->SpinButton().SetBitmaps(800, 801, 802, 803);

@@ -74,6 +74,7 @@ const Config kLongMs{16, 0, 12000, 0, 0, ""};
 const Config kLongCm{17, 0, 2000, 0, 0, ""};
 const Config kLongFeet{18, 0, 2000, 0, 0, ""};
 const Config kDelayMs2{19, 0, 259, 0, 0, ""};
+const Config kDelayMs2Wide{19, 0, 2880, 0, 0, ""};
 const Config kSecondsWhole{20, 2, 30, 1, 0, "s"};
 const Config kWhole{20, 1, 65535, 1, 0, ""};
 const Config kTenths{21, 0, 100, 0, 0, "s"};
@@ -216,6 +217,10 @@ TEST(NumValue, TypedTextsReadBackByTheModesRules) {
       {kDelayCm, "500", 10, 259, 10},
       {kDelayInch, "73", 10, 257, 257},
       {kDelayInch, "200", 10, 259, 10},
+      // From the top delay on a commit gives the top code, in a range that
+      // holds codes beyond it too: the quiet reading takes no other code.
+      {kDelayMs2Wide, "10", 10, 2880, 10},
+      {kDelayMs2Wide, "3", 10, 144, 144},
       {kFreq, "1000Hz", 20, 1000, 1000},
       {kFreq, "5", 100, 20, 100},
       {kFreq, "12.7", 100, 12 < 20 ? 20 : 12, 100},
@@ -307,13 +312,21 @@ TEST(NumValue, CommitNotifiesOnlyForModifiedText) {
   EXPECT_EQ(gain.GetValue(), 230);
 }
 
-TEST(NumValue, FrequencyModesStoreTheirNumberEvenUnmodified) {
-  for (const Config& c : {kFreq, kCut, kFreqTop, kLowFreq, kHighFreq}) {
+// A field holds no code its page was not told of: an unmodified commit
+// stores nothing in any mode, the frequency modes included, and shows the
+// value held.
+TEST(NumValue, AnUnmodifiedCommitStoresNothingInAnyMode) {
+  for (const Config& c : {kFreq, kCut, kFreqTop, kLowFreq, kHighFreq, kQ, kDelayMs, kAttack, kGain}) {
     CNumValue v = Make(c);
     v.SetValue(c.min);
-    auto r = v.CommitText("800", false, false);
-    EXPECT_FALSE(r.notify) << c.mode;
-    EXPECT_EQ(v.GetValue(), std::clamp(800, c.min, c.max)) << c.mode;
+    const std::string held = v.FormatValue(false);
+    for (const char* text : {"800", "99999", "-99999"}) {
+      auto r = v.CommitText(text, false, false);
+      EXPECT_FALSE(r.notify) << c.mode << " " << text;
+      EXPECT_FALSE(r.stored) << c.mode << " " << text;
+      EXPECT_EQ(v.GetValue(), c.min) << c.mode << " " << text;
+      EXPECT_EQ(r.text, held) << c.mode << " " << text;
+    }
   }
 }
 
@@ -511,11 +524,9 @@ void ExpectEveryCodeReadsBack(bool chinese) {
 // A text read quietly (the page took the field's value while it was typed)
 // and then committed unmodified never stays shown when it does not say the
 // value held: a word, or a number the reading clamped or refused, gives way
-// to the value (a frequency field keeps its number, clamped, as its code);
-// nobody hears.
+// to the value; the code stays and nobody hears.
 TEST(NumValue, ATextLeftAfterAQuietReadingGivesWayToTheValueHeld) {
   for (const Config& c : kRoundTripConfigs) {
-    CNumValue probe = Make(c);
     for (const char* typed : {"abc", "99999", "-99999", "nan"}) {
       SCOPED_TRACE(std::string("mode ") + std::to_string(c.mode) + " text " + typed);
       CNumValue v = Make(c);
@@ -524,11 +535,34 @@ TEST(NumValue, ATextLeftAfterAQuietReadingGivesWayToTheValueHeld) {
       const int held = v.GetValue();
       const CNumValue::CommitResult r = v.CommitText(typed, false, false);
       EXPECT_FALSE(r.notify);
-      if (!probe.IsFrequencyMode()) {
-        EXPECT_EQ(v.GetValue(), held);
-      }
+      EXPECT_EQ(v.GetValue(), held);
       EXPECT_TRUE(r.rewrite);
       EXPECT_EQ(r.text, v.FormatValue(false));
+    }
+  }
+}
+
+// A text several codes share (whole centimetres or inches, volts to three
+// places) read back while the field holds one of them keeps that one: a
+// commit rewrites the text it read, and the page's reading of it afterwards
+// must not move the code to a neighbour. In either language.
+TEST(NumValue, TheHeldCodesOwnTextKeepsItWhereNeighboursShareIt) {
+  for (const Config& c : {kDelayCm, kDelayInch, kVoltage}) {
+    for (bool chinese : {false, true}) {
+      int shared = 0;
+      for (int code = c.min; code <= c.max; ++code) {
+        CNumValue v = Make(c);
+        ASSERT_TRUE(v.SetValue(code));
+        const std::string own = v.FormatValue(chinese);
+        if (Commit(c, own, code == c.min ? c.max : c.min) != code) ++shared;
+        EXPECT_TRUE(v.QuietRead(own)) << "mode " << c.mode << " code " << code;
+        EXPECT_EQ(v.GetValue(), code) << "mode " << c.mode << " \"" << own << "\" (quiet)";
+        EXPECT_FALSE(v.IsLeftForCommit(own)) << "mode " << c.mode << " \"" << own << "\"";
+        const CNumValue::CommitResult r = v.CommitText(own, true, chinese);
+        EXPECT_EQ(v.GetValue(), code) << "mode " << c.mode << " \"" << own << "\"";
+        EXPECT_EQ(r.text, own);
+      }
+      EXPECT_GT(shared, 0) << "mode " << c.mode << ": no text is shared, the case shows nothing";
     }
   }
 }
@@ -552,15 +586,11 @@ TEST(NumberText, DecimalPrefixesOnly) {
     bool ok;
     double value;
   } cases[] = {
-      {"1.5", true, 1.5},  {"  -2.25dB", true, -2.25},
-      {"+3", true, 3},     {".5", true, 0.5},
-      {"5.", true, 5},     {"1e2", true, 1},
-      {"1e", true, 1},     {"1e+", true, 1},
-      {"2E-1x", true, 2},  {"1,5", true, 1},
-      {"0x1A", true, 0},   {"nan", false, 0},
-      {"inf", false, 0},   {"-", false, 0},
-      {"", false, 0},      {"abc", false, 0},
-      {"1e999", true, 1},  {"-1e999", true, -1},
+      {"1.5", true, 1.5},  {"  -2.25dB", true, -2.25}, {"+3", true, 3},    {".5", true, 0.5},
+      {"5.", true, 5},     {"1e2", true, 1},           {"1e", true, 1},    {"1e+", true, 1},
+      {"2E-1x", true, 2},  {"1,5", true, 1},           {"0x1A", true, 0},  {"0x20", true, 0},
+      {"x20", false, 0},   {"nan", false, 0},          {"inf", false, 0},  {"-", false, 0},
+      {"", false, 0},      {"abc", false, 0},          {"1e999", true, 1}, {"-1e999", true, -1},
       {"1e-999", true, 1},
   };
   for (const auto& c : cases) {
