@@ -9,6 +9,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/ImageStore.h"
+#include "model/LangText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -228,7 +229,7 @@ QImage CEqGraphPainter::BannerImage(const CEqGraphLayout& layout, bool chinese) 
 // image is placed by whole pixels, so the glow and the fill fall on the
 // pixels they would cover drawn straight onto the graph.
 QImage CEqGraphPainter::DrawBanner(CPoint centre, bool chinese) {
-  const QString text = chinese ? QString::fromUtf8("直通") : QStringLiteral("All Bypass");
+  const QString text = QString::fromStdString(LangText(chinese, Zh("直通"), En("All Bypass")));
   const QFont font = MakeFont("Arial", -kBannerPixels);
   const QFontMetricsF metrics(font);
   QPainterPath path;

@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/WindowStyles.h"
+#include "model/LangText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -83,7 +84,7 @@ int CNumSpin::GetPos() {
 void CNumSpin::SetPos(int v) {
   if (v < m_min || v > m_max) {
     const bool chinese = g_bChinese != 0;
-    ShellMessageBox(chinese ? "设定Pos错误!" : "Set Pos Error!", MSGBOX_TYPE_OK,
+    ShellMessageBox(LangText(chinese, Zh("设定Pos错误!"), En("Set Pos Error!")), MSGBOX_TYPE_OK,
                     chinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
     v = ClampInto(v, m_min, m_max);
   }

@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "QTableSource.h"
+#include "model/LangText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,18 +85,18 @@ std::string CNumValue::FormatValue(bool chinese) {
     case kDelayMs2: {
       const std::string t = FormatFixed(DelayMs(v), 3);
       if (m_unit.empty()) return t;
-      return t + (chinese ? "毫秒" : "MS");
+      return t + LangText(chinese, Zh("毫秒"), En("MS"));
     }
     case kDelayCm: {
       const std::string t = FormatFixed(SpeedC0() / 1000 * DelayMs(v) * 100, 0);
       if (m_unit.empty()) return t;
-      return t + (chinese ? "厘米" : "CM");
+      return t + LangText(chinese, Zh("厘米"), En("CM"));
     }
     case kDelayInch: {
       const double speed = v == m_max ? SpeedC4() : SpeedC0();
       const std::string t = FormatFixed(speed / 1000 * DelayMs(v) * kInchesPerMetreShown, 0);
       if (m_unit.empty()) return t;
-      return t + (chinese ? "英寸" : "INCH");
+      return t + LangText(chinese, Zh("英寸"), En("INCH"));
     }
     case kCentred: return FormatFixed((v - m_max / 2) * S, 1);
     case kFreq: return FormatInt(v);

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "model/LangText.h"
+
 class CNumValue {
 public:
   // Display modes the windows use and the further ones the field carries.
@@ -105,7 +107,7 @@ public:
   std::string RefreshedText(const std::string& current, bool chinese);
   // After a language change, a field showing one OFF word shows the other.
   static std::string SwapOffWord(const std::string& text, bool chinese);
-  static const char* OffWord(bool chinese) { return chinese ? "关闭" : "OFF"; }
+  static std::string OffWord(bool chinese) { return LangText(chinese, Zh("关闭"), En("OFF")); }
   // "OFF" or "关闭", exactly.
   static bool IsOffWord(const std::string& text) { return text == "OFF" || text == "关闭"; }
 

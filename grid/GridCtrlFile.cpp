@@ -10,6 +10,7 @@
 #include "platform/PendingFile.h"
 #include "platform/SystemErrorText.h"
 #include "platform/qt/MessageBoxPresenter.h"
+#include "model/LangText.h"
 
 #include <QFontMetrics>
 
@@ -23,8 +24,8 @@
 namespace {
 
 void ReportFileError(const std::string& path, const std::string& reason) {
-  const std::string text = g_bChinese ? "文件 \"" + path + "\" 出错: " + reason
-                                      : "An error occurred with the file \"" + path + "\": " + reason;
+  const std::string text = LangText(Zh("文件 \"" + path + "\" 出错: " + reason),
+                                    En("An error occurred with the file \"" + path + "\": " + reason));
   ShowMessageBox(text, "", MB_OK | MB_ICONERROR);
 }
 

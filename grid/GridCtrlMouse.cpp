@@ -8,6 +8,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/qt/PopupMenuPresenter.h"
 #include "platform/qt/WindowStyles.h"
+#include "model/LangText.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -105,7 +106,7 @@ void CGridCtrl::OnRButtonDown(WPARAM flags, QPoint point) {
 void CGridCtrl::ShowPopupMenu(QPoint screenPos) {
   for (QAction* action : m_pPopupMenu->actions()) {
     if (action->data().toInt() != ID_GRID_DELETE_PRESET) continue;
-    action->setText(g_bChinese ? QStringLiteral("删除 机器预置场景(&D)") : QStringLiteral("Delete Machine Preset(&D)"));
+    action->setText(QString::fromStdString(LangText(Zh("删除 机器预置场景(&D)"), En("Delete Machine Preset(&D)"))));
   }
   // The chosen command reaches the grid's parent once the menu has closed.
   TrackPopupMenu(*m_pPopupMenu, screenPos, parentWidget(), TPM_LEFTALIGN | TPM_RIGHTBUTTON);

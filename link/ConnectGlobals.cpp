@@ -36,6 +36,4 @@ const char* const g_strNotConnectedCN = "未连接设备";
 const char* const g_strNotConnectedEN = "Not connected devices";
 const char* const g_strWifi = "WIFI";
 
-const char* LangText(const char* chinese, const char* english) { return g_bChinese ? chinese : english; }
-
 int LangPromptCode() { return g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN; }

@@ -36,7 +36,5 @@ extern const char* const g_strNotConnectedCN;
 extern const char* const g_strNotConnectedEN;
 extern const char* const g_strWifi;
 
-// The text of the current language.
-const char* LangText(const char* chinese, const char* english);
 // The prompt caption of the current language, for a message box.
 int LangPromptCode();

@@ -2,6 +2,7 @@
 #include "link/DeviceAddress.h"
 
 #include "platform/Network.h"
+#include "model/LangText.h"
 
 namespace {
 
@@ -57,13 +58,14 @@ DeviceAddressCheck CheckDeviceAddress(std::string_view ip, std::string_view port
   return check;
 }
 
-const char* DeviceAddressErrorText(DeviceAddressError error, bool chinese) {
+std::string DeviceAddressErrorText(DeviceAddressError error, bool chinese) {
   switch (error) {
     case DeviceAddressError::Address:
-      return chinese ? "设备地址无效：请输入四个 0-255 的数字，以点分隔，例如 10.10.100.254"
-                     : "Invalid device address: enter four numbers 0-255 separated by dots, e.g. 10.10.100.254";
+      return LangText(chinese, Zh("设备地址无效：请输入四个 0-255 的数字，以点分隔，例如 10.10.100.254"),
+                      En("Invalid device address: enter four numbers 0-255 separated by dots, e.g. 10.10.100.254"));
     case DeviceAddressError::Port:
-      return chinese ? "端口无效：请输入 1 到 65535 之间的数字" : "Invalid port: enter a number from 1 to 65535";
-    default: return "";
+      return LangText(chinese, Zh("端口无效：请输入 1 到 65535 之间的数字"),
+                      En("Invalid port: enter a number from 1 to 65535"));
+    default: return {};
   }
 }

@@ -38,4 +38,4 @@ struct DeviceAddressCheck {
 };
 DeviceAddressCheck CheckDeviceAddress(std::string_view ip, std::string_view port);
 // What the user is told about the field in error (empty for None).
-const char* DeviceAddressErrorText(DeviceAddressError error, bool chinese);
+std::string DeviceAddressErrorText(DeviceAddressError error, bool chinese);

@@ -16,6 +16,7 @@
 #include "link/StatusTextSink.h"
 #include "protocol/PresetImage.h"
 #include "protocol/WireFrame.h"
+#include "model/LangText.h"
 
 namespace {
 
@@ -412,28 +413,28 @@ void CKTVCommand::OnFirmwareStep(CSendData& head) {
   int pos = (bar ? bar->GetPos() : 0) + 1;
   switch (head.GetStepCmd()) {
     case STEP_APPLY:
-      ShowStepText(kTextBeginCn, kTextBeginEn);
+      ShowStepText(LangText(Zh(kTextBeginCn), En(kTextBeginEn)));
       m_bStepState = FALSE;
       break;
     case STEP_MCU_START: m_bStepState = FALSE; break;
     case STEP_MCU_DATA:
       if (!m_bStepState) {
-        ShowStepText(kTextProgrammingCn, kTextProgrammingEn);
+        ShowStepText(LangText(Zh(kTextProgrammingCn), En(kTextProgrammingEn)));
         pos = std::min(pos, upper - 1);
       }
       m_bStepState = TRUE;
       break;
     case STEP_DSP_INFO:
-      ShowStepText(kTextProgrammingCn, kTextProgrammingEn);
+      ShowStepText(LangText(Zh(kTextProgrammingCn), En(kTextProgrammingEn)));
       m_bStepState = TRUE;
       break;
     case STEP_DSP_DATA:
-      ShowStepText(kTextProgrammingCn, kTextProgrammingEn);
+      ShowStepText(LangText(Zh(kTextProgrammingCn), En(kTextProgrammingEn)));
       m_bStepState = TRUE;
       pos = std::min(pos, upper - 1);
       break;
     case STEP_END:
-      ShowStepText(kTextDoneCn, kTextDoneEn);
+      ShowStepText(LangText(Zh(kTextDoneCn), En(kTextDoneEn)));
       m_bStepState = FALSE;
       pos = upper;
       g_bUpdateDone = 1;
@@ -445,13 +446,13 @@ void CKTVCommand::OnFirmwareStep(CSendData& head) {
   if (bar && !g_bUpdateCancel) bar->SetPos(pos);
 }
 
-void CKTVCommand::ShowStepText(const char* chinese, const char* english) {
+void CKTVCommand::ShowStepText(const std::string& text) {
   if (g_bUpdateCancel) return;
-  if (IStatusTextSink* tip = g_pCurHexUpTip.load()) tip->SetText(g_bChinese ? chinese : english);
+  if (IStatusTextSink* tip = g_pCurHexUpTip.load()) tip->SetText(text);
 }
 
 void CKTVCommand::FinishUpdate() {
-  ShowStepText(kTextDoneCn, kTextDoneEn);
+  ShowStepText(LangText(Zh(kTextDoneCn), En(kTextDoneEn)));
   if (IProgressSink* bar = g_pUpdateProgress.load()) bar->SetPos(bar->GetUpper());
   m_bStepState = FALSE;
   g_bUpdateDone = 1;

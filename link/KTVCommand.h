@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/TargetSlot.h"
@@ -167,7 +168,7 @@ private:
   void OnPresetName();
   void OnUpdateStep();
   void OnFirmwareStep(CSendData& head);
-  void ShowStepText(const char* chinese, const char* english);
+  void ShowStepText(const std::string& text);
   void Notify(UINT msg, WPARAM wParam, LPARAM lParam);
 
   const BYTE* Data() const { return m_abyFrame + FRAME_DATA_START; }

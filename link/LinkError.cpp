@@ -1,5 +1,6 @@
 // The reasons a link fails, by name.
 #include "link/LinkError.h"
+#include "model/LangText.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ const ErrorTexts& TextsOf(LinkError error) {
 
 }  // namespace
 
-const char* LinkErrorText(LinkError error, BOOL chinese) {
+std::string LinkErrorText(LinkError error, BOOL chinese) {
   const ErrorTexts& texts = TextsOf(error);
-  return chinese ? texts.chinese : texts.english;
+  return LangText(chinese, Zh(texts.chinese), En(texts.english));
 }
 
 const char* LinkErrorName(LinkError error) { return TextsOf(error).name; }

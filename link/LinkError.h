@@ -3,6 +3,8 @@
 // instead of a bare failure.
 #pragma once
 
+#include <string>
+
 #include "platform/TcpClient.h"
 #include "platform/WinTypes.h"
 
@@ -22,7 +24,7 @@ enum class LinkError {
 };
 
 // The reason in the language of the texts (Chinese when `chinese`).
-const char* LinkErrorText(LinkError error, BOOL chinese);
+std::string LinkErrorText(LinkError error, BOOL chinese);
 // The short English name the trace uses.
 const char* LinkErrorName(LinkError error);
 

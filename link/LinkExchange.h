@@ -234,7 +234,7 @@ private:
   // The update cannot go on: the view hears WM_LINK_LOST; with `suspend`
   // the thread holds until the view stops it.
   void FailUpdate(bool suspend, LinkError error);
-  void SetUpdateTip(const char* chinese, const char* english);
+  void SetUpdateTip(const std::string& text);
 
   ILinkExchangeHost& m_host;
   CKTVCommand m_KTVCommand;

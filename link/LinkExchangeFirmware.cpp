@@ -14,6 +14,7 @@
 #include "link/StatusTextSink.h"
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
+#include "model/LangText.h"
 #include "platform/Clock.h"
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
@@ -93,9 +94,9 @@ int CLinkExchange::NextUpdateFrames() {
 
 // ---- Shared helpers ------------------------------------------------------------------
 
-void CLinkExchange::SetUpdateTip(const char* chinese, const char* english) {
+void CLinkExchange::SetUpdateTip(const std::string& text) {
   if (g_bUpdateCancel.load()) return;
-  if (IStatusTextSink* tip = g_pCurHexUpTip.load()) tip->SetText(LangText(chinese, english));
+  if (IStatusTextSink* tip = g_pCurHexUpTip.load()) tip->SetText(text);
 }
 
 void CLinkExchange::FailUpdate(bool suspend, LinkError error) {
@@ -162,7 +163,7 @@ void CLinkExchange::UsbUpdatePreamble() {
   const int lengthMs = GetLinkTimings().updatePreambleUsbMs;
   BYTE report[HID_REPORT_SIZE];
   FillPreambleReport(report);
-  SetUpdateTip(kUsbCn, kUsbEn);
+  SetUpdateTip(LangText(Zh(kUsbCn), En(kUsbEn)));
   while (g_bUsbOpen) {
     m_UsbLink.WriteReport(report);
     if (IoSleep(kPreambleReportGapMs)) return;
@@ -180,7 +181,7 @@ void CLinkExchange::UsbUpdateRead() {
   const int step = m_nCurStepCmd.load();
   const int budget = UsbBudgetMs(step);
   if (!GetUsbDevice()) return;
-  if (step == IAP_DSP_REQUEST_INFO) SetUpdateTip(kErasingCn, kErasingEn);
+  if (step == IAP_DSP_REQUEST_INFO) SetUpdateTip(LangText(Zh(kErasingCn), En(kErasingEn)));
   // The removal handling may have cleared g_bUsbOpen already: the apply step
   // must still reach its restart, so the loop looks at it after the read.
   for (;;) {
@@ -197,7 +198,7 @@ void CLinkExchange::UsbUpdateRead() {
         CSendData* head = m_KTVCommand.GetHeadSendData();
         if (head && head->GetStepCmd() == HEXApply) {
           m_KTVCommand.RemoveHead();
-          SetUpdateTip(kBeginCn, kBeginEn);
+          SetUpdateTip(LangText(Zh(kBeginCn), En(kBeginEn)));
         }
         g_csSendQueue.Unlock();
       }
@@ -326,7 +327,7 @@ void CLinkExchange::NetUpdatePreamble() {
   const LinkTimings& t = GetLinkTimings();
   BYTE report[HID_REPORT_SIZE];
   FillPreambleReport(report);
-  SetUpdateTip(kNetCn, kNetEn);
+  SetUpdateTip(LangText(Zh(kNetCn), En(kNetEn)));
   while (m_NetSocket.m_bReachable.load()) {
     if (IsEnding()) return;
     if (!m_NetSocket.Send(report, HID_REPORT_SIZE)) NetUpdateReconnect(t.netReconnectPauseMs);
@@ -342,7 +343,7 @@ void CLinkExchange::NetUpdatePreamble() {
 void CLinkExchange::NetUpdateRead() {
   const LinkTimings& t = GetLinkTimings();
   const int step = m_nCurStepCmd.load();
-  if (step == IAP_DSP_REQUEST_INFO) SetUpdateTip(kErasingCn, kErasingEn);
+  if (step == IAP_DSP_REQUEST_INFO) SetUpdateTip(LangText(Zh(kErasingCn), En(kErasingEn)));
   for (;;) {
     if (!m_NetSocket.m_bReachable.load()) return;
     m_NetSocket.SetRecvTimeout(NetBudgetMs(step));

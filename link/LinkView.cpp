@@ -11,6 +11,7 @@
 #include "model/IShellServices.h"
 #include "model/ShellGlobals.h"
 #include "model/SpeakerRoles.h"
+#include "model/LangText.h"
 #include "platform/Messages.h"
 
 #include <cstring>
@@ -131,7 +132,7 @@ void CLinkView::TellNoDevice(bool saying) {
   if (route && route->failEn) {
     ShowLinkFailMessage();
   } else if (saying) {
-    ShowMsgBox(LangText(g_strNotConnectedCN, g_strNotConnectedEN), MSGBOX_TYPE_OK, LangPromptCode());
+    ShowMsgBox(LangText(Zh(g_strNotConnectedCN), En(g_strNotConnectedEN)), MSGBOX_TYPE_OK, LangPromptCode());
   }
 }
 

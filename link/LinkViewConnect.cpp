@@ -21,6 +21,7 @@
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
 #include "model/SystemBytes.h"
+#include "model/LangText.h"
 #include "platform/LinkTimings.h"
 #include "platform/Messages.h"
 
@@ -200,7 +201,7 @@ void CLinkView::OnConnect() {
     if (reachable) {
       ConnectNet();
     } else {
-      ShowMsgBox(LangText(kNothingToOpenCn, kNothingToOpenEn), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+      ShowMsgBox(LangText(Zh(kNothingToOpenCn), En(kNothingToOpenEn)), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
     }
     return;
   }
@@ -324,8 +325,8 @@ void CLinkView::OnLinkLost(WPARAM linkId) {
   StopIoThread(TRUE);
   if (g_bUpdating.load()) {
     g_bUpdating = 0;
-    ShowMsgBox(LangText(kUpdateFailedCn, kUpdateFailedEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
-    SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
+    ShowMsgBox(LangText(Zh(kUpdateFailedCn), En(kUpdateFailedEn)), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+    SetUpdateStatusText(LangText(Zh(kUpdateFailedCn), En(kUpdateFailedEn)));
   }
   ShowLinkFailMessage();
   CloseOpenLinks();
@@ -340,7 +341,7 @@ void CLinkView::OnNeedFirmware() {
     CloseOpenLinks();
     if (mode == LINK_MODE_NET) CloseSerial();
   }
-  ShowMsgBox(LangText(kNeedFirmwareCn, kNeedFirmwareEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+  ShowMsgBox(LangText(Zh(kNeedFirmwareCn), En(kNeedFirmwareEn)), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
 }
 
 void CLinkView::OnUpdateDone(LPARAM step) {
@@ -348,31 +349,31 @@ void CLinkView::OnUpdateDone(LPARAM step) {
   StopIoThread(TRUE);
   g_bUpdating = 0;
   CloseOpenLinks();
-  ShowMsgBox(LangText(kUpdateDoneCn, kUpdateDoneEn), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+  ShowMsgBox(LangText(Zh(kUpdateDoneCn), En(kUpdateDoneEn)), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
 }
 
 void CLinkView::OnUpdateFailed() {
   ShowLinkFailMessage();
-  ShowMsgBox(LangText(kUpdateFailedCn, kUpdateFailedEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+  ShowMsgBox(LangText(Zh(kUpdateFailedCn), En(kUpdateFailedEn)), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
 }
 
 void CLinkView::OnDeviceLost() {
   if (IsConnected()) StopAndCloseOpenLinks();
   if (g_bUpdating.load()) {
-    ShowMsgBox(LangText(kUpdateFailedCn, kUpdateFailedEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
-    SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
+    ShowMsgBox(LangText(Zh(kUpdateFailedCn), En(kUpdateFailedEn)), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+    SetUpdateStatusText(LangText(Zh(kUpdateFailedCn), En(kUpdateFailedEn)));
   }
 }
 
 void CLinkView::ShowUsbFailMessage() {
-  ShowMsgBox(LangText(g_strUsbFailCN, g_strUsbFailEN), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+  ShowMsgBox(LangText(Zh(g_strUsbFailCN), En(g_strUsbFailEN)), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
   if (m_exchange.GetLinkError() != LinkError::None) ShowLinkError(m_exchange.GetLinkError());
 }
 
 void CLinkView::ShowLinkFailMessage() {
   const LinkRoute* route = ActiveRoute();
   if (!route || !route->failEn) return;
-  ShowMsgBox(LangText(route->failCn, route->failEn), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+  ShowMsgBox(LangText(Zh(route->failCn), En(route->failEn)), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
   if (m_exchange.GetLinkError() != LinkError::None) ShowLinkError(m_exchange.GetLinkError());
 }
 
@@ -467,7 +468,7 @@ BOOL CLinkView::ConnectUsbForUpdate(const CDoorPass& /*pass*/, BOOL quiet) {
     return TRUE;
   }
   if (quiet) {
-    SetUpdateStatusText(LangText(kWaitUsbCn, kWaitUsbEn));
+    SetUpdateStatusText(LangText(Zh(kWaitUsbCn), En(kWaitUsbEn)));
     ReleaseUsbClaim();
     return FALSE;
   }
@@ -478,7 +479,7 @@ BOOL CLinkView::ConnectUsbForUpdate(const CDoorPass& /*pass*/, BOOL quiet) {
     m_exchange.Command().ClearSendQueue();
   }
   if (g_pCurHexUpTip.load()) {
-    ShowMsgBox(LangText(kUpdateFailedBangCn, kUpdateFailedBangEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+    ShowMsgBox(LangText(Zh(kUpdateFailedBangCn), En(kUpdateFailedBangEn)), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
   }
   return FALSE;
 }
@@ -486,7 +487,7 @@ BOOL CLinkView::ConnectUsbForUpdate(const CDoorPass& /*pass*/, BOOL quiet) {
 BOOL CLinkView::ConnectNetForUpdate(const CDoorPass& pass, BOOL quiet) {
   if (OpenNetForUpdate(pass)) return TRUE;
   if (quiet) {
-    SetUpdateStatusText(LangText(kWaitNetCn, kWaitNetEn));
+    SetUpdateStatusText(LangText(Zh(kWaitNetCn), En(kWaitNetEn)));
     return FALSE;
   }
   g_bUpdating = 0;
@@ -494,7 +495,7 @@ BOOL CLinkView::ConnectNetForUpdate(const CDoorPass& pass, BOOL quiet) {
     CCriticalSectionGuard guard(g_csSendQueue);
     m_exchange.Command().ClearSendQueue();
   }
-  SetUpdateStatusText(LangText(kUpdateFailedCn, kUpdateFailedEn));
+  SetUpdateStatusText(LangText(Zh(kUpdateFailedCn), En(kUpdateFailedEn)));
   PostMessage(NoticeTarget(), WM_UPDATE_FAILED);
   return FALSE;
 }
@@ -515,7 +516,7 @@ BOOL CLinkView::ConnectSerialForUpdate(const CDoorPass& /*pass*/, BOOL quiet) {
 void CLinkView::AbortUpdate() {
   if (IsConnected()) StopAndCloseOpenLinks();
   g_bUpdating = 0;
-  ShowMsgBox(LangText(kUpdateFailedBangCn, kUpdateFailedBangEn), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
+  ShowMsgBox(LangText(Zh(kUpdateFailedBangCn), En(kUpdateFailedBangEn)), MSGBOX_TYPE_OK, MSG_WARNING_AUTO);
 }
 
 BOOL CLinkView::BrowseUpdateFile() {
@@ -568,7 +569,7 @@ BOOL CLinkView::ConnectChosenLink(const LinkChoice& choice) {
       if (OpenSerial()) {
         ShowLinkState(TRUE);
       } else {
-        ShowMsgBox(LangText(kComFailCn, kComFailEn), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+        ShowMsgBox(LangText(Zh(kComFailCn), En(kComFailEn)), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
         g_nLinkMode = LINK_MODE_NONE;
       }
       break;

@@ -14,6 +14,7 @@
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
 #include "model/ShellGlobals.h"
+#include "model/LangText.h"
 #include "platform/Clock.h"
 #include "platform/KnownFolders.h"
 #include "platform/LinkTimings.h"
@@ -42,7 +43,7 @@ int CLinkView::LoadUpdateFile(int /*unused*/) {
   CFirmwareFile file;
   if (!file.Read(g_strUpdateFile)) {
     g_strUpdateFile.clear();
-    ShowMsgBox(LangText(kFileErrorCn, kFileErrorEn), MSGBOX_TYPE_OK, LangPromptCode());
+    ShowMsgBox(LangText(Zh(kFileErrorCn), En(kFileErrorEn)), MSGBOX_TYPE_OK, LangPromptCode());
     return 0;
   }
   m_exchange.GetFirmwareUpdate().Start(file);

@@ -13,6 +13,7 @@
 #include "link/SendDoor.h"
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
+#include "model/LangText.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/ShellGlobals.h"
@@ -37,27 +38,23 @@ int DeviceMajorDigit() {
 
 std::string DeviceOlderText(char digit) {
   const std::string s(1, digit);
-  if (g_bChinese) {
-    return "设备版本比PC软件版本号低，只有版本号为“DAZU-ZE" + s + ".01到DAZF-ZE" + s +
-           ".99”之间的设备才能和该版本的PC软件连接。";
-  }
-  return " If device version is lower than the software version, only the device at version, DAZU_ZE" + s +
-         ".01 to DAZU_ZE" + s + ".99, can be connected with this software.";
+  return LangText(Zh("设备版本比PC软件版本号低，只有版本号为“DAZU-ZE" + s + ".01到DAZF-ZE" + s +
+                     ".99”之间的设备才能和该版本的PC软件连接。"),
+                  En(" If device version is lower than the software version, only the device at version, DAZU_ZE" + s +
+                     ".01 to DAZU_ZE" + s + ".99, can be connected with this software."));
 }
 
 std::string ProgramOlderText(char digit) {
   const std::string d(1, digit);
-  if (g_bChinese) {
-    return "PC软件版本比设备版本号低，只有版本号为“PPQJ-CV" + d + ".01到PPQJ-CV" + d +
-           ".99”之间的PC软件才能和该版本的设备连接。";
-  }
-  return " If software version is lower than the device version, only the software at version, PPQJ_CV" + d +
-         ".01 to PPQJ_CV" + d + ".99, can be connected with this device.";
+  return LangText(Zh("PC软件版本比设备版本号低，只有版本号为“PPQJ-CV" + d + ".01到PPQJ-CV" + d +
+                     ".99”之间的PC软件才能和该版本的设备连接。"),
+                  En(" If software version is lower than the device version, only the software at version, PPQJ_CV" +
+                     d + ".01 to PPQJ_CV" + d + ".99, can be connected with this device."));
 }
 
 // Same family and major digit, another character 7: neither text fits.
 std::string UnsupportedVersionText() {
-  return g_bChinese ? "该设备版本不被此PC软件支持。" : "This device version is not supported by this software.";
+  return LangText(Zh("该设备版本不被此PC软件支持。"), En("This device version is not supported by this software."));
 }
 
 }  // namespace

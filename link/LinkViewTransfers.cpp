@@ -20,6 +20,7 @@
 #include "model/ShellGlobals.h"
 #include "model/SpeakerRoles.h"
 #include "model/SystemBytes.h"
+#include "model/LangText.h"
 
 namespace {
 
@@ -90,6 +91,6 @@ std::unique_ptr<IDeviceLoadSend> CLinkView::AdmitLoadToDevice(int kind) {
 
 BOOL CLinkView::RefuseSaveToFile(int /*kind*/) {
   if (!IsAwaitingDeviceData()) return FALSE;
-  ShowMsgBox(LangText(kSaveWaitsCn, kSaveWaitsEn), MSGBOX_TYPE_OK, LangPromptCode());
+  ShowMsgBox(LangText(Zh(kSaveWaitsCn), En(kSaveWaitsEn)), MSGBOX_TYPE_OK, LangPromptCode());
   return TRUE;
 }

@@ -11,6 +11,7 @@
 #include "link/PresetTransferHost.h"
 #include "link/ProgressSink.h"
 #include "link/SendGate.h"
+#include "link/TransferCutNotice.h"
 #include "model/DataDefine.h"
 #include "model/FixedText.h"
 #include "model/FrameBuilders.h"
@@ -20,6 +21,7 @@
 #include "model/Music_InData.h"
 #include "model/PresetFileFormat.h"
 #include "model/ShellGlobals.h"
+#include "model/LangText.h"
 
 namespace {
 
@@ -84,9 +86,9 @@ std::vector<CTransferCut> CPresetTransfers::CutNow(bool readUndone) const {
   return cuts;
 }
 
-std::string CPresetTransfers::LeavingText(bool chinese) const {
+CTransferCutNotice CPresetTransfers::LeavingNow() const {
   CCriticalSectionGuard guard(g_csSendQueue);
-  return CTransferCutNotice(CutNow(false)).LeavingText(chinese);
+  return CTransferCutNotice(CutNow(false));
 }
 
 // What is left is never sent: the next link starts with an empty queue.
@@ -311,11 +313,11 @@ void CPresetTransfers::ReadStoredPreset(const CDoorPass& pass, int preset, const
 BOOL CPresetTransfers::StoreMachinePreset(int preset, const std::string& name) {
   if (!IsMachinePreset(preset)) return FALSE;
   if (name.empty()) {
-    m_host.AskPerson(LangText(kNameEmptyCn, kNameEmptyEn), MSGBOX_TYPE_OK);
+    m_host.AskPerson(LangText(Zh(kNameEmptyCn), En(kNameEmptyEn)), MSGBOX_TYPE_OK);
     return FALSE;
   }
   if (IsBlank(name)) {
-    m_host.AskPerson(LangText(kNameBlankCn, kNameBlankEn), MSGBOX_TYPE_OK);
+    m_host.AskPerson(LangText(Zh(kNameBlankCn), En(kNameBlankEn)), MSGBOX_TYPE_OK);
     return FALSE;
   }
   BYTE field[PRESET_NAME_SIZE] = {};
@@ -326,7 +328,7 @@ BOOL CPresetTransfers::StoreMachinePreset(int preset, const std::string& name) {
     used = IsNameUsed(preset - 1, field, TRUE, kNameCompareBytes) != FALSE;
   }
   if (used) {
-    m_host.AskPerson(LangText(kNameUsedCn, kNameUsedEn), MSGBOX_TYPE_OK);
+    m_host.AskPerson(LangText(Zh(kNameUsedCn), En(kNameUsedEn)), MSGBOX_TYPE_OK);
     return FALSE;
   }
   // Without a device nothing is written, so no name changes either; the
@@ -354,8 +356,8 @@ BOOL CPresetTransfers::DeleteMachinePreset(int preset, BOOL ask) {
   if (!IsMachinePreset(preset)) return FALSE;
   if (ask) {
     const std::string number = std::to_string(preset);
-    const std::string question = g_bChinese ? std::string("是否删除") + "第" + number + "组场景?"
-                                            : std::string("Are you delete ") + "No." + number + " preset?";
+    const std::string question =
+        LangText(Zh("是否删除第" + number + "组场景?"), En("Are you delete No." + number + " preset?"));
     if (m_host.AskPerson(question, MSGBOX_TYPE_YESNO) != MSGBOX_ANSWER_YES) return FALSE;
   }
   // A question answered while a read runs passes the same door.

@@ -21,12 +21,12 @@
 
 #include "link/DoorPass.h"
 #include "link/TransferCut.h"
-#include "link/TransferCutNotice.h"
 #include "platform/WinTypes.h"
 
 class CKTVCommand;
 class CSendData;
 class CSendGate;
+class CTransferCutNotice;
 class IPresetTransferHost;
 
 class CPresetTransfers {
@@ -85,8 +85,9 @@ public:
   // The newest transfer whose records still wait to go (0: none).
   unsigned TransferUnderWay() const;
   // The exit's question: what leaving now would leave of every transfer
-  // under way, from their records as they are now. Takes g_csSendQueue.
-  std::string LeavingText(bool chinese) const;
+  // under way, from their records as they are now (link/TransferCutNotice.h
+  // says it, and its kind). Takes g_csSendQueue.
+  CTransferCutNotice LeavingNow() const;
   // The link is closing (the exchanges have stopped, nothing is cleared
   // yet): every transfer with records left is cut, and the notice waits to
   // be taken. `readUndone`: a stored preset's read was undone. Takes

@@ -12,6 +12,7 @@
 #include "model/IShellServices.h"
 #include "model/ModeTableRead.h"
 #include "model/ShellGlobals.h"
+#include "model/LangText.h"
 #include "protocol/PresetImage.h"
 #include "protocol/SendData.h"
 #include "protocol/WireFrame.h"
@@ -186,10 +187,10 @@ DoorState CSendGate::StateFor(const std::vector<int>& items) const {
 void CSendGate::ShowRefusal(DoorRefusal why) {
   std::string text;
   switch (why) {
-    case DoorRefusal::Updating: text = LangText(kUpdatingCn, kUpdatingEn); break;
-    case DoorRefusal::NoDeviceModeTable: text = LangText(kNoModeTableCn, kNoModeTableEn); break;
+    case DoorRefusal::Updating: text = LangText(Zh(kUpdatingCn), En(kUpdatingEn)); break;
+    case DoorRefusal::NoDeviceModeTable: text = LangText(Zh(kNoModeTableCn), En(kNoModeTableEn)); break;
     case DoorRefusal::None:
-    case DoorRefusal::DeviceDataAwaited: text = LangText(kReadingDeviceCn, kReadingDeviceEn); break;
+    case DoorRefusal::DeviceDataAwaited: text = LangText(Zh(kReadingDeviceCn), En(kReadingDeviceEn)); break;
   }
   m_host.ShowGateRefusal(text);
 }

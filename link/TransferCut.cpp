@@ -4,13 +4,23 @@
 #include <map>
 #include <utility>
 
+#include "model/LangText.h"
 #include "protocol/PresetImage.h"
 #include "protocol/SendData.h"
 #include "protocol/WireFrame.h"
 
 namespace {
 
-std::string Pick(bool chinese, const std::string& cn, const std::string& en) { return chinese ? cn : en; }
+// How much of what some records carry reached the device, as far as the
+// records prove it.
+enum class Arrival {
+  Untouched,      // none of them went out
+  Whole,          // every one acknowledged
+  Partly,         // some acknowledged, some never sent
+  PartlyOrWhole,  // all but the last acknowledged, the last on the wire
+  MaybePartly,    // the first on the wire, the rest never sent
+  MaybeWhole,     // the only one, on the wire
+};
 
 std::string Number(int n) { return std::to_string(n); }
 
@@ -18,7 +28,7 @@ std::string Number(int n) { return std::to_string(n); }
 std::string ListOf(const std::vector<int>& numbers, bool chinese) {
   std::string out;
   for (size_t i = 0; i < numbers.size(); ++i) {
-    if (i > 0) out += chinese ? "、" : ", ";
+    if (i > 0) out += LangText(chinese, Zh("、"), En(", "));
     out += Number(numbers[i]);
   }
   return out;
@@ -27,14 +37,14 @@ std::string ListOf(const std::vector<int>& numbers, bool chinese) {
 // Input 1-6 or output 1-8 by its switch's index.
 std::string ChannelName(int index, bool chinese) {
   if (index >= CTransferCut::kOutputSwitchBase)
-    return Pick(chinese, "输出", "output ") + Number(index - CTransferCut::kOutputSwitchBase + 1);
-  return Pick(chinese, "输入", "input ") + Number(index + 1);
+    return LangText(chinese, Zh("输出"), En("output ")) + Number(index - CTransferCut::kOutputSwitchBase + 1);
+  return LangText(chinese, Zh("输入"), En("input ")) + Number(index + 1);
 }
 
 std::string NamesOf(const std::vector<int>& indexes, bool chinese) {
   std::string out;
   for (size_t i = 0; i < indexes.size(); ++i) {
-    if (i > 0) out += chinese ? "、" : (i + 1 == indexes.size() ? " and " : ", ");
+    if (i > 0) out += LangText(chinese, Zh("、"), En(i + 1 == indexes.size() ? " and " : ", "));
     out += ChannelName(indexes[i], chinese);
   }
   return out;
@@ -69,38 +79,50 @@ std::string HoldsClause(const Holder& holder, Arrival arrived, const std::string
   const std::string en = holder.en;
   switch (arrived) {
     case Arrival::Untouched:
-      return Pick(chinese, cn + "未改变", en + be + (holder.plural ? "as they were" : "as it was"));
-    case Arrival::Whole: return Pick(chinese, cn + "已是" + ownerCn, en + be + ownerEn);
+      return LangText(chinese, Zh(cn + "未改变"), En(en + be + (holder.plural ? "as they were" : "as it was")));
+    case Arrival::Whole: return LangText(chinese, Zh(cn + "已是" + ownerCn), En(en + be + ownerEn));
     case Arrival::Partly:
-      return Pick(chinese, cn + "部分为" + ownerCn + "，部分为原来的",
-                  en + be + "partly " + ownerEn + ", partly what it held");
+      return LangText(chinese, Zh(cn + "部分为" + ownerCn + "，部分为原来的"),
+                      En(en + be + "partly " + ownerEn + ", partly what it held"));
     case Arrival::PartlyOrWhole:
-      return Pick(chinese, cn + "部分或全部为" + ownerCn, en + be + "partly or wholly " + ownerEn);
-    case Arrival::MaybePartly: return Pick(chinese, cn + "可能部分为" + ownerCn, en + " may be partly " + ownerEn);
-    case Arrival::MaybeWhole: return Pick(chinese, cn + "可能已是" + ownerCn, en + " may be " + ownerEn);
+      return LangText(chinese, Zh(cn + "部分或全部为" + ownerCn), En(en + be + "partly or wholly " + ownerEn));
+    case Arrival::MaybePartly:
+      return LangText(chinese, Zh(cn + "可能部分为" + ownerCn), En(en + " may be partly " + ownerEn));
+    case Arrival::MaybeWhole: return LangText(chinese, Zh(cn + "可能已是" + ownerCn), En(en + " may be " + ownerEn));
   }
   return {};
 }
 
 std::string HoldsSentence(const Holder& holder, Arrival arrived, const std::string& ownerEn, const std::string& ownerCn,
                           bool chinese) {
-  return HoldsClause(holder, arrived, ownerEn, ownerCn, chinese) + Pick(chinese, "。", ".");
+  return HoldsClause(holder, arrived, ownerEn, ownerCn, chinese) + LangText(chinese, Zh("。"), En("."));
 }
 
 // A stored preset of an all-presets file, by how much of it arrived.
 std::string FileShare(Arrival arrived, bool chinese) {
   switch (arrived) {
-    case Arrival::Untouched: return Pick(chinese, "未改变", " as they were");
-    case Arrival::Whole: return Pick(chinese, "已是文件的", " the file's");
-    case Arrival::Partly: return Pick(chinese, "部分为文件的", " partly the file's");
-    case Arrival::PartlyOrWhole: return Pick(chinese, "部分或全部为文件的", " partly or wholly the file's");
-    case Arrival::MaybePartly: return Pick(chinese, "可能部分为文件的", " maybe partly the file's");
-    case Arrival::MaybeWhole: return Pick(chinese, "可能已是文件的", " maybe the file's");
+    case Arrival::Untouched: return LangText(chinese, Zh("未改变"), En(" as they were"));
+    case Arrival::Whole: return LangText(chinese, Zh("已是文件的"), En(" the file's"));
+    case Arrival::Partly: return LangText(chinese, Zh("部分为文件的"), En(" partly the file's"));
+    case Arrival::PartlyOrWhole: return LangText(chinese, Zh("部分或全部为文件的"), En(" partly or wholly the file's"));
+    case Arrival::MaybePartly: return LangText(chinese, Zh("可能部分为文件的"), En(" maybe partly the file's"));
+    case Arrival::MaybeWhole: return LangText(chinese, Zh("可能已是文件的"), En(" maybe the file's"));
   }
   return {};
 }
 
 }  // namespace
+
+struct CTransferCut::Reach {
+  int records = 0;
+  int acked = 0;
+  bool onTheWire = false;  // the first record not acknowledged is one of them
+  bool None() const { return records == 0; }
+  int Unsent() const { return records - acked - (onTheWire ? 1 : 0); }
+  bool Untouched() const { return records > 0 && acked == 0 && !onTheWire; }
+  bool Whole() const { return acked == records; }
+  Arrival Arrived() const;
+};
 
 CTransferCut::CTransferCut(TransferKind kind, int preset, int channel, std::vector<TransferRecordPart> parts)
     : m_kind(kind), m_nPreset(preset), m_nChannel(channel), m_parts(std::move(parts)) {}
@@ -160,6 +182,8 @@ CTransferCut::Reach CTransferCut::ReachOf(const std::vector<TransferRecordPart>&
   return reach;
 }
 
+CTransferCut::Reach CTransferCut::ReachOf(TransferPart part, int index) const { return ReachOf({{part, index}}); }
+
 bool CTransferCut::MasterFramed() const { return !ReachOf(TransferPart::MasterOff, 0).None(); }
 
 bool CTransferCut::ReachedNothing() const { return m_nLeft == static_cast<int>(m_parts.size()) && !m_bOnTheWire; }
@@ -179,10 +203,11 @@ std::string CTransferCut::MasterText(bool chinese) const {
   const Reach back = ReachOf(TransferPart::MasterBack, 0);
   if (off.Untouched() || back.Whole()) return {};
   if (!off.Whole())
-    return Pick(chinese, "设备的输出可能已被关闭。", " The device's output may have been switched off.");
+    return LangText(chinese, Zh("设备的输出可能已被关闭。"), En(" The device's output may have been switched off."));
   if (back.onTheWire)
-    return Pick(chinese, "设备的输出可能仍处于关闭状态。", " The device's output may still be switched off.");
-  return Pick(chinese, "设备的输出已关闭。", " The device's output is switched off.");
+    return LangText(chinese, Zh("设备的输出可能仍处于关闭状态。"),
+                    En(" The device's output may still be switched off."));
+  return LangText(chinese, Zh("设备的输出已关闭。"), En(" The device's output is switched off."));
 }
 
 bool CTransferCut::LeavesMasterOff() const {
@@ -200,7 +225,7 @@ std::string CTransferCut::ContentText(bool chinese) const {
                            chinese) +
              StoredPresetsText(chinese);
     case TransferKind::PresetStore: return StoreText(chinese);
-    case TransferKind::AllPresetsRead: return Pick(chinese, "设备未改变。", " The device is as it was.");
+    case TransferKind::AllPresetsRead: return LangText(chinese, Zh("设备未改变。"), En(" The device is as it was."));
     case TransferKind::MusicChannelSend:
     case TransferKind::OutputChannelSend: return ChannelSendText(chinese);
   }
@@ -215,9 +240,10 @@ std::string CTransferCut::StoredPresetLoadText(bool chinese) const {
   std::string text =
       HoldsClause(kItsChannels, channels, "stored preset " + preset + "'s", "第" + preset + "组场景的", chinese);
   const Reach name = ReachOf(TransferPart::Name, 0);
-  if (channels == Arrival::Untouched || name.Whole()) return text + Pick(chinese, "。", ".");
-  if (name.onTheWire) return text + Pick(chinese, "，名称可能仍是原来的。", ", maybe still under its old name.");
-  return text + Pick(chinese, "，名称仍是原来的。", ", under its old name.");
+  if (channels == Arrival::Untouched || name.Whole()) return text + LangText(chinese, Zh("。"), En("."));
+  if (name.onTheWire)
+    return text + LangText(chinese, Zh("，名称可能仍是原来的。"), En(", maybe still under its old name."));
+  return text + LangText(chinese, Zh("，名称仍是原来的。"), En(", under its old name."));
 }
 
 // Each stored preset of an all-presets file: its name and its channels.
@@ -230,12 +256,12 @@ std::string CTransferCut::StoredPresetsText(bool chinese) const {
     if (group == groups.end()) group = groups.insert(groups.end(), {arrived, {}});
     group->second.push_back(preset);
   }
-  std::string text = Pick(chinese, "其机器预置场景：", " Its stored presets: ");
+  std::string text = LangText(chinese, Zh("其机器预置场景："), En(" Its stored presets: "));
   for (size_t i = 0; i < groups.size(); ++i) {
-    if (i > 0) text += Pick(chinese, "；", "; ");
+    if (i > 0) text += LangText(chinese, Zh("；"), En("; "));
     text += ListOf(groups[i].second, chinese) + FileShare(groups[i].first, chinese);
   }
-  return text + Pick(chinese, "。", ".");
+  return text + LangText(chinese, Zh("。"), En("."));
 }
 
 // A store writes the stored preset's name first, then its channels; the
@@ -245,12 +271,14 @@ std::string CTransferCut::StoreText(bool chinese) const {
   const Arrival name = ReachOf(TransferPart::Name, m_nPreset).Arrived();
   std::string text;
   if (name == Arrival::Whole) {
-    text = Pick(chinese, "第" + preset + "组场景已改为新名称。", " Stored preset " + preset + " has its new name.");
+    text = LangText(chinese, Zh("第" + preset + "组场景已改为新名称。"),
+                    En(" Stored preset " + preset + " has its new name."));
   } else if (name == Arrival::Untouched) {
-    text = Pick(chinese, "第" + preset + "组场景仍为原来的名称。", " Stored preset " + preset + " keeps its old name.");
+    text = LangText(chinese, Zh("第" + preset + "组场景仍为原来的名称。"),
+                    En(" Stored preset " + preset + " keeps its old name."));
   } else {
-    text = Pick(chinese, "第" + preset + "组场景可能已改为新名称。",
-                " Stored preset " + preset + " may have its new name.");
+    text = LangText(chinese, Zh("第" + preset + "组场景可能已改为新名称。"),
+                    En(" Stored preset " + preset + " may have its new name."));
   }
   return text + HoldsSentence(kItsChannels, ReachOf(TransferPart::Channels, m_nPreset).Arrived(),
                               "the working preset's", "当前场景的", chinese);
@@ -264,14 +292,16 @@ std::string CTransferCut::ChannelSendText(bool chinese) const {
   if (m_kind == TransferKind::MusicChannelSend) {
     const std::string cn = ChannelName(m_nChannel, true);
     const std::string en = " " + Capitalised(ChannelName(m_nChannel, false));
-    if (block.Untouched()) return text + Pick(chinese, cn + "仍为原来的设置。", en + " keeps its old settings.");
-    return text + Pick(chinese, cn + "可能还没有新的设置。", en + " may not hold its new settings.");
+    if (block.Untouched())
+      return text + LangText(chinese, Zh(cn + "仍为原来的设置。"), En(en + " keeps its old settings."));
+    return text + LangText(chinese, Zh(cn + "可能还没有新的设置。"), En(en + " may not hold its new settings."));
   }
   if (block.Untouched())
-    return text + Pick(chinese, "这些输出仍为原来的设置。", " The outputs keep their old settings.");
+    return text + LangText(chinese, Zh("这些输出仍为原来的设置。"), En(" The outputs keep their old settings."));
   if (block.Unsent() > 0)
-    return text + Pick(chinese, "并非每个输出都已有新的设置。", " Not every output holds its new settings.");
-  return text + Pick(chinese, "某个输出可能还没有新的设置。", " An output may not hold its new settings.");
+    return text +
+           LangText(chinese, Zh("并非每个输出都已有新的设置。"), En(" Not every output holds its new settings."));
+  return text + LangText(chinese, Zh("某个输出可能还没有新的设置。"), En(" An output may not hold its new settings."));
 }
 
 // The channels whose own switch went off and not back on: surely, or
@@ -292,12 +322,12 @@ std::string CTransferCut::SwitchesText(bool chinese) const {
   std::string text;
   if (!off.empty()) {
     const bool one = off.size() == 1;
-    text += Pick(chinese, "设备上的" + NamesOf(off, true) + "已关闭。",
-                 " On the device, " + NamesOf(off, false) + (one ? " is" : " are") + " switched off.");
+    text += LangText(chinese, Zh("设备上的" + NamesOf(off, true) + "已关闭。"),
+                     En(" On the device, " + NamesOf(off, false) + (one ? " is" : " are") + " switched off."));
   }
   if (!maybeOff.empty()) {
-    text += Pick(chinese, "设备上的" + NamesOf(maybeOff, true) + "可能已关闭。",
-                 " On the device, " + NamesOf(maybeOff, false) + " may be switched off.");
+    text += LangText(chinese, Zh("设备上的" + NamesOf(maybeOff, true) + "可能已关闭。"),
+                     En(" On the device, " + NamesOf(maybeOff, false) + " may be switched off."));
   }
   return text;
 }
@@ -314,48 +344,48 @@ std::string CTransferCut::What(bool chinese) const {
   const std::string preset = Number(m_nPreset);
   switch (m_kind) {
     case TransferKind::StoredPresetLoad:
-      return Pick(chinese, "调用第" + preset + "组机器预置场景未完成。",
-                  "Loading stored preset " + preset + " did not finish.");
+      return LangText(chinese, Zh("调用第" + preset + "组机器预置场景未完成。"),
+                      En("Loading stored preset " + preset + " did not finish."));
     case TransferKind::PresetFileLoad:
-      return Pick(chinese, "预置文件未能完整载入设备。", "The preset file was not loaded to the device whole.");
+      return LangText(chinese, Zh("预置文件未能完整载入设备。"),
+                      En("The preset file was not loaded to the device whole."));
     case TransferKind::AllPresetsFileLoad:
-      return Pick(chinese, "全部场景文件未能完整载入设备。",
-                  "The all-presets file was not loaded to the device whole.");
+      return LangText(chinese, Zh("全部场景文件未能完整载入设备。"),
+                      En("The all-presets file was not loaded to the device whole."));
     case TransferKind::PresetStore:
-      return Pick(chinese, "保存第" + preset + "组机器预置场景未完成。",
-                  "Saving stored preset " + preset + " on the device did not finish.");
+      return LangText(chinese, Zh("保存第" + preset + "组机器预置场景未完成。"),
+                      En("Saving stored preset " + preset + " on the device did not finish."));
     case TransferKind::AllPresetsRead:
-      return Pick(chinese, "读取设备的机器预置场景未完成：没有保存文件。",
-                  "Reading the device's stored presets for the file did not finish: no file was written.");
+      return LangText(chinese, Zh("读取设备的机器预置场景未完成：没有保存文件。"),
+                      En("Reading the device's stored presets for the file did not finish: no file was written."));
     case TransferKind::MusicChannelSend:
-      return Pick(chinese, ChannelName(m_nChannel, true) + "未能完整发送到设备。",
-                  "Sending " + ChannelName(m_nChannel, false) + " to the device did not finish.");
+      return LangText(chinese, Zh(ChannelName(m_nChannel, true) + "未能完整发送到设备。"),
+                      En("Sending " + ChannelName(m_nChannel, false) + " to the device did not finish."));
     case TransferKind::OutputChannelSend:
-      return Pick(chinese, "输出通道未能完整发送到设备。", "Sending the outputs to the device did not finish.");
+      return LangText(chinese, Zh("输出通道未能完整发送到设备。"),
+                      En("Sending the outputs to the device did not finish."));
   }
   return {};
 }
 
-std::string CTransferCut::AdviceText(bool chinese) const {
+CTransferCut::Advice CTransferCut::AdviceOf(bool chinese) const {
   switch (m_kind) {
     case TransferKind::StoredPresetLoad:
-      return m_bReadUndone ? Pick(chinese, "软件显示的仍是原来的数据。", " The program shows what it showed before.")
-                           : Pick(chinese, "软件显示的是第" + Number(m_nPreset) + "组场景。",
-                                  " The program shows stored preset " + Number(m_nPreset) + ".");
+      return {m_bReadUndone
+                  ? LangText(chinese, Zh("软件显示的仍是原来的数据。"), En(" The program shows what it showed before."))
+                  : LangText(chinese, Zh("软件显示的是第" + Number(m_nPreset) + "组场景。"),
+                             En(" The program shows stored preset " + Number(m_nPreset) + ".")),
+              false,
+              {}};
     case TransferKind::PresetFileLoad:
     case TransferKind::AllPresetsFileLoad:
-      return Pick(chinese, "设备重新连接后，软件将显示设备中的数据：届时请重新载入该文件。",
-                  " Once the device is connected again, the program shows what it holds: load the file again then.");
+      return {{}, true, LangText(chinese, Zh("重新载入该文件"), En("load the file again"))};
     case TransferKind::PresetStore:
-      return Pick(chinese, "设备重新连接后，请重新保存该场景。",
-                  " Once the device is connected again, save the preset again.");
+      return {{}, false, LangText(chinese, Zh("重新保存该场景"), En("save the preset again"))};
     case TransferKind::AllPresetsRead:
-      return Pick(chinese, "设备重新连接后，请重新保存场景文件。",
-                  " Once the device is connected again, save the presets to a file again.");
+      return {{}, false, LangText(chinese, Zh("重新保存场景文件"), En("save the presets to a file again"))};
     case TransferKind::MusicChannelSend:
-    case TransferKind::OutputChannelSend:
-      return Pick(chinese, "设备重新连接后，软件将显示设备中的数据。",
-                  " Once the device is connected again, the program shows what it holds.");
+    case TransferKind::OutputChannelSend: return {{}, true, {}};
   }
   return {};
 }
@@ -364,18 +394,21 @@ std::string CTransferCut::Activity(bool chinese) const {
   const std::string preset = Number(m_nPreset);
   switch (m_kind) {
     case TransferKind::StoredPresetLoad:
-      return Pick(chinese, "调用第" + preset + "组机器预置场景", "loading stored preset " + preset);
+      return LangText(chinese, Zh("调用第" + preset + "组机器预置场景"), En("loading stored preset " + preset));
     case TransferKind::PresetFileLoad:
-      return Pick(chinese, "将预置文件载入设备", "loading a preset file to the device");
+      return LangText(chinese, Zh("将预置文件载入设备"), En("loading a preset file to the device"));
     case TransferKind::AllPresetsFileLoad:
-      return Pick(chinese, "将全部场景文件载入设备", "loading an all-presets file to the device");
+      return LangText(chinese, Zh("将全部场景文件载入设备"), En("loading an all-presets file to the device"));
     case TransferKind::PresetStore:
-      return Pick(chinese, "保存第" + preset + "组机器预置场景", "saving stored preset " + preset + " on the device");
+      return LangText(chinese, Zh("保存第" + preset + "组机器预置场景"),
+                      En("saving stored preset " + preset + " on the device"));
     case TransferKind::AllPresetsRead:
-      return Pick(chinese, "读取设备的机器预置场景以保存文件", "reading the device's stored presets for a file");
+      return LangText(chinese, Zh("读取设备的机器预置场景以保存文件"),
+                      En("reading the device's stored presets for a file"));
     case TransferKind::MusicChannelSend:
-      return Pick(chinese, "发送" + ChannelName(m_nChannel, true), "sending " + ChannelName(m_nChannel, false));
-    case TransferKind::OutputChannelSend: return Pick(chinese, "发送输出通道", "sending outputs");
+      return LangText(chinese, Zh("发送" + ChannelName(m_nChannel, true)),
+                      En("sending " + ChannelName(m_nChannel, false)));
+    case TransferKind::OutputChannelSend: return LangText(chinese, Zh("发送输出通道"), En("sending outputs"));
   }
   return {};
 }

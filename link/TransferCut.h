@@ -44,17 +44,6 @@ struct TransferRecordPart {
   bool operator==(const TransferRecordPart&) const = default;
 };
 
-// How much of what some records carry reached the device, as far as the
-// records prove it.
-enum class Arrival {
-  Untouched,      // none of them went out
-  Whole,          // every one acknowledged
-  Partly,         // some acknowledged, some never sent
-  PartlyOrWhole,  // all but the last acknowledged, the last on the wire
-  MaybePartly,    // the first on the wire, the rest never sent
-  MaybeWhole,     // the only one, on the wire
-};
-
 class CTransferCut {
 public:
   // Index of an output's own switch among the channels' (SwitchOff/SwitchOn).
@@ -84,25 +73,25 @@ public:
   // What the device holds of it: the master switch, the channels' own
   // switches and what the records carried. Empty when nothing reached it.
   std::string StateText(bool chinese) const;
-  // What the program shows and what to do once the device is back.
-  std::string AdviceText(bool chinese) const;
+  // What the program shows and what to do once the device is back: a
+  // sentence of its own (what a stored preset's load left shown), or the
+  // parts of the one sentence the notice starts "Once the device is
+  // connected again": whether the program then shows what the device
+  // holds, and what the person does then ("load the file again").
+  struct Advice {
+    std::string own;
+    bool showsTheDevice = false;
+    std::string task;
+  };
+  Advice AdviceOf(bool chinese) const;
   // "loading stored preset 3", for the question of leaving in the middle.
   std::string Activity(bool chinese) const;
 
 private:
-  // How far the records carrying any of some parts got.
-  struct Reach {
-    int records = 0;
-    int acked = 0;
-    bool onTheWire = false;  // the first record not acknowledged is one of them
-    bool None() const { return records == 0; }
-    int Unsent() const { return records - acked - (onTheWire ? 1 : 0); }
-    bool Untouched() const { return records > 0 && acked == 0 && !onTheWire; }
-    bool Whole() const { return acked == records; }
-    Arrival Arrived() const;
-  };
+  // How far the records carrying any of some parts got (TransferCut.cpp).
+  struct Reach;
   Reach ReachOf(const std::vector<TransferRecordPart>& parts) const;
-  Reach ReachOf(TransferPart part, int index) const { return ReachOf({{part, index}}); }
+  Reach ReachOf(TransferPart part, int index) const;
   bool MasterFramed() const;
   // Channels (by switch index) whose own switch is left off, or may be.
   struct SwitchesLeft {

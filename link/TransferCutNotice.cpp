@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
+#include "model/LangText.h"
 
-std::string Pick(bool chinese, const std::string& cn, const std::string& en) { return chinese ? cn : en; }
+namespace {
 
 // Paragraphs, each without the space an English sentence after another starts with.
 std::string Paragraphs(const std::vector<std::string>& parts) {
@@ -23,6 +23,25 @@ std::string Joined(const std::vector<std::string>& items, const std::string& sep
   std::string out;
   for (const std::string& item : items) out += (out.empty() ? "" : separator) + item;
   return out;
+}
+
+void AddOnce(std::vector<std::string>& items, std::string item) {
+  if (!item.empty() && std::find(items.begin(), items.end(), item) == items.end()) items.push_back(std::move(item));
+}
+
+// "Once the device is connected again, the program shows what it holds:
+// load the file again then.", said once for every transfer it concerns.
+std::string OnceBackText(bool showsTheDevice, const std::vector<std::string>& tasks, bool chinese) {
+  if (!showsTheDevice && tasks.empty()) return {};
+  const std::string todo = LangText(chinese, Zh(Joined(tasks, "，并")), En(Joined(tasks, " and ")));
+  if (!showsTheDevice)
+    return LangText(chinese, Zh("设备重新连接后，请" + todo + "。"),
+                    En(" Once the device is connected again, " + todo + "."));
+  const std::string then = tasks.empty() ? LangText(chinese, Zh("。"), En("."))
+                                         : LangText(chinese, Zh("：届时请" + todo + "。"), En(": " + todo + " then."));
+  return LangText(chinese, Zh("设备重新连接后，软件将显示设备中的数据"),
+                  En(" Once the device is connected again, the program shows what it holds")) +
+         then;
 }
 
 }  // namespace
@@ -44,9 +63,9 @@ bool CTransferCutNotice::LeavesSwitchesOff() const {
 std::string CTransferCutNotice::Text(bool chinese) const {
   std::vector<std::string> paragraphs;
   for (const CTransferCut& cut : m_cuts) {
-    const std::string state = cut.ReachedNothing()
-                                  ? Pick(chinese, "设备未收到任何数据。", " Nothing of it reached the device.")
-                                  : cut.StateText(chinese);
+    const std::string state =
+        cut.ReachedNothing() ? LangText(chinese, Zh("设备未收到任何数据。"), En(" Nothing of it reached the device."))
+                             : cut.StateText(chinese);
     paragraphs.push_back(cut.What(chinese) + state);
   }
   if (paragraphs.empty()) return {};
@@ -57,21 +76,25 @@ std::string CTransferCutNotice::Text(bool chinese) const {
 }
 
 std::string CTransferCutNotice::AdviceText(bool chinese) const {
-  std::vector<std::string> said;
+  std::vector<std::string> own;
+  std::vector<std::string> tasks;
+  bool showsTheDevice = false;
   for (const CTransferCut& cut : m_cuts) {
-    std::string advice = cut.AdviceText(chinese);
-    if (std::find(said.begin(), said.end(), advice) == said.end()) said.push_back(std::move(advice));
+    CTransferCut::Advice advice = cut.AdviceOf(chinese);
+    AddOnce(own, std::move(advice.own));
+    AddOnce(tasks, std::move(advice.task));
+    showsTheDevice = showsTheDevice || advice.showsTheDevice;
   }
-  return Joined(said, "");
+  return Joined(own, "") + OnceBackText(showsTheDevice, tasks, chinese);
 }
 
 std::string CTransferCutNotice::SwitchesClosing(bool chinese) const {
   if (LeavesMasterOff())
-    return Pick(chinese, "软件不会自动重新打开：待设备中的数据正确后，请在输出页面用总开关打开输出。",
-                " The program switches nothing back on by itself: switch the output on with the master switch "
-                "of the output page once the device holds what you want.");
+    return LangText(chinese, Zh("软件不会自动重新打开：待设备中的数据正确后，请在输出页面用总开关打开输出。"),
+                    En(" The program switches nothing back on by itself: switch the output on with the master switch "
+                       "of the output page once the device holds what you want."));
   if (LeavesSwitchesOff())
-    return Pick(chinese, "软件不会自动重新打开。", " The program switches nothing back on by itself.");
+    return LangText(chinese, Zh("软件不会自动重新打开。"), En(" The program switches nothing back on by itself."));
   return {};
 }
 
@@ -82,17 +105,25 @@ std::string CTransferCutNotice::LeavingText(bool chinese) const {
   std::vector<std::string> activities;
   for (const CTransferCut& cut : m_cuts) activities.push_back(cut.Activity(chinese));
   const bool one = m_cuts.size() == 1;
-  std::string text =
-      Pick(chinese, "正在与设备传输数据（" + Joined(activities, "、") + "）。如果现在退出，传输将中止。",
-           (one ? "A transfer with the device is under way (" : "Transfers with the device are under way (") +
-               Joined(activities, ", ") +
-               (one ? "). If you leave now, it stops where it is." : "). If you leave now, they stop where they are."));
+  std::string text = LangText(
+      chinese, Zh("正在与设备传输数据（" + Joined(activities, "、") + "）。如果现在退出，传输将中止。"),
+      En((one ? "A transfer with the device is under way (" : "Transfers with the device are under way (") +
+         Joined(activities, ", ") +
+         (one ? "). If you leave now, it stops where it is." : "). If you leave now, they stop where they are.")));
   for (const CTransferCut& cut : m_cuts) text += cut.StateText(chinese);
   text += NothingYetText(chinese);
   if (LeavesSwitchesOff())
-    text +=
-        Pick(chinese, "软件退出后不会重新打开任何开关。", " Once the program has left, nothing is switched back on.");
-  return text + Pick(chinese, "是否仍然退出?", " Leave all the same?");
+    text += LangText(chinese, Zh("软件退出后不会重新打开任何开关。"),
+                     En(" Once the program has left, nothing is switched back on."));
+  return text + LangText(chinese, Zh("是否仍然退出?"), En(" Leave all the same?"));
+}
+
+CTransferCutNotice::LeavingKind CTransferCutNotice::KindOfLeaving() const {
+  LeavingKind kind;
+  kind.transfers = m_cuts.size();
+  for (const CTransferCut& cut : m_cuts) kind.reached = kind.reached || !cut.ReachedNothing();
+  kind.switchesOff = LeavesSwitchesOff();
+  return kind;
 }
 
 std::string CTransferCutNotice::NothingYetText(bool chinese) const {
@@ -101,10 +132,10 @@ std::string CTransferCutNotice::NothingYetText(bool chinese) const {
     if (cut.ReachedNothing()) untouched.push_back(cut.Activity(chinese));
   if (untouched.empty()) return {};
   if (untouched.size() == m_cuts.size()) {
-    return Pick(chinese, "设备尚未收到任何数据。",
-                m_cuts.size() == 1 ? " Nothing of it has reached the device yet."
-                                   : " Nothing of them has reached the device yet.");
+    return LangText(chinese, Zh("设备尚未收到任何数据。"),
+                    En(m_cuts.size() == 1 ? " Nothing of it has reached the device yet."
+                                          : " Nothing of them has reached the device yet."));
   }
-  return Pick(chinese, "设备尚未收到" + Joined(untouched, "、") + "的任何数据。",
-              " Nothing of " + Joined(untouched, " or ") + " has reached the device yet.");
+  return LangText(chinese, Zh("设备尚未收到" + Joined(untouched, "、") + "的任何数据。"),
+                  En(" Nothing of " + Joined(untouched, " or ") + " has reached the device yet."));
 }

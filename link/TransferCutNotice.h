@@ -7,6 +7,7 @@
 // (the question of the exit in the middle of a transfer).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,23 @@ public:
   std::string Text(bool chinese) const;
   // The question of leaving now, in the middle of the transfers.
   std::string LeavingText(bool chinese) const;
+  // What leaving now would leave, in kind: how many transfers it stops,
+  // whether anything of them reached the device (or may have), and whether
+  // a switch stays off. Their progress alone (one more record, one more
+  // stored preset) leaves it as it was.
+  struct LeavingKind {
+    size_t transfers = 0;
+    bool reached = false;
+    bool switchesOff = false;
+    bool operator==(const LeavingKind&) const = default;
+  };
+  LeavingKind KindOfLeaving() const;
 
 private:
   bool LeavesMasterOff() const;
   bool LeavesSwitchesOff() const;
-  // What to do once the device is back, each different advice once.
+  // What to do once the device is back: each different advice once, and
+  // "Once the device is connected again" once, whatever the transfers.
   std::string AdviceText(bool chinese) const;
   // Nothing comes back on by itself: how to switch the output on.
   std::string SwitchesClosing(bool chinese) const;

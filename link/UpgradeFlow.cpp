@@ -8,6 +8,7 @@
 #include "link/Net_Socket.h"
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
+#include "model/LangText.h"
 #include "platform/LinkTimings.h"
 
 namespace {
@@ -75,7 +76,7 @@ void CUpgradeFlow::OnUpdate() {
     if (reachable) {
       StartWifiUpdate();
     } else {
-      ShowFlowMessage(LangText(kNothingToOpenCn, kNothingToOpenEn), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
+      ShowFlowMessage(LangText(Zh(kNothingToOpenCn), En(kNothingToOpenEn)), MSGBOX_TYPE_OK, MSG_PROMPT_AUTO);
     }
     return;
   }
@@ -146,7 +147,7 @@ void CUpgradeFlow::OnUpdateResult(LPARAM result) {
     ResetProgress(g_nUpdateSteps);
     m_pThread->StopTimer();
   } else {
-    ShowStatus(LangText(kUpdateFailedCn, kUpdateFailedEn));
+    ShowStatus(LangText(Zh(kUpdateFailedCn), En(kUpdateFailedEn)));
     ForgetModeWithoutLink();
   }
   g_bUpdatePolling = 0;
@@ -167,7 +168,7 @@ BOOL CUpgradeFlow::OnQuit() {
     if (!g_bUpdating.load()) ForgetModeWithoutLink();
   }
   if (!g_bUpdating.load()) return TRUE;
-  const int answer = ShowFlowMessage(LangText(kQuitQuestionCn, kQuitQuestionEn), MSGBOX_TYPE_YESNO,
+  const int answer = ShowFlowMessage(LangText(Zh(kQuitQuestionCn), En(kQuitQuestionEn)), MSGBOX_TYPE_YESNO,
                                      g_bChinese ? MSG_WARNING_CN : MSG_WARNING_EN);
   if (answer != MSGBOX_ANSWER_YES) return FALSE;
   g_bUpdateCancel = 1;

@@ -2,6 +2,7 @@
 
 #include "model/ShellGlobals.h"
 #include "model/Units.h"
+#include "model/LangText.h"
 
 std::string OnOffText(int on) { return on ? "On" : "OFF"; }
 
@@ -11,8 +12,7 @@ std::string NoiseGateText(int code) {
 }
 
 std::string PolarityText(int inverted) {
-  if (g_bChinese) return inverted ? "反相" : "正相";
-  return inverted ? "Pol-" : "Pol+";
+  return inverted ? LangText(Zh("反相"), En("Pol-")) : LangText(Zh("正相"), En("Pol+"));
 }
 
 std::string InputDelayText(int code) {

@@ -7,6 +7,7 @@
 #include "model/DataDefine.h"
 #include "model/FilterResponse.h"
 #include "model/IFilterFader.h"
+#include "model/LangText.h"
 #include "model/Units.h"
 
 namespace {
@@ -14,8 +15,6 @@ namespace {
 constexpr double kResetBandwidth = 1.17;
 
 std::string IntText(int v) { return std::to_string(v); }
-
-const char* Pick(const char* english, const char* chinese) { return g_bChinese ? chinese : english; }
 
 // Integer quotient of two frequencies; the device frequency is never below
 // the lowest band frequency, so a frequency of 0 from a file cannot divide.
@@ -291,18 +290,18 @@ std::string CFilter::GetQText() const {
 
 std::string CFilter::GetTypeText() const {
   switch (m_nType) {
-    case TYPE_PEAK: return Pick("PEQ", "参量均衡");
-    case TYPE_LOW_SHELF: return Pick("Lo_Shf", "低架");
-    case TYPE_HIGH_SHELF: return Pick("Hi_Shf", "高架");
+    case TYPE_PEAK: return LangText(Zh("参量均衡"), En("PEQ"));
+    case TYPE_LOW_SHELF: return LangText(Zh("低架"), En("Lo_Shf"));
+    case TYPE_HIGH_SHELF: return LangText(Zh("高架"), En("Hi_Shf"));
     default: return {};
   }
 }
 
 std::string CFilter::GetCutTypeText() const {
   switch (m_nCutType) {
-    case CUT_LINKWITZ_RILEY: return Pick("Link_Ril", "宁克");
-    case CUT_BESSEL: return Pick("Bessel", "贝塞尔");
-    case CUT_BUTTERWORTH: return Pick("Butter_W", "巴特沃斯");
+    case CUT_LINKWITZ_RILEY: return LangText(Zh("宁克"), En("Link_Ril"));
+    case CUT_BESSEL: return LangText(Zh("贝塞尔"), En("Bessel"));
+    case CUT_BUTTERWORTH: return LangText(Zh("巴特沃斯"), En("Butter_W"));
     default: return {};
   }
 }
@@ -342,7 +341,7 @@ std::string CFilter::GetInfoText() {
       break;
     case TYPE_HIGH_PASS:
     case TYPE_LOW_PASS:
-      m_strLabel = IsCutSwitchedOff() ? std::string(Pick("OFF", "关闭")) : IntText(m_nFreq) + "Hz ";
+      m_strLabel = IsCutSwitchedOff() ? LangText(Zh("关闭"), En("OFF")) : IntText(m_nFreq) + "Hz ";
       break;
     default: break;
   }

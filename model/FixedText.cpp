@@ -8,6 +8,7 @@
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
 #include "platform/TextCodec.h"
+#include "model/LangText.h"
 
 namespace {
 
@@ -103,10 +104,9 @@ BOOL WriteTextField(BYTE* dest, int size, const std::string& text) {
 
 void ShowFieldTextError(const std::string& text) {
   const bool storable = TextHasDeviceForm(text) != FALSE;
-  if (g_bChinese)
-    ShellMessageBox(storable ? CHAR_LEN_ERROR_CN : CHAR_SET_ERROR_CN, MSGBOX_TYPE_OK, MSG_PROMPT_CN);
-  else
-    ShellMessageBox(storable ? CHAR_LEN_ERROR_EN : CHAR_SET_ERROR_EN, MSGBOX_TYPE_OK, MSG_PROMPT_EN);
+  const std::string error = storable ? LangText(Zh(CHAR_LEN_ERROR_CN), En(CHAR_LEN_ERROR_EN))
+                                     : LangText(Zh(CHAR_SET_ERROR_CN), En(CHAR_SET_ERROR_EN));
+  ShellMessageBox(error, MSGBOX_TYPE_OK, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
 }
 
 BOOL StringToBytes(BYTE* dest, int size, const std::string& text) {

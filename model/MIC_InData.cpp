@@ -8,6 +8,7 @@
 #include "model/CutPairRecord.h"
 #include "model/Filter.h"
 #include "model/Units.h"
+#include "model/LangText.h"
 
 namespace {
 constexpr int MIC_LEVEL_OFFSET = 72;
@@ -247,8 +248,8 @@ void CMIC_InData::RecalcCurve() {
 // ---- Texts --------------------------------------------------------------------
 
 std::string CMIC_InData::GetLevelText() const {
-  if (m_nLevel == 0) return g_bChinese ? " 关 " : " OFF ";
-  return " " + std::to_string(m_nLevel) + (g_bChinese ? "级" : "Level");
+  if (m_nLevel == 0) return LangText(Zh(" 关 "), En(" OFF "));
+  return " " + std::to_string(m_nLevel) + LangText(Zh("级"), En("Level"));
 }
 
 // No scale is fixed for the microphone gain; 0.1 dB steps with the default

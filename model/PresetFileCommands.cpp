@@ -12,6 +12,7 @@
 #include "platform/ForcedExtensionPath.h"
 #include "platform/KnownFolders.h"
 #include "platform/SettingsStore.h"
+#include "model/LangText.h"
 
 std::string g_strAllPresetsPath;
 
@@ -69,13 +70,13 @@ std::string ParentFolder(const std::string& path) {
 std::string PresetFileSaveErrorText(int kind) {
   const KindTexts* texts = TextsOf(kind);
   if (texts == nullptr) return std::string();
-  return g_bChinese ? texts->saveErrorCn : texts->saveErrorEn;
+  return LangText(Zh(texts->saveErrorCn), En(texts->saveErrorEn));
 }
 
 std::string PresetFileReadErrorText(int kind) {
   const KindTexts* texts = TextsOf(kind);
   if (texts == nullptr) return std::string();
-  return g_bChinese ? texts->readErrorCn : texts->readErrorEn;
+  return LangText(Zh(texts->readErrorCn), En(texts->readErrorEn));
 }
 
 CPresetFileCommands::CPresetFileCommands() = default;
@@ -261,11 +262,11 @@ bool CPresetFileCommands::ConfirmSaveOfDeviceData(const std::string& path) {
   }
   const std::string file = FileTitle(path);
   const std::string question =
-      g_bChinese ? "文件对话框打开期间已读入设备的数据：软件现在保存的是设备的场景“" + name +
-                       "”，而不是选择保存时的数据。是否仍保存为“" + file + "”?"
-                 : "While the file dialog was open, the device's data were read in: the program now holds the "
-                   "device's preset \"" +
-                       name + "\", not what it held when you chose to save. Save it as \"" + file + "\" all the same?";
+      LangText(Zh("文件对话框打开期间已读入设备的数据：软件现在保存的是设备的场景“" + name +
+                  "”，而不是选择保存时的数据。是否仍保存为“" + file + "”?"),
+               En("While the file dialog was open, the device's data were read in: the program now holds the "
+                  "device's preset \"" +
+                  name + "\", not what it held when you chose to save. Save it as \"" + file + "\" all the same?"));
   return ShowFileMessage(question, MSGBOX_TYPE_YESNO, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN) == MSGBOX_ANSWER_YES;
 }
 

@@ -4,14 +4,15 @@
 #include "pages/PageDoor.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/SharedObjects.h"
+#include "model/LangText.h"
 
 std::optional<CAllBypassSwitch::Switch> CAllBypassSwitch::Confirm(BOOL checked, BOOL offOnceRestored,
                                                                   IViewServices* services) {
   const BOOL on = checked ? FALSE : TRUE;
   // Every band is off by itself: there is nothing to restore.
   if (!on && offOnceRestored) return std::nullopt;
-  const int answer =
-      on ? AskEqQuestion(g_strBypassEqCN, g_strBypassEqEN) : AskEqQuestion(g_strRestoreEqCN, g_strRestoreEqEN);
+  const int answer = on ? AskEqQuestion(LangText(Zh(g_strBypassEqCN), En(g_strBypassEqEN)))
+                        : AskEqQuestion(LangText(Zh(g_strRestoreEqCN), En(g_strRestoreEqEN)));
   if (answer != IDYES) return std::nullopt;
   std::optional<CDoorPass> pass = AskPageDoor(services, UserSend::ChannelBlock);
   if (IsRefused(pass)) return std::nullopt;

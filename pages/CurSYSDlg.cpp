@@ -17,6 +17,7 @@
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/SharedObjects.h"
+#include "model/LangText.h"
 
 #include <QPainter>
 
@@ -152,7 +153,7 @@ CFontStatic* CCurSYSDlg::Label(int id) {
 BOOL CCurSYSDlg::OnInitDialog() {
   CDialogWindow::OnInitDialog();
   InitLabels();
-  const std::string caption = g_bChinese ? "系统" : "System";
+  const std::string caption = LangText(Zh("系统"), En("System"));
   SetWindowText(caption);
   setWindowTitle(QString::fromStdString(caption));
   InitNoiseGate();

@@ -5,7 +5,6 @@
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/QRB517App.h"
 
-int AskEqQuestion(const char* chinese, const char* english) {
-  const bool cn = g_bChinese != 0;
-  return AppMessageBox(cn ? chinese : english, MB_YESNO, cn ? MSG_PROMPT_CN : MSG_PROMPT_EN);
+int AskEqQuestion(const std::string& text) {
+  return AppMessageBox(text, MB_YESNO, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
 }

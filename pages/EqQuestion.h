@@ -4,4 +4,6 @@
 // the answer given.
 #pragma once
 
-int AskEqQuestion(const char* chinese, const char* english);
+#include <string>
+
+int AskEqQuestion(const std::string& text);

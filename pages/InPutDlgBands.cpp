@@ -16,6 +16,7 @@
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/WindowStyles.h"
 #include "shell/SharedObjects.h"
+#include "model/LangText.h"
 
 BandRowsConfig CInPutDlg::BandConfig() {
   BandRowsConfig config;
@@ -110,7 +111,7 @@ void CInPutDlg::OnAllBypass() {
 }
 
 void CInPutDlg::OnResetEQ() {
-  if (AskEqQuestion(g_strResetEqCN, g_strResetEqEN) != IDYES) return;
+  if (AskEqQuestion(LangText(Zh(g_strResetEqCN), En(g_strResetEqEN))) != IDYES) return;
   const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::ChannelReset);
   if (pass) m_pServices->ResetMusicEQ(*pass, g_nCurInCh);
 }
@@ -118,7 +119,9 @@ void CInPutDlg::OnResetEQ() {
 void CInPutDlg::OnEqMode() {
   if (!m_pMusicData) return;
   const BOOL geq = m_eqMode.GetCheck() ? FALSE : TRUE;
-  if ((geq ? AskEqQuestion(g_strToGeqCN, g_strToGeqEN) : AskEqQuestion(g_strToPeqCN, g_strToPeqEN)) != IDYES) return;
+  if ((geq ? AskEqQuestion(LangText(Zh(g_strToGeqCN), En(g_strToGeqEN)))
+           : AskEqQuestion(LangText(Zh(g_strToPeqCN), En(g_strToPeqEN)))) != IDYES)
+    return;
   // The answer may come while the device's data are read: the door decides.
   const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::ChannelReset);
   if (IsRefused(pass)) return;

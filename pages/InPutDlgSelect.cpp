@@ -14,6 +14,7 @@
 #include "platform/qt/PopupMenuPresenter.h"
 #include "platform/qt/WindowStyles.h"
 #include "protocol/WireFrame.h"
+#include "model/LangText.h"
 
 #include <QMenu>
 
@@ -213,10 +214,10 @@ void CInPutDlg::OnSourceButton() {
   const bool chinese = g_bChinese != 0;
   for (int s = 0; s < 3; ++s) {
     SetMenuItemText(*m_pSourceMenu, static_cast<UINT>(ID_SOURCE_ITEM + s), MF_BYCOMMAND,
-                    chinese ? kSourceItemsCn[s] : kSourceItemsEn[s]);
+                    LangText(chinese, Zh(kSourceItemsCn[s]), En(kSourceItemsEn[s])));
   }
   SetMenuItemText(*m_pSourceMenu, static_cast<UINT>(ID_SOURCE_ITEM + INPUT_SOURCE_NONE), MF_BYCOMMAND,
-                  chinese ? kSourceOffCn : kSourceOffEn);
+                  LangText(chinese, Zh(kSourceOffCn), En(kSourceOffEn)));
   for (int s = 0; s < INPUT_SOURCE_COUNT; ++s) {
     EnableMenuItem(*m_pSourceMenu, static_cast<UINT>(s),
                    MF_BYPOSITION | (g_InputSourceTable.IsAvailable(s) ? MF_ENABLED : MF_GRAYED));

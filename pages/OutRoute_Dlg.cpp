@@ -18,6 +18,7 @@
 #include "platform/qt/ResourceScript.h"
 #include "shell/QRB517App.h"
 #include "shell/SharedObjects.h"
+#include "model/LangText.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -338,8 +339,8 @@ void COutRoute_Dlg::OnRoleItem(int role) {
 void COutRoute_Dlg::OnRButtonDown(const QPoint& at) {
   QMenu* menu = m_copyMenu ? GetSubMenu(*m_copyMenu, 0) : nullptr;
   if (!menu) return;
-  SetMenuItemText(*menu, ID_COPY, MF_BYCOMMAND, Chinese() ? "复制" : "Copy");
-  SetMenuItemText(*menu, ID_PASTE, MF_BYCOMMAND, Chinese() ? "粘贴" : "Paste");
+  SetMenuItemText(*menu, ID_COPY, MF_BYCOMMAND, LangText(Chinese(), Zh("复制"), En("Copy")));
+  SetMenuItemText(*menu, ID_PASTE, MF_BYCOMMAND, LangText(Chinese(), Zh("粘贴"), En("Paste")));
   const UINT paste = g_OutCopySource.GetSource() < 0 ? MF_DISABLED : MF_ENABLED;
   EnableMenuItem(*menu, 1, MF_BYPOSITION | paste);
   TrackPopupMenu(*menu, mapToGlobal(at), this, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
@@ -350,7 +351,8 @@ void COutRoute_Dlg::OnCopy() { g_OutCopySource.SetSource(m_nIndex); }
 void COutRoute_Dlg::OnPaste(bool selectStep) {
   if (SpkRoleIsOutputLinked(m_nIndex)) {
     const std::string caption = m_role.GetWindowText();
-    AppMessageBox(Chinese() ? caption + "已经联调,禁止通道拷贝" : caption + " is linked: channel copy is not allowed",
+    AppMessageBox(LangText(Chinese(), Zh(caption + "已经联调,禁止通道拷贝"),
+                           En(caption + " is linked: channel copy is not allowed")),
                   MB_OK, 0);
     return;
   }
@@ -367,7 +369,8 @@ void COutRoute_Dlg::OnPaste(bool selectStep) {
 bool COutRoute_Dlg::AskCopy(int source) {
   const std::string& from = g_strChName[source];
   const std::string& to = g_strChName[m_nIndex];
-  const std::string text = Chinese() ? "是否拷贝" + from + "的数据到" + to : "Whether copy " + from + " data to " + to;
+  const std::string text =
+      LangText(Chinese(), Zh("是否拷贝" + from + "的数据到" + to), En("Whether copy " + from + " data to " + to));
   return AppMessageBox(text, MB_YESNO, Chinese() ? MSG_PROMPT_CN : MSG_PROMPT_EN) == IDYES;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/qt/InputMessage.h"
 #include "platform/qt/WindowStyles.h"
 #include "shell/SharedObjects.h"
+#include "model/LangText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -200,7 +201,7 @@ void COutputDlg::InitEdgeBandControls() {
 void COutputDlg::FillTypeList(CComBoxBtn& list) {
   const int kept = list.GetCurSel();
   list.ResetItems();
-  for (int t = 0; t < 3; ++t) list.AddItem(g_bChinese ? kCutTypesCn[t] : kCutTypesEn[t]);
+  for (int t = 0; t < 3; ++t) list.AddItem(LangText(Zh(kCutTypesCn[t]), En(kCutTypesEn[t])));
   if (kept >= 0) list.SetCurSel(kept);
 }
 

@@ -223,7 +223,7 @@ private:
   void OnMapLock();
   void SetMapLock(bool locked);
   void OnLinkLR();
-  int AskBox(const char* chinese, const char* english, UINT type) const;
+  int AskBox(const std::string& text, UINT type) const;
 
   // ---- Refresh (OutputDlgRefresh.cpp)
   void LoadBands();

@@ -16,6 +16,7 @@
 #include "pages/EqQuestion.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/SharedObjects.h"
+#include "model/LangText.h"
 
 #include <algorithm>
 #include <vector>
@@ -105,7 +106,8 @@ void COutputDlg::LinkAllBypass(const std::optional<CDoorPass>& pass, BOOL state)
 void COutputDlg::OnEqMode() {
   if (!m_pOutData) return;
   const int mode = m_eqMode.GetCheck() ? 0 : 1;
-  const int answer = mode ? AskEqQuestion(g_strToGeqCN, g_strToGeqEN) : AskEqQuestion(g_strToPeqCN, g_strToPeqEN);
+  const int answer = mode ? AskEqQuestion(LangText(Zh(g_strToGeqCN), En(g_strToGeqEN)))
+                          : AskEqQuestion(LangText(Zh(g_strToPeqCN), En(g_strToPeqEN)));
   if (answer != IDYES) return;
   // The answer may come while the device's data are read: the door decides.
   const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::ChannelReset);
@@ -119,7 +121,7 @@ void COutputDlg::OnEqMode() {
 }
 
 void COutputDlg::OnResetEq() {
-  if (AskEqQuestion(g_strResetEqCN, g_strResetEqEN) != IDYES) return;
+  if (AskEqQuestion(LangText(Zh(g_strResetEqCN), En(g_strResetEqEN))) != IDYES) return;
   const std::optional<CDoorPass> pass = AskPageDoor(m_pServices, UserSend::ChannelReset);
   if (pass) m_pServices->ResetOutputEQ(*pass);
   m_graph.Redraw(-1);

@@ -22,6 +22,7 @@
 #include "shell/ReMap_Dlg.h"
 #include "shell/SharedObjects.h"
 #include "platform/qt/WindowStyles.h"
+#include "model/LangText.h"
 
 #include <algorithm>
 
@@ -173,27 +174,28 @@ void COutputDlg::OnSaveMap() {
 
 // ---- The map lock ------------------------------------------------------------------------------------
 
-int COutputDlg::AskBox(const char* chinese, const char* english, UINT type) const {
-  return AppMessageBox(Chinese() ? chinese : english, type, Chinese() ? MSG_PROMPT_CN : MSG_PROMPT_EN);
+int COutputDlg::AskBox(const std::string& text, UINT type) const {
+  return AppMessageBox(text, type, Chinese() ? MSG_PROMPT_CN : MSG_PROMPT_EN);
 }
 
 void COutputDlg::OnMapLock() {
   const bool locked = g_bMapLock != 0;
   int answer = IDNO;
   if (locked) {
-    answer = AskBox("是否解锁输出配置?", "Whether unlocked output map?", MB_YESNO);
+    answer = AskBox(LangText(Zh("是否解锁输出配置?"), En("Whether unlocked output map?")), MB_YESNO);
   } else if (!SpkRoleAnyAssigned()) {
-    AskBox("所有输出配置为空，输出配置不能锁定。", "All output map is empty, the output map could not be locked.",
+    AskBox(LangText(Zh("所有输出配置为空，输出配置不能锁定。"),
+                    En("All output map is empty, the output map could not be locked.")),
            MB_OK);
     m_mapLock.SetCheck(FALSE);
     return;
   } else {
-    answer = AskBox("是否锁定输出配置?", "Whether locking output map?", MB_YESNO);
+    answer = AskBox(LangText(Zh("是否锁定输出配置?"), En("Whether locking output map?")), MB_YESNO);
   }
   m_mapLock.SetCheck(g_bMapLock ? TRUE : FALSE);
   if (answer != IDYES) return;
   if (!locked && !SpkRoleAnyAssigned()) {
-    AskBox("所有输出配置为空!", "All output map is null!", MB_OK);
+    AskBox(LangText(Zh("所有输出配置为空!"), En("All output map is null!")), MB_OK);
     return;
   }
   SetMapLock(!locked);
@@ -238,7 +240,7 @@ void COutputDlg::OnLinkLR() {
   }
   m_linkLR.SetCheck(FALSE);
   if (!SpkRoleFindPairs()) {
-    AppMessageBox(Chinese() ? "没有左右通道可以联调!" : "No link L&R output !", MB_OK,
+    AppMessageBox(LangText(Chinese(), Zh("没有左右通道可以联调!"), En("No link L&R output !")), MB_OK,
                   Chinese() ? MSG_PROMPT_CN : MSG_PROMPT_EN);
     return;
   }

@@ -4,6 +4,7 @@
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/ShellArt.h"
+#include "model/LangText.h"
 
 #include <QPainter>
 
@@ -25,7 +26,7 @@ BOOL CAboutDlg::OnInitDialog() {
   StyleLinkDialogLabel(m_line);
   StyleLinkDialogButton(m_ok);
   // "About" in both languages: the box tells about the program, not how to use it.
-  const std::string title = g_bChinese ? "关于" : "About";
+  const std::string title = LangText(Zh("关于"), En("About"));
   SetWindowText(title);
   setWindowTitle(QString::fromStdString(title));
   m_version.SetText(kVersionText);

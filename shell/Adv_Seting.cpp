@@ -20,6 +20,7 @@
 #include "shell/IViewServices.h"
 #include "shell/SharedObjects.h"
 #include "shell/TransferCover.h"
+#include "model/LangText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -111,7 +112,7 @@ BOOL CAdv_Seting::OnInitDialog() {
   StyleControls();
   m_wifiReset.EnableWindow(g_bOnlineEdit.load() ? TRUE : FALSE);
   SetListTexts();
-  m_strDescription = g_bChinese ? kDescriptionCn : kDescriptionEn;
+  m_strDescription = LangText(Zh(kDescriptionCn), En(kDescriptionEn));
   m_description.SetTextParams(m_strDescription, kDescriptionSize, RefFromColor(CImageGenerator::Text()), 0);
   m_description.SetWordWrap(TRUE);
   for (int i = 0; i < OUT_CHANNEL_COUNT; ++i) m_list.InsertItem(i, "CH" + std::to_string(i + 1));
@@ -172,11 +173,11 @@ void CAdv_Seting::ConfigureCurve() {
 
 void CAdv_Seting::SetListTexts() {
   const bool chinese = g_bChinese != 0;
-  m_strLink = chinese ? "联调" : "Link";
-  m_strEdit = chinese ? "编辑" : "Edit";
+  m_strLink = LangText(chinese, Zh("联调"), En("Link"));
+  m_strEdit = LangText(chinese, Zh("编辑"), En("Edit"));
   int column = 0;
   for (const ColumnTitle& c : kColumns) {
-    m_list.InsertColumn(column++, chinese ? c.chinese : c.english, LVCFMT_CENTER, c.width);
+    m_list.InsertColumn(column++, LangText(chinese, Zh(c.chinese), En(c.english)), LVCFMT_CENTER, c.width);
   }
 }
 
@@ -194,7 +195,7 @@ void CAdv_Seting::SetBitmaps() {
   apply(m_wifiReset, chinese ? ButtonLook{{7214, 7215, 7216, 7216, 7216, 7216}, {7217, 7217}}
                              : ButtonLook{{7210, 7211, 7212, 7212, 7212, 7212}, {7213, 7213}});
   apply(m_close, chinese ? ButtonLook{{793, 795, 794, 0, 0, 0}, {0, 0}} : ButtonLook{{790, 792, 791, 0, 0, 0}, {0, 0}});
-  setWindowTitle(QString::fromUtf8(chinese ? "高级" : "Advanced Setting"));
+  setWindowTitle(QString::fromStdString(LangText(chinese, Zh("高级"), En("Advanced Setting"))));
   UpdateSourceBitmaps();
 }
 

@@ -17,6 +17,7 @@
 #include "protocol/WireFrame.h"
 #include "shell/QRB517App.h"
 #include "shell/IViewServices.h"
+#include "model/LangText.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -119,7 +120,7 @@ void CAdv_Seting::EnableApplyForShownAddress() {
 void CAdv_Seting::ApplyAddress() {
   const std::optional<int> port = ParseDevicePort(m_port.GetWindowText());
   if (!port) {
-    AppMessageBox(LangText(kPortRangeCn, kPortRangeEn), MB_OK | MB_ICONWARNING,
+    AppMessageBox(LangText(Zh(kPortRangeCn), En(kPortRangeEn)), MB_OK | MB_ICONWARNING,
                   g_bChinese ? MSG_WARNING_CN : MSG_WARNING_EN);
     m_port.SetFocus();
     return;
@@ -300,7 +301,7 @@ void CAdv_Seting::OnSourceButton() {
   if (!menu) return;
   const bool chinese = g_bChinese != 0;
   for (const SourceText& text : kSourceTexts) {
-    SetMenuItemText(*menu, text.id, MF_BYCOMMAND, chinese ? text.chinese : text.english);
+    SetMenuItemText(*menu, text.id, MF_BYCOMMAND, LangText(chinese, Zh(text.chinese), En(text.english)));
   }
   for (int source = 0; source < kSourceCount; ++source) {
     const UINT state = g_InputSourceTable.IsAvailable(source) ? MF_ENABLED : MF_GRAYED;

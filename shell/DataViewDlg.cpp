@@ -11,6 +11,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/qt/FileDialogPresenter.h"
 #include "platform/qt/MessageBoxPresenter.h"
+#include "model/LangText.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -48,9 +49,9 @@ BOOL CDataViewDlg::OnInitDialog() {
   setFont(LinkDialogFont(9));
   CDialogWindow::OnInitDialog();
   const bool chinese = Chinese();
-  setWindowTitle(QString::fromUtf8(chinese ? "参数值显示" : "Report"));
-  m_btnPrint.SetWindowText(chinese ? "打印" : "Print");
-  m_btnExport.SetWindowText(chinese ? "导出Excel" : "Export Excel");
+  setWindowTitle(QString::fromStdString(LangText(chinese, Zh("参数值显示"), En("Report"))));
+  m_btnPrint.SetWindowText(LangText(chinese, Zh("打印"), En("Print")));
+  m_btnExport.SetWindowText(LangText(chinese, Zh("导出Excel"), En("Export Excel")));
   for (CBitButton* button : {&m_btnPrint, &m_btnExport}) StyleLinkDialogButton(*button);
 
   m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
@@ -104,7 +105,9 @@ void CDataViewDlg::OnExport() {
   if (g_nAppMode == 1 || g_nAppMode == 2) ExportListToExcel(&m_list, "LV250");
 }
 
-std::string CDataViewDlg::ExportErrorText(bool chinese) { return chinese ? "导出Excel错误!" : "Export Excel error!"; }
+std::string CDataViewDlg::ExportErrorText(bool chinese) {
+  return LangText(chinese, Zh("导出Excel错误!"), En("Export Excel error!"));
+}
 
 BOOL CDataViewDlg::ExportListToExcel(const CListCtrl* list, const std::string& tableName) {
   if (!list || list->GetItemCount() < 1) return FALSE;
@@ -123,7 +126,7 @@ BOOL CDataViewDlg::ExportListToExcel(const CListCtrl* list, const std::string& t
   std::string error;
   const bool chinese = Chinese();
   if (!WriteXlsxTable(file, tableName, titles, rows, chinese, error)) {
-    ShowMessageBox(ExportErrorText(chinese) + "\n" + file + ": " + error, chinese ? "警告" : "Warning",
+    ShowMessageBox(ExportErrorText(chinese) + "\n" + file + ": " + error, LangText(chinese, Zh("警告"), En("Warning")),
                    MB_OK | MB_ICONWARNING, 0, this);
     return FALSE;
   }
@@ -134,10 +137,10 @@ bool CDataViewDlg::GetSaveFile(std::string& file) {
   const bool chinese = Chinese();
   FileDialogRequest request;
   request.open = false;
-  request.title = chinese ? "导出" : "Export";
+  request.title = LangText(chinese, Zh("导出"), En("Export"));
   request.folder = (std::filesystem::path(ProgramFolder()) / "MusicFile").string();
   request.fileName = "LV250.xlsx";
-  request.filter = chinese ? "Excel 文件 (*.xlsx)|*.xlsx||" : "Excel (*.xlsx)|*.xlsx||";
+  request.filter = LangText(chinese, Zh("Excel 文件 (*.xlsx)|*.xlsx||"), En("Excel (*.xlsx)|*.xlsx||"));
   request.defaultExt = "xlsx";
   request.forceExtension = true;
   request.owner = this;

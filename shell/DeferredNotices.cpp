@@ -5,6 +5,7 @@
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/DisplayDlg.h"
 #include "shell/QRB517App.h"
+#include "model/LangText.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -22,12 +23,11 @@ const char* const kHeadCn =
 // "CH5 compressor ratio: the value read (code 0) lies outside 1:1 to 20.0:1; the field shows 1:1."
 std::string LineOf(const OutOfRangeValue& value, bool chinese) {
   const std::string code = std::to_string(value.value);
-  if (chinese) {
-    return value.field.cn + "：读取的数值（代码 " + code + "）超出 " + value.lowest.cn + " 至 " + value.highest.cn +
-           "；输入框显示 " + value.shown.cn + "。";
-  }
-  return value.field.en + ": the value read (code " + code + ") lies outside " + value.lowest.en + " to " +
-         value.highest.en + "; the field shows " + value.shown.en + ".";
+  return LangText(chinese,
+                  Zh(value.field.cn + "：读取的数值（代码 " + code + "）超出 " + value.lowest.cn + " 至 " +
+                     value.highest.cn + "；输入框显示 " + value.shown.cn + "。"),
+                  En(value.field.en + ": the value read (code " + code + ") lies outside " + value.lowest.en + " to " +
+                     value.highest.en + "; the field shows " + value.shown.en + "."));
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void CDeferredNotices::ShowNow() {
 bool CDeferredNotices::Covered() { return g_pDisplayDlg && g_pDisplayDlg->isVisible(); }
 
 std::string CDeferredNotices::TextOf(const std::vector<OutOfRangeValue>& values, bool chinese) {
-  std::string text = chinese ? kHeadCn : kHeadEn;
+  std::string text = LangText(chinese, Zh(kHeadCn), En(kHeadEn));
   text += "\n";
   for (const OutOfRangeValue& value : values) text += "\n" + LineOf(value, chinese);
   return text;

@@ -13,6 +13,7 @@
 #include "shell/GradientProgressSink.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/TransferCover.h"
+#include "model/LangText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -84,11 +85,11 @@ void CDisplayDlg::ShowProgress(BOOL ownedByDialog) {
   m_bOwnedByDialog = ownedByDialog != FALSE;
   const bool chinese = g_bChinese != 0;
   if (m_bFactoryReset) {
-    m_pText->SetText(chinese ? "正在恢复出厂设置" : "Load factory defaults");
-    setWindowTitle(chinese ? "高级" : "Advanced");
+    m_pText->SetText(LangText(chinese, Zh("正在恢复出厂设置"), En("Load factory defaults")));
+    setWindowTitle(QString::fromStdString(LangText(chinese, Zh("高级"), En("Advanced"))));
   } else {
-    m_pText->SetText(chinese ? "数据正在传输中" : "Data transmission");
-    setWindowTitle(chinese ? "数据传输" : "Data transmission");
+    m_pText->SetText(LangText(chinese, Zh("数据正在传输中"), En("Data transmission")));
+    setWindowTitle(QString::fromStdString(LangText(chinese, Zh("数据传输"), En("Data transmission"))));
   }
   qApp->installEventFilter(this);
   KeepTemplateSize();
@@ -138,7 +139,7 @@ void CDisplayDlg::OnTimer(UINT id) {
   } else if (m_bFactoryReset) {
     TickFactoryResetDone();
   } else {
-    m_pText->SetText(g_bChinese ? "数据传输结束" : "End of data transmission");
+    m_pText->SetText(LangText(Zh("数据传输结束"), En("End of data transmission")));
     EndProgress();
   }
 }
@@ -155,7 +156,7 @@ void CDisplayDlg::TickBusy() {
 void CDisplayDlg::TickFactoryResetDone() {
   const int upper = m_pBar->GetUpper();
   if (m_nCounter > upper + 10) {
-    m_pText->SetText(g_bChinese ? "恢复出厂设置成功" : "Load factory default success");
+    m_pText->SetText(LangText(Zh("恢复出厂设置成功"), En("Load factory default success")));
     EndProgress();
   } else if (m_nCounter < upper) {
     m_nCounter = upper;

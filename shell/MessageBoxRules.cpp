@@ -3,13 +3,14 @@
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/MessageBoxRule.h"
 #include "shell/SharedObjects.h"
+#include "model/LangText.h"
 
 // The box has two buttons: the type's first two, or its lone one in the
 // place of its answer (OK on the left, Cancel, as "Quit" answers, on the
 // right), centred.
 MessageBoxLook CMessageBoxRules::LookOf(UINT type, bool chinese) {
   const MessageBoxRule& rule = MessageBoxRuleOf(type);
-  const auto text = [chinese](const MessageBoxButton& b) { return chinese ? b.zh : b.en; };
+  const auto text = [chinese](const MessageBoxButton& b) { return LangText(chinese, Zh(b.zh), En(b.en)); };
   MessageBoxLook look;
   look.firstText = text(MessageBoxRuleOf(MB_OKCANCEL).buttons[0]);
   look.secondText = text(MessageBoxRuleOf(MB_OKCANCEL).buttons[1]);
@@ -40,8 +41,8 @@ int CMessageBoxRules::AnswerOf(UINT type, MessageBoxAction action) {
 
 std::string CMessageBoxRules::CaptionOf(int displayCode, const std::string& given, bool chinese) {
   switch (displayCode) {
-    case 2000: return chinese ? g_strPromptCN : g_strPromptEN;
-    case 2001: return chinese ? g_strWarningCN : g_strWarningEN;
+    case 2000: return LangText(chinese, Zh(g_strPromptCN), En(g_strPromptEN));
+    case 2001: return LangText(chinese, Zh(g_strWarningCN), En(g_strWarningEN));
     case -2: return g_strPromptCN;
     case -3: return g_strPromptEN;
     case -4: return g_strWarningCN;

@@ -3,6 +3,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
+#include "model/LangText.h"
 
 #include <QPainter>
 
@@ -11,7 +12,7 @@ CPagePlaceholder::CPagePlaceholder(QWidget* parent, const PlaceholderArt& art) :
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-std::string CPagePlaceholder::Title() const { return g_bChinese ? m_art.chinese : m_art.english; }
+std::string CPagePlaceholder::Title() const { return LangText(Zh(m_art.chinese), En(m_art.english)); }
 
 // Plain fills and lines: the page is as large as the form, and an
 // antialiased dashed outline of that size costs more than the rest of the

@@ -6,6 +6,7 @@
 #include "model/KTV_OutData.h"
 #include "model/MIC_InData.h"
 #include "model/Music_InData.h"
+#include "model/LangText.h"
 
 namespace {
 
@@ -117,10 +118,10 @@ void PutOutput(Table& table, int output, CKTV_OutData& out) {
 }  // namespace
 
 std::vector<std::string> CParameterTable::ColumnTitles(bool chinese) {
-  std::vector<std::string> titles{chinese ? "参数" : "Args", chinese ? "话筒" : "MIC"};
+  std::vector<std::string> titles{LangText(chinese, Zh("参数"), En("Args")), LangText(chinese, Zh("话筒"), En("MIC"))};
   for (int i = 1; i <= 6; ++i) titles.push_back("CH" + std::to_string(i));
-  titles.push_back(chinese ? "效果" : "Effect");
-  for (int i = 1; i <= 8; ++i) titles.push_back((chinese ? "输出" : "OUT") + std::to_string(i));
+  titles.push_back(LangText(chinese, Zh("效果"), En("Effect")));
+  for (int i = 1; i <= 8; ++i) titles.push_back(LangText(chinese, Zh("输出"), En("OUT")) + std::to_string(i));
   return titles;
 }
 
@@ -135,19 +136,11 @@ std::vector<std::string> CParameterTable::RowTitles(bool chinese) {
   for (int band = 0; band < kMicBands; ++band) {
     const std::string n = std::to_string(band + 1);
     const int row = band * kBandRows;
-    if (chinese) {
-      titles[row] = "均衡" + n + "类型";
-      titles[row + 1] = "均衡" + n + "增益";
-      titles[row + 2] = "均衡" + n + "频率";
-      titles[row + 3] = "均衡" + n + "宽度";
-      titles[row + 4] = "均衡" + n + "Q值";
-    } else {
-      titles[row] = "EQ" + n + " Type";
-      titles[row + 1] = "EQ" + n + " Gain";
-      titles[row + 2] = "EQ" + n + " Freq";
-      titles[row + 3] = "EQ" + n + " Width";
-      titles[row + 4] = "EQ" + n + " Q";
-    }
+    titles[row] = LangText(chinese, Zh("均衡" + n + "类型"), En("EQ" + n + " Type"));
+    titles[row + 1] = LangText(chinese, Zh("均衡" + n + "增益"), En("EQ" + n + " Gain"));
+    titles[row + 2] = LangText(chinese, Zh("均衡" + n + "频率"), En("EQ" + n + " Freq"));
+    titles[row + 3] = LangText(chinese, Zh("均衡" + n + "宽度"), En("EQ" + n + " Width"));
+    titles[row + 4] = LangText(chinese, Zh("均衡" + n + "Q值"), En("EQ" + n + " Q"));
   }
   struct Named {
     int row;
@@ -183,7 +176,7 @@ std::vector<std::string> CParameterTable::RowTitles(bool chinese) {
       {kEffectBRow + 2, "Delay B", "延时B"},
       {kEffectBRow + 3, "Value B", "参数B"},
   };
-  for (const Named& n : named) titles[static_cast<size_t>(n.row)] = chinese ? n.zh : n.en;
+  for (const Named& n : named) titles[static_cast<size_t>(n.row)] = LangText(chinese, Zh(n.zh), En(n.en));
   return titles;
 }
 

@@ -12,6 +12,7 @@
 #include "shell/SaveDlg.h"
 #include "shell/SharedObjects.h"
 #include "shell/TransferCover.h"
+#include "model/LangText.h"
 
 namespace {
 
@@ -125,11 +126,11 @@ void CProgramDlg::SetModeTexts() {
   m_Grid.SetEditable(FALSE);
   const bool chinese = g_bChinese != 0;
   const ModeTexts& texts = kModeTexts[std::clamp(m_nMode, 0, PRESET_MODE_DELETE)];
-  setWindowTitle(QString::fromUtf8(chinese ? texts.captionCn : texts.captionEn));
-  m_action.SetWindowText(chinese ? texts.buttonCn : texts.buttonEn);
-  m_Grid.SetItemText(0, 0, chinese ? "序号" : "No.");
-  m_Grid.SetItemText(0, kNameColumn, chinese ? "场景名" : "Preset");
-  m_cancel.SetWindowText(chinese ? "退出" : "Quit");
+  setWindowTitle(QString::fromStdString(LangText(chinese, Zh(texts.captionCn), En(texts.captionEn))));
+  m_action.SetWindowText(LangText(chinese, Zh(texts.buttonCn), En(texts.buttonEn)));
+  m_Grid.SetItemText(0, 0, LangText(chinese, Zh("序号"), En("No.")));
+  m_Grid.SetItemText(0, kNameColumn, LangText(chinese, Zh("场景名"), En("Preset")));
+  m_cancel.SetWindowText(LangText(chinese, Zh("退出"), En("Quit")));
 }
 
 // ---- Messages ---------------------------------------------------------------------

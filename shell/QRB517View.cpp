@@ -11,6 +11,7 @@
 #include "controls/XPButton.h"
 #include "link/ConnectGlobals.h"
 #include "link/LinkGlobals.h"
+#include "link/TransferCutNotice.h"
 #include "model/DataDefine.h"
 #include "model/QRB517Doc.h"
 #include "model/ShellGlobals.h"
@@ -32,6 +33,7 @@
 #include "platform/qt/ResourceScript.h"
 #include "platform/qt/WindowHandle.h"
 #include "model/IShellServices.h"
+#include "model/LangText.h"
 #include "protocol/WireFrame.h"
 #include "shell/Adv_Seting.h"
 #include "shell/BitmapStatic.h"
@@ -424,8 +426,8 @@ void CQRB517View::UpdateLanguageTexts() {
   SetLanguageImages();
   SetMenuTexts();
   // The link's state, as the connect showed it (the device's data may still be on their way).
-  m_pLinkText->SetText(IsConnected() ? LangText(g_strConnectedCN, g_strConnectedEN)
-                                     : LangText(g_strNotConnectedCN, g_strNotConnectedEN));
+  m_pLinkText->SetText(IsConnected() ? LangText(Zh(g_strConnectedCN), En(g_strConnectedEN))
+                                     : LangText(Zh(g_strNotConnectedCN), En(g_strNotConnectedEN)));
   if (g_bOnlineEdit.load() && GetSysByte(SYS_CUR_PRESET) == 0) {
     const std::string shown = m_pPresetName->GetWindowText();
     if (chinese && shown == "Custom") m_pPresetName->SetWindowText("自定义");
@@ -511,7 +513,7 @@ void CQRB517View::ShowLinkState(BOOL connected) {
     const UINT hover = chinese ? IDB_CONNECTED_HOVER_CN : IDB_CONNECTED_HOVER_EN;
     m_pConnect->SetBitmaps(normal, hover, hover, normal, hover, hover);
     m_pLinkText->StopBlink();
-    m_pLinkText->SetText(LangText(g_strConnectedCN, g_strConnectedEN));
+    m_pLinkText->SetText(LangText(Zh(g_strConnectedCN), En(g_strConnectedEN)));
     m_shownLinkError = LinkError::None;
     ShowLinkReason();
   } else {
@@ -519,7 +521,7 @@ void CQRB517View::ShowLinkState(BOOL connected) {
     const UINT hover = chinese ? IDB_DISCONNECTED_HOVER_CN : IDB_DISCONNECTED_HOVER_EN;
     m_pConnect->SetBitmaps(normal, hover, hover, normal, hover, hover);
     m_pLinkText->StartBlink();
-    m_pLinkText->SetText(LangText(g_strNotConnectedCN, g_strNotConnectedEN));
+    m_pLinkText->SetText(LangText(Zh(g_strNotConnectedCN), En(g_strNotConnectedEN)));
   }
 }
 
@@ -630,16 +632,30 @@ const char* const kTransferEndedEn = "While the question was open, the transfer 
 const char* const kTransferCutCn = "提问期间与设备的连接已断开，数据传输未完成。";
 const char* const kTransferCutEn =
     "While the question was open, the link to the device closed before the transfer with it ended.";
-const char* const kTransferWentOnCn = "提问期间数据传输仍在进行。";
-const char* const kTransferWentOnEn = "While the question was open, the transfer went on.";
+const char* const kOneEndedCn = "提问期间其中一项数据传输已完成。";
+const char* const kOneEndedEn = "While the question was open, one of the transfers ended.";
+const char* const kReachedCn = "提问期间设备开始接收传输的数据。";
+const char* const kReachedEn = "While the question was open, the transfer began to reach the device.";
+const char* const kSwitchedBackCn = "提问期间传输关闭的开关已重新打开。";
+const char* const kSwitchedBackEn = "While the question was open, what the transfer had switched off went back on.";
+const char* const kSwitchedOffCn = "提问期间传输关闭了设备的开关。";
+const char* const kSwitchedOffEn = "While the question was open, the transfer switched part of the device off.";
 const char* const kTransferBeganCn = "提问期间开始与设备传输数据。";
 const char* const kTransferBeganEn = "While the question was open, a transfer with the device began.";
 
-std::string WithName(const char* text, const std::string& name) {
-  std::string out = text;
+std::string WithName(std::string text, const std::string& name) {
+  std::string out = std::move(text);
   const size_t at = out.find("%s");
   if (at != std::string::npos) out.replace(at, 2, name);
   return out;
+}
+// What changed in what leaving would leave, while the transfers' question was open.
+std::string ChangedInKind(const CTransferCutNotice::LeavingKind& was, const CTransferCutNotice::LeavingKind& now,
+                          bool chinese) {
+  if (now.transfers != was.transfers) return LangText(chinese, Zh(kOneEndedCn), En(kOneEndedEn));
+  if (now.reached != was.reached) return LangText(chinese, Zh(kReachedCn), En(kReachedEn));
+  if (was.switchesOff) return LangText(chinese, Zh(kSwitchedBackCn), En(kSwitchedBackEn));
+  return LangText(chinese, Zh(kSwitchedOffCn), En(kSwitchedOffEn));
 }
 }  // namespace
 
@@ -654,16 +670,20 @@ std::string WithName(const char* text, const std::string& name) {
 // program no longer holds as it was asked about (a read began, ended or
 // brought the device's data, a transfer ended or the link closed while the
 // question was open) is not acted on: the person is told what changed and
-// asked again. The exit's windows take input under the cover. Notices
-// raised while a question is open wait until it is answered.
+// asked again. A box opened right after an answer reads first, so a key
+// meant for the box before cannot answer it unread. The exit's windows take
+// input under the cover. Notices raised while a question is open wait until
+// it is answered.
 bool CQRB517View::ConfirmExit() {
   const CTransferCover::CUsableWindows exitWindows;
+  UINT readFirst = 0;
   for (;;) {
     const ExitState asked = ExitStateNow();
-    const ExitAnswer answer = AskExit(asked);
+    const ExitAnswer answer = AskExit(asked, readFirst);
     if (answer == ExitAnswer::Stay) return false;
     if (ExitStateNow() == asked) return answer == ExitAnswer::Quit || OnSavePresetFile() != FALSE;
     TellWhatChangedSince(asked);
+    readFirst = MSGBOX_READ_FIRST;
   }
 }
 
@@ -671,27 +691,19 @@ CQRB517View::ExitState CQRB517View::ExitStateNow() const {
   return {IsAwaitingDeviceData() != FALSE, DeviceDataTaken(), Transfers().TransferUnderWay()};
 }
 
-// An answer to the transfer's question given after it ended is not taken
-// further: the caller finds the state changed and says what changed. One
-// given after the transfer went on from what the question said is asked
-// again, with what leaving would leave now.
-CQRB517View::ExitAnswer CQRB517View::AskExit(const ExitState& state) {
+// An answer to the transfers' question given after the transfer ended (or
+// another began) is not taken further: the caller finds the state changed
+// and says what changed.
+CQRB517View::ExitAnswer CQRB517View::AskExit(const ExitState& state, UINT& readFirst) {
   const CMessageBoxQueue::CHold noticesWait;
   if (state.transfer != 0) {
-    const bool chinese = g_bChinese != 0;
-    std::string leaving = Transfers().LeavingText(chinese);
-    std::string question = leaving;
-    for (;;) {
-      if (ShowMsgBox(question, MB_YESNO, LangPromptCode()) != IDYES) return ExitAnswer::Stay;
-      if (ExitStateNow() != state) return ExitAnswer::Quit;
-      std::string now = Transfers().LeavingText(chinese);
-      if (now == leaving) break;
-      leaving = std::move(now);
-      question = std::string(LangText(kTransferWentOnCn, kTransferWentOnEn)) + (chinese ? "" : " ") + leaving;
-    }
+    if (!AskToLeaveTheTransfers(state, readFirst)) return ExitAnswer::Stay;
+    if (ExitStateNow() != state) return ExitAnswer::Quit;
   }
   if (state.awaited) {
-    const int answer = ShowMsgBox(LangText(kQuitUnsavedCn, kQuitUnsavedEn), MB_YESNO, LangPromptCode());
+    const int answer =
+        ShowMsgBox(LangText(Zh(kQuitUnsavedCn), En(kQuitUnsavedEn)), MB_YESNO | readFirst, LangPromptCode());
+    readFirst = MSGBOX_READ_FIRST;
     return answer == IDYES ? ExitAnswer::Quit : ExitAnswer::Stay;
   }
   CSaveData_Dlg question(window());
@@ -703,21 +715,47 @@ CQRB517View::ExitAnswer CQRB517View::AskExit(const ExitState& state) {
   }
 }
 
+// Leaving stops the transfers where they are. A Yes is taken unless what
+// leaving would leave changed in kind while the question was open (one of
+// the transfers ended, they began to reach the device, a switch they turned
+// off went back on, or off): then it is asked once more, from the records as
+// they are. Their progress alone (one more record, one more stored preset)
+// is no reason to ask again, however slow the device.
+bool CQRB517View::AskToLeaveTheTransfers(const ExitState& state, UINT& readFirst) {
+  const bool chinese = g_bChinese != 0;
+  CTransferCutNotice asked = Transfers().LeavingNow();
+  std::string question = asked.LeavingText(chinese);
+  for (;;) {
+    const int answer = ShowMsgBox(question, MB_YESNO | readFirst, LangPromptCode());
+    readFirst = MSGBOX_READ_FIRST;
+    if (answer != IDYES) return false;
+    if (ExitStateNow() != state) return true;
+    CTransferCutNotice now = Transfers().LeavingNow();
+    const CTransferCutNotice::LeavingKind was = asked.KindOfLeaving();
+    const CTransferCutNotice::LeavingKind is = now.KindOfLeaving();
+    if (is == was) return true;
+    question = LangText(chinese, Zh(ChangedInKind(was, is, true) + now.LeavingText(true)),
+                        En(ChangedInKind(was, is, false) + " " + now.LeavingText(false)));
+    asked = std::move(now);
+  }
+}
+
 void CQRB517View::TellWhatChangedSince(const ExitState& asked) {
   const unsigned transfer = Transfers().TransferUnderWay();
   std::string text;
   if (transfer != asked.transfer && transfer != 0) {
-    text = LangText(kTransferBeganCn, kTransferBeganEn);
+    text = LangText(Zh(kTransferBeganCn), En(kTransferBeganEn));
   } else if (transfer != asked.transfer) {
-    text = IsConnected() ? LangText(kTransferEndedCn, kTransferEndedEn) : LangText(kTransferCutCn, kTransferCutEn);
+    text = IsConnected() ? LangText(Zh(kTransferEndedCn), En(kTransferEndedEn))
+                         : LangText(Zh(kTransferCutCn), En(kTransferCutEn));
   } else if (IsAwaitingDeviceData()) {
-    text = LangText(kReadBeganCn, kReadBeganEn);
+    text = LangText(Zh(kReadBeganCn), En(kReadBeganEn));
   } else if (DeviceDataTaken() != asked.taken) {
-    text = WithName(LangText(kDataCameInCn, kDataCameInEn), CurrentPresetNameShown());
+    text = WithName(LangText(Zh(kDataCameInCn), En(kDataCameInEn)), CurrentPresetNameShown());
   } else {
-    text = LangText(kReadUndoneCn, kReadUndoneEn);
+    text = LangText(Zh(kReadUndoneCn), En(kReadUndoneEn));
   }
-  ShowMsgBox(text, MSGBOX_TYPE_OK, LangPromptCode());
+  ShowMsgBox(text, MSGBOX_TYPE_OK | MSGBOX_READ_FIRST, LangPromptCode());
 }
 
 // ---- Messages and commands ----------------------------------------------------------

@@ -351,9 +351,12 @@ private:
   // The exit question as `state` calls for it: save and exit, exit, or
   // stay; while the device's data are read, quit without saving or stay.
   // During a transfer it first says what leaving now leaves: go on, or
-  // stay (the transfer runs to its end).
-  ExitAnswer AskExit(const ExitState& state);
-  // What changed since the question was asked about `asked`.
+  // stay (the transfer runs to its end). `readFirst` (MSGBOX_READ_FIRST or
+  // 0) marks its message boxes, and is set once one was answered.
+  ExitAnswer AskExit(const ExitState& state, UINT& readFirst);
+  // The transfers' question: true to leave them where they are.
+  bool AskToLeaveTheTransfers(const ExitState& state, UINT& readFirst);
+  // What changed since the question was asked about `asked` (a box to be read first).
   void TellWhatChangedSince(const ExitState& asked);
   // The popup under `button` (its left edge, 2 pixels below), through the
   // popup presenter; the id chosen, 0 for none.

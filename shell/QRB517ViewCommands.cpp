@@ -12,6 +12,7 @@
 #include "shell/ProgramDlg.h"
 #include "shell/SharedObjects.h"
 #include "shell/VersionDlg.h"
+#include "model/LangText.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -83,7 +84,8 @@ void CQRB517View::OnHelp() {
     const QUrl file = QUrl::fromLocalFile(QString::fromStdString(path));
     if (GetUrlOpener().Open(file.toString().toStdString())) return;
   }
-  ShowMessageBox(chinese ? kHelpMissingCn : kHelpMissingEn, chinese ? "帮助" : "Help", MB_QUIT, 0, window());
+  ShowMessageBox(LangText(chinese, Zh(kHelpMissingCn), En(kHelpMissingEn)), LangText(chinese, Zh("帮助"), En("Help")),
+                 MB_QUIT, 0, window());
 }
 
 void CQRB517View::OnAbout() {

@@ -12,6 +12,7 @@
 #include "model/KTV_Data.h"
 #include "model/ShellGlobals.h"
 #include "model/SpeakerGroupTable.h"
+#include "model/LangText.h"
 #include "platform/Messages.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/Adv_Seting.h"
@@ -100,9 +101,9 @@ void CQRB517View::OnLongCommandDone(LPARAM result) {
         SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);
         m_pAdvanced->RefreshIpPort();
       }
-      AppMessageBox(LangText(g_strWifiResetOkCN, g_strWifiResetOkEN), MB_OK, MSG_PROMPT_AUTO);
+      AppMessageBox(LangText(Zh(g_strWifiResetOkCN), En(g_strWifiResetOkEN)), MB_OK, MSG_PROMPT_AUTO);
     } else {
-      AppMessageBox(LangText(g_strWifiResetFailCN, g_strWifiResetFailEN), MB_OK, MSG_PROMPT_AUTO);
+      AppMessageBox(LangText(Zh(g_strWifiResetFailCN), En(g_strWifiResetFailEN)), MB_OK, MSG_PROMPT_AUTO);
     }
   } else if (g_nLinkMode == LINK_MODE_NET) {
     // The module forgets its address: the link is closed by its mode, and
@@ -110,6 +111,6 @@ void CQRB517View::OnLongCommandDone(LPARAM result) {
     SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);
     if (IsConnected()) CloseCurrentLink();
     SetDeviceAddress(DEFAULT_DEVICE_IP, DEFAULT_DEVICE_PORT);
-    AppMessageBox(LangText(g_strWifiFailCN, g_strWifiFailEN), MB_OK, MSG_PROMPT_AUTO);
+    AppMessageBox(LangText(Zh(g_strWifiFailCN), En(g_strWifiFailEN)), MB_OK, MSG_PROMPT_AUTO);
   }
 }

@@ -4,6 +4,7 @@
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/SharedObjects.h"
+#include "model/LangText.h"
 
 #include <QPainter>
 
@@ -23,13 +24,13 @@ BOOL CReMap_Dlg::OnInitDialog() {
   StyleLinkDialogLabel(m_text);
   for (CBitButton* button : {&m_empty, &m_default, &m_cancel}) StyleLinkDialogButton(*button);
   const bool chinese = g_bChinese != 0;
-  const char* caption = chinese ? g_strPromptCN : g_strPromptEN;
+  const std::string caption = LangText(chinese, Zh(g_strPromptCN), En(g_strPromptEN));
   SetWindowText(caption);
-  setWindowTitle(QString::fromUtf8(caption));
-  m_text.SetText(chinese ? "输出配置清空或恢复默认" : "The output map emptied or restore default");
-  m_empty.SetWindowText(chinese ? "清空" : "Emptied");
-  m_default.SetWindowText(chinese ? "默认" : "Default");
-  m_cancel.SetWindowText(chinese ? "取消" : "Cancel");
+  setWindowTitle(QString::fromStdString(caption));
+  m_text.SetText(LangText(chinese, Zh("输出配置清空或恢复默认"), En("The output map emptied or restore default")));
+  m_empty.SetWindowText(LangText(chinese, Zh("清空"), En("Emptied")));
+  m_default.SetWindowText(LangText(chinese, Zh("默认"), En("Default")));
+  m_cancel.SetWindowText(LangText(chinese, Zh("取消"), En("Cancel")));
   return TRUE;
 }
 

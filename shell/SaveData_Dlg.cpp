@@ -5,6 +5,7 @@
 #include "shell/LinkDialogLook.h"
 #include "shell/SharedObjects.h"
 #include "shell/TransferCover.h"
+#include "model/LangText.h"
 
 #include <QPainter>
 
@@ -24,13 +25,13 @@ void CSaveData_Dlg::DoDataExchange() {
 BOOL CSaveData_Dlg::OnInitDialog() {
   CDialogWindow::OnInitDialog();
   const bool chinese = g_bChinese != 0;
-  setWindowTitle(QString::fromUtf8(chinese ? g_strPromptCN : g_strPromptEN));
+  setWindowTitle(QString::fromStdString(LangText(chinese, Zh(g_strPromptCN), En(g_strPromptEN))));
   StyleLinkDialogLabel(m_question);
   for (CBitButton* button : {&m_yes, &m_no, &m_cancel}) StyleLinkDialogButton(*button);
-  m_question.SetText(chinese ? "是否保存当前场景文件?" : "Whether to save the current Presets file?");
-  m_yes.SetWindowText(chinese ? "是" : "YES");
-  m_no.SetWindowText(chinese ? "否" : "NO");
-  m_cancel.SetWindowText(chinese ? "取消" : "Cancel");
+  m_question.SetText(LangText(chinese, Zh("是否保存当前场景文件?"), En("Whether to save the current Presets file?")));
+  m_yes.SetWindowText(LangText(chinese, Zh("是"), En("YES")));
+  m_no.SetWindowText(LangText(chinese, Zh("否"), En("NO")));
+  m_cancel.SetWindowText(LangText(chinese, Zh("取消"), En("Cancel")));
   m_nResult = 1;
   return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
+#include "model/LangText.h"
 
 CSaveDlg::CSaveDlg(QWidget* parent) : CGroundDialog(IDD_SAVE_DLG, parent) {}
 
@@ -38,11 +39,11 @@ BOOL CSaveDlg::OnInitDialog() {
 void CSaveDlg::SetTexts() {
   const bool chinese = g_bChinese != 0;
   const std::string number = std::to_string(m_nNumber);
-  m_strLabel = chinese ? "序号:" + number : "No." + number;
+  m_strLabel = LangText(chinese, Zh("序号:" + number), En("No." + number));
   m_label.SetWindowText(m_strLabel);
-  m_ok.SetWindowText(chinese ? "确定" : "OK");
-  m_cancel.SetWindowText(chinese ? "取消" : "Cancel");
-  setWindowTitle(QString::fromUtf8(chinese ? "请输入场景名" : "Please enter the preset name"));
+  m_ok.SetWindowText(LangText(chinese, Zh("确定"), En("OK")));
+  m_cancel.SetWindowText(LangText(chinese, Zh("取消"), En("Cancel")));
+  setWindowTitle(QString::fromStdString(LangText(chinese, Zh("请输入场景名"), En("Please enter the preset name"))));
 }
 
 void CSaveDlg::OnOK() {

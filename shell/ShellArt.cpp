@@ -3,6 +3,7 @@
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
+#include "model/LangText.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -47,7 +48,8 @@ QImage CShellArt::Title(bool chinese) {
   p.drawText(QRect(14, 0, 132, 24), Qt::AlignLeft | Qt::AlignBottom, "MQ-T3");
   p.setPen(QColor(0x8a, 0x93, 0xa3));
   p.setFont(MakeFont(chinese ? "微软雅黑" : "Arial", -11, 400));
-  p.drawText(QRect(14, 24, 132, 16), Qt::AlignLeft | Qt::AlignTop, chinese ? "数字音频处理器" : "DSP EDITOR");
+  p.drawText(QRect(14, 24, 132, 16), Qt::AlignLeft | Qt::AlignTop,
+             QString::fromStdString(LangText(chinese, Zh("数字音频处理器"), En("DSP EDITOR"))));
   return image;
 }
 
@@ -83,7 +85,8 @@ QImage CShellArt::PresetPlate(bool chinese, bool checked) {
   p.drawRoundedRect(r, 4, 4);
   p.setPen(QColor(0x8a, 0x93, 0xa3));
   p.setFont(MakeFont(chinese ? "微软雅黑" : "Arial", -11, 600));
-  p.drawText(QRect(6, 0, 46, 26), Qt::AlignVCenter | Qt::AlignLeft, chinese ? "场景" : "PRESET");
+  p.drawText(QRect(6, 0, 46, 26), Qt::AlignVCenter | Qt::AlignLeft,
+             QString::fromStdString(LangText(chinese, Zh("场景"), En("PRESET"))));
   p.setPen(QColor(0x3a, 0x41, 0x4d));
   p.drawLine(QPointF(51.5, 5), QPointF(51.5, 21));
   return image;
@@ -102,7 +105,8 @@ QImage CShellArt::PlaceholderCaption(const PlaceholderArt& art, bool chinese) {
   QPainter p(&image);
   p.setPen(QColor(0x8a, 0x93, 0xa3));
   p.setFont(MakeFont(chinese ? "微软雅黑" : "Arial", -22, 600));
-  p.drawText(image.rect(), Qt::AlignCenter, QString::fromUtf8(chinese ? art.chinese : art.english));
+  p.drawText(image.rect(), Qt::AlignCenter,
+             QString::fromStdString(LangText(chinese, Zh(art.chinese), En(art.english))));
   return image;
 }
 

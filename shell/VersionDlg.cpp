@@ -10,6 +10,7 @@
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
+#include "model/LangText.h"
 
 #include <QPainter>
 
@@ -54,12 +55,12 @@ CVersionDlg::~CVersionDlg() = default;
 std::string CVersionDlg::DeviceVersionLine() {
   const std::string held = DeviceVersionText();
   const std::string version = BytesToString(reinterpret_cast<const BYTE*>(held.data()), DEV_VERSION_SIZE);
-  return (g_bChinese ? "设备版本 " : "Device version ") + version;
+  return (LangText(Zh("设备版本 "), En("Device version "))) + version;
 }
 
 std::string CVersionDlg::SoftwareVersionLine() {
-  std::string line = g_bChinese ? "软件版本 " : "Software version ";
-  line += g_bChinese ? kSoftwareVersionCn : kSoftwareVersionEn;
+  std::string line = LangText(Zh("软件版本 "), En("Software version "));
+  line += LangText(Zh(kSoftwareVersionCn), En(kSoftwareVersionEn));
   return line;
 }
 
@@ -83,9 +84,9 @@ BOOL CVersionDlg::OnInitDialog() {
   const bool chinese = g_bChinese != 0;
   // Whatever update was under way is over once the version box opens.
   g_bUpdating = 0;
-  setWindowTitle(QString::fromUtf8(chinese ? "关于" : "About"));
-  m_help.SetWindowText(chinese ? "帮助" : "Help");
-  m_quit.SetWindowText(chinese ? "退出" : "Quit");
+  setWindowTitle(QString::fromStdString(LangText(chinese, Zh("关于"), En("About"))));
+  m_help.SetWindowText(LangText(chinese, Zh("帮助"), En("Help")));
+  m_quit.SetWindowText(LangText(chinese, Zh("退出"), En("Quit")));
   m_device.SetText(DeviceVersionLine());
   m_software.SetText(SoftwareVersionLine());
   return TRUE;

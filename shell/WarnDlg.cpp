@@ -4,6 +4,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
+#include "model/LangText.h"
 
 #include <QPainter>
 
@@ -20,7 +21,7 @@ BOOL CWarnDlg::OnInitDialog() {
   StyleLinkDialogLabel(m_text);
   StyleLinkDialogButton(m_quit);
   m_text.SetText(m_strText);
-  m_quit.SetWindowText(g_bChinese ? "退出" : "Quit");
+  m_quit.SetWindowText(LangText(Zh("退出"), En("Quit")));
   return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/PendingFile.h"
 #include "platform/SystemErrorText.h"
+#include "model/LangText.h"
 
 #include <xlsxwriter.h>
 
@@ -31,14 +32,14 @@ std::string Replaced(std::string text, const std::string& mark, const std::strin
 }
 
 std::string Say(const XlsxReason& reason, bool chinese, const std::string& first = {}, const std::string& second = {}) {
-  return Replaced(Replaced(chinese ? reason.chinese : reason.english, "%1", first), "%2", second);
+  return Replaced(Replaced(LangText(chinese, Zh(reason.chinese), En(reason.english)), "%1", first), "%2", second);
 }
 
 // The reason, then the system's own for it when it gave one.
 std::string SayWithSystemReason(const XlsxReason& reason, bool chinese, const CPendingFile& file) {
   const std::string system = SystemErrorText(file.SystemError(), chinese);
   if (system.empty()) return Say(reason, chinese);
-  return Say(reason, chinese) + (chinese ? "：" : ": ") + system;
+  return Say(reason, chinese) + LangText(chinese, Zh("："), En(": ")) + system;
 }
 
 bool TitlesUsable(const std::vector<std::string>& titles, bool chinese, std::string& error) {

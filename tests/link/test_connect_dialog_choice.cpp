@@ -74,7 +74,7 @@ TEST(ConnectDialogAddress, EachErrorHasItsOwnTextInBothLanguages) {
   EXPECT_NE(std::string::npos, port.find("65535"));
   EXPECT_NE(std::string(DeviceAddressErrorText(DeviceAddressError::Address, true)), address);
   EXPECT_NE(std::string(DeviceAddressErrorText(DeviceAddressError::Port, true)), port);
-  EXPECT_STREQ("", DeviceAddressErrorText(DeviceAddressError::None, false));
+  EXPECT_EQ("", DeviceAddressErrorText(DeviceAddressError::None, false));
 }
 
 class ConnectChoiceTest : public ::testing::Test {

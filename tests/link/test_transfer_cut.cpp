@@ -8,10 +8,14 @@
 // from the same records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "link/LinkGlobals.h"
+#include "link/TransferCut.h"
+#include "link/TransferCutNotice.h"
 #include "model/DataDefine.h"
 #include "model/ShellGlobals.h"
 #include "support/ConnectRig.h"
@@ -229,9 +233,9 @@ TEST_F(TransferCutTest, EveryTransferTheCutLeftUnfinishedIsTold) {
            " The device's output is switched off. On the device, input 3 is switched off. Input 3 keeps its old "
            "settings.\n\n" +
            storeNothing +
-           "\n\nOnce the device is connected again, the program shows what it holds. Once the device is connected "
-           "again, save the preset again. The program switches nothing back on by itself: switch the output on "
-           "with the master switch of the output page once the device holds what you want."},
+           "\n\nOnce the device is connected again, the program shows what it holds: save the preset again then. The "
+           "program switches nothing back on by itself: switch the output on with the master switch of the output "
+           "page once the device holds what you want."},
       {"an input through, then another cut before it began",
        [this] { view.SendMusicChannel(2), view.SendMusicChannel(3); }, 5, false,
        "Sending input 4 to the device did not finish. Nothing of it reached the device." + kShowsWhatItHolds},
@@ -272,7 +276,7 @@ TEST_F(TransferCutTest, LeavingNowIsToldFromTheRecordsAsTheyAre) {
     view.SetConnected(1);
     FileLoad()();
     GoTo(p.acked, p.onTheWire);
-    EXPECT_EQ(view.Transfers().LeavingText(false), p.says);
+    EXPECT_EQ(view.Transfers().LeavingNow().LeavingText(false), p.says);
     {
       CCriticalSectionGuard guard(g_csSendQueue);
       view.Command().ClearSendQueue();
@@ -284,17 +288,293 @@ TEST_F(TransferCutTest, LeavingNowIsToldFromTheRecordsAsTheyAre) {
   view.SendMusicChannel(2);
   view.WritePresetToDevice(2, TRUE);
   GoTo(2, false);
-  EXPECT_EQ(view.Transfers().LeavingText(false),
+  EXPECT_EQ(view.Transfers().LeavingNow().LeavingText(false),
             "Transfers with the device are under way (sending input 3, saving stored preset 2 on the device). If you "
             "leave now, they stop where they are. The device's output is switched off. On the device, input 3 is "
             "switched off. Input 3 keeps its old settings. Nothing of saving stored preset 2 on the device has "
             "reached the device yet." +
                 off + leave);
   EXPECT_EQ(
-      view.Transfers().LeavingText(true),
+      view.Transfers().LeavingNow().LeavingText(true),
       "正在与设备传输数据（发送输入3、保存第2组机器预置场景）。如果现在退出，传输将中止。设备的输出已关闭。设备上的"
       "输入3已关闭。输入3仍为原来的设置。设备尚未收到保存第2组机器预置场景的任何数据。软件退出后不会重新打开任何开关"
       "。是否仍然退出?");
+}
+
+// ---- Each sentence of what a cut left, in both languages -------------------------------
+
+using Parts = std::vector<TransferRecordPart>;
+
+Parts Times(int count, TransferRecordPart part) { return Parts(static_cast<size_t>(count), part); }
+
+Parts Joined(std::initializer_list<Parts> pieces) {
+  Parts out;
+  for (const Parts& piece : pieces) out.insert(out.end(), piece.begin(), piece.end());
+  return out;
+}
+
+const TransferRecordPart kMasterOff{TransferPart::MasterOff, 0};
+const TransferRecordPart kMasterBack{TransferPart::MasterBack, 0};
+TransferRecordPart ChannelsOf(int preset) { return {TransferPart::Channels, preset}; }
+TransferRecordPart NameOf(int preset) { return {TransferPart::Name, preset}; }
+TransferRecordPart SwitchOff(int index) { return {TransferPart::SwitchOff, index}; }
+TransferRecordPart SwitchOn(int index) { return {TransferPart::SwitchOn, index}; }
+
+// The working preset's channels, then every stored preset: its name (when
+// `named`) and its channels.
+Parts AllPresets(int workingRecords, bool named) {
+  Parts parts = Joined({{kMasterOff}, Times(workingRecords, ChannelsOf(0))});
+  for (int preset = 1; preset <= 6; ++preset) {
+    if (named) parts.push_back(NameOf(preset));
+    parts.push_back(ChannelsOf(preset));
+  }
+  parts.push_back(kMasterBack);
+  return parts;
+}
+
+// Records of each kind of transfer, a few of each where the full ones hold
+// many: what is said depends on which of them the device acknowledged and
+// whether the first one left was on the wire, not on how many there are.
+const Parts kFileLoad = Joined({{kMasterOff}, Times(2, ChannelsOf(0)), {kMasterBack}});
+const Parts kFileLoadOfOneRecord = {kMasterOff, ChannelsOf(0), kMasterBack};
+const Parts kStoredPreset3Load = Joined({{kMasterOff}, Times(2, ChannelsOf(3)), {NameOf(0), kMasterBack}});
+const Parts kStore4 = Joined({{NameOf(4)}, Times(2, ChannelsOf(4))});
+const Parts kStore4NameSecond = Joined({{{TransferPart::Other, 0}, NameOf(4)}, Times(2, ChannelsOf(4))});
+const Parts kInput2Send = {kMasterOff, SwitchOff(1), ChannelsOf(0), SwitchOn(1), kMasterBack};
+constexpr int kOutput3 = CTransferCut::kOutputSwitchBase + 2;
+constexpr int kOutput6 = CTransferCut::kOutputSwitchBase + 5;
+const Parts kOutputs3And6Send = {SwitchOff(kOutput3), ChannelsOf(0), SwitchOn(kOutput3),
+                                 SwitchOff(kOutput6), ChannelsOf(0), SwitchOn(kOutput6)};
+const Parts kOutputs3And6Together = {SwitchOff(kOutput3), SwitchOff(kOutput6), ChannelsOf(0),
+                                     ChannelsOf(0),       SwitchOn(kOutput3),  SwitchOn(kOutput6)};
+
+// What the device holds of a transfer by how far its records got, every
+// sentence in both languages: sure only of what the records prove, "may"
+// (可能) for what the record on the wire carries.
+TEST(TransferCutSentences, EachArrivalIsSaidInBothLanguages) {
+  const struct {
+    const char* name;
+    TransferKind kind;
+    int preset;
+    int channel;
+    Parts parts;
+    int left;  // records not acknowledged, from the end
+    bool onTheWire;
+    const char* en;
+    const char* zh;
+  } rows[] = {
+      // A preset file: the master switch, then the channels.
+      {"the switch off on the wire", TransferKind::PresetFileLoad, 0, 0, kFileLoad, 4, true,
+       " The device's output may have been switched off. Its channels are as they were.",
+       "设备的输出可能已被关闭。其通道数据未改变。"},
+      {"channels untouched", TransferKind::PresetFileLoad, 0, 0, kFileLoad, 3, false,
+       " The device's output is switched off. Its channels are as they were.", "设备的输出已关闭。其通道数据未改变。"},
+      {"the first channel record on the wire", TransferKind::PresetFileLoad, 0, 0, kFileLoad, 3, true,
+       " The device's output is switched off. Its channels may be partly the file's.",
+       "设备的输出已关闭。其通道数据可能部分为文件的。"},
+      {"channels partly", TransferKind::PresetFileLoad, 0, 0, kFileLoad, 2, false,
+       " The device's output is switched off. Its channels are partly the file's, partly what it held.",
+       "设备的输出已关闭。其通道数据部分为文件的，部分为原来的。"},
+      {"the last channel record on the wire", TransferKind::PresetFileLoad, 0, 0, kFileLoad, 2, true,
+       " The device's output is switched off. Its channels are partly or wholly the file's.",
+       "设备的输出已关闭。其通道数据部分或全部为文件的。"},
+      {"channels whole", TransferKind::PresetFileLoad, 0, 0, kFileLoad, 1, false,
+       " The device's output is switched off. Its channels are the file's.",
+       "设备的输出已关闭。其通道数据已是文件的。"},
+      {"the switch back on the wire", TransferKind::PresetFileLoad, 0, 0, kFileLoad, 1, true,
+       " The device's output may still be switched off. Its channels are the file's.",
+       "设备的输出可能仍处于关闭状态。其通道数据已是文件的。"},
+      {"the only channel record on the wire", TransferKind::PresetFileLoad, 0, 0, kFileLoadOfOneRecord, 2, true,
+       " The device's output is switched off. Its channels may be the file's.",
+       "设备的输出已关闭。其通道数据可能已是文件的。"},
+      // An all-presets file: the working preset, then each stored preset.
+      {"the working preset untouched", TransferKind::AllPresetsFileLoad, 0, 0, AllPresets(2, true), 15, false,
+       " The device's output is switched off. Its working preset is as it was. Its stored presets: 1, 2, 3, 4, 5, 6 as "
+       "they were.",
+       "设备的输出已关闭。其当前场景未改变。其机器预置场景：1、2、3、4、5、6未改变。"},
+      {"the working preset's first record on the wire", TransferKind::AllPresetsFileLoad, 0, 0, AllPresets(2, true), 15,
+       true,
+       " The device's output is switched off. Its working preset may be partly the file's. Its stored presets: 1, 2, "
+       "3, 4, 5, 6 as they were.",
+       "设备的输出已关闭。其当前场景可能部分为文件的。其机器预置场景：1、2、3、4、5、6未改变。"},
+      {"the working preset's only record on the wire", TransferKind::AllPresetsFileLoad, 0, 0, AllPresets(1, false), 8,
+       true,
+       " The device's output is switched off. Its working preset may be the file's. Its stored presets: 1, 2, 3, 4, "
+       "5, 6 as they were.",
+       "设备的输出已关闭。其当前场景可能已是文件的。其机器预置场景：1、2、3、4、5、6未改变。"},
+      {"stored preset 2's name on the wire", TransferKind::AllPresetsFileLoad, 0, 0, AllPresets(2, true), 11, true,
+       " The device's output is switched off. Its working preset is the file's. Its stored presets: 1 the file's; 2 "
+       "maybe partly the file's; 3, 4, 5, 6 as they were.",
+       "设备的输出已关闭。其当前场景已是文件的。其机器预置场景：1已是文件的；2可能部分为文件的；3、4、5、6未改变。"},
+      {"stored preset 2 partly", TransferKind::AllPresetsFileLoad, 0, 0, AllPresets(2, true), 10, false,
+       " The device's output is switched off. Its working preset is the file's. Its stored presets: 1 the file's; 2 "
+       "partly the file's; 3, 4, 5, 6 as they were.",
+       "设备的输出已关闭。其当前场景已是文件的。其机器预置场景：1已是文件的；2部分为文件的；3、4、5、6未改变。"},
+      {"stored preset 2's last record on the wire", TransferKind::AllPresetsFileLoad, 0, 0, AllPresets(2, true), 10,
+       true,
+       " The device's output is switched off. Its working preset is the file's. Its stored presets: 1 the file's; 2 "
+       "partly or wholly the file's; 3, 4, 5, 6 as they were.",
+       "设备的输出已关闭。其当前场景已是文件的。其机器预置场景：1已是文件的；2部分或全部为文件的；3、4、5、6未改变。"},
+      {"stored preset 1's only record on the wire", TransferKind::AllPresetsFileLoad, 0, 0, AllPresets(1, false), 7,
+       true,
+       " The device's output is switched off. Its working preset is the file's. Its stored presets: 1 maybe the "
+       "file's; 2, 3, 4, 5, 6 as they were.",
+       "设备的输出已关闭。其当前场景已是文件的。其机器预置场景：1可能已是文件的；2、3、4、5、6未改变。"},
+      // A stored preset read into the working one, which then takes its name.
+      {"a stored preset's channels untouched", TransferKind::StoredPresetLoad, 3, 0, kStoredPreset3Load, 4, false,
+       " The device's output is switched off. Its channels are as they were.", "设备的输出已关闭。其通道数据未改变。"},
+      {"a stored preset's last read on the wire", TransferKind::StoredPresetLoad, 3, 0, kStoredPreset3Load, 3, true,
+       " The device's output is switched off. Its channels are partly or wholly stored preset 3's, under its old name.",
+       "设备的输出已关闭。其通道数据部分或全部为第3组场景的，名称仍是原来的。"},
+      {"a stored preset's name unsent", TransferKind::StoredPresetLoad, 3, 0, kStoredPreset3Load, 2, false,
+       " The device's output is switched off. Its channels are stored preset 3's, under its old name.",
+       "设备的输出已关闭。其通道数据已是第3组场景的，名称仍是原来的。"},
+      {"a stored preset's name on the wire", TransferKind::StoredPresetLoad, 3, 0, kStoredPreset3Load, 2, true,
+       " The device's output is switched off. Its channels are stored preset 3's, maybe still under its old name.",
+       "设备的输出已关闭。其通道数据已是第3组场景的，名称可能仍是原来的。"},
+      // A store: the stored preset's name, then its channels.
+      {"a store's name on the wire", TransferKind::PresetStore, 4, 0, kStore4, 3, true,
+       " Stored preset 4 may have its new name. Its channels are as they were.",
+       "第4组场景可能已改为新名称。其通道数据未改变。"},
+      {"a store's name unsent", TransferKind::PresetStore, 4, 0, kStore4NameSecond, 3, false,
+       " Stored preset 4 keeps its old name. Its channels are as they were.",
+       "第4组场景仍为原来的名称。其通道数据未改变。"},
+      {"a store's last channel record on the wire", TransferKind::PresetStore, 4, 0, kStore4, 1, true,
+       " Stored preset 4 has its new name. Its channels are partly or wholly the working preset's.",
+       "第4组场景已改为新名称。其通道数据部分或全部为当前场景的。"},
+      // An input sent whole: switched off, its block, on again.
+      {"an input's switch off on the wire", TransferKind::MusicChannelSend, 0, 1, kInput2Send, 4, true,
+       " The device's output is switched off. On the device, input 2 may be switched off. Input 2 keeps its old "
+       "settings.",
+       "设备的输出已关闭。设备上的输入2可能已关闭。输入2仍为原来的设置。"},
+      {"an input's block unsent", TransferKind::MusicChannelSend, 0, 1, kInput2Send, 3, false,
+       " The device's output is switched off. On the device, input 2 is switched off. Input 2 keeps its old settings.",
+       "设备的输出已关闭。设备上的输入2已关闭。输入2仍为原来的设置。"},
+      {"an input's block on the wire", TransferKind::MusicChannelSend, 0, 1, kInput2Send, 3, true,
+       " The device's output is switched off. On the device, input 2 is switched off. Input 2 may not hold its new "
+       "settings.",
+       "设备的输出已关闭。设备上的输入2已关闭。输入2可能还没有新的设置。"},
+      {"an input's switch back on the wire", TransferKind::MusicChannelSend, 0, 1, kInput2Send, 2, true,
+       " The device's output is switched off. On the device, input 2 may be switched off.",
+       "设备的输出已关闭。设备上的输入2可能已关闭。"},
+      // Outputs sent whole, each switched off, sent and on again.
+      {"the outputs' blocks unsent", TransferKind::OutputChannelSend, 0, 0, kOutputs3And6Send, 5, false,
+       " On the device, output 3 is switched off. The outputs keep their old settings.",
+       "设备上的输出3已关闭。这些输出仍为原来的设置。"},
+      {"two outputs off", TransferKind::OutputChannelSend, 0, 0, kOutputs3And6Together, 4, false,
+       " On the device, output 3 and output 6 are switched off. The outputs keep their old settings.",
+       "设备上的输出3、输出6已关闭。这些输出仍为原来的设置。"},
+      {"the second output's block unsent", TransferKind::OutputChannelSend, 0, 0, kOutputs3And6Send, 2, false,
+       " On the device, output 6 is switched off. Not every output holds its new settings.",
+       "设备上的输出6已关闭。并非每个输出都已有新的设置。"},
+      {"the last output's block on the wire", TransferKind::OutputChannelSend, 0, 0, kOutputs3And6Send, 2, true,
+       " On the device, output 6 is switched off. An output may not hold its new settings.",
+       "设备上的输出6已关闭。某个输出可能还没有新的设置。"},
+      // The stored presets read for a file change nothing on the device.
+      {"a read for a file", TransferKind::AllPresetsRead, 0, 0, Times(2, ChannelsOf(1)), 1, false,
+       " The device is as it was.", "设备未改变。"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CTransferCut cut(row.kind, row.preset, row.channel, row.parts);
+    cut.SetCut(row.left, row.onTheWire, false);
+    EXPECT_EQ(cut.StateText(false), row.en);
+    EXPECT_EQ(cut.StateText(true), row.zh);
+  }
+}
+
+// However many transfers a cut leaves to do again once the device is back,
+// "Once the device is connected again" is said once, with all there is to
+// do then, in both languages.
+TEST(TransferCutSentences, OnceTheDeviceIsBackIsSaidOnce) {
+  const auto cutAt = [](TransferKind kind, const Parts& parts, int left) {
+    CTransferCut cut(kind, 2, 2, parts);
+    cut.SetCut(left, false, false);
+    return cut;
+  };
+  const CTransferCut input = cutAt(TransferKind::MusicChannelSend, kInput2Send, 5);
+  const CTransferCut file = cutAt(TransferKind::PresetFileLoad, kFileLoad, 4);
+  const CTransferCut store = cutAt(TransferKind::PresetStore, kStore4, 3);
+  const CTransferCut read = cutAt(TransferKind::AllPresetsRead, Times(2, ChannelsOf(1)), 2);
+  const std::string inputNothing = "Sending input 3 to the device did not finish. Nothing of it reached the device.";
+  const std::string fileNothing =
+      "The preset file was not loaded to the device whole. Nothing of it reached the device.";
+  const std::string storeNothing =
+      "Saving stored preset 2 on the device did not finish. Nothing of it reached the device.";
+  const std::string readNothing =
+      "Reading the device's stored presets for the file did not finish: no file was written. Nothing of it reached "
+      "the device.";
+  const struct {
+    const char* name;
+    std::vector<CTransferCut> cuts;
+    std::string en;
+    std::string zh;
+  } cases[] = {
+      {"an input and a store",
+       {input, store},
+       inputNothing + "\n\n" + storeNothing +
+           "\n\nOnce the device is connected again, the program shows what it holds: save the preset again then.",
+       "输入3未能完整发送到设备。设备未收到任何数据。\n\n保存第2组机器预置场景未完成。设备未收到任何数据。\n\n设备重新"
+       "连"
+       "接后，软件将显示设备中的数据：届时请重新保存该场景。"},
+      {"a store and a read",
+       {store, read},
+       storeNothing + "\n\n" + readNothing +
+           "\n\nOnce the device is connected again, save the preset again and save the presets to a file again.",
+       "保存第2组机器预置场景未完成。设备未收到任何数据。\n\n读取设备的机器预置场景未完成：没有保存文件。设备未收到任何"
+       "数"
+       "据。\n\n设备重新连接后，请重新保存该场景，并重新保存场景文件。"},
+      {"a file, an input and a store",
+       {file, input, store},
+       fileNothing + "\n\n" + inputNothing + "\n\n" + storeNothing +
+           "\n\nOnce the device is connected again, the program shows what it holds: load the file again and save the "
+           "preset again then.",
+       "预置文件未能完整载入设备。设备未收到任何数据。\n\n输入3未能完整发送到设备。设备未收到任何数据。\n\n保存第2组机"
+       "器"
+       "预置场景未完成。设备未收到任何数据。\n\n设备重新连接后，软件将显示设备中的数据：届时请重新载入该文件，并重新保"
+       "存"
+       "该场景。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CTransferCutNotice notice(c.cuts);
+    EXPECT_EQ(notice.Text(false), c.en);
+    EXPECT_EQ(notice.Text(true), c.zh);
+  }
+}
+
+// What leaving now would leave, in kind: a transfer's progress (one more
+// record, one more stored preset) leaves it as it was; the transfer
+// reaching the device, or one of several ending, changes it.
+TEST_F(TransferCutTest, WhatLeavingLeavesChangesInKindOnlyAsTheTransfersReachTheDeviceOrEnd) {
+  using Kind = CTransferCutNotice::LeavingKind;
+  view.SetConnected(1);
+  view.DownloadAllPresets();
+  std::vector<Kind> kinds;
+  const auto now = [&](int acked, bool onTheWire) {
+    GoTo(acked, onTheWire);
+    kinds.push_back(view.Transfers().LeavingNow().KindOfLeaving());
+  };
+  now(0, false);
+  EXPECT_EQ(kinds.back(), (Kind{1, false, false})) << "nothing reached yet";
+  now(0, true);
+  EXPECT_EQ(kinds.back(), (Kind{1, true, true})) << "the master switch's off on the wire";
+  for (int record = 1; record < 40; ++record) now(1, record % 2 == 0);
+  EXPECT_EQ(std::count(kinds.begin() + 1, kinds.end(), kinds[1]), static_cast<long>(kinds.size() - 1))
+      << "the transfer's progress alone changed what leaving leaves";
+  view.SendMusicChannel(2);
+  now(0, false);
+  EXPECT_EQ(kinds.back(), (Kind{2, true, true})) << "another transfer queued behind";
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    while (view.Transfers().TransferUnderWay() != 0 && view.Transfers().LeavingNow().KindOfLeaving().transfers == 2)
+      view.Command().RemoveHead();
+  }
+  EXPECT_EQ(view.Transfers().LeavingNow().KindOfLeaving().transfers, 1u) << "the first transfer ended";
+  {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    view.Command().ClearSendQueue();
+  }
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ TEST(LinkErrors, EveryReasonHasItsOwnTextInBothLanguages) {
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "two reasons read the same";
   }
-  EXPECT_STREQ(LinkErrorText(LinkError::None, FALSE), "");
+  EXPECT_EQ(LinkErrorText(LinkError::None, FALSE), "");
 }
 
 }  // namespace

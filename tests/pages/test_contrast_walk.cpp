@@ -7,6 +7,7 @@
 // program's images) and measured on the window's pixels at its real size.
 // Set KTV_SAVE_CONTRAST_PNG to a folder to save the windows walked.
 #include "model/DataDefine.h"
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "pages/All_Link_Dlg.h"
 #include "pages/CH_Link_Dlg.h"
@@ -50,6 +51,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KTV_SUITE_ID {
@@ -115,27 +117,29 @@ public:
           r.caption.clear();
           r.captionZh.clear();
         },
-        Pick(recipe.caption, recipe.captionZh, chinese));
+        RecipeText(chinese, Zh(recipe.captionZh), En(recipe.caption)));
     for (size_t i = 0; i < recipe.groups.size(); ++i)
       without(
           [i](ImageRecipe& r) {
             r.groups[i].text.clear();
             r.groups[i].textZh.clear();
           },
-          Pick(recipe.groups[i].text, recipe.groups[i].textZh, chinese));
+          RecipeText(chinese, Zh(recipe.groups[i].textZh), En(recipe.groups[i].text)));
     for (size_t i = 0; i < recipe.labels.size(); ++i)
       without(
           [i](ImageRecipe& r) {
             r.labels[i].text.clear();
             r.labels[i].textZh.clear();
           },
-          Pick(recipe.labels[i].text, recipe.labels[i].textZh, chinese));
+          RecipeText(chinese, Zh(recipe.labels[i].textZh), En(recipe.labels[i].text)));
     return m_cache.emplace(key, std::move(texts)).first->second;
   }
 
 private:
-  static std::string Pick(const std::string& en, const std::string& zh, bool chinese) {
-    return chinese && !zh.empty() ? zh : en;
+  // A recipe's text in the language asked for; one with no Chinese text shows its English one.
+  static std::string RecipeText(bool chinese, Zh zh, En en) {
+    const bool hasChinese = !zh.text.empty();
+    return LangText(chinese && hasChinese, std::move(zh), std::move(en));
   }
   static QRect ChangedArea(const QImage& a, const QImage& b) {
     QRect changed;

@@ -141,8 +141,14 @@ protected:
       ShowModalWindow(box);
       told.push_back(box.GetText());
       usable.push_back(box.isEnabled());
-      Click(firstButton ? *box.FirstButton() : *box.SecondButton());
+      ClickOnceItTakesInput(box, firstButton ? *box.FirstButton() : *box.SecondButton());
     });
+  }
+  // A box to be read first (MB_READ_FIRST) takes no click for its first
+  // second: the click waits until it takes input.
+  static void ClickOnceItTakesInput(CMessageBox& box, QWidget& button) {
+    PumpUntil([&box] { return !box.IsTakingNoInput(); });
+    Click(button);
   }
   static void Click(QWidget& w, Qt::MouseButton button = Qt::LeftButton) {
     SendClick(&w, QPoint(w.width() / 2, w.height() / 2), button);

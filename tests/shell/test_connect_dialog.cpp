@@ -137,7 +137,7 @@ TEST_F(ConnectDialogTest, RadiosSwitchTheLists) {
 struct BadAddressCase {
   const char* address;
   const char* port;
-  const char* reason;
+  std::string reason;
   bool addressInError;
 };
 
@@ -145,8 +145,8 @@ struct BadAddressCase {
 // the field in error takes the focus, nothing is pinged or connected; a
 // good address then connects and the device is read.
 TEST_F(ConnectDialogTest, MalformedAddressOrPortIsRefusedBeforeAnythingIsPinged) {
-  const char* const badAddress = DeviceAddressErrorText(DeviceAddressError::Address, false);
-  const char* const badPort = DeviceAddressErrorText(DeviceAddressError::Port, false);
+  const std::string badAddress = DeviceAddressErrorText(DeviceAddressError::Address, false);
+  const std::string badPort = DeviceAddressErrorText(DeviceAddressError::Port, false);
   const BadAddressCase cases[] = {
       {"127.0.0", "", badAddress, true},  {"127.0.0.256", "", badAddress, true},  {"localhost", "", badAddress, true},
       {"127.0.0.1", "0", badPort, false}, {"127.0.0.1", "65536", badPort, false}, {"127.0.0.1", "88a9", badPort, false},

@@ -140,10 +140,10 @@ TEST_P(EachExit, NeverSavesAPresetTheReadHasNotBrought) {
   answers.On<CMessageBox>([&](CMessageBox& box) {
     ShowModalWindow(box);
     // The link's notice as the device went, kept until the question was answered.
-    if (IsNotice(box)) return Click(*box.FirstButton());
+    if (IsNotice(box)) return ClickOnceItTakesInput(box, *box.FirstButton());
     told.push_back(box.GetText());
     usable.push_back(box.isEnabled());
-    Click(c.answer == QuitBox::Quit ? *box.FirstButton() : *box.SecondButton());
+    ClickOnceItTakesInput(box, c.answer == QuitBox::Quit ? *box.FirstButton() : *box.SecondButton());
   });
   if (c.moment == ExitMoment::DuringTheRead) StartTheReadHeld();
   ShowRealBoxes();
@@ -219,14 +219,14 @@ TEST_P(ExitAskedAgain, ItsAnswerActsOnlyOnWhatItWasAskedAbout) {
   answers.On<CMessageBox>([&](CMessageBox& box) {
     ShowModalWindow(box);
     // The link's notice as the device went, kept until the question was answered.
-    if (box.GetText() == "Connection failure!") return Click(*box.FirstButton());
+    if (box.GetText() == "Connection failure!") return ClickOnceItTakesInput(box, *box.FirstButton());
     told.push_back(box.GetText());
-    if (IsNotice(box)) return Click(*box.FirstButton());
+    if (IsNotice(box)) return ClickOnceItTakesInput(box, *box.FirstButton());
     // The quit-or-stay question of the read: the data come in while it is open.
     ASSERT_TRUE(LetTheHeldReadEnd());
     deviceName = View().CurrentPresetNameShown();
     ShowRealBoxes();
-    Click(*box.FirstButton());
+    ClickOnceItTakesInput(box, *box.FirstButton());
   });
   if (c.askedDuringTheRead) StartTheReadHeld();
   ShowRealBoxes();
@@ -278,7 +278,7 @@ TEST_F(ExitDuringARead, ASaveChosenWhileAReadRunsIsRefusedBeforeAnyQuestion) {
     answers.On<CMessageBox>([&](CMessageBox& box) {
       ShowModalWindow(box);
       shown.push_back(box.GetText());
-      Click(*box.FirstButton());
+      ClickOnceItTakesInput(box, *box.FirstButton());
     });
     ShowRealBoxes();
     const BOOL saved = file == path ? View().SavePresetFile() : View().SaveOutputMapFile();
@@ -314,9 +314,9 @@ TEST_F(ExitDuringARead, ASaveWhoseDialogWasOpenWhileTheDataCameInAsksAgain) {
       });
       answers.On<CMessageBox>([&](CMessageBox& box) {
         ShowModalWindow(box);
-        if (IsNotice(box)) return Click(*box.FirstButton());
+        if (IsNotice(box)) return ClickOnceItTakesInput(box, *box.FirstButton());
         asked.push_back(box.GetText());
-        Click(yes ? *box.FirstButton() : *box.SecondButton());
+        ClickOnceItTakesInput(box, yes ? *box.FirstButton() : *box.SecondButton());
       });
       ShowRealBoxes();
       const BOOL saved = file == path ? View().SavePresetFile() : View().SaveOutputMapFile();

@@ -5,9 +5,12 @@
 // (the device keeps its output off and part of the file, and nothing more
 // reaches it); staying lets it run to its end. An answer given after the
 // transfer ended, or after the link closed, is not acted on: the person
-// hears what changed and is asked the exit question as it stands now; one
-// given after the transfer went on is asked again with what leaving would
-// leave then.
+// hears what changed and is asked the exit question as it stands now. The
+// transfer's progress while the question is open (one more record, one
+// more stored preset, however slow the device) is no reason to ask again:
+// a Yes leaves. Only what leaving would leave changing in kind (one of the
+// transfers ended) asks once more, and that question, opening right after
+// the answer, takes no key or click meant for the one before.
 #include "DeviceDialogRig.h"
 
 #include "protocol/SystemLayout.h"
@@ -19,6 +22,7 @@
 
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,11 +39,6 @@ const char* const kLeavingEn =
 const char* const kLeavingCn =
     "正在与设备传输数据（将预置文件载入设备）。如果现在退出，传输将中止。设备的输出已关闭。其通道数据部分为文件的，部分"
     "为原来的。软件退出后不会重新打开任何开关。是否仍然退出?";
-// The master switch going back on, on the wire: every channel in.
-const char* const kWentOnEn =
-    "While the question was open, the transfer went on. A transfer with the device is under way (loading a preset "
-    "file to the device). If you leave now, it stops where it is. The device's output may still be switched off. "
-    "Its channels are the file's. Once the program has left, nothing is switched back on. Leave all the same?";
 const char* const kEndedEn = "While the question was open, the transfer with the device ended.";
 const char* const kClosedEn =
     "While the question was open, the link to the device closed before the transfer with it ended.";
@@ -69,7 +68,7 @@ protected:
     ASSERT_TRUE(WaitForTheHeldReply());
     ASSERT_TRUE(Covered());
     ASSERT_EQ(DeviceMaster(), 0);
-    SetMessageBoxPresenter(&m_boxes);
+    UseTheProgramsBoxes();
   }
   // The held answer goes; the transfer runs to its end.
   testing::AssertionResult LetTheTransferEnd() {
@@ -93,10 +92,21 @@ protected:
       ShowModalWindow(box);
       told.push_back(box.GetText());
       meanwhile(told);
-      Click(*box.FirstButton());
+      ClickOnceItTakesInput(box, *box.FirstButton());
     });
   }
+  // The program's own message boxes answer the exit.
+  void UseTheProgramsBoxes() { SetMessageBoxPresenter(&m_boxes); }
   CMainFrame& Frame() { return *rig->App().GetMainFrame(); }
+  // The program has left: its window gone, its link shut, and nothing
+  // reaches the device afterwards, whatever it answers.
+  void ExpectTheProgramLeft() {
+    EXPECT_FALSE(Frame().isVisible());
+    ASSERT_TRUE(View().HasShutDownLink());
+    const size_t left = Mark();
+    sim->ReleaseHeldReplies();
+    EXPECT_EQ(Mark(), left) << "sent after the program left";
+  }
   BYTE DeviceMaster() const { return sim->Device().State().sys[SYS_MASTER_ON]; }
 
   CPlatformTempDir folder;
@@ -217,10 +227,10 @@ INSTANTIATE_TEST_SUITE_P(Changes, AnsweredAfterAChange,
                          [](const testing::TestParamInfo<ChangedCase>& info) { return std::string(info.param.name); });
 
 // The transfer goes on while the question is open, from output 4's block
-// to the master switch going back on: the answer was given to what leaving
-// would have left then, so the question is asked again with what it would
-// leave now, and that answer acts.
-TEST_F(ExitDuringATransfer, AnAnswerGivenAfterTheTransferWentOnIsAskedAgain) {
+// to the master switch's going back on the wire: what leaving leaves is
+// the same in kind (the output off, or maybe still off, with part of the
+// file), so the answer acts: the program leaves and the transfer stops.
+TEST_F(ExitDuringATransfer, AnAnswerGivenAsTheTransferWentOnIsActedOn) {
   StartTheTransferHeld();
   if (HasFatalFailure()) return;
   std::vector<std::string> told;
@@ -233,14 +243,126 @@ TEST_F(ExitDuringATransfer, AnAnswerGivenAfterTheTransferWentOnIsAskedAgain) {
   AnswerTheExitQuestion(SAVE_DATA_NO);
   Frame().close();
   PumpEvents();
-  EXPECT_EQ(told, (std::vector<std::string>{kLeavingEn, kWentOnEn}));
+  EXPECT_EQ(told, std::vector<std::string>{kLeavingEn});
+  EXPECT_EQ(exitQuestions, 1);
+  ExpectTheProgramLeft();
+}
+
+// Two transfers: the file's load, and input 3 sent whole behind it. The
+// load ends while the question is open, the input's switch going off: what
+// leaving would leave changed in kind, so the question is asked once more,
+// saying so. It opens right after the answer: a key and a click meant for
+// the first leave it open and unanswered; once it takes input, leave.
+TEST_F(ExitDuringATransfer, AQuestionAskedAgainTakesNoKeyOrClickMeantForTheOneBefore) {
+  StartTheTransferHeld();
+  if (HasFatalFailure()) return;
+  View().Transfers().SendMusicChannel(View().PassDoor(UserSend::ChannelBlock), 2);
+  std::vector<std::string> told;
+  bool openAfterEarlyInput = false;
+  answers.On<CMessageBox>([&](CMessageBox& box) {
+    ShowModalWindow(box);
+    told.push_back(box.GetText());
+    if (told.size() == 1) {
+      HoldNextReply(DevsimMatch::ItemWrite(kDevsimTypeMusic, 2));
+      sim->ReleaseHeldReplies();
+      ASSERT_TRUE(WaitForTheHeldReply());
+      return Click(*box.FirstButton());
+    }
+    SendKeyStrokeToWindow(&box, Qt::Key_Return);
+    Click(*box.FirstButton());
+    openAfterEarlyInput = !box.IsEnded();
+    ClickOnceItTakesInput(box, *box.FirstButton());
+  });
+  AnswerTheExitQuestion(SAVE_DATA_NO);
+  Frame().close();
+  PumpEvents();
+  ASSERT_EQ(told.size(), 2u) << testing::PrintToString(told);
+  EXPECT_EQ(told[0].rfind("Transfers with the device are under way (loading a preset file to the device, sending "
+                          "input 3). If you leave now, they stop where they are.",
+                          0),
+            0u)
+      << told[0];
+  EXPECT_EQ(told[1],
+            "While the question was open, one of the transfers ended. A transfer with the device is under way (sending "
+            "input 3). If you leave now, it stops where it is. The device's output is switched off. On the device, "
+            "input 3 may be switched off. Input 3 keeps its old settings. Once the program has left, nothing is "
+            "switched back on. Leave all the same?");
+  EXPECT_TRUE(openAfterEarlyInput) << "a key or click meant for the first question answered the second unread";
+  EXPECT_EQ(exitQuestions, 1);
+  ExpectTheProgramLeft();
+}
+
+// An all-presets file loads to a slow device (each write answered after
+// 100 ms); the person answers Yes 1.5 s or 3 s after the question opens,
+// while the stored presets go by one after another. The answer acts: one
+// question, in the program's language, and the program leaves with the
+// device's output off as the transfer left it.
+struct SlowCase {
+  const char* name;
+  int chinese;
+  int recordsMeanwhile;  // writes the device answers while the question is open: 100 ms each
+};
+
+class ExitDuringASlowTransfer : public ExitDuringATransfer, public testing::WithParamInterface<SlowCase> {
+protected:
+  size_t Writes() const {
+    const std::vector<DevsimFrame> frames = sim->Requests();
+    return static_cast<size_t>(
+        std::count_if(frames.begin(), frames.end(), [](const DevsimFrame& f) { return f.Command() == kDevsimWrite; }));
+  }
+};
+
+TEST_P(ExitDuringASlowTransfer, ALeaveGivenAfterSomeSecondsIsActedOn) {
+  const SlowCase& c = GetParam();
+  if (c.chinese) View().SetLanguage(TRUE);
+  const std::string allFile = folder.File("leaving.qjaa");
+  ASSERT_TRUE(View().WriteAllPresetsFileTo(allFile));
+  DevsimFaultRule slow;
+  slow.match = {kDevsimWrite, -1, -1, -1, -1};
+  slow.fault = DevsimFault::Delay;
+  slow.times = 0;
+  slow.delayMs = 100;
+  sim->Device().AddFault(slow);
+  const size_t before = Writes();
+  ASSERT_TRUE(View().LoadAllPresetsFileFrom(allFile));
+  ASSERT_TRUE(PumpUntil([&] { return Writes() >= before + 3; }));
+  ASSERT_NE(View().Transfers().TransferUnderWay(), 0u);
+  UseTheProgramsBoxes();
+  std::vector<std::string> told;
+  size_t writesWhileOpen = 0;
+  answers.On<CMessageBox>([&](CMessageBox& box) {
+    ShowModalWindow(box);
+    told.push_back(box.GetText());
+    // The time the person takes, in writes the slow device answers (a
+    // question asked again after the transfer ended is answered at once).
+    const size_t opened = Writes();
+    PumpUntil([&] {
+      return Writes() >= opened + static_cast<size_t>(c.recordsMeanwhile) || View().Transfers().TransferUnderWay() == 0;
+    });
+    if (told.size() == 1) writesWhileOpen = Writes() - opened;
+    ClickOnceItTakesInput(box, *box.FirstButton());
+  });
+  AnswerTheExitQuestion(SAVE_DATA_NO);
+  Frame().close();
+  PumpEvents();
+  ASSERT_EQ(told.size(), 1u) << testing::PrintToString(told);
+  const std::string asked = c.chinese ? "正在与设备传输数据（将全部场景文件载入设备）。如果现在退出，传输将中止。"
+                                      : "A transfer with the device is under way (loading an all-presets file to the "
+                                        "device). If you leave now, it stops where it is.";
+  EXPECT_EQ(told[0].rfind(asked, 0), 0u) << told[0];
+  EXPECT_GE(writesWhileOpen, static_cast<size_t>(c.recordsMeanwhile));
   EXPECT_EQ(exitQuestions, 1);
   EXPECT_FALSE(Frame().isVisible());
-  ASSERT_TRUE(View().HasShutDownLink());
-  const size_t left = Mark();
-  sim->ReleaseHeldReplies();
-  EXPECT_EQ(Mark(), left) << "sent after the program left";
+  EXPECT_TRUE(View().HasShutDownLink());
+  EXPECT_EQ(DeviceMaster(), 0) << "the device's output as the transfer left it";
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ExitDuringASlowTransfer,
+                         testing::Values(SlowCase{"AfterOneAndAHalfSeconds", 0, 15},
+                                         SlowCase{"AfterThreeSeconds", 0, 30},
+                                         SlowCase{"AfterOneAndAHalfSecondsInChinese", 1, 15},
+                                         SlowCase{"AfterThreeSecondsInChinese", 1, 30}),
+                         [](const testing::TestParamInfo<SlowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

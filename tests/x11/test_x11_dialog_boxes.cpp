@@ -17,6 +17,7 @@
 #include "XvfbDisplay.h"
 
 #include "link/FirmwareUpdate.h"
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "platform/qt/ModalPresenter.h"
 #include "platform/qt/PrintSetupDialog.h"
@@ -389,7 +390,6 @@ protected:
 };
 
 std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
-  const auto pick = [chinese](const char* en, const char* zh) { return std::string(chinese ? zh : en); };
   const std::string folder = m_folder.Path();
   const auto fileRequest = [this, folder](bool open) {
     FileDialogRequest request;
@@ -445,10 +445,10 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
     RunDataViewDlg(m_view->GetKTVData(), m_frame);
     m_tour->inDialog = nullptr;
   };
-  const std::string rockExists =
-      pick("Rock.qjas already exists.\nDo you want to replace it?", "Rock.qjas 已存在。\n要替换它吗?");
-  const std::string xlsxExists =
-      pick("Old.xlsx already exists.\nDo you want to replace it?", "Old.xlsx 已存在。\n要替换它吗?");
+  const std::string rockExists = LangText(chinese, Zh("Rock.qjas 已存在。\n要替换它吗?"),
+                                          En("Rock.qjas already exists.\nDo you want to replace it?"));
+  const std::string xlsxExists = LangText(chinese, Zh("Old.xlsx 已存在。\n要替换它吗?"),
+                                          En("Old.xlsx already exists.\nDo you want to replace it?"));
   const auto openPrintDialog = [this] {
     QPrinter printer;
     PrintDialogRequest request;
@@ -466,7 +466,8 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
       EXPECT_EQ(dialog.FileName().text().toStdString(), pdf);
     };
   };
-  const std::string areYouSure = pick("Are you sure you want to delete \"%1\"?", "确实要删除“%1”吗?");
+  const std::string areYouSure =
+      LangText(chinese, Zh("确实要删除“%1”吗?"), En("Are you sure you want to delete \"%1\"?"));
   const auto sure = [areYouSure](const std::string& name) {
     return QString::fromStdString(areYouSure).arg(QString::fromStdString(name)).toStdString();
   };
@@ -476,8 +477,8 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
        typeMissing("Missing.qjas"),
        {},
        {{"load_preset_not_found",
-         pick("Missing.qjas\nFile not found.\nCheck the file name and try again.",
-              "Missing.qjas\n找不到文件。\n请检查文件名，然后重试。"),
+         LangText(chinese, Zh("Missing.qjas\n找不到文件。\n请检查文件名，然后重试。"),
+                  En("Missing.qjas\nFile not found.\nCheck the file name and try again.")),
          Answer::First}},
        {}},
       {"firmware_browse_not_found",
@@ -485,8 +486,8 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
        typeMissing("Missing.bin"),
        {},
        {{"firmware_browse_not_found",
-         pick("Missing.bin\nFile not found.\nCheck the file name and try again.",
-              "Missing.bin\n找不到文件。\n请检查文件名，然后重试。"),
+         LangText(chinese, Zh("Missing.bin\n找不到文件。\n请检查文件名，然后重试。"),
+                  En("Missing.bin\nFile not found.\nCheck the file name and try again.")),
          Answer::First}},
        {}},
       {"folder_not_found",
@@ -499,8 +500,8 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
        typeMissing("No such folder"),
        {},
        {{"folder_not_found",
-         pick("No such folder\nFolder not found.\nCheck the folder name and try again.",
-              "No such folder\n找不到文件夹。\n请检查文件夹名，然后重试。"),
+         LangText(chinese, Zh("No such folder\n找不到文件夹。\n请检查文件夹名，然后重试。"),
+                  En("No such folder\nFolder not found.\nCheck the folder name and try again.")),
          Answer::First}},
        {}},
       {"save_replace_no",
@@ -538,8 +539,8 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
        deleteRow("Live.qjas", 1),
        {},
        {{"delete_write_protected",
-         pick("\"Live.qjas\" is write-protected.\nDo you want to delete it anyway?",
-              "“Live.qjas”有写保护。\n仍要删除它吗?"),
+         LangText(chinese, Zh("“Live.qjas”有写保护。\n仍要删除它吗?"),
+                  En("\"Live.qjas\" is write-protected.\nDo you want to delete it anyway?")),
          Answer::Second}},
        {{"Live.qjas", Left::There}}},
       {"delete_not_empty",
@@ -548,7 +549,8 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
        {},
        {{"delete_not_empty_question", sure("Old presets"), Answer::First},
         {"delete_not_empty_refused",
-         pick("\"Old presets\" cannot be deleted: the folder is not empty.", "无法删除“Old presets”: 文件夹不为空。"),
+         LangText(chinese, Zh("无法删除“Old presets”: 文件夹不为空。"),
+                  En("\"Old presets\" cannot be deleted: the folder is not empty.")),
          Answer::First}},
        {{"Old presets", Left::There}}},
       {"delete_from_menu",
@@ -568,7 +570,8 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
        {},
        printUnwritable(folder + "/missing/Report.pdf"),
        {{"print_pdf_unwritable",
-         pick("The PDF file cannot be saved: the folder does not exist.\n", "无法保存 PDF 文件：文件夹不存在。\n") +
+         LangText(chinese, Zh("无法保存 PDF 文件：文件夹不存在。\n"),
+                  En("The PDF file cannot be saved: the folder does not exist.\n")) +
              folder + "/missing",
          Answer::First}},
        {}},
@@ -581,14 +584,17 @@ std::vector<TourCase> X11DialogBoxes::Cases(bool chinese) {
          EXPECT_EQ(dialog.FileName().text().toStdString(), folder + "/Old.pdf");
        },
        {{"print_browse_replace",
-         pick("Old.pdf already exists.\nDo you want to replace it?", "Old.pdf 已存在。\n要替换它吗?"), Answer::First}},
+         LangText(chinese, Zh("Old.pdf 已存在。\n要替换它吗?"),
+                  En("Old.pdf already exists.\nDo you want to replace it?")),
+         Answer::First}},
        {{"Old.pdf", Left::AsItWas}}},
       {"print_pdf_read_only",
        openPrintDialog,
        {},
        printUnwritable(m_readOnly->Path() + "/Report.pdf"),
        {{"print_pdf_read_only",
-         pick("The PDF file cannot be saved: the disk is read-only.\n", "无法保存 PDF 文件：磁盘为只读。\n") +
+         LangText(chinese, Zh("无法保存 PDF 文件：磁盘为只读。\n"),
+                  En("The PDF file cannot be saved: the disk is read-only.\n")) +
              m_readOnly->Path(),
          Answer::First}},
        {}},
