@@ -670,21 +670,31 @@ std::string ChangedInKind(const CTransferCutNotice::LeavingKind& was, const CTra
 // program no longer holds as it was asked about (a read began, ended or
 // brought the device's data, a transfer ended or the link closed while the
 // question was open) is not acted on: the person is told what changed and
-// asked again. A box opened right after an answer reads first, so a key
-// meant for the box before cannot answer it unread. The exit's windows take
-// input under the cover. Notices raised while a question is open wait until
-// it is answered.
+// asked again. Once the person agreed to leave a transfer where it is, its
+// end or cut changes nothing the later questions asked about. A box opened
+// right after an answer reads first, so a key meant for the box before
+// cannot answer it unread. The exit's windows take input under the cover.
+// Notices raised while a question is open wait until it is answered.
 bool CQRB517View::ConfirmExit() {
   const CTransferCover::CUsableWindows exitWindows;
   UINT readFirst = 0;
+  unsigned transferLeft = 0;
   for (;;) {
     const ExitState asked = ExitStateNow();
-    const ExitAnswer answer = AskExit(asked, readFirst);
+    const ExitAnswer answer = AskExit(asked, readFirst, transferLeft);
     if (answer == ExitAnswer::Stay) return false;
-    if (ExitStateNow() == asked) return answer == ExitAnswer::Quit || OnSavePresetFile() != FALSE;
+    if (AnswerStands(asked, transferLeft)) return answer == ExitAnswer::Quit || OnSavePresetFile() != FALSE;
     TellWhatChangedSince(asked);
     readFirst = MSGBOX_READ_FIRST;
   }
+}
+
+bool CQRB517View::AnswerStands(const ExitState& asked, unsigned transferLeft) const {
+  const ExitState now = ExitStateNow();
+  if (now == asked) return true;
+  const bool leftTransferWentOnly = asked.transfer != 0 && asked.transfer == transferLeft && now.transfer == 0 &&
+                                    now.awaited == asked.awaited && now.taken == asked.taken;
+  return leftTransferWentOnly;
 }
 
 CQRB517View::ExitState CQRB517View::ExitStateNow() const {
@@ -694,11 +704,12 @@ CQRB517View::ExitState CQRB517View::ExitStateNow() const {
 // An answer to the transfers' question given after the transfer ended (or
 // another began) is not taken further: the caller finds the state changed
 // and says what changed.
-CQRB517View::ExitAnswer CQRB517View::AskExit(const ExitState& state, UINT& readFirst) {
+CQRB517View::ExitAnswer CQRB517View::AskExit(const ExitState& state, UINT& readFirst, unsigned& transferLeft) {
   const CMessageBoxQueue::CHold noticesWait;
-  if (state.transfer != 0) {
+  if (state.transfer != 0 && state.transfer != transferLeft) {
     if (!AskToLeaveTheTransfers(state, readFirst)) return ExitAnswer::Stay;
     if (ExitStateNow() != state) return ExitAnswer::Quit;
+    transferLeft = state.transfer;
   }
   if (state.awaited) {
     const int answer =

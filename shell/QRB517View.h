@@ -353,7 +353,12 @@ private:
   // During a transfer it first says what leaving now leaves: go on, or
   // stay (the transfer runs to its end). `readFirst` (MSGBOX_READ_FIRST or
   // 0) marks its message boxes, and is set once one was answered.
-  ExitAnswer AskExit(const ExitState& state, UINT& readFirst);
+  // `transferLeft`: the transfer the person agreed to leave where it is,
+  // not asked about again; set when they agree.
+  ExitAnswer AskExit(const ExitState& state, UINT& readFirst, unsigned& transferLeft);
+  // The answer given about `asked` still holds: nothing changed, or only the
+  // transfer the person agreed to leave ended or was cut meanwhile.
+  bool AnswerStands(const ExitState& asked, unsigned transferLeft) const;
   // The transfers' question: true to leave them where they are.
   bool AskToLeaveTheTransfers(const ExitState& state, UINT& readFirst);
   // What changed since the question was asked about `asked` (a box to be read first).

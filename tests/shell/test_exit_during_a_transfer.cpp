@@ -3,9 +3,11 @@
 // says first that a transfer is under way and what leaving now leaves on
 // the device, from its records as they are: leaving then stops it there
 // (the device keeps its output off and part of the file, and nothing more
-// reaches it); staying lets it run to its end. An answer given after the
-// transfer ended, or after the link closed, is not acted on: the person
-// hears what changed and is asked the exit question as it stands now. The
+// reaches it); staying lets it run to its end. An answer to that question
+// given after the transfer ended, or after the link closed, is not acted
+// on: the person hears what changed and is asked the exit question as it
+// stands now; once leaving was agreed, the exit question's answer acts
+// whatever became of the transfer meanwhile. The
 // transfer's progress while the question is open (one more record, one
 // more stored preset, however slow the device) is no reason to ask again:
 // a Yes leaves. Only what leaving would leave changing in kind (one of the
@@ -225,6 +227,54 @@ INSTANTIATE_TEST_SUITE_P(Changes, AnsweredAfterAChange,
                                          ChangedCase{"EndedThenStay", false, SAVE_DATA_STAY, false},
                                          ChangedCase{"PulledThenExit", true, SAVE_DATA_NO, true}),
                          [](const testing::TestParamInfo<ChangedCase>& info) { return std::string(info.param.name); });
+
+// Leaving the transfer agreed, the exit question stays open while the
+// transfer ends or the device is pulled. That question asked nothing of the
+// transfer, so its answer acts: the program leaves, without a word of what
+// the person already agreed to (only the link's own notices of a pull).
+struct AfterLeavingCase {
+  const char* name;
+  bool pulled;  // the link closes (else the transfer ends)
+};
+
+class ExitQuestionAfterLeaving : public ExitDuringATransfer, public testing::WithParamInterface<AfterLeavingCase> {};
+
+TEST_P(ExitQuestionAfterLeaving, IsActedOnThoughTheTransferWentMeanwhile) {
+  const AfterLeavingCase& c = GetParam();
+  StartTheTransferHeld();
+  if (HasFatalFailure()) return;
+  std::vector<std::string> told;
+  AnswerBoxesAfter(told, [](const std::vector<std::string>&) {});
+  answers.On<CSaveData_Dlg>([this, &c](CSaveData_Dlg& question) {
+    ShowModalWindow(question);
+    ++exitQuestions;
+    if (c.pulled) {
+      sim->UnplugHid();
+      ASSERT_TRUE(PumpUntil([this] { return !View().IsConnected(); }));
+      PumpEvents();
+    } else {
+      ASSERT_TRUE(LetTheTransferEnd());
+    }
+    Click(question.NoButton());
+  });
+  Frame().close();
+  PumpEvents();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.front(), kLeavingEn);
+  EXPECT_EQ(std::count(told.begin(), told.end(), std::string(kEndedEn)), 0) << testing::PrintToString(told);
+  EXPECT_EQ(std::count(told.begin(), told.end(), std::string(kClosedEn)), 0) << testing::PrintToString(told);
+  if (!c.pulled) EXPECT_EQ(told.size(), 1u) << testing::PrintToString(told);
+  EXPECT_EQ(exitQuestions, 1);
+  EXPECT_FALSE(Frame().isVisible());
+  EXPECT_EQ(DeviceMaster(), c.pulled ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ExitQuestionAfterLeaving,
+                         testing::Values(AfterLeavingCase{"TransferEnded", false},
+                                         AfterLeavingCase{"DevicePulled", true}),
+                         [](const testing::TestParamInfo<AfterLeavingCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The transfer goes on while the question is open, from output 4's block
 // to the master switch's going back on the wire: what leaving leaves is
