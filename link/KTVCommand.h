@@ -35,6 +35,7 @@
 
 #include "protocol/SendData.h"
 #include "protocol/WireFrame.h"
+#include "link/InputChoiceAcks.h"
 #include "link/SendDataQueue.h"
 
 class CKTVCommand {
@@ -134,6 +135,8 @@ public:
   long GetBadFrameCount() const { return m_nBadFrames; }
   // Good frames dropped because they answered no request on the wire.
   long GetUnansweredFrameCount() const { return m_nUnanswered; }
+  // The stored status block against the input choices the device acknowledged.
+  const CInputChoiceAcks& InputChoiceAcks() const { return m_inputChoiceAcks; }
 
 private:
   enum class FeedResult { None, Rejected, Handled };
@@ -156,6 +159,7 @@ private:
   BOOL OnResendRequest();
   BOOL OnDataReply();
   bool AwaitsAcknowledge() const;
+  void NoteAcknowledged();
   bool AnswersAwaitedRead() const;
   void CompleteRequest();
   BOOL EndClearedRequest();
@@ -196,4 +200,5 @@ private:
   long m_nUnanswered = 0;
   bool m_bAdmissionRequired = false;
   unsigned m_nQueuingTransfer = 0;
+  CInputChoiceAcks m_inputChoiceAcks;
 };
