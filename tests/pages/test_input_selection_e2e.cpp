@@ -4,11 +4,11 @@
 // the person makes a choice, as the handlers of the clicks make it (the
 // input page's source menu, a source button of the main form, the input
 // page's mode, an all-presets file that brings its own input, source and
-// input flag). The window acts on the
-// report while the choice is on the wire, or once the device took it and
-// before its next answer. The report never undoes the choice: the program
-// holds the choice then and once the link is quiet, as the device does;
-// the device's own change afterwards is still taken and shown.
+// input flag). The window acts on the report while the choice is on the
+// wire, or once the device took it and before its next answer. The report
+// never undoes the choice: the program holds the choice then and once the
+// link is quiet, as the device does; the device's own change afterwards is
+// still taken and shown.
 #include "PageTestKit.h"
 
 #include "model/DataDefine.h"
@@ -73,24 +73,45 @@ protected:
     rule.fault = DevsimFault::Hold;
     sim->Device().AddFault(rule);
   }
-  testing::AssertionResult WaitForHeld() {
-    if (sim->WaitForHeldReply(++held)) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "the device was never asked for reply " << held << " to hold";
-  }
-
-  // The device reports input `input` with source `source` (its status block
-  // alone) and the link has posted the report to the window; `choose` makes
-  // the choice before the window hears of it, which it does at the moment
-  // under test. The program holds `chosen` then and once the link is quiet,
-  // and agrees with the device.
-  void ChooseBeforeTheReportIsActedOn(BYTE input, BYTE source, const std::function<void()>& choose,
-                                      const Selection& chosen) {
+  // Once the link is quiet, the device reports input `input` with source
+  // `source` (its status block alone), and the link has stored the report
+  // and posted it to the window, which has not acted on it yet.
+  void ReportInput(BYTE input, BYTE source) {
     ASSERT_TRUE(WaitUntilQuiet());
     const size_t polls = sim->Requests(DevsimMatch::IdlePoll()).size();
     sim->Device().SetStatusByte(14, input);
     sim->Device().SetStatusByte(15, source);
     // The second poll goes out once the first one's answer was stored and posted.
     ASSERT_TRUE(sim->WaitForRequest(DevsimMatch::IdlePoll(), polls + 2));
+  }
+  // An all-presets file of the program's presets with the input selection
+  // `file`; the program keeps its own.
+  std::string AllPresetsFileWith(const Selection& file) {
+    const std::string path = folder.Path() + "/all.qjaa";
+    const Selection own = ProgramSelection();
+    const auto take = [](const Selection& selection) {
+      SetSysByte(SYS_CUR_INPUT, selection[0]);
+      SetSysByte(SYS_INPUT_SOURCE, selection[1]);
+      SetSysByte(SYS_INPUT_FLAG, selection[2]);
+    };
+    take(file);
+    EXPECT_TRUE(View().WriteAllPresetsFileTo(path));
+    take(own);
+    return path;
+  }
+  testing::AssertionResult WaitForHeld() {
+    if (sim->WaitForHeldReply(++held)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the device was never asked for reply " << held << " to hold";
+  }
+
+  // The device reports input `input` with source `source`; `choose` makes
+  // the choice before the window acts on the report, which it does at the
+  // moment under test. The program holds `chosen` then and once the link is quiet,
+  // and agrees with the device.
+  void ChooseBeforeTheReportIsActedOn(BYTE input, BYTE source, const std::function<void()>& choose,
+                                      const Selection& chosen) {
+    ReportInput(input, source);
+    if (HasFatalFailure()) return;
     Hold(DevsimMatch::SystemWrite(SYS_SUB_BLOCK_A));
     choose();
     ASSERT_TRUE(WaitForHeld());
@@ -113,33 +134,31 @@ protected:
     EXPECT_EQ(Disagreements(), std::vector<std::string>{});
   }
 
+  CPlatformTempDir folder;
   CInPutDlg* page = nullptr;
   size_t held = 0;
 };
 
 TEST_P(InputSelectionAroundAReport, NeverUndoesAChoiceAndTakesTheDevicesOwnChangeAfter) {
-  SCOPED_TRACE("the input page's source button: source 5 for input 4");
-  ChooseBeforeTheReportIsActedOn(1, 0, [&] { page->SelectSource(4); }, {3, 4, 0});
-  SCOPED_TRACE("a source button of the main form: input 3");
-  ChooseBeforeTheReportIsActedOn(5, 0, [&] { View().SelectSourceMode(2, TRUE); }, {2, 4, 0});
-  SCOPED_TRACE("the input page's mode 5.1");
-  ChooseBeforeTheReportIsActedOn(0, 1, [&] { page->SelectInputMode(1); }, {2, 4, 0});
-  ASSERT_EQ(g_nInMode, 1);
-
-  SCOPED_TRACE("an all-presets file: input 2, no source, the file's input flag");
-  CPlatformTempDir folder;
-  const std::string path = folder.Path() + "/all.qjaa";
   const Selection file = {1, SYS_SOURCE_NONE, 0x4B};
-  const Selection before = ProgramSelection();
-  SetSysByte(SYS_CUR_INPUT, file[0]);
-  SetSysByte(SYS_INPUT_SOURCE, file[1]);
-  SetSysByte(SYS_INPUT_FLAG, file[2]);
-  ASSERT_TRUE(View().WriteAllPresetsFileTo(path));
-  SetSysByte(SYS_CUR_INPUT, before[0]);
-  SetSysByte(SYS_INPUT_SOURCE, before[1]);
-  SetSysByte(SYS_INPUT_FLAG, before[2]);
-  ChooseBeforeTheReportIsActedOn(
-      3, 1, [&] { ASSERT_TRUE(View().LoadAllPresetsFileFrom(path)); }, file);
+  const struct {
+    const char* what;
+    BYTE reportedInput, reportedSource;
+    std::function<void()> choose;
+    Selection chosen;
+  } choices[] = {
+      {"the input page's source menu: source 5 for input 4", 1, 0, [&] { page->SelectSource(4); }, {3, 4, 0}},
+      {"a source button of the main form: input 3", 5, 0, [&] { View().SelectSourceMode(2, TRUE); }, {2, 4, 0}},
+      {"the input page's mode 5.1", 0, 1, [&] { page->SelectInputMode(1); }, {2, 4, 0}},
+      {"an all-presets file: input 2, no source, the file's input flag", 3, 1,
+       [&] { ASSERT_TRUE(View().LoadAllPresetsFileFrom(AllPresetsFileWith(file))); }, file},
+  };
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.what);
+    ChooseBeforeTheReportIsActedOn(c.reportedInput, c.reportedSource, c.choose, c.chosen);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(g_nInMode, 1);
 
   SCOPED_TRACE("the device's own change afterwards: input 1 mixing source 2");
   const size_t mark = sim->Requests().size();
@@ -165,22 +184,10 @@ TEST_P(InputSelectionAroundAReport, NeverUndoesAChoiceAndTakesTheDevicesOwnChang
 class ReportTakenJustBeforeAChoice : public InputSelectionAroundAReport {};
 
 TEST_P(ReportTakenJustBeforeAChoice, AFileLoadKeepsTheFilesInputWhenThePagesHearOfTheReportAfterIt) {
-  CPlatformTempDir folder;
-  const std::string path = folder.Path() + "/all.qjaa";
   const Selection file = {1, SYS_SOURCE_NONE, 0x4B};
-  const Selection before = ProgramSelection();
-  SetSysByte(SYS_CUR_INPUT, file[0]);
-  SetSysByte(SYS_INPUT_SOURCE, file[1]);
-  SetSysByte(SYS_INPUT_FLAG, file[2]);
-  ASSERT_TRUE(View().WriteAllPresetsFileTo(path));
-  SetSysByte(SYS_CUR_INPUT, before[0]);
-  SetSysByte(SYS_INPUT_SOURCE, before[1]);
-  SetSysByte(SYS_INPUT_FLAG, before[2]);
-  ASSERT_TRUE(WaitUntilQuiet());
-  const size_t polls = sim->Requests(DevsimMatch::IdlePoll()).size();
-  sim->Device().SetStatusByte(14, 5);
-  sim->Device().SetStatusByte(15, 0);
-  ASSERT_TRUE(sim->WaitForRequest(DevsimMatch::IdlePoll(), polls + 2));
+  const std::string path = AllPresetsFileWith(file);
+  ReportInput(5, 0);
+  if (HasFatalFailure()) return;
   View().OnLinkMessage(WM_DEVICE_STATUS, 0, DEVICE_STATUS_SIZE);
   ASSERT_EQ(GetSysByte(SYS_CUR_INPUT), 5) << "the report was taken";
   ASSERT_TRUE(View().LoadAllPresetsFileFrom(path));
