@@ -67,12 +67,9 @@ protected:
     // The held replies wait for the suite, not for the link's bounds.
     GetLinkTimings() = PatientLinkTimings();
     rig->sim.Device().ModifyState([](CDevsimState& s) {
-      s.sys[SYS_CUR_INPUT] = kDeviceInput;
+      s.SelectInput(kDeviceInput, kDeviceSource);
       s.sys[SYS_INPUT_MODE] = 0;
-      s.sys[SYS_INPUT_SOURCE] = kDeviceSource;
       s.sys[SYS_INPUT_FLAG] = 0;
-      s.status[14] = kDeviceInput;
-      s.status[15] = kDeviceSource;
     });
     ASSERT_TRUE(rig->Connect(std::get<0>(GetParam())));
     ASSERT_TRUE(rig->WaitLoaded());
@@ -128,11 +125,8 @@ protected:
     if (HasFatalFailure()) return;
     const size_t writes = rig->RequestsWithoutPolls().size();
     rig->sim.Device().ModifyState([](CDevsimState& s) {
-      s.sys[SYS_CUR_INPUT] = 0;
-      s.sys[SYS_INPUT_SOURCE] = 2;
+      s.SelectInput(0, 2);
       s.sys[SYS_INPUT_FLAG] = 0;
-      s.status[14] = 0;
-      s.status[15] = 2;
     });
     ASSERT_TRUE(rig->view->PumpUntil([] { return g_SysData[SYS_CUR_INPUT] == 0; }));
     ASSERT_TRUE(rig->WaitQuiet());
