@@ -191,11 +191,19 @@ BOOL CKTVCommand::OnAcknowledge() {
     ++m_nUnanswered;
     return FALSE;
   }
+  NoteAcknowledged();
   if (m_awaited.cleared) return EndClearedRequest();
   OnUpdateStep();
   NotifyLongCommand(TRUE);
   CompleteRequest();
   return TRUE;
+}
+
+// A choice the device took even when a clear freed its record: a status
+// block it gave before is no longer its input.
+void CKTVCommand::NoteAcknowledged() {
+  if (m_awaited.type == FRAME_TYPE_SYSTEM && m_awaited.sub == SYS_SUB_BLOCK_A)
+    m_inputChoiceAcks.NoteChoiceAcknowledged();
 }
 
 // The request stays on the wire: a reply may still follow in this exchange.
@@ -351,6 +359,7 @@ void CKTVCommand::OnSystemData() {
     case SYS_SUB_STATUS: {
       int count = std::min(length, DEVICE_STATUS_SIZE);
       for (int i = 0; i < count; ++i) g_anDeviceStatus[i] = data[i];
+      m_inputChoiceAcks.NoteStatusStored();
       // The notice carries the block's own readings: the window thread
       // shows them after this thread has stored the next blocks.
       Notify(WM_DEVICE_STATUS, COutputLevelReadings::FromStatus(g_anDeviceStatus).Pack(), count);

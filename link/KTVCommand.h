@@ -36,6 +36,7 @@
 
 #include "protocol/SendData.h"
 #include "protocol/WireFrame.h"
+#include "link/InputChoiceAcks.h"
 #include "link/SendDataQueue.h"
 
 class CKTVCommand {
@@ -135,6 +136,8 @@ public:
   long GetBadFrameCount() const { return m_nBadFrames; }
   // Good frames dropped because they answered no request on the wire.
   long GetUnansweredFrameCount() const { return m_nUnanswered; }
+  // The stored status block against the input choices the device acknowledged.
+  const CInputChoiceAcks& InputChoiceAcks() const { return m_inputChoiceAcks; }
 
 private:
   enum class FeedResult { None, Rejected, Handled };
@@ -157,6 +160,7 @@ private:
   BOOL OnResendRequest();
   BOOL OnDataReply();
   bool AwaitsAcknowledge() const;
+  void NoteAcknowledged();
   bool AnswersAwaitedRead() const;
   void CompleteRequest();
   BOOL EndClearedRequest();
@@ -197,4 +201,5 @@ private:
   long m_nUnanswered = 0;
   bool m_bAdmissionRequired = false;
   unsigned m_nQueuingTransfer = 0;
+  CInputChoiceAcks m_inputChoiceAcks;
 };

@@ -198,11 +198,14 @@ public:
   // WM_SYSTEM_DATA: the output roles arrived (0) or the mode table (its
   // sub-type).
   void OnSystemData(WPARAM subType = 0);
-  // A status block of `length` bytes whose output readings are `readings`.
+  // A status block of `length` bytes whose output readings are `readings`:
+  // the device's input is taken from the block the link stored last unless
+  // the device gave it before it took an input choice of the program's.
   void OnDeviceStatus(const COutputLevelReadings& readings, int length);
-  // A choice of the input, its mode or source (system item 2) waits to be
-  // sent, in the send queue or held until the device's data are in: a
-  // status block read meanwhile still shows what it replaces.
+  // A choice of the input, its mode or source (system item 2) is not yet
+  // acknowledged: raised for the sync pass, in the send queue, on the wire,
+  // or held until the device's data are in. A status block read meanwhile
+  // still shows what it replaces.
   BOOL IsInputChoiceUnsent() const;
   // WM_QUEUE_PROGRESS: a transfer's batch is over (the stored presets' read
   // and the factory reset's wait end the same way): online again.

@@ -275,6 +275,12 @@ void CLinkView::TakeDeviceInputSelection() {
   SelectSourceMode(channel, FALSE);
 }
 
+// The block is judged now, as the view acts on it, not when the link posted
+// it: a choice of the program's made meanwhile, still to go or on the
+// wire, or taken by the device after it gave the block, stands (the device
+// reports it in a later block); the device's own change, reported after
+// it took every choice, is taken. The input taken is the program's at once,
+// so what the pages are told of it later never undoes a later choice.
 void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length) {
   if (!IsConnected()) return;
   // The readings came with the notice; the lamps need no lock.
@@ -282,10 +288,12 @@ void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length)
   if (length != DEVICE_STATUS_SIZE) return;
   // The I/O thread writes the status bytes under this lock.
   CCriticalSectionGuard guard(g_csSendQueue);
+  if (IsInputChoiceUnsent() || m_exchange.Command().InputChoiceAcks().StatusPredatesAChoice()) return;
   const int channel = g_anDeviceStatus[14];
   const int source = g_anDeviceStatus[15];
   if (channel == g_nCurInCh) return;
   if (channel < 0 || channel >= MUSIC_CHANNEL_COUNT) return;  // no such input: nothing to show
+  g_SysData[SYS_CUR_INPUT] = static_cast<BYTE>(channel);
   g_SysData[SYS_INPUT_FLAG] = 0;
   g_SysData[SYS_INPUT_SOURCE] = g_InputSourceTable.TakeSelection(channel, g_SysData[SYS_INPUT_MODE], source);
   ShowDeviceInputChannel(g_SysData[SYS_INPUT_SOURCE], channel);
@@ -294,6 +302,8 @@ void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length)
 
 BOOL CLinkView::IsInputChoiceUnsent() const {
   CCriticalSectionGuard guard(g_csSendQueue);
+  // The sync pass packs the input's block at its next turn.
+  if (g_bModePending.load() != 0) return TRUE;
   if (m_exchange.Command().HoldsSystemWrite(SYS_SUB_BLOCK_A)) return TRUE;
   return m_gate.HoldsInputChoice() ? TRUE : FALSE;
 }

@@ -13,6 +13,7 @@
 #include "model/ShellGlobals.h"
 #include "model/SpeakerGroupTable.h"
 #include "model/LangText.h"
+#include "model/SystemBytes.h"
 #include "platform/Messages.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/Adv_Seting.h"
@@ -77,8 +78,10 @@ void CQRB517View::UpdateOutputLamps(const COutputLevelReadings& readings) {
 
 // Posted, in the contract's order, as the device's report reaches them after
 // the status handler is done; a page closed meanwhile hears nothing, nor
-// does one when the read the report came in was undone meanwhile: the
-// program took back the input it held before.
+// does one when the read the report came in was undone meanwhile (the
+// program took back the input it held before) or when the program chose
+// another input since (a file, a button): the report is older than that
+// choice.
 void CQRB517View::ShowDeviceInputChannel(int source, int channel) {
   const unsigned undone = ReadsUndone();
   for (int index : kInputChannelNoticeOrder) {
@@ -87,7 +90,8 @@ void CQRB517View::ShowDeviceInputChannel(int source, int channel) {
     QMetaObject::invokeMethod(
         &page->PageWindow(),
         [this, page, source, channel, undone] {
-          if (ReadsUndone() == undone) page->OnDeviceInputChannel(source, channel);
+          if (ReadsUndone() == undone && GetSysByte(SYS_CUR_INPUT) == channel)
+            page->OnDeviceInputChannel(source, channel);
         },
         Qt::QueuedConnection);
   }

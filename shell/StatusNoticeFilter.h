@@ -5,11 +5,12 @@
 // the window thread for every poll. Every other notice passes as it comes.
 //
 // A block is stale, and never reaches the view, while a choice it reports
-// on (the current input, its mode or source: system item 2) still waits in
-// the send queue: the link sends one request at a time under the queue's
-// lock, so the device answered that poll before it heard the choice. The
-// view drops the notices already posted when the choice is queued; this
-// drops those a poll queued just ahead of the choice brings afterwards.
+// on (the current input, its mode or source: system item 2) is not yet
+// acknowledged: the link sends one request at a time under the queue's
+// lock, so the device answered that poll before it took the choice. The
+// view judges every block again as it acts on it (CLinkView::OnDeviceStatus),
+// since a choice may come between the post and its turn; this only spares
+// the window thread the blocks known to be stale when they arrive.
 #pragma once
 
 #include "platform/Clock.h"
@@ -27,8 +28,8 @@ public:
 
   // `view` receives what passes; the status block is read from
   // g_anDeviceStatus, which the link fills just before it posts.
-  // `choiceUnsent` tells whether a choice the block reports on still waits
-  // to be sent (asked on the link's thread, the send queue held); none: never.
+  // `choiceUnsent` tells whether a choice the block reports on is not yet
+  // acknowledged (asked on the link's thread, the send queue held); none: never.
   explicit CStatusNoticeFilter(TargetHandle view, std::function<bool()> choiceUnsent = {}, CClock& clock = GetClock());
 
   BOOL Post(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -459,7 +459,7 @@ TEST_F(LinkViewDoor, TheDoorIsNeverAskedUnderTheSendQueueLock) {
 
 // The sync pass holds the send-queue lock while it waits for the model's: a
 // phase change made under the model's lock alone could deadlock with it, so
-// every transition of the gate, the device's data taken in among them,
+// every transition of the gate, from the link's open to its close,
 // refuses it and changes nothing; under both locks in their order it goes.
 TEST_F(LinkViewDoor, EveryPhaseChangeUnderTheModelsLockAloneIsAFault) {
   const struct {
@@ -467,6 +467,9 @@ TEST_F(LinkViewDoor, EveryPhaseChangeUnderTheModelsLockAloneIsAFault) {
     LinkPhase from;
     std::function<void(CSendGate&)> change;
   } changes[] = {
+      {"the link's open", LinkPhase::Closed, [](CSendGate& g) { g.Open(LinkPhase::Connecting); }},
+      {"an update's open", LinkPhase::Closed, [](CSendGate& g) { g.Open(LinkPhase::Updating); }},
+      {"the device's read", LinkPhase::Connecting, [](CSendGate& g) { g.BeginDeviceRead(); }},
       {"the data taken in", LinkPhase::ReadingDevice, [](CSendGate& g) { g.TakeDeviceData(); }},
       {"a preset read", LinkPhase::Online, [](CSendGate& g) { g.BeginPresetRead(); }},
       {"a transfer", LinkPhase::Online, [](CSendGate& g) { g.BeginTransfer(); }},

@@ -1,7 +1,9 @@
 // The start-up read's queueing and reply handlers on their own, without a
 // device: what each queues, with which progress positions, and what each
 // reply does to the device data and the pages.
+#include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "model/OutputLevelReadings.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
+#include "protocol/ReadRequestFrames.h"
 #include "support/ConnectRig.h"
+#include "support/LinkTestUtil.h"
 #include "tools/devsim/DevsimState.h"
 
 namespace KTV_SUITE_ID {
@@ -298,10 +302,94 @@ TEST_F(StartupHandlersTest, StatusReplyMovesThePagesOnlyForAnotherValidInput) {
     }
     ASSERT_EQ(1u, shown.size());
     EXPECT_EQ(std::make_pair(c.taken, c.channel), shown[0]);
+    EXPECT_EQ(c.channel, g_SysData[SYS_CUR_INPUT]) << "the program holds the device's input at once";
     EXPECT_EQ(0, g_SysData[SYS_INPUT_FLAG]);
     EXPECT_EQ(c.taken, g_SysData[SYS_INPUT_SOURCE]);
     EXPECT_EQ(c.taken == 255 ? INPUT_SOURCE_NONE : c.taken, g_InputSourceTable.GetCurrentSource());
     EXPECT_TRUE(Headers(DrainQueue(*view)).empty()) << "showing the device's report writes nothing";
+  }
+}
+
+// The device's status block is judged as the view acts on it: an input
+// choice of the program's made after the device gave the block (still to be
+// sent, raised for the sync pass, held for the device's data, on the wire,
+// or acknowledged after the block arrived) stands, since the device gave
+// the block before it took the choice; the block is taken once the device
+// took every choice before it gave the block. The lamps move either way.
+TEST_F(StartupHandlersTest, AStatusTheDeviceGaveBeforeItTookAnInputChoiceLeavesTheChoiceStanding) {
+  using Step = std::function<void(CHeadlessLinkView&)>;
+  const auto queue = [](CHeadlessLinkView& v) { v.SendSystemItem(SYS_SUB_BLOCK_A); };
+  const auto write = [](CHeadlessLinkView& v) {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    v.Command().OnRequestWritten(*v.Command().GetHeadSendData());
+  };
+  const auto answer = [](CHeadlessLinkView& v, const LinkBytes& reply) {
+    CCriticalSectionGuard guard(g_csSendQueue);
+    ASSERT_TRUE(v.Command().ParseBytes(reply.data(), static_cast<int>(reply.size())));
+  };
+  const auto acknowledged = [&](CHeadlessLinkView& v) {
+    queue(v);
+    write(v);
+    answer(v, LinkReply(CMD_ACK, 0, FRAME_TYPE_SYSTEM, SYS_SUB_BLOCK_A, 0, {}));
+  };
+  const struct {
+    const char* name;
+    LinkPhase phase;
+    Step beforeTheBlock;
+    Step afterTheBlock;
+    bool taken;
+  } cases[] = {
+      {"no choice since", LinkPhase::Online, {}, {}, true},
+      {"a choice still to be sent", LinkPhase::Online, {}, queue, false},
+      {"a choice raised for the sync pass", LinkPhase::Online, {}, [](auto& v) { v.SetModePending(TRUE); }, false},
+      {"a choice held for the device's data", LinkPhase::ReadingDevice, {}, queue, false},
+      {"a choice on the wire",
+       LinkPhase::Online,
+       {},
+       [&](auto& v) {
+         queue(v);
+         write(v);
+       },
+       false},
+      {"a choice acknowledged after the block", LinkPhase::Online, {}, acknowledged, false},
+      {"a choice acknowledged before the block", LinkPhase::Online, acknowledged, {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->EnterPhaseForTests(c.phase);
+    view->ClearRecords();
+    // The program plays input 3 of the file it loaded, no source, the
+    // file's input flag; the device still plays input 4 with source 1.
+    g_nCurInCh = 2;
+    const BYTE program[] = {2, 0, 3, 0, SYS_SOURCE_NONE};
+    std::copy(std::begin(program), std::end(program), g_SysData);
+    g_SysData[SYS_INPUT_FLAG] = 0x4B;
+    if (c.beforeTheBlock) c.beforeTheBlock(*view);
+    {
+      CCriticalSectionGuard guard(g_csSendQueue);
+      view->Command().AddSendData(LinkOwn(BuildSystemReadFrame(SYS_SUB_STATUS, 0)));
+    }
+    write(*view);
+    LinkBytes block(DEVICE_STATUS_SIZE, 0);
+    block[14] = 3;
+    block[15] = 1;
+    answer(*view, LinkReply(CMD_DATA, 0, FRAME_TYPE_SYSTEM, SYS_SUB_STATUS, 0, block));
+    if (c.afterTheBlock) c.afterTheBlock(*view);
+
+    view->OnLinkMessage(WM_DEVICE_STATUS, 0, DEVICE_STATUS_SIZE);
+    EXPECT_EQ(view->LampReadings().size(), 1u);
+    const std::array<BYTE, 3> program3 = {g_SysData[SYS_CUR_INPUT], g_SysData[SYS_INPUT_SOURCE],
+                                          g_SysData[SYS_INPUT_FLAG]};
+    if (c.taken) {
+      EXPECT_EQ(program3, (std::array<BYTE, 3>{3, 1, 0}));
+      EXPECT_EQ(view->InputChannelsShown(), (std::vector<std::pair<int, int>>{{1, 3}}));
+    } else {
+      EXPECT_EQ(program3, (std::array<BYTE, 3>{2, SYS_SOURCE_NONE, 0x4B}));
+      EXPECT_TRUE(view->InputChannelsShown().empty());
+    }
+    g_bModePending = 0;
+    CCriticalSectionGuard guard(g_csSendQueue);
+    view->Command().ClearSendQueue();
   }
 }
 

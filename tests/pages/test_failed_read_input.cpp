@@ -41,12 +41,9 @@ constexpr int kOwnHiLevelWay = 1;
 // Another program leaves the device on input 2 in mode 0 with Phone mixed
 // in and the first Hi.Level way, and its status reports the same.
 void AnotherSelection(CDevsimState& s) {
-  s.sys[SYS_CUR_INPUT] = 1;
+  s.SelectInput(1, 2);
   s.sys[SYS_INPUT_MODE] = 0;
-  s.sys[SYS_INPUT_SOURCE] = 2;
   s.sys[SYS_INPUT_OPTION] = 0;
-  s.status[14] = 1;
-  s.status[15] = 2;
 }
 
 enum class Failure {

@@ -77,6 +77,13 @@ void CDevsimState::SetName(int preset, const std::string& name) {
   std::memcpy(image.data(), name.data(), std::min<std::size_t>(name.size(), kDevsimNameSize - 1));
 }
 
+void CDevsimState::SelectInput(BYTE input, BYTE source) {
+  sys[0] = input;
+  sys[4] = source;
+  status[14] = input;
+  status[15] = source;
+}
+
 void CDevsimState::SetDefaults() {
   current = DevsimFactoryImage();
   // A fresh device stores the same records in every preset, named with spaces.

@@ -56,6 +56,10 @@ public:
   void SetRecord(int preset, int type, int channel, const BYTE* data, std::size_t size);
   std::vector<BYTE> Name(int preset) const;
   void SetName(int preset, const std::string& name);
+  // The device plays music input `input` (0-5) mixing `source` (255: none),
+  // in its system bytes and its status block alike, as its front panel or
+  // another program leaves it.
+  void SelectInput(BYTE input, BYTE source);
 
   DevsimImage current{};
   std::array<DevsimImage, kDevsimStoredPresets> stored{};
