@@ -78,6 +78,14 @@ protected:
     if (PumpUntil([this] { return View().Transfers().TransferUnderWay() == 0; })) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "the transfer did not end; " << LinkLostReason();
   }
+  // The device is pulled and the link closes, or the transfer runs to its end.
+  testing::AssertionResult PullTheDeviceOrLetTheTransferEnd(bool pulled) {
+    if (!pulled) return LetTheTransferEnd();
+    sim->UnplugHid();
+    if (!PumpUntil([this] { return !View().IsConnected(); })) return testing::AssertionFailure() << "still linked";
+    PumpEvents();
+    return testing::AssertionSuccess();
+  }
   // Answers the exit question (CSaveData_Dlg) with `answer`, counting it.
   void AnswerTheExitQuestion(int answer) {
     answers.On<CSaveData_Dlg>([this, answer](CSaveData_Dlg& question) {
@@ -190,13 +198,7 @@ TEST_P(AnsweredAfterAChange, IsAskedAgainWithWhatChanged) {
   std::vector<std::string> told;
   AnswerBoxesAfter(told, [&](const std::vector<std::string>& said) {
     if (said.back() != kLeavingEn) return;
-    if (c.pulled) {
-      sim->UnplugHid();
-      ASSERT_TRUE(PumpUntil([this] { return !View().IsConnected(); }));
-      PumpEvents();
-    } else {
-      ASSERT_TRUE(LetTheTransferEnd());
-    }
+    ASSERT_TRUE(PullTheDeviceOrLetTheTransferEnd(c.pulled));
   });
   AnswerTheExitQuestion(c.exitAnswer);
   Frame().close();
@@ -248,13 +250,7 @@ TEST_P(ExitQuestionAfterLeaving, IsActedOnThoughTheTransferWentMeanwhile) {
   answers.On<CSaveData_Dlg>([this, &c](CSaveData_Dlg& question) {
     ShowModalWindow(question);
     ++exitQuestions;
-    if (c.pulled) {
-      sim->UnplugHid();
-      ASSERT_TRUE(PumpUntil([this] { return !View().IsConnected(); }));
-      PumpEvents();
-    } else {
-      ASSERT_TRUE(LetTheTransferEnd());
-    }
+    ASSERT_TRUE(PullTheDeviceOrLetTheTransferEnd(c.pulled));
     Click(question.NoButton());
   });
   Frame().close();
