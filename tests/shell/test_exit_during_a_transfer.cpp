@@ -259,7 +259,9 @@ TEST_P(ExitQuestionAfterLeaving, IsActedOnThoughTheTransferWentMeanwhile) {
   EXPECT_EQ(told.front(), kLeavingEn);
   EXPECT_EQ(std::count(told.begin(), told.end(), std::string(kEndedEn)), 0) << testing::PrintToString(told);
   EXPECT_EQ(std::count(told.begin(), told.end(), std::string(kClosedEn)), 0) << testing::PrintToString(told);
-  if (!c.pulled) EXPECT_EQ(told.size(), 1u) << testing::PrintToString(told);
+  if (!c.pulled) {
+    EXPECT_EQ(told.size(), 1u) << testing::PrintToString(told);
+  }
   EXPECT_EQ(exitQuestions, 1);
   EXPECT_FALSE(Frame().isVisible());
   EXPECT_EQ(DeviceMaster(), c.pulled ? 0 : 1);
