@@ -6,10 +6,10 @@
 #include "ControlStyle.h"
 #include "OutlineGlow.h"
 
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/ImageStore.h"
-#include "model/LangText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

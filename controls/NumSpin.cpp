@@ -4,12 +4,12 @@
 #include "NumEdit.h"
 
 #include "model/IShellServices.h"
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "model/Units.h"
 #include "platform/Messages.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/WindowStyles.h"
-#include "model/LangText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -83,9 +83,7 @@ int CNumSpin::GetPos() {
 
 void CNumSpin::SetPos(int v) {
   if (v < m_min || v > m_max) {
-    const bool chinese = g_bChinese != 0;
-    ShellMessageBox(LangText(chinese, Zh("设定Pos错误!"), En("Set Pos Error!")), MSGBOX_TYPE_OK,
-                    chinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
+    ShellMessageBox(LangText(Zh("设定Pos错误!"), En("Set Pos Error!")), MSGBOX_TYPE_OK, LangPromptCode());
     v = ClampInto(v, m_min, m_max);
   }
   m_position = v;

@@ -410,6 +410,8 @@ std::optional<int> CNumValue::ReadTyped(const std::string& typed, bool clamp) {
   return Read(typed, clamp);
 }
 
+std::string CNumValue::OffWord(bool chinese) { return LangText(chinese, Zh("关闭"), En("OFF")); }
+
 std::string CNumValue::RefreshedText(const std::string& current, bool chinese) {
   if (m_mode == kDelayMs || m_mode == kDelayCm || m_mode == kDelayInch) return FormatValue(chinese);
   return SwapOffWord(current, chinese);

@@ -15,8 +15,6 @@
 #include <optional>
 #include <string>
 
-#include "model/LangText.h"
-
 class CNumValue {
 public:
   // Display modes the windows use and the further ones the field carries.
@@ -107,7 +105,7 @@ public:
   std::string RefreshedText(const std::string& current, bool chinese);
   // After a language change, a field showing one OFF word shows the other.
   static std::string SwapOffWord(const std::string& text, bool chinese);
-  static std::string OffWord(bool chinese) { return LangText(chinese, Zh("关闭"), En("OFF")); }
+  static std::string OffWord(bool chinese);
   // "OFF" or "关闭", exactly.
   static bool IsOffWord(const std::string& text) { return text == "OFF" || text == "关闭"; }
 

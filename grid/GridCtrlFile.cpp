@@ -6,11 +6,11 @@
 
 #include "GridCsv.h"
 
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "platform/PendingFile.h"
 #include "platform/SystemErrorText.h"
 #include "platform/qt/MessageBoxPresenter.h"
-#include "model/LangText.h"
 
 #include <QFontMetrics>
 

@@ -5,10 +5,10 @@
 #include "InPlaceEdit.h"
 #include "platform/qt/InputMessage.h"
 
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "platform/qt/PopupMenuPresenter.h"
 #include "platform/qt/WindowStyles.h"
-#include "model/LangText.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -35,5 +35,3 @@ const char* const g_strConnectedEN = "Connected device";
 const char* const g_strNotConnectedCN = "未连接设备";
 const char* const g_strNotConnectedEN = "Not connected devices";
 const char* const g_strWifi = "WIFI";
-
-int LangPromptCode() { return g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN; }

@@ -35,6 +35,3 @@ extern const char* const g_strConnectedEN;
 extern const char* const g_strNotConnectedCN;
 extern const char* const g_strNotConnectedEN;
 extern const char* const g_strWifi;
-
-// The prompt caption of the current language, for a message box.
-int LangPromptCode();

@@ -1,8 +1,8 @@
 // The device's network address: checked, kept and read back.
 #include "link/DeviceAddress.h"
 
-#include "platform/Network.h"
 #include "model/LangText.h"
+#include "platform/Network.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "link/LinkGlobals.h"
 #include "link/ProgressSink.h"
 #include "link/StatusTextSink.h"
+#include "model/LangText.h"
 #include "protocol/PresetImage.h"
 #include "protocol/WireFrame.h"
-#include "model/LangText.h"
 
 namespace {
 

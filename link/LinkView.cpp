@@ -9,9 +9,9 @@
 #include "link/LinkGlobals.h"
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "model/SpeakerRoles.h"
-#include "model/LangText.h"
 #include "platform/Messages.h"
 
 #include <cstring>

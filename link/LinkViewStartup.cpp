@@ -189,7 +189,7 @@ void CLinkView::ShowVersionMismatch() {
   } else {
     text = UnsupportedVersionText();
   }
-  ShowMsgBox(text, MSGBOX_TYPE_OK, g_bChinese ? MSG_WARNING_CN : MSG_WARNING_EN);
+  ShowMsgBox(text, MSGBOX_TYPE_OK, LangWarningCode());
 }
 
 // ---- Reply handlers ---------------------------------------------------------

@@ -18,10 +18,10 @@
 #include "model/IShellServices.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
+#include "model/LangText.h"
 #include "model/Music_InData.h"
 #include "model/PresetFileFormat.h"
 #include "model/ShellGlobals.h"
-#include "model/LangText.h"
 
 namespace {
 

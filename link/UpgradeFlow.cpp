@@ -168,8 +168,8 @@ BOOL CUpgradeFlow::OnQuit() {
     if (!g_bUpdating.load()) ForgetModeWithoutLink();
   }
   if (!g_bUpdating.load()) return TRUE;
-  const int answer = ShowFlowMessage(LangText(Zh(kQuitQuestionCn), En(kQuitQuestionEn)), MSGBOX_TYPE_YESNO,
-                                     g_bChinese ? MSG_WARNING_CN : MSG_WARNING_EN);
+  const int answer =
+      ShowFlowMessage(LangText(Zh(kQuitQuestionCn), En(kQuitQuestionEn)), MSGBOX_TYPE_YESNO, LangWarningCode());
   if (answer != MSGBOX_ANSWER_YES) return FALSE;
   g_bUpdateCancel = 1;
   m_view.AbortUpdate();

@@ -1,8 +1,8 @@
 #include "model/ChannelTexts.h"
 
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "model/Units.h"
-#include "model/LangText.h"
 
 std::string OnOffText(int on) { return on ? "On" : "OFF"; }
 

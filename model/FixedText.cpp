@@ -7,8 +7,8 @@
 
 #include "model/DataDefine.h"
 #include "model/IShellServices.h"
-#include "platform/TextCodec.h"
 #include "model/LangText.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ void ShowFieldTextError(const std::string& text) {
   const bool storable = TextHasDeviceForm(text) != FALSE;
   const std::string error = storable ? LangText(Zh(CHAR_LEN_ERROR_CN), En(CHAR_LEN_ERROR_EN))
                                      : LangText(Zh(CHAR_SET_ERROR_CN), En(CHAR_SET_ERROR_EN));
-  ShellMessageBox(error, MSGBOX_TYPE_OK, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
+  ShellMessageBox(error, MSGBOX_TYPE_OK, LangPromptCode());
 }
 
 BOOL StringToBytes(BYTE* dest, int size, const std::string& text) {

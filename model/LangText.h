@@ -25,3 +25,8 @@ struct En {
 std::string LangText(bool chinese, Zh zh, En en);
 // The text in the program's language (g_bChinese).
 std::string LangText(Zh zh, En en);
+
+// A message box's caption in the program's language, as its display code:
+// "Prompting" or "提示", "Warning" or "警告".
+int LangPromptCode();
+int LangWarningCode();

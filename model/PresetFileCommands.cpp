@@ -9,10 +9,10 @@
 #include "model/FixedText.h"
 #include "model/IShellServices.h"
 #include "model/KTV_Data.h"
+#include "model/LangText.h"
 #include "platform/ForcedExtensionPath.h"
 #include "platform/KnownFolders.h"
 #include "platform/SettingsStore.h"
-#include "model/LangText.h"
 
 std::string g_strAllPresetsPath;
 
@@ -267,7 +267,7 @@ bool CPresetFileCommands::ConfirmSaveOfDeviceData(const std::string& path) {
                En("While the file dialog was open, the device's data were read in: the program now holds the "
                   "device's preset \"" +
                   name + "\", not what it held when you chose to save. Save it as \"" + file + "\" all the same?"));
-  return ShowFileMessage(question, MSGBOX_TYPE_YESNO, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN) == MSGBOX_ANSWER_YES;
+  return ShowFileMessage(question, MSGBOX_TYPE_YESNO, LangPromptCode()) == MSGBOX_ANSWER_YES;
 }
 
 BOOL CPresetFileCommands::LoadOutputMapFile() {
@@ -286,11 +286,11 @@ std::optional<OutputMapContent> CPresetFileCommands::ReadOutputMapFile() {
 // ---- Reading and writing -----------------------------------------------------------
 
 void CPresetFileCommands::ReportReadError(int kind) {
-  ShowFileMessage(PresetFileReadErrorText(kind), MSGBOX_TYPE_OK, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
+  ShowFileMessage(PresetFileReadErrorText(kind), MSGBOX_TYPE_OK, LangPromptCode());
 }
 
 void CPresetFileCommands::ReportSaveError(int kind) {
-  ShowFileMessage(PresetFileSaveErrorText(kind), MSGBOX_TYPE_OK, g_bChinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
+  ShowFileMessage(PresetFileSaveErrorText(kind), MSGBOX_TYPE_OK, LangPromptCode());
 }
 
 BOOL CPresetFileCommands::ReadFileOf(int kind, const std::string& path, std::vector<BYTE>& bytes) {

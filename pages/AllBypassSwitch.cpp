@@ -1,10 +1,10 @@
 #include "pages/AllBypassSwitch.h"
 
+#include "model/LangText.h"
 #include "pages/EqQuestion.h"
 #include "pages/PageDoor.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/SharedObjects.h"
-#include "model/LangText.h"
 
 std::optional<CAllBypassSwitch::Switch> CAllBypassSwitch::Confirm(BOOL checked, BOOL offOnceRestored,
                                                                   IViewServices* services) {

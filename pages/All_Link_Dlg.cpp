@@ -1,8 +1,8 @@
 #include "pages/All_Link_Dlg.h"
 
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "shell/SharedObjects.h"
-#include "model/LangText.h"
 
 CAll_Link_Dlg::CAll_Link_Dlg(QWidget* parent)
     : CRadioQuestionDlg(IDD_ALL_LINK, {IDC_ALL_LINK_TEXT, IDC_ALL_LINK_LEFT, IDC_ALL_LINK_RIGHT}, parent) {}

@@ -9,6 +9,7 @@
 #include "model/IShellServices.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
+#include "model/LangText.h"
 #include "model/Music_InData.h"
 #include "model/ShellGlobals.h"
 #include "platform/Messages.h"
@@ -17,7 +18,6 @@
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/SharedObjects.h"
-#include "model/LangText.h"
 
 #include <QPainter>
 

@@ -9,6 +9,7 @@
 #include "model/DataDefine.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
+#include "model/LangText.h"
 #include "model/Music_InData.h"
 #include "model/ShellGlobals.h"
 #include "pages/AllBypassSwitch.h"
@@ -16,7 +17,6 @@
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/WindowStyles.h"
 #include "shell/SharedObjects.h"
-#include "model/LangText.h"
 
 BandRowsConfig CInPutDlg::BandConfig() {
   BandRowsConfig config;

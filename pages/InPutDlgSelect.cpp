@@ -7,6 +7,7 @@
 #include "pages/InPutDlg.h"
 
 #include "model/DataDefine.h"
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "model/SystemBytes.h"
 #include "pages/PageTargets.h"
@@ -14,7 +15,6 @@
 #include "platform/qt/PopupMenuPresenter.h"
 #include "platform/qt/WindowStyles.h"
 #include "protocol/WireFrame.h"
-#include "model/LangText.h"
 
 #include <QMenu>
 

@@ -339,8 +339,8 @@ void COutRoute_Dlg::OnRoleItem(int role) {
 void COutRoute_Dlg::OnRButtonDown(const QPoint& at) {
   QMenu* menu = m_copyMenu ? GetSubMenu(*m_copyMenu, 0) : nullptr;
   if (!menu) return;
-  SetMenuItemText(*menu, ID_COPY, MF_BYCOMMAND, LangText(Chinese(), Zh("复制"), En("Copy")));
-  SetMenuItemText(*menu, ID_PASTE, MF_BYCOMMAND, LangText(Chinese(), Zh("粘贴"), En("Paste")));
+  SetMenuItemText(*menu, ID_COPY, MF_BYCOMMAND, LangText(Zh("复制"), En("Copy")));
+  SetMenuItemText(*menu, ID_PASTE, MF_BYCOMMAND, LangText(Zh("粘贴"), En("Paste")));
   const UINT paste = g_OutCopySource.GetSource() < 0 ? MF_DISABLED : MF_ENABLED;
   EnableMenuItem(*menu, 1, MF_BYPOSITION | paste);
   TrackPopupMenu(*menu, mapToGlobal(at), this, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
@@ -351,9 +351,9 @@ void COutRoute_Dlg::OnCopy() { g_OutCopySource.SetSource(m_nIndex); }
 void COutRoute_Dlg::OnPaste(bool selectStep) {
   if (SpkRoleIsOutputLinked(m_nIndex)) {
     const std::string caption = m_role.GetWindowText();
-    AppMessageBox(LangText(Chinese(), Zh(caption + "已经联调,禁止通道拷贝"),
-                           En(caption + " is linked: channel copy is not allowed")),
-                  MB_OK, 0);
+    AppMessageBox(
+        LangText(Zh(caption + "已经联调,禁止通道拷贝"), En(caption + " is linked: channel copy is not allowed")), MB_OK,
+        0);
     return;
   }
   const int source = g_OutCopySource.GetSource();
@@ -370,8 +370,8 @@ bool COutRoute_Dlg::AskCopy(int source) {
   const std::string& from = g_strChName[source];
   const std::string& to = g_strChName[m_nIndex];
   const std::string text =
-      LangText(Chinese(), Zh("是否拷贝" + from + "的数据到" + to), En("Whether copy " + from + " data to " + to));
-  return AppMessageBox(text, MB_YESNO, Chinese() ? MSG_PROMPT_CN : MSG_PROMPT_EN) == IDYES;
+      LangText(Zh("是否拷贝" + from + "的数据到" + to), En("Whether copy " + from + " data to " + to));
+  return AppMessageBox(text, MB_YESNO, LangPromptCode()) == IDYES;
 }
 
 // ---- Notices and keys ----------------------------------------------------------------------------------

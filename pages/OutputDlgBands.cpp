@@ -11,12 +11,12 @@
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "pages/AllBypassSwitch.h"
 #include "pages/EqQuestion.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/SharedObjects.h"
-#include "model/LangText.h"
 
 #include <algorithm>
 #include <vector>

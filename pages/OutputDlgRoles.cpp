@@ -30,8 +30,6 @@ using namespace OutputDlgIds;
 
 namespace {
 
-bool Chinese() { return g_bChinese != 0; }
-
 // The first output 0-7 holding a role; -1 when none does.
 int FirstOutputWithRole() {
   for (int o = 0; o < OUT_CHANNEL_COUNT; ++o) {
@@ -174,9 +172,7 @@ void COutputDlg::OnSaveMap() {
 
 // ---- The map lock ------------------------------------------------------------------------------------
 
-int COutputDlg::AskBox(const std::string& text, UINT type) const {
-  return AppMessageBox(text, type, Chinese() ? MSG_PROMPT_CN : MSG_PROMPT_EN);
-}
+int COutputDlg::AskBox(const std::string& text, UINT type) const { return AppMessageBox(text, type, LangPromptCode()); }
 
 void COutputDlg::OnMapLock() {
   const bool locked = g_bMapLock != 0;
@@ -240,8 +236,7 @@ void COutputDlg::OnLinkLR() {
   }
   m_linkLR.SetCheck(FALSE);
   if (!SpkRoleFindPairs()) {
-    AppMessageBox(LangText(Chinese(), Zh("没有左右通道可以联调!"), En("No link L&R output !")), MB_OK,
-                  Chinese() ? MSG_PROMPT_CN : MSG_PROMPT_EN);
+    AppMessageBox(LangText(Zh("没有左右通道可以联调!"), En("No link L&R output !")), MB_OK, LangPromptCode());
     return;
   }
   CAll_Link_Dlg question(this);

@@ -1,10 +1,10 @@
 #include "shell/AboutDlg.h"
 
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/ShellArt.h"
-#include "model/LangText.h"
 
 #include <QPainter>
 

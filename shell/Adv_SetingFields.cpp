@@ -120,15 +120,14 @@ void CAdv_Seting::EnableApplyForShownAddress() {
 void CAdv_Seting::ApplyAddress() {
   const std::optional<int> port = ParseDevicePort(m_port.GetWindowText());
   if (!port) {
-    AppMessageBox(LangText(Zh(kPortRangeCn), En(kPortRangeEn)), MB_OK | MB_ICONWARNING,
-                  g_bChinese ? MSG_WARNING_CN : MSG_WARNING_EN);
+    AppMessageBox(LangText(Zh(kPortRangeCn), En(kPortRangeEn)), MB_OK | MB_ICONWARNING, LangWarningCode());
     m_port.SetFocus();
     return;
   }
   const std::string address = m_ip.GetAddress();
   if (!IsUsableDeviceIp(address)) {
     AppMessageBox(DeviceAddressErrorText(DeviceAddressError::Address, g_bChinese != 0), MB_OK | MB_ICONWARNING,
-                  g_bChinese ? MSG_WARNING_CN : MSG_WARNING_EN);
+                  LangWarningCode());
     m_ip.SetFocus();
     return;
   }

@@ -6,12 +6,12 @@
 
 #include "grid/ListCtrlPrint.h"
 #include "model/KTV_Data.h"
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "platform/ForcedExtensionPath.h"
 #include "platform/KnownFolders.h"
 #include "platform/qt/FileDialogPresenter.h"
 #include "platform/qt/MessageBoxPresenter.h"
-#include "model/LangText.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "shell/DeferredNotices.h"
 
 #include "model/IShellServices.h"
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/DisplayDlg.h"
 #include "shell/QRB517App.h"
-#include "model/LangText.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -63,7 +63,7 @@ void CDeferredNotices::ShowNow() {
   const std::string text = TextOf(m_pending, chinese);
   // Cleared first: a value met while the box is open gets a box of its own.
   m_pending.clear();
-  AppMessageBox(text, MB_OK, chinese ? MSG_PROMPT_CN : MSG_PROMPT_EN);
+  AppMessageBox(text, MB_OK, LangPromptCode());
 }
 
 bool CDeferredNotices::Covered() { return g_pDisplayDlg && g_pDisplayDlg->isVisible(); }

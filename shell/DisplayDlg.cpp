@@ -6,6 +6,7 @@
 #include "controls/FontStatic.h"
 #include "controls/GradientProgressCtrl.h"
 #include "link/LinkGlobals.h"
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/ImageGenerator.h"
@@ -13,7 +14,6 @@
 #include "shell/GradientProgressSink.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/TransferCover.h"
-#include "model/LangText.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #include "shell/MessageBoxRules.h"
 
+#include "model/LangText.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/MessageBoxRule.h"
 #include "shell/SharedObjects.h"
-#include "model/LangText.h"
 
 // The box has two buttons: the type's first two, or its lone one in the
 // place of its answer (OK on the left, Cancel, as "Quit" answers, on the

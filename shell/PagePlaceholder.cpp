@@ -1,9 +1,9 @@
 #include "shell/PagePlaceholder.h"
 
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
-#include "model/LangText.h"
 
 #include <QPainter>
 

@@ -4,9 +4,9 @@
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
+#include "model/LangText.h"
 #include "model/MIC_InData.h"
 #include "model/Music_InData.h"
-#include "model/LangText.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "link/LinkView.h"
 #include "model/DataDefine.h"
 #include "model/FixedText.h"
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/InputMessage.h"
@@ -12,7 +13,6 @@
 #include "shell/SaveDlg.h"
 #include "shell/SharedObjects.h"
 #include "shell/TransferCover.h"
-#include "model/LangText.h"
 
 namespace {
 

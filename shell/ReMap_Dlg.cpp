@@ -1,10 +1,10 @@
 #include "shell/ReMap_Dlg.h"
 
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/SharedObjects.h"
-#include "model/LangText.h"
 
 #include <QPainter>
 

@@ -1,11 +1,11 @@
 #include "shell/SaveData_Dlg.h"
 
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
 #include "shell/SharedObjects.h"
 #include "shell/TransferCover.h"
-#include "model/LangText.h"
 
 #include <QPainter>
 

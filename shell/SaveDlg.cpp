@@ -2,10 +2,10 @@
 
 #include "model/DataDefine.h"
 #include "model/FixedText.h"
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
-#include "model/LangText.h"
 
 CSaveDlg::CSaveDlg(QWidget* parent) : CGroundDialog(IDD_SAVE_DLG, parent) {}
 

@@ -1,9 +1,9 @@
 #include "shell/ShellArt.h"
 
+#include "model/LangText.h"
 #include "platform/qt/FontMapping.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/ImageStore.h"
-#include "model/LangText.h"
 
 #include <QLinearGradient>
 #include <QPainter>

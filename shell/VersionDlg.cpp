@@ -3,6 +3,7 @@
 #include "link/IoThreadFlags.h"
 #include "model/DataDefine.h"
 #include "model/FixedText.h"
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "model/SystemBytes.h"
 #include "platform/qt/FontMapping.h"
@@ -10,7 +11,6 @@
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
-#include "model/LangText.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
 #include "shell/WarnDlg.h"
 
 #include "model/DataDefine.h"
+#include "model/LangText.h"
 #include "model/ShellGlobals.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "shell/LinkDialogLook.h"
-#include "model/LangText.h"
 
 #include <QPainter>
 

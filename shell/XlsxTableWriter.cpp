@@ -1,8 +1,8 @@
 #include "XlsxTableWriter.h"
 
+#include "model/LangText.h"
 #include "platform/PendingFile.h"
 #include "platform/SystemErrorText.h"
-#include "model/LangText.h"
 
 #include <xlsxwriter.h>
 
