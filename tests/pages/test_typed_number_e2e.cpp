@@ -271,6 +271,11 @@ void TypedNumberOnDevice::TypeAndLeave(const FieldKind& kind, CNumEdit& edit, CN
   EXPECT_FALSE(writes.empty()) << "nothing was sent";
   EXPECT_EQ(Disagreements(), std::vector<std::string>{});
 
+  // The edit of a loaded preset renames it: the view hears so by a notice
+  // and the name goes once more after it. Both belong to the edit, not to
+  // the click below.
+  PumpEvents();
+  ASSERT_TRUE(WaitUntilQuiet());
   mark = sim->Requests().size();
   ClickOn(*edit.LineEdit());
   ASSERT_TRUE(PumpUntil([&] { return edit.HasFocus() != FALSE; }));

@@ -276,6 +276,9 @@ TEST_P(MainViewLink, ConnectsReadsUnderTheTransferDialogAndShowsTheLink) {
     EXPECT_FALSE(view.isEnabled());
   }
   ASSERT_TRUE(PumpUntil([&] { return !g_bBusy.load() && view.GetDisplayDlg()->isHidden(); }));
+  // The phase change that ended the read is followed by the windows as its
+  // posted relay runs: it is in the queue by now.
+  PumpEvents();
   EXPECT_TRUE(view.isEnabled());
   EXPECT_EQ("Connected device", view.GetLinkText()->GetWindowText());
   EXPECT_FALSE(view.GetLinkText()->IsBlinking());
