@@ -147,7 +147,9 @@ TEST(DevsimHid, DetachesAndReattachesAfterTheApplyStep) {
   HidEvents events;
   CDevsimHarness sim;
   DevsimOptions options = sim.Device().Options();
-  options.detachDelayMs = 50;
+  // Long enough for the acknowledgement to be read before the device goes,
+  // however busy the machine.
+  options.detachDelayMs = 1000;
   options.reattachDelayMs = 100;
   sim.Device().SetOptions(options);
   sim.HidBackend().AddListener([&](HidEvent event, const HidDeviceInfo& info) { events.Add(event, info); });
