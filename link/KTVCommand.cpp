@@ -473,11 +473,20 @@ void CKTVCommand::Notify(UINT msg, WPARAM wParam, LPARAM lParam) { PostMessage(m
 
 // ---- Send queue -------------------------------------------------------------
 
-void CKTVCommand::AddSendData(std::unique_ptr<CSendData> record) {
+void CKTVCommand::RequireAdmitted(const CSendData* record) const {
   if (record && m_bAdmissionRequired && record->Admission() == SendAdmission::None)
     throw std::logic_error("a frame reached the send queue that neither the send gate nor the link let in");
+}
+
+void CKTVCommand::AddSendData(std::unique_ptr<CSendData> record) {
+  RequireAdmitted(record.get());
   if (record && m_nQueuingTransfer != 0) record->SetTransfer(m_nQueuingTransfer);
   m_queue.Append(std::move(record));
+}
+
+void CKTVCommand::AddSendDataAheadOfHeld(std::unique_ptr<CSendData> record) {
+  RequireAdmitted(record.get());
+  if (IsHeadHeld()) m_queue.Prepend(std::move(record));
 }
 
 std::vector<const CSendData*> CKTVCommand::QueuedOf(unsigned transfer) const {
@@ -488,6 +497,13 @@ std::vector<const CSendData*> CKTVCommand::QueuedOf(unsigned transfer) const {
     if (record->GetTransfer() == transfer) records.push_back(record);
   }
   return records;
+}
+
+bool CKTVCommand::IsHeadHeld() const {
+  const CSendData* head = m_queue.GetHead();
+  if (!head || head->GetRetry() != 0) return false;
+  const unsigned transfer = head->GetTransfer();
+  return transfer != 0 && transfer <= m_nHeldThrough;
 }
 
 BOOL CKTVCommand::HoldsSystemFrame(int command, int subType) const {

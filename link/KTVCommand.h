@@ -110,6 +110,17 @@ public:
   // The records of `transfer` still queued, the one on the wire (if any)
   // first; the pointers are good while the caller holds g_csSendQueue.
   std::vector<const CSendData*> QueuedOf(unsigned transfer) const;
+  // Transfers 1 to `transfer` are held where they are (0: none is): no
+  // record of theirs goes on the wire for the first time until they are let
+  // go. A record already put on the wire may still be sent again to get its
+  // answer. Records of later transfers and of none are not held.
+  void HoldTransfersThrough(unsigned transfer) { m_nHeldThrough = transfer; }
+  // The head is a record of a held transfer not yet put on the wire: the
+  // link sends none of it until the hold ends.
+  bool IsHeadHeld() const;
+  // `record`, a transfer's of none, goes ahead of a held head (nothing is
+  // on the wire then); nothing otherwise. Admission as AddSendData.
+  void AddSendDataAheadOfHeld(std::unique_ptr<CSendData> record);
   // Frees the head and clears the link status bytes; nothing on an empty queue.
   void RemoveHead();
   // Frees every record, clears the link status bytes and resets the receiver
@@ -141,6 +152,8 @@ public:
 
 private:
   enum class FeedResult { None, Rejected, Handled };
+  // A record nobody admitted, where admission is required: std::logic_error.
+  void RequireAdmitted(const CSendData* record) const;
   BOOL HoldsSystemFrame(int command, int subType) const;
   // The header of the request on the wire whose reply is awaited.
   struct AwaitedRequest {
@@ -201,5 +214,6 @@ private:
   long m_nUnanswered = 0;
   bool m_bAdmissionRequired = false;
   unsigned m_nQueuingTransfer = 0;
+  unsigned m_nHeldThrough = 0;
   CInputChoiceAcks m_inputChoiceAcks;
 };

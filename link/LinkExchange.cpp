@@ -248,11 +248,21 @@ bool CLinkExchange::IsStaleLinkNotice(WPARAM linkId) const { return linkId != 0 
 // under g_csSendQueue, which the caller holds.
 void CLinkExchange::QueueNextChange() {
   std::unique_ptr<CSendData> record = m_changeSource ? m_changeSource() : nullptr;
-  if (!record) {
-    record = BuildItemWriteFrame(FRAME_TYPE_IDLE_POLL, 0, 0);
-    if (record) record->Admit(SendAdmission::Link);
-  }
+  if (!record) record = IdlePoll();
   if (record) m_KTVCommand.AddSendData(std::move(record));
+}
+
+std::unique_ptr<CSendData> CLinkExchange::IdlePoll() {
+  std::unique_ptr<CSendData> poll = BuildItemWriteFrame(FRAME_TYPE_IDLE_POLL, 0, 0);
+  if (poll) poll->Admit(SendAdmission::Link);
+  return poll;
+}
+
+// The link polls as it does when idle: it stays watched (a device gone is
+// noticed), and the sync pass's changes, which would change the device
+// beside the held transfers, wait behind them.
+void CLinkExchange::PollAheadOfHeldTransfers() {
+  if (m_KTVCommand.IsHeadHeld()) m_KTVCommand.AddSendDataAheadOfHeld(IdlePoll());
 }
 
 void CLinkExchange::SetUsbDevice(std::unique_ptr<CHidDevice> device) { m_UsbLink.SetDevice(std::move(device)); }
@@ -287,6 +297,7 @@ std::shared_ptr<CSendData> CLinkExchange::TakeUsbRequest(bool& fresh) {
     QueueNextChange();
     return nullptr;
   }
+  PollAheadOfHeldTransfers();
   std::shared_ptr<CSendData> head = m_KTVCommand.ShareHead();
   if (head->GetCursor() == 0) {
     head->SetRetry(head->GetRetry() + 1);  // times put on the wire
@@ -375,6 +386,7 @@ std::shared_ptr<CSendData> CLinkExchange::TakeNetRequest() {
     QueueNextChange();
     return nullptr;
   }
+  PollAheadOfHeldTransfers();
   std::shared_ptr<CSendData> head = m_KTVCommand.ShareHead();
   if (head->GetStepCmd() != 0) return nullptr;  // the firmware branch sends step records
   const int attempts = head->GetRetry() + 1;

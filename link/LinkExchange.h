@@ -178,6 +178,11 @@ private:
   void PostLinkLost(LPARAM reason, LinkError error);
   // Caller holds g_csSendQueue.
   void QueueNextChange();
+  // The idle poll, let in by the link.
+  static std::unique_ptr<CSendData> IdlePoll();
+  // An idle poll goes ahead of a head the exit holds (CKTVCommand::IsHeadHeld).
+  // Caller holds g_csSendQueue.
+  void PollAheadOfHeldTransfers();
 
   // ---- Parameter exchanges (I/O thread). Each step that touches the queue,
   // the parser or what replies store takes g_csSendQueue for that step

@@ -1,6 +1,7 @@
 // Whole-preset transfers and the preset manager's device side.
 #include "link/PresetTransfers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -91,10 +92,27 @@ CTransferCutNotice CPresetTransfers::LeavingNow() const {
   return CTransferCutNotice(CutNow(false));
 }
 
+void CPresetTransfers::HoldTransfersUnderWay() {
+  CCriticalSectionGuard guard(g_csSendQueue);
+  m_queue.HoldTransfersThrough(m_nTransfersQueued);
+}
+
+void CPresetTransfers::LetHeldTransfersGo() {
+  CCriticalSectionGuard guard(g_csSendQueue);
+  m_queue.HoldTransfersThrough(0);
+}
+
+bool CPresetTransfers::WasCut(unsigned transfer) const {
+  CCriticalSectionGuard guard(g_csSendQueue);
+  return std::find(m_cutIds.begin(), m_cutIds.end(), transfer) != m_cutIds.end();
+}
+
 // What is left is never sent: the next link starts with an empty queue.
 void CPresetTransfers::NoteLinkClosing(bool readUndone) {
   CCriticalSectionGuard guard(g_csSendQueue);
   for (CTransferCut& cut : CutNow(readUndone)) m_cut.push_back(std::move(cut));
+  for (const QueuedTransfer& transfer : m_queued)
+    if (!m_queue.QueuedOf(transfer.id).empty()) m_cutIds.push_back(transfer.id);
   m_queued.clear();
 }
 

@@ -88,6 +88,14 @@ public:
   // under way, from their records as they are now (link/TransferCutNotice.h
   // says it, and its kind). Takes g_csSendQueue.
   CTransferCutNotice LeavingNow() const;
+  // The exit's Yes to leaving the transfers under way where they are: from
+  // now on nothing more of them reaches the device (a record on the wire
+  // may still get its answer) until they are let go, which a person who
+  // stays does; later transfers are not held. Take g_csSendQueue.
+  void HoldTransfersUnderWay();
+  void LetHeldTransfersGo();
+  // Transfer `transfer` was under way when a link closed: it was cut, not ended.
+  bool WasCut(unsigned transfer) const;
   // The link is closing (the exchanges have stopped, nothing is cleared
   // yet): every transfer with records left is cut, and the notice waits to
   // be taken. `readUndone`: a stored preset's read was undone. Takes
@@ -142,4 +150,6 @@ private:
   std::vector<QueuedTransfer> m_queued;
   unsigned m_nTransfersQueued = 0;
   std::vector<CTransferCut> m_cut;
+  // Every transfer a link's close cut, by id.
+  std::vector<unsigned> m_cutIds;
 };

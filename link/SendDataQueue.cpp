@@ -5,6 +5,10 @@ void CSendDataQueue::Append(std::unique_ptr<CSendData> record) {
   if (record) m_records.push_back(std::move(record));
 }
 
+void CSendDataQueue::Prepend(std::unique_ptr<CSendData> record) {
+  if (record) m_records.push_front(std::move(record));
+}
+
 CSendData* CSendDataQueue::GetAt(int index) const {
   if (index < 0 || index >= GetCount()) return nullptr;
   return m_records[static_cast<size_t>(index)].get();

@@ -13,6 +13,8 @@
 class CSendDataQueue {
 public:
   void Append(std::unique_ptr<CSendData> record);
+  // `record` becomes the head, ahead of every record queued.
+  void Prepend(std::unique_ptr<CSendData> record);
   int GetCount() const { return static_cast<int>(m_records.size()); }
   bool IsEmpty() const { return m_records.empty(); }
   // The record at `index` (0 = head), or null.

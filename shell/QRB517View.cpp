@@ -11,7 +11,6 @@
 #include "controls/XPButton.h"
 #include "link/ConnectGlobals.h"
 #include "link/LinkGlobals.h"
-#include "link/TransferCutNotice.h"
 #include "model/DataDefine.h"
 #include "model/QRB517Doc.h"
 #include "model/ShellGlobals.h"
@@ -38,15 +37,14 @@
 #include "shell/Adv_Seting.h"
 #include "shell/BitmapStatic.h"
 #include "shell/DisplayDlg.h"
+#include "shell/ExitQuestions.h"
 #include "shell/LinkDialogLook.h"
-#include "platform/qt/MessageBoxQueue.h"
 #include "shell/ModalPage.h"
 #include "shell/MsgBox.h"
 #include "shell/PagePlaceholder.h"
 #include "shell/PhaseRelay.h"
 #include "shell/ProgramDlg.h"
 #include "shell/QRB517App.h"
-#include "shell/SaveData_Dlg.h"
 #include "shell/ShellArt.h"
 #include "shell/SharedObjects.h"
 #include "shell/StartupTrace.h"
@@ -612,162 +610,7 @@ void CQRB517View::ShutdownLinkOnce() {
 // starts: the window asks the exit question (ConfirmExit) before it goes.
 void CQRB517View::OnExit() { window()->close(); }
 
-namespace {
-const char* const kQuitUnsavedCn = "正在读取设备数据，当前场景还不能保存为文件。是否不保存直接退出?";
-const char* const kQuitUnsavedEn =
-    "The device's data are still being read, so the current preset cannot be saved to a file yet. Quit without "
-    "saving?";
-const char* const kDataCameInCn = "提问期间已读入设备的数据：软件现在保存的是设备的场景“%s”。";
-const char* const kDataCameInEn =
-    "While the question was open, the device's data were read in: the program now holds the device's preset "
-    "\"%s\".";
-const char* const kReadUndoneCn = "提问期间设备数据未能读完：软件保存的仍是原来的数据。";
-const char* const kReadUndoneEn =
-    "While the question was open, the read of the device's data did not end: the program holds what it held "
-    "before.";
-const char* const kReadBeganCn = "提问期间开始读取设备数据。";
-const char* const kReadBeganEn = "While the question was open, the device's data began to be read.";
-const char* const kTransferEndedCn = "提问期间与设备的数据传输已完成。";
-const char* const kTransferEndedEn = "While the question was open, the transfer with the device ended.";
-const char* const kTransferCutCn = "提问期间与设备的连接已断开，数据传输未完成。";
-const char* const kTransferCutEn =
-    "While the question was open, the link to the device closed before the transfer with it ended.";
-const char* const kOneEndedCn = "提问期间其中一项数据传输已完成。";
-const char* const kOneEndedEn = "While the question was open, one of the transfers ended.";
-const char* const kReachedCn = "提问期间设备开始接收传输的数据。";
-const char* const kReachedEn = "While the question was open, the transfer began to reach the device.";
-const char* const kSwitchedBackCn = "提问期间传输关闭的开关已重新打开。";
-const char* const kSwitchedBackEn = "While the question was open, what the transfer had switched off went back on.";
-const char* const kSwitchedOffCn = "提问期间传输关闭了设备的开关。";
-const char* const kSwitchedOffEn = "While the question was open, the transfer switched part of the device off.";
-const char* const kTransferBeganCn = "提问期间开始与设备传输数据。";
-const char* const kTransferBeganEn = "While the question was open, a transfer with the device began.";
-
-std::string WithName(std::string text, const std::string& name) {
-  std::string out = std::move(text);
-  const size_t at = out.find("%s");
-  if (at != std::string::npos) out.replace(at, 2, name);
-  return out;
-}
-// What changed in what leaving would leave, while the transfers' question was open.
-std::string ChangedInKind(const CTransferCutNotice::LeavingKind& was, const CTransferCutNotice::LeavingKind& now,
-                          bool chinese) {
-  if (now.transfers != was.transfers) return LangText(chinese, Zh(kOneEndedCn), En(kOneEndedEn));
-  if (now.reached != was.reached) return LangText(chinese, Zh(kReachedCn), En(kReachedEn));
-  if (was.switchesOff) return LangText(chinese, Zh(kSwitchedBackCn), En(kSwitchedBackEn));
-  return LangText(chinese, Zh(kSwitchedOffCn), En(kSwitchedOffEn));
-}
-}  // namespace
-
-// The exit question: YES saves the working preset to a file first and goes
-// on only once that save has happened (a cancelled or failed save stays, so
-// the working preset is never lost); NO goes on without saving; Cancel,
-// Escape and the question's close box stay. While the device's data are
-// read there is nothing whole to save: the person quits without saving or
-// stays. While a transfer with the device runs, the person first hears
-// what leaving now leaves on the device, and goes on or stays (the
-// transfer then runs to its end). An answer that would act on what the
-// program no longer holds as it was asked about (a read began, ended or
-// brought the device's data, a transfer ended or the link closed while the
-// question was open) is not acted on: the person is told what changed and
-// asked again. Once the person agreed to leave a transfer where it is, its
-// end or cut changes nothing the later questions asked about. A box opened
-// right after an answer reads first, so a key meant for the box before
-// cannot answer it unread. The exit's windows take input under the cover.
-// Notices raised while a question is open wait until it is answered.
-bool CQRB517View::ConfirmExit() {
-  const CTransferCover::CUsableWindows exitWindows;
-  UINT readFirst = 0;
-  unsigned transferLeft = 0;
-  for (;;) {
-    const ExitState asked = ExitStateNow();
-    const ExitAnswer answer = AskExit(asked, readFirst, transferLeft);
-    if (answer == ExitAnswer::Stay) return false;
-    if (AnswerStands(asked, transferLeft)) return answer == ExitAnswer::Quit || OnSavePresetFile() != FALSE;
-    TellWhatChangedSince(asked);
-    readFirst = MSGBOX_READ_FIRST;
-  }
-}
-
-bool CQRB517View::AnswerStands(const ExitState& asked, unsigned transferLeft) const {
-  const ExitState now = ExitStateNow();
-  if (now == asked) return true;
-  const bool leftTransferWentOnly = asked.transfer != 0 && asked.transfer == transferLeft && now.transfer == 0 &&
-                                    now.awaited == asked.awaited && now.taken == asked.taken;
-  return leftTransferWentOnly;
-}
-
-CQRB517View::ExitState CQRB517View::ExitStateNow() const {
-  return {IsAwaitingDeviceData() != FALSE, DeviceDataTaken(), Transfers().TransferUnderWay()};
-}
-
-// An answer to the transfers' question given after the transfer ended (or
-// another began) is not taken further: the caller finds the state changed
-// and says what changed.
-CQRB517View::ExitAnswer CQRB517View::AskExit(const ExitState& state, UINT& readFirst, unsigned& transferLeft) {
-  const CMessageBoxQueue::CHold noticesWait;
-  if (state.transfer != 0 && state.transfer != transferLeft) {
-    if (!AskToLeaveTheTransfers(state, readFirst)) return ExitAnswer::Stay;
-    if (ExitStateNow() != state) return ExitAnswer::Quit;
-    transferLeft = state.transfer;
-  }
-  if (state.awaited) {
-    const int answer =
-        ShowMsgBox(LangText(Zh(kQuitUnsavedCn), En(kQuitUnsavedEn)), MB_YESNO | readFirst, LangPromptCode());
-    readFirst = MSGBOX_READ_FIRST;
-    return answer == IDYES ? ExitAnswer::Quit : ExitAnswer::Stay;
-  }
-  CSaveData_Dlg question(window());
-  question.DoModal();
-  switch (question.GetAnswer()) {
-    case SAVE_DATA_YES: return ExitAnswer::Save;
-    case SAVE_DATA_NO: return ExitAnswer::Quit;
-    default: return ExitAnswer::Stay;
-  }
-}
-
-// Leaving stops the transfers where they are. A Yes is taken unless what
-// leaving would leave changed in kind while the question was open (one of
-// the transfers ended, they began to reach the device, a switch they turned
-// off went back on, or off): then it is asked once more, from the records as
-// they are. Their progress alone (one more record, one more stored preset)
-// is no reason to ask again, however slow the device.
-bool CQRB517View::AskToLeaveTheTransfers(const ExitState& state, UINT& readFirst) {
-  const bool chinese = g_bChinese != 0;
-  CTransferCutNotice asked = Transfers().LeavingNow();
-  std::string question = asked.LeavingText(chinese);
-  for (;;) {
-    const int answer = ShowMsgBox(question, MB_YESNO | readFirst, LangPromptCode());
-    readFirst = MSGBOX_READ_FIRST;
-    if (answer != IDYES) return false;
-    if (ExitStateNow() != state) return true;
-    CTransferCutNotice now = Transfers().LeavingNow();
-    const CTransferCutNotice::LeavingKind was = asked.KindOfLeaving();
-    const CTransferCutNotice::LeavingKind is = now.KindOfLeaving();
-    if (is == was) return true;
-    question = LangText(chinese, Zh(ChangedInKind(was, is, true) + now.LeavingText(true)),
-                        En(ChangedInKind(was, is, false) + " " + now.LeavingText(false)));
-    asked = std::move(now);
-  }
-}
-
-void CQRB517View::TellWhatChangedSince(const ExitState& asked) {
-  const unsigned transfer = Transfers().TransferUnderWay();
-  std::string text;
-  if (transfer != asked.transfer && transfer != 0) {
-    text = LangText(Zh(kTransferBeganCn), En(kTransferBeganEn));
-  } else if (transfer != asked.transfer) {
-    text = IsConnected() ? LangText(Zh(kTransferEndedCn), En(kTransferEndedEn))
-                         : LangText(Zh(kTransferCutCn), En(kTransferCutEn));
-  } else if (IsAwaitingDeviceData()) {
-    text = LangText(Zh(kReadBeganCn), En(kReadBeganEn));
-  } else if (DeviceDataTaken() != asked.taken) {
-    text = WithName(LangText(Zh(kDataCameInCn), En(kDataCameInEn)), CurrentPresetNameShown());
-  } else {
-    text = LangText(Zh(kReadUndoneCn), En(kReadUndoneEn));
-  }
-  ShowMsgBox(text, MSGBOX_TYPE_OK | MSGBOX_READ_FIRST, LangPromptCode());
-}
+bool CQRB517View::ConfirmExit() { return CExitQuestions(*this).Ask(); }
 
 // ---- Messages and commands ----------------------------------------------------------
 

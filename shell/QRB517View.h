@@ -130,6 +130,9 @@ extern std::string g_szHelpFileCN;
 extern std::string g_szHelpFileEN;
 
 class CQRB517View : public CDialogWindow, public CLinkView, public IViewServices {
+  // The exit's questions show the program's boxes and ask what the link holds.
+  friend class CExitQuestions;
+
 public:
   // The file dialog a preset-file command asks for, over `owner`.
   static FileDialogRequest FileDialogRequestOf(const PresetFileDialogRequest& request, QWidget* owner);
@@ -201,12 +204,8 @@ public:
   // way of closing runs it, only the first call does anything.
   void ShutdownLinkOnce();
   bool HasShutDownLink() const { return m_bLinkShutDown.load(); }
-  // The exit question every close a person starts asks (the main window
-  // asks it, CSaveData_Dlg): whether to save the working preset file first. True to go on
-  // closing; false to stay (asked to stay, or the save did not happen).
-  // While the device's data are read it asks instead whether to quit
-  // without saving; while a transfer with the device runs it says first
-  // what leaving now leaves on the device.
+  // The exit's questions every close a person starts asks (the main window
+  // asks them; shell/ExitQuestions.h): true to go on closing, false to stay.
   bool ConfirmExit();
 
   // Window messages: the link's, then the view's commands.
@@ -339,30 +338,6 @@ private:
   void OnFirmwareUpdate();
   void OnPresetButton(int index);
   void OnExit();
-  // What the exit's questions asked about, and what their answers do.
-  struct ExitState {
-    bool awaited;       // the device's data were being read
-    unsigned taken;     // reads whose data the program had taken
-    unsigned transfer;  // the transfer under way (0: none)
-    bool operator==(const ExitState&) const = default;
-  };
-  enum class ExitAnswer { Save, Quit, Stay };
-  ExitState ExitStateNow() const;
-  // The exit question as `state` calls for it: save and exit, exit, or
-  // stay; while the device's data are read, quit without saving or stay.
-  // During a transfer it first says what leaving now leaves: go on, or
-  // stay (the transfer runs to its end). `readFirst` (MSGBOX_READ_FIRST or
-  // 0) marks its message boxes, and is set once one was answered.
-  // `transferLeft`: the transfer the person agreed to leave where it is,
-  // not asked about again; set when they agree.
-  ExitAnswer AskExit(const ExitState& state, UINT& readFirst, unsigned& transferLeft);
-  // The answer given about `asked` still holds: nothing changed, or only the
-  // transfer the person agreed to leave ended or was cut meanwhile.
-  bool AnswerStands(const ExitState& asked, unsigned transferLeft) const;
-  // The transfers' question: true to leave them where they are.
-  bool AskToLeaveTheTransfers(const ExitState& state, UINT& readFirst);
-  // What changed since the question was asked about `asked` (a box to be read first).
-  void TellWhatChangedSince(const ExitState& asked);
   // The popup under `button` (its left edge, 2 pixels below), through the
   // popup presenter; the id chosen, 0 for none.
   UINT TrackPopup(QMenu& menu, QWidget* button);

@@ -15,12 +15,15 @@
 // the answer, takes no key or click meant for the one before.
 #include "DeviceDialogRig.h"
 
+#include "model/DataDefine.h"
+#include "platform/CriticalSection.h"
 #include "protocol/SystemLayout.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBox.h"
 #include "shell/MessageBoxDialogPresenter.h"
 #include "shell/SaveData_Dlg.h"
 #include "support/PlatformTempDir.h"
+#include "support/QtAnsweringPresenters.h"
 
 #include <QPushButton>
 
@@ -44,6 +47,9 @@ const char* const kLeavingCn =
 const char* const kEndedEn = "While the question was open, the transfer with the device ended.";
 const char* const kClosedEn =
     "While the question was open, the link to the device closed before the transfer with it ended.";
+// The device was plugged back and read in since (it holds the file's name, which the load sent first).
+const char* const kReadSinceEn =
+    "The device's data were read in since: the program now holds the device's preset \"Leaving\".";
 
 class ExitDuringATransfer : public DeviceDialogTest {
 protected:
@@ -185,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, EachAnswer,
 struct ChangedCase {
   const char* name;
   bool pulled;  // the link closes (else the transfer ends)
+  bool back;    // ... and the device is plugged back and read in
   int exitAnswer;
   bool closes;
 };
@@ -199,6 +206,9 @@ TEST_P(AnsweredAfterAChange, IsAskedAgainWithWhatChanged) {
   AnswerBoxesAfter(told, [&](const std::vector<std::string>& said) {
     if (said.back() != kLeavingEn) return;
     ASSERT_TRUE(PullTheDeviceOrLetTheTransferEnd(c.pulled));
+    if (!c.back) return;
+    sim->PlugHid();
+    ASSERT_TRUE(WaitOnline());
   });
   AnswerTheExitQuestion(c.exitAnswer);
   Frame().close();
@@ -212,7 +222,7 @@ TEST_P(AnsweredAfterAChange, IsAskedAgainWithWhatChanged) {
         "holds: load the file again then. The program switches nothing back on by itself: switch the output on with "
         "the master switch of the output page once the device holds what you want.");
   }
-  expected.push_back(c.pulled ? kClosedEn : kEndedEn);
+  expected.push_back(!c.pulled ? kEndedEn : c.back ? std::string(kClosedEn) + " " + kReadSinceEn : kClosedEn);
   EXPECT_EQ(told, expected);
   EXPECT_EQ(exitQuestions, 1) << "the exit question asked after what changed";
   EXPECT_EQ(!Frame().isVisible(), c.closes);
@@ -225,18 +235,24 @@ TEST_P(AnsweredAfterAChange, IsAskedAgainWithWhatChanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, AnsweredAfterAChange,
-                         testing::Values(ChangedCase{"EndedThenExit", false, SAVE_DATA_NO, true},
-                                         ChangedCase{"EndedThenStay", false, SAVE_DATA_STAY, false},
-                                         ChangedCase{"PulledThenExit", true, SAVE_DATA_NO, true}),
+                         testing::Values(ChangedCase{"EndedThenExit", false, false, SAVE_DATA_NO, true},
+                                         ChangedCase{"EndedThenStay", false, false, SAVE_DATA_STAY, false},
+                                         ChangedCase{"PulledThenExit", true, false, SAVE_DATA_NO, true},
+                                         ChangedCase{"PulledAndBackThenExit", true, true, SAVE_DATA_NO, true}),
                          [](const testing::TestParamInfo<ChangedCase>& info) { return std::string(info.param.name); });
 
 // Leaving the transfer agreed, the exit question stays open while the
-// transfer ends or the device is pulled. That question asked nothing of the
-// transfer, so its answer acts: the program leaves, without a word of what
-// the person already agreed to (only the link's own notices of a pull).
+// record on the wire at the Yes lands, or the device is pulled. That
+// question asked nothing of the transfer, so its answer acts: the program
+// leaves, without a word of what the person already agreed to (only the
+// link's own notices of a pull), and the transfer stays where the Yes
+// stopped it. A device pulled and plugged back meanwhile is read in again:
+// the save question would now save the device's preset, so the person hears
+// what happened and is asked again.
 struct AfterLeavingCase {
   const char* name;
-  bool pulled;  // the link closes (else the transfer ends)
+  bool pulled;  // the link closes (else the record on the wire at the Yes lands)
+  bool back;    // ... and the device is plugged back and read
 };
 
 class ExitQuestionAfterLeaving : public ExitDuringATransfer, public testing::WithParamInterface<AfterLeavingCase> {};
@@ -249,8 +265,18 @@ TEST_P(ExitQuestionAfterLeaving, IsActedOnThoughTheTransferWentMeanwhile) {
   AnswerBoxesAfter(told, [](const std::vector<std::string>&) {});
   answers.On<CSaveData_Dlg>([this, &c](CSaveData_Dlg& question) {
     ShowModalWindow(question);
-    ++exitQuestions;
-    ASSERT_TRUE(PullTheDeviceOrLetTheTransferEnd(c.pulled));
+    if (++exitQuestions == 1) {
+      if (c.pulled) {
+        ASSERT_TRUE(PullTheDeviceOrLetTheTransferEnd(true));
+      } else {
+        sim->ReleaseHeldReplies();
+        ASSERT_TRUE(WaitUntilQuiet());
+      }
+      if (c.back) {
+        sim->PlugHid();
+        ASSERT_TRUE(WaitOnline());
+      }
+    }
     Click(question.NoButton());
   });
   Frame().close();
@@ -258,18 +284,23 @@ TEST_P(ExitQuestionAfterLeaving, IsActedOnThoughTheTransferWentMeanwhile) {
   ASSERT_FALSE(told.empty());
   EXPECT_EQ(told.front(), kLeavingEn);
   EXPECT_EQ(std::count(told.begin(), told.end(), std::string(kEndedEn)), 0) << testing::PrintToString(told);
-  EXPECT_EQ(std::count(told.begin(), told.end(), std::string(kClosedEn)), 0) << testing::PrintToString(told);
+  if (c.back) {
+    EXPECT_EQ(told.back(), std::string(kClosedEn) + " " + kReadSinceEn) << testing::PrintToString(told);
+  } else {
+    EXPECT_EQ(std::count(told.begin(), told.end(), std::string(kClosedEn)), 0) << testing::PrintToString(told);
+  }
   if (!c.pulled) {
     EXPECT_EQ(told.size(), 1u) << testing::PrintToString(told);
   }
-  EXPECT_EQ(exitQuestions, 1);
+  EXPECT_EQ(exitQuestions, c.back ? 2 : 1);
   EXPECT_FALSE(Frame().isVisible());
-  EXPECT_EQ(DeviceMaster(), c.pulled ? 0 : 1);
+  EXPECT_EQ(DeviceMaster(), 0) << "the device's output as the Yes left it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ExitQuestionAfterLeaving,
-                         testing::Values(AfterLeavingCase{"TransferEnded", false},
-                                         AfterLeavingCase{"DevicePulled", true}),
+                         testing::Values(AfterLeavingCase{"RecordOnTheWireLanded", false, false},
+                                         AfterLeavingCase{"DevicePulled", true, false},
+                                         AfterLeavingCase{"DevicePulledAndBack", true, true}),
                          [](const testing::TestParamInfo<AfterLeavingCase>& info) {
                            return std::string(info.param.name);
                          });
@@ -339,6 +370,181 @@ TEST_F(ExitDuringATransfer, AQuestionAskedAgainTakesNoKeyOrClickMeantForTheOneBe
   EXPECT_EQ(exitQuestions, 1);
   ExpectTheProgramLeft();
 }
+
+// A Yes to leaving stops the transfers there. The save question that
+// follows is held open while the device answers the record that was on the
+// wire at the Yes and the link goes on polling: nothing more of the
+// transfers reaches the device. Leaving then leaves the device as the
+// question said; staying lets the transfers go on from where they were
+// held, each record sent once, and they end whole.
+enum class Held {
+  FilePartlySent,     // a preset file's load, its output 4 on the wire
+  NothingReachedYet,  // input 3 sent whole, queued behind a poll on the wire
+  StoreBehindASend,   // input 3 sent whole, its block on the wire, then a store as stored preset 2
+};
+
+// The save question's answer: NO (leave), Cancel (stay), or YES with the
+// file dialog cancelled (stay).
+enum class SaveAnswer { Leave, Stay, SaveCancelled };
+
+struct HoldCase {
+  const char* name;
+  Held held;
+  SaveAnswer answer;
+  bool tcp;  // the device on the network (else on USB)
+};
+
+class HeldAfterTheYes : public ExitDuringATransfer, public testing::WithParamInterface<HoldCase> {
+protected:
+  bool OverTcp() const override { return GetParam().tcp; }
+  void PrepareDevice(CDevsimState& state) override {
+    ExitDuringATransfer::PrepareDevice(state);
+    const char* const names[STORED_PRESET_COUNT] = {"One", "Two", "Three", "Four", "Five", "Six"};
+    NameStoredPresets(state, names);
+  }
+
+  // The transfers of the case under way, the device answering none of
+  // their records yet.
+  void StartTheTransfers(Held held) {
+    const CDoorPass send = View().PassDoor(UserSend::ChannelBlock);
+    switch (held) {
+      case Held::FilePartlySent: StartTheTransferHeld(); return;
+      case Held::NothingReachedYet:
+        HoldNextReply(DevsimMatch::IdlePoll());
+        ASSERT_TRUE(WaitForTheHeldReply());
+        View().Transfers().SendMusicChannel(send, 2);
+        break;
+      case Held::StoreBehindASend:
+        HoldNextReply({kDevsimWrite, kDevsimTypeMusic, 2, -1, 0});
+        View().Transfers().SendMusicChannel(send, 2);
+        ASSERT_TRUE(WaitForTheHeldReply());
+        ASSERT_TRUE(View().Transfers().StoreMachinePreset(2, "Held"));
+        break;
+    }
+    ASSERT_NE(View().Transfers().TransferUnderWay(), 0u);
+    UseTheProgramsBoxes();
+  }
+  // What the question says leaving leaves, in the words that tell the cases apart.
+  static const char* LeavingSays(Held held) {
+    switch (held) {
+      case Held::FilePartlySent: return "Its channels are partly the file's, partly what it held.";
+      case Held::NothingReachedYet: return "Nothing of it has reached the device yet.";
+      case Held::StoreBehindASend: return "Nothing of saving stored preset 2 on the device has reached the device yet.";
+    }
+    return "";
+  }
+  // The device holds what the question said leaving leaves.
+  void ExpectTheDeviceAsTheQuestionSaid(Held held, const CDevsimState& before) {
+    const CDevsimState& now = sim->Device().State();
+    switch (held) {
+      case Held::FilePartlySent:
+        EXPECT_EQ(now.sys[SYS_MASTER_ON], 0) << "the output as the question said: off";
+        EXPECT_EQ(now.current, before.current) << "no more of the file than before the Yes";
+        return;
+      case Held::NothingReachedYet:
+        EXPECT_EQ(now.sys[SYS_MASTER_ON], 1) << "nothing of the send reached the device";
+        EXPECT_EQ(now.current, before.current);
+        return;
+      case Held::StoreBehindASend: EXPECT_EQ(now.stored[1], before.stored[1]) << "stored preset 2 as it was"; return;
+    }
+  }
+  size_t Writes() const { return WriteFramesSince(0).size(); }
+  // The writes of the transfers' records still queued, in order.
+  std::vector<std::string> HeldRecords() {
+    std::vector<std::string> held;
+    CCriticalSectionGuard guard(g_csSendQueue);
+    const unsigned newest = View().Transfers().TransferUnderWay();
+    for (unsigned transfer = 1; transfer <= newest; ++transfer) {
+      for (const CSendData* record : View().Command().QueuedOf(transfer))
+        held.push_back(DevsimDescribe(DevsimMakeFrame(record->GetFrame())));
+    }
+    return held;
+  }
+  // `part` lies within `whole` in its order, each of its records once.
+  static testing::AssertionResult SentOnceInOrder(const std::vector<std::string>& part,
+                                                  const std::vector<std::string>& whole) {
+    auto at = whole.begin();
+    for (const std::string& record : part) {
+      at = std::find(at, whole.end(), record);
+      if (at == whole.end()) return testing::AssertionFailure() << record << " was not sent in its turn";
+      ++at;
+      // A record that carries a block is sent once: its copy would be a second send.
+      const bool block = record.find("len 16") == std::string::npos && record.find("len 8") == std::string::npos;
+      if (block && std::count(whole.begin(), whole.end(), record) != std::count(part.begin(), part.end(), record))
+        return testing::AssertionFailure() << record << " was sent twice";
+    }
+    return testing::AssertionSuccess();
+  }
+};
+
+TEST_P(HeldAfterTheYes, NothingMoreReachesTheDeviceWhileTheExitIsAnswered) {
+  const HoldCase& c = GetParam();
+  StartTheTransfers(c.held);
+  if (HasFatalFailure()) return;
+  std::vector<std::string> told;
+  size_t atTheYes = 0;
+  CDevsimState before;
+  answers.On<CMessageBox>([&](CMessageBox& box) {
+    ShowModalWindow(box);
+    told.push_back(box.GetText());
+    PumpUntil([&box] { return !box.IsTakingNoInput(); });
+    atTheYes = Mark();
+    before = sim->Device().State();
+    Click(*box.FirstButton());
+  });
+  std::vector<std::string> sentWhileOpen;
+  std::vector<std::string> held;
+  answers.On<CSaveData_Dlg>([&](CSaveData_Dlg& question) {
+    ShowModalWindow(question);
+    ++exitQuestions;
+    // The record on the wire at the Yes is answered; the link polls on.
+    sim->ReleaseHeldReplies();
+    ASSERT_TRUE(WaitUntilQuiet());
+    sentWhileOpen = WriteFramesSince(atTheYes);
+    held = HeldRecords();
+    switch (c.answer) {
+      case SaveAnswer::Leave: Click(question.NoButton()); break;
+      case SaveAnswer::Stay: Click(question.CancelButton()); break;
+      case SaveAnswer::SaveCancelled: Click(question.YesButton()); break;
+    }
+  });
+  const CAnsweringFilePresenter noFileChosen;
+  Frame().close();
+  PumpEvents();
+  ASSERT_EQ(told.size(), 1u) << testing::PrintToString(told);
+  EXPECT_NE(told[0].find(LeavingSays(c.held)), std::string::npos) << told[0];
+  EXPECT_EQ(exitQuestions, 1);
+  EXPECT_EQ(sentWhileOpen, std::vector<std::string>{}) << "sent after the Yes";
+  if (c.answer == SaveAnswer::Leave) {
+    EXPECT_FALSE(Frame().isVisible());
+    ASSERT_TRUE(View().HasShutDownLink());
+    EXPECT_EQ(WriteFramesSince(atTheYes), std::vector<std::string>{}) << "sent after the Yes";
+    ExpectTheDeviceAsTheQuestionSaid(c.held, before);
+    return;
+  }
+  EXPECT_TRUE(Frame().isVisible());
+  ASSERT_TRUE(PumpUntil([this] { return View().Transfers().TransferUnderWay() == 0; }))
+      << "the transfers did not go on; " << LinkLostReason();
+  ASSERT_TRUE(WaitOnline());
+  ASSERT_TRUE(WaitUntilQuiet());
+  EXPECT_FALSE(held.empty());
+  EXPECT_TRUE(SentOnceInOrder(held, WriteFramesSince(atTheYes)));
+  EXPECT_EQ(DeviceMaster(), 1);
+  EXPECT_EQ(Disagreements(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, HeldAfterTheYes,
+    testing::Values(HoldCase{"FilePartlySentThenLeave", Held::FilePartlySent, SaveAnswer::Leave, false},
+                    HoldCase{"FilePartlySentThenStay", Held::FilePartlySent, SaveAnswer::Stay, false},
+                    HoldCase{"FilePartlySentOverTcpThenLeave", Held::FilePartlySent, SaveAnswer::Leave, true},
+                    HoldCase{"NothingReachedYetThenLeave", Held::NothingReachedYet, SaveAnswer::Leave, false},
+                    HoldCase{"NothingReachedYetThenSaveCancelled", Held::NothingReachedYet, SaveAnswer::SaveCancelled,
+                             false},
+                    HoldCase{"NothingReachedYetOverTcpThenStay", Held::NothingReachedYet, SaveAnswer::Stay, true},
+                    HoldCase{"StoreBehindASendThenLeave", Held::StoreBehindASend, SaveAnswer::Leave, false},
+                    HoldCase{"StoreBehindASendThenStay", Held::StoreBehindASend, SaveAnswer::Stay, false}),
+    [](const testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
 
 // An all-presets file loads to a slow device (each write answered after
 // 100 ms); the person answers Yes 1.5 s or 3 s after the question opens,
