@@ -145,7 +145,7 @@ void CQRB517View::OnInitialUpdate() {
   // makers are registered with the window icon), the model.
   LoadTemplate(IDD_QRB517_FORM, g_bChinese != 0);
   m_pStatusFilter =
-      std::make_shared<CStatusNoticeFilter>(GetHandle(), [this] { return IsInputChoiceUnsent() != FALSE; });
+      std::make_shared<CStatusNoticeFilter>(GetHandle(), [this] { return IsInputChoiceUnacknowledged() != FALSE; });
   SetLinkNotifyTarget(m_pStatusFilter);
   Exchange().Command().SetNotifyWnd(m_pStatusFilter);
   BindDocumentData();
