@@ -152,7 +152,7 @@ std::string CNumValue::FormatValue(bool chinese) {
       return FormatFixed(v * S - O, 1) + "dBu";
     case kBalance:
       if (v <= 99) return "R_" + FormatInt(100 - v) + "%";
-      if (v == 100) return "OFF";
+      if (v == 100) return OffWord(false);  // the centre reads OFF in either language
       if (v <= m_max) return "L_" + FormatInt(v - 100) + "%";
       return "";
     case kVoltage: {
@@ -418,7 +418,5 @@ std::string CNumValue::RefreshedText(const std::string& current, bool chinese) {
 }
 
 std::string CNumValue::SwapOffWord(const std::string& text, bool chinese) {
-  if (chinese && text == "OFF") return "关闭";
-  if (!chinese && text == "关闭") return "OFF";
-  return text;
+  return IsOffWord(text) ? OffWord(chinese) : text;
 }

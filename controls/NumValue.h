@@ -106,8 +106,8 @@ public:
   // After a language change, a field showing one OFF word shows the other.
   static std::string SwapOffWord(const std::string& text, bool chinese);
   static std::string OffWord(bool chinese);
-  // "OFF" or "关闭", exactly.
-  static bool IsOffWord(const std::string& text) { return text == "OFF" || text == "关闭"; }
+  // The OFF word of either language, exactly.
+  static bool IsOffWord(const std::string& text) { return text == OffWord(false) || text == OffWord(true); }
 
 private:
   // The code a text reads as, or nothing (not a number, or, without clamping,

@@ -205,8 +205,9 @@ public:
   // A choice of the input, its mode or source (system item 2) is not yet
   // acknowledged: raised for the sync pass, in the send queue, on the wire,
   // or held until the device's data are in. A status block read meanwhile
-  // still shows what it replaces.
-  BOOL IsInputChoiceUnsent() const;
+  // still shows what it replaces. The status notice filter asks it for each
+  // block (CStatusNoticeFilter's `choiceUnacknowledged`).
+  BOOL IsInputChoiceUnacknowledged() const;
   // WM_QUEUE_PROGRESS: a transfer's batch is over (the stored presets' read
   // and the factory reset's wait end the same way): online again.
   void OnQueueIdle();

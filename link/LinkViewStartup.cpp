@@ -288,7 +288,7 @@ void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length)
   if (length != DEVICE_STATUS_SIZE) return;
   // The I/O thread writes the status bytes under this lock.
   CCriticalSectionGuard guard(g_csSendQueue);
-  if (IsInputChoiceUnsent() || m_exchange.Command().InputChoiceAcks().StatusPredatesAChoice()) return;
+  if (IsInputChoiceUnacknowledged() || m_exchange.Command().InputChoiceAcks().StatusPredatesAChoice()) return;
   const int channel = g_anDeviceStatus[14];
   const int source = g_anDeviceStatus[15];
   if (channel == g_nCurInCh) return;
@@ -300,7 +300,7 @@ void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length)
   UpdateAdvancedSourceBitmaps();
 }
 
-BOOL CLinkView::IsInputChoiceUnsent() const {
+BOOL CLinkView::IsInputChoiceUnacknowledged() const {
   CCriticalSectionGuard guard(g_csSendQueue);
   // The sync pass packs the input's block at its next turn.
   if (g_bModePending.load() != 0) return TRUE;

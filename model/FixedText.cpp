@@ -90,7 +90,12 @@ std::string DeviceNameFrom(const std::string& text, int maxBytes) {
 }
 
 std::string PresetNameAsShown(const std::string& name) {
-  return g_bChinese && name == g_strDefaultPresetName ? std::string(kCustomNameCn) : name;
+  if (name != g_strDefaultPresetName) return name;
+  return LangText(Zh(kCustomNameCn), En(name));
+}
+
+std::string PresetNameAfterLanguageChange(const std::string& shown) {
+  return PresetNameAsShown(shown == kCustomNameCn ? g_strDefaultPresetName : shown);
 }
 
 BOOL WriteTextField(BYTE* dest, int size, const std::string& text) {

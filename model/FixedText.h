@@ -37,6 +37,9 @@ std::string DeviceNameFrom(const std::string& text, int maxBytes);
 // A working preset's name as the form shows it: the default name in the
 // program's language.
 std::string PresetNameAsShown(const std::string& name);
+// The name a field shows after a language change: the default name, shown in
+// either language, in the program's; any other as it is.
+std::string PresetNameAfterLanguageChange(const std::string& shown);
 
 // Why a field refuses the text, in the current language: characters the
 // device cannot store, else "Char len error!".

@@ -1,8 +1,10 @@
 #include "model/SpeakerRoles.h"
 
 #include <cstring>
+#include <string>
 
 #include "model/DataDefine.h"
+#include "model/LangText.h"
 
 BYTE g_SpkRoleState[SPK_ROLE_STATE_SIZE];
 BYTE g_SpkRoleStateDefault[SPK_ROLE_STATE_SIZE];
@@ -240,7 +242,7 @@ int SpkRoleSideOfRole(int role) {
 
 const char* SpkRoleTextEn(int role) { return IsValidRole(role) ? kRoleTextEn[role] : ""; }
 const char* SpkRoleTextCn(int role) { return IsValidRole(role) ? kRoleTextCn[role] : ""; }
-const char* SpkRoleText(int role) { return g_bChinese ? SpkRoleTextCn(role) : SpkRoleTextEn(role); }
+std::string SpkRoleText(int role) { return LangText(Zh(SpkRoleTextCn(role)), En(SpkRoleTextEn(role))); }
 
 int SpkRoleOf(int output) {
   if (output < 0 || output >= OUT_CHANNEL_COUNT) return SPK_ROLE_NONE;

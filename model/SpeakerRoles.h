@@ -4,6 +4,8 @@
 
 #include "platform/WinTypes.h"
 
+#include <string>
+
 constexpr int SPK_ROLE_NONE = 0;
 constexpr int SPK_ROLE_COUNT = 25;  // roles 0-24
 constexpr int SPK_ROLE_STATE_SIZE = 34;
@@ -34,7 +36,7 @@ extern SpkPair g_SpkLRPairs[SPK_PAIR_COUNT];
 BOOL IsValidRole(int role);
 int SpkRoleMirror(int role);        // left <-> right role, -1 when none
 int SpkRoleSideOfRole(int role);    // 0 left, 1 right, -1 none
-const char* SpkRoleText(int role);  // menu text of the current language, "" when out of range
+std::string SpkRoleText(int role);  // menu text of the current language, "" when out of range
 const char* SpkRoleTextEn(int role);
 const char* SpkRoleTextCn(int role);
 

@@ -213,7 +213,7 @@ void CVehicleDiagram::SetUnitImages() {
     m_units[u]->SetBitmaps(i.normal, i.hover, i.pressed, i.checkedNormal, i.checkedHover, i.checkedPressed);
     const ControlTemplate* entry = page ? page->FindControl(ids[u]) : nullptr;
     if (!entry) continue;
-    m_units[u]->SetWindowText(g_bChinese && !entry->captionZh.empty() ? entry->captionZh : entry->caption);
+    m_units[u]->SetWindowText(ScriptText(g_bChinese != 0, entry->captionZh, entry->caption));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "link/ConnectGlobals.h"
 #include "link/LinkGlobals.h"
 #include "model/DataDefine.h"
+#include "model/FixedText.h"
 #include "model/QRB517Doc.h"
 #include "model/ShellGlobals.h"
 #include "model/SystemBytes.h"
@@ -143,7 +144,7 @@ void CQRB517View::OnInitialUpdate() {
   // makers are registered with the window icon), the model.
   LoadTemplate(IDD_QRB517_FORM, g_bChinese != 0);
   m_pStatusFilter =
-      std::make_shared<CStatusNoticeFilter>(GetHandle(), [this] { return IsInputChoiceUnsent() != FALSE; });
+      std::make_shared<CStatusNoticeFilter>(GetHandle(), [this] { return IsInputChoiceUnacknowledged() != FALSE; });
   SetLinkNotifyTarget(m_pStatusFilter);
   Exchange().Command().SetNotifyWnd(m_pStatusFilter);
   BindDocumentData();
@@ -428,11 +429,11 @@ void CQRB517View::UpdateLanguageTexts() {
                                      : LangText(Zh(g_strNotConnectedCN), En(g_strNotConnectedEN)));
   if (g_bOnlineEdit.load() && GetSysByte(SYS_CUR_PRESET) == 0) {
     const std::string shown = m_pPresetName->GetWindowText();
-    if (chinese && shown == "Custom") m_pPresetName->SetWindowText("自定义");
-    if (!chinese && shown == "自定义") m_pPresetName->SetWindowText("Custom");
+    const std::string inLanguage = PresetNameAfterLanguageChange(shown);
+    if (inLanguage != shown) m_pPresetName->SetWindowText(inLanguage);
   }
   if (const ControlTemplate* system = Template() ? Template()->FindControl(IDC_SYSTEM_DLG) : nullptr) {
-    m_pSystemDlgButton->SetWindowText(chinese && !system->captionZh.empty() ? system->captionZh : system->caption);
+    m_pSystemDlgButton->SetWindowText(ScriptText(chinese, system->captionZh, system->caption));
   }
   ShowLinkReason();
   ForEachPage([](IViewPage& page) {

@@ -7,13 +7,13 @@
 
 static_assert(DEVICE_STATUS_SIZE == 16, "the filter keeps one whole status block");
 
-CStatusNoticeFilter::CStatusNoticeFilter(TargetHandle view, std::function<bool()> choiceUnsent, CClock& clock)
-    : m_view(std::move(view)), m_choiceUnsent(std::move(choiceUnsent)), m_clock(clock) {}
+CStatusNoticeFilter::CStatusNoticeFilter(TargetHandle view, std::function<bool()> choiceUnacknowledged, CClock& clock)
+    : m_view(std::move(view)), m_choiceUnacknowledged(std::move(choiceUnacknowledged)), m_clock(clock) {}
 
 BOOL CStatusNoticeFilter::Post(UINT msg, WPARAM wParam, LPARAM lParam) {
   // A stale block is not remembered either: the next fresh one is compared
   // with what the view last showed.
-  if (msg == WM_DEVICE_STATUS && m_choiceUnsent && m_choiceUnsent()) return TRUE;
+  if (msg == WM_DEVICE_STATUS && m_choiceUnacknowledged && m_choiceUnacknowledged()) return TRUE;
   if (msg == WM_DEVICE_STATUS && !StatusPasses(lParam)) return TRUE;  // the view shows it already
   return PostMessage(m_view, msg, wParam, lParam);
 }

@@ -28,9 +28,11 @@ public:
 
   // `view` receives what passes; the status block is read from
   // g_anDeviceStatus, which the link fills just before it posts.
-  // `choiceUnsent` tells whether a choice the block reports on is not yet
-  // acknowledged (asked on the link's thread, the send queue held); none: never.
-  explicit CStatusNoticeFilter(TargetHandle view, std::function<bool()> choiceUnsent = {}, CClock& clock = GetClock());
+  // `choiceUnacknowledged` tells whether a choice the block reports on is not
+  // yet acknowledged (asked on the link's thread, the send queue held); none:
+  // never. The view's judge of it is CLinkView::IsInputChoiceUnacknowledged.
+  explicit CStatusNoticeFilter(TargetHandle view, std::function<bool()> choiceUnacknowledged = {},
+                               CClock& clock = GetClock());
 
   BOOL Post(UINT msg, WPARAM wParam, LPARAM lParam) override;
   LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -43,7 +45,7 @@ private:
   bool StatusPasses(LPARAM length);
 
   TargetHandle m_view;
-  std::function<bool()> m_choiceUnsent;
+  std::function<bool()> m_choiceUnacknowledged;
   CClock& m_clock;
   std::mutex m_mutex;
   bool m_bPassNext = true;

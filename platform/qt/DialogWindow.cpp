@@ -78,7 +78,7 @@ bool CDialogWindow::LoadTemplate(int dialogId, bool chinese) {
   resize(t->size);
   // The template's font is the dialog's, and so its controls' unless they choose their own.
   if (!t->fontFace.empty()) setFont(CDialogUnits::DialogFont(t->fontFace, t->fontPoints));
-  SetWindowText(chinese && !t->captionZh.empty() ? t->captionZh : t->caption);
+  SetWindowText(ScriptText(chinese, t->captionZh, t->caption));
   return true;
 }
 

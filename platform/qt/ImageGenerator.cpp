@@ -164,7 +164,7 @@ bool CImageGenerator::KnowsState(const std::string& look, const std::string& sta
 QImage CImageGenerator::Draw(const ImageRecipe& recipe, bool chinese) {
   QImage image(recipe.size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  const std::string& text = chinese && !recipe.captionZh.empty() ? recipe.captionZh : recipe.caption;
+  const std::string& text = ScriptText(chinese, recipe.captionZh, recipe.caption);
   const QString caption = QString::fromStdString(text);
   if (recipe.look == "solid") {
     image.fill(RecipeColour(recipe, Panel()));
@@ -293,7 +293,7 @@ void CImageGenerator::DrawPage(QImage& image, const ImageRecipe& recipe, bool ch
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   auto textOf = [chinese](const ImageTextBox& box) {
-    return QString::fromStdString(chinese && !box.textZh.empty() ? box.textZh : box.text);
+    return QString::fromStdString(ScriptText(chinese, box.textZh, box.text));
   };
   for (const ImageTextBox& group : recipe.groups) DrawGroup(p, QRectF(group.rect), textOf(group), ground);
   for (const ImageTextBox& label : recipe.labels) {

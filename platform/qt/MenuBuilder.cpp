@@ -41,7 +41,7 @@ UINT StateOf(const QAction& action) {
 
 void FillMenu(QMenu& menu, const std::vector<MenuItemTemplate>& items, bool chinese) {
   for (const auto& item : items) {
-    const std::string& text = chinese && !item.textZh.empty() ? item.textZh : item.text;
+    const std::string& text = ScriptText(chinese, item.textZh, item.text);
     if (!item.items.empty()) {
       QMenu* sub = menu.addMenu(QString::fromStdString(text));
       FillMenu(*sub, item.items, chinese);

@@ -599,6 +599,6 @@ const ImageRecipe* CResourceScript::FindImage(int id) const {
 std::string CResourceScript::LoadString(int id, bool chinese) const {
   auto it = m_tables.strings.find(id);
   if (it == m_tables.strings.end()) return {};
-  if (chinese && !it->second.second.empty()) return it->second.second;
-  return it->second.first;
+  const auto& [en, zh] = it->second;
+  return ScriptText(chinese, zh, en);
 }

@@ -15,6 +15,12 @@
 #include <utility>
 #include <vector>
 
+// A script's text in the language given. A text the same in both languages
+// leaves its Chinese empty, so an empty Chinese stands for the English.
+inline const std::string& ScriptText(bool chinese, const std::string& zh, const std::string& en) {
+  return chinese && !zh.empty() ? zh : en;
+}
+
 struct ControlTemplate {
   int id = 0;
   std::string className;  // "CBitButton", "Static", "Edit", ...

@@ -236,7 +236,7 @@ void CWindow::ApplyTemplate(const ControlTemplate& entry, bool chinese) {
   m_id = entry.id;
   m_style = entry.style;
   setGeometry(entry.rect);
-  SetWindowText(chinese && !entry.captionZh.empty() ? entry.captionZh : entry.caption);
+  SetWindowText(ScriptText(chinese, entry.captionZh, entry.caption));
   setEnabled(!entry.disabled);
   PreSubclassWindow();
   if (entry.hidden) {

@@ -289,18 +289,25 @@ TEST_F(Resources, MenusBecomeQtMenusCarryingTheirIds) {
 }
 
 TEST_F(Resources, SubMenusAndSeparatorsAreBuilt) {
-  std::vector<MenuItemTemplate> items(3);
+  std::vector<MenuItemTemplate> items(4);
   items[0] = {10, "A", "甲", {}};
   items[1] = {0, "", "", {}};
   items[2] = {0, "More", "更多", {{11, "B", "乙", {}}}};
+  items[3] = {12, "USB", "", {}};  // the same in Chinese
   QMenu menu;
   FillMenu(menu, items, false);
-  ASSERT_EQ(menu.actions().size(), 3);
+  ASSERT_EQ(menu.actions().size(), 4);
   EXPECT_TRUE(menu.actions()[1]->isSeparator());
   ASSERT_NE(menu.actions()[2]->menu(), nullptr);
   EXPECT_EQ(menu.actions()[2]->menu()->actions()[0]->data().toInt(), 11);
   EXPECT_TRUE(RemoveMenuItem(menu, 11));
   EXPECT_TRUE(menu.actions()[2]->menu()->actions().isEmpty());
+  QMenu zh;
+  FillMenu(zh, items, true);
+  ASSERT_EQ(zh.actions().size(), 4);
+  EXPECT_EQ(zh.actions()[0]->text().toStdString(), "甲");
+  EXPECT_TRUE(zh.actions()[1]->isSeparator());
+  EXPECT_EQ(zh.actions()[3]->text().toStdString(), "USB") << "an empty Chinese stands for the English";
 }
 
 TEST_F(Resources, EveryStaticOfARepeatedIdIsCreatedWithItsCaption) {

@@ -315,7 +315,7 @@ TEST_F(LinkViewDoor, AHeldItemGoesOutOnceWithWhatTheProgramHoldsWhenTheDataAreIn
 // A status block the device gave before it heard an input choice shows the
 // input the choice replaces: it is stale while the choice is held for the
 // data as much as while it waits in the queue.
-TEST_F(LinkViewDoor, AnInputChoiceHeldForTheDataCountsAsUnsent) {
+TEST_F(LinkViewDoor, AnInputChoiceHeldForTheDataCountsAsUnacknowledged) {
   const struct {
     const char* name;
     std::function<void(CHeadlessLinkView&)> choose;
@@ -327,14 +327,14 @@ TEST_F(LinkViewDoor, AnInputChoiceHeldForTheDataCountsAsUnsent) {
   for (const auto& c : choices) {
     SCOPED_TRACE(c.name);
     view->EnterPhaseForTests(LinkPhase::ReadingDevice);
-    EXPECT_FALSE(view->IsInputChoiceUnsent());
+    EXPECT_FALSE(view->IsInputChoiceUnacknowledged());
     c.choose(*view);
     EXPECT_EQ(view->Command().GetSendCount(), 0) << "held";
-    EXPECT_TRUE(view->IsInputChoiceUnsent()) << "held for the data";
+    EXPECT_TRUE(view->IsInputChoiceUnacknowledged()) << "held for the data";
     view->OnLinkMessage(WM_DATA_CURRENT, 0, 0);
-    EXPECT_TRUE(view->IsInputChoiceUnsent()) << "queued";
+    EXPECT_TRUE(view->IsInputChoiceUnacknowledged()) << "queued";
     EXPECT_FALSE(TakeSystemWrites().empty());
-    EXPECT_FALSE(view->IsInputChoiceUnsent()) << "sent";
+    EXPECT_FALSE(view->IsInputChoiceUnacknowledged()) << "acknowledged";
   }
 }
 

@@ -316,18 +316,18 @@ TEST_F(SpeakerRolesTest, SameSubGroupAndOutputLinks) {
 }
 
 TEST_F(SpeakerRolesTest, RoleTextsInBothLanguages) {
-  EXPECT_STREQ(SpkRoleText(0), "NULL");
-  EXPECT_STREQ(SpkRoleText(4), "Midrange Tweeter");
-  EXPECT_STREQ(SpkRoleText(10), "Midrange Tweeter");
-  EXPECT_STREQ(SpkRoleText(14), "Woofer");
-  EXPECT_STREQ(SpkRoleText(22), "L-Subwoofer");
-  EXPECT_STREQ(SpkRoleText(24), "Subwoofer");
-  EXPECT_STREQ(SpkRoleText(25), "");
+  EXPECT_EQ(SpkRoleText(0), "NULL");
+  EXPECT_EQ(SpkRoleText(4), "Midrange Tweeter");
+  EXPECT_EQ(SpkRoleText(10), "Midrange Tweeter");
+  EXPECT_EQ(SpkRoleText(14), "Woofer");
+  EXPECT_EQ(SpkRoleText(22), "L-Subwoofer");
+  EXPECT_EQ(SpkRoleText(24), "Subwoofer");
+  EXPECT_EQ(SpkRoleText(25), "");
   g_bChinese = 1;
-  EXPECT_STREQ(SpkRoleText(0), "空");
-  EXPECT_STREQ(SpkRoleText(4), "中高频");
-  EXPECT_STREQ(SpkRoleText(23), "右超低");
-  EXPECT_STREQ(SpkRoleText(-1), "");
+  EXPECT_EQ(SpkRoleText(0), "空");
+  EXPECT_EQ(SpkRoleText(4), "中高频");
+  EXPECT_EQ(SpkRoleText(23), "右超低");
+  EXPECT_EQ(SpkRoleText(-1), "");
 }
 
 TEST_F(SpeakerRolesTest, AssignStoresTheRoleInTheSystemBytes) {

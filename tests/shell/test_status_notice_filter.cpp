@@ -34,8 +34,8 @@ protected:
 
   CRecordingTarget view;
   CStepClock clock;
-  bool choiceUnsent = false;
-  CStatusNoticeFilter filter{UnownedTarget(view), [this] { return choiceUnsent; }, clock};
+  bool choiceUnacknowledged = false;
+  CStatusNoticeFilter filter{UnownedTarget(view), [this] { return choiceUnacknowledged; }, clock};
 };
 
 TEST_F(StatusNoticeFilter, AChangedBlockPassesAtOnceAnUnchangedOneAFewTimesASecond) {
@@ -77,14 +77,14 @@ TEST_F(StatusNoticeFilter, ANewLinkHearsItsFirstBlockWhateverItHolds) {
   EXPECT_EQ(2u, view.Count(WM_DEVICE_STATUS));
 }
 
-// While the user's input choice waits to be sent, a block the device sent
-// shows the input it replaces: none reaches the view, changed or due for a
-// repeat or the first of a link, and none is remembered, so the first block
-// after the choice went out is compared with what the view last heard.
-TEST_F(StatusNoticeFilter, NoBlockPassesWhileAnInputChoiceWaitsToBeSent) {
+// While the device has not acknowledged the user's input choice, a block it
+// sent shows the input it replaces: none reaches the view, changed or due for
+// a repeat or the first of a link, and none is remembered, so the first block
+// after the device took the choice is compared with what the view last heard.
+TEST_F(StatusNoticeFilter, NoBlockPassesWhileAnInputChoiceIsUnacknowledged) {
   Status(3, 1);
   ASSERT_EQ(1u, view.Count(WM_DEVICE_STATUS));
-  choiceUnsent = true;
+  choiceUnacknowledged = true;
   Status(4, 1);  // a level moved
   clock.now += CStatusNoticeFilter::kRepeatMs;
   Status(4, 1);  // due for a repeat
@@ -95,7 +95,7 @@ TEST_F(StatusNoticeFilter, NoBlockPassesWhileAnInputChoiceWaitsToBeSent) {
   EXPECT_EQ(1u, view.Count(WM_LINK_LOST)) << "other notices pass";
   EXPECT_EQ(1u, view.Count(WM_QUEUE_PROGRESS));
 
-  choiceUnsent = false;
+  choiceUnacknowledged = false;
   Status(3, 1);  // the block the view showed last, but the new link's first
   EXPECT_EQ(2u, view.Count(WM_DEVICE_STATUS));
   Status(3, 4);  // the device took the choice
