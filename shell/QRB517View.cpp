@@ -683,7 +683,7 @@ bool CQRB517View::ConfirmExit() {
     const ExitState asked = ExitStateNow();
     const ExitAnswer answer = AskExit(asked, readFirst, transferLeft);
     if (answer == ExitAnswer::Stay) return false;
-    if (AnswerStands(asked, transferLeft)) return answer == ExitAnswer::Quit || OnSavePresetFile() != FALSE;
+    if (AnswerStands(asked, transferLeft)) return answer == ExitAnswer::Quit || SavePresetFile(true) != FALSE;
     TellWhatChangedSince(asked);
     readFirst = MSGBOX_READ_FIRST;
   }
@@ -718,6 +718,7 @@ CQRB517View::ExitAnswer CQRB517View::AskExit(const ExitState& state, UINT& readF
     return answer == IDYES ? ExitAnswer::Quit : ExitAnswer::Stay;
   }
   CSaveData_Dlg question(window());
+  if (readFirst) question.ReadFirst();
   question.DoModal();
   switch (question.GetAnswer()) {
     case SAVE_DATA_YES: return ExitAnswer::Save;
@@ -915,6 +916,7 @@ FileDialogRequest CQRB517View::FileDialogRequestOf(const PresetFileDialogRequest
   ask.defaultExt = request.extension;
   ask.forceExtension = true;  // the file commands add it (AddFileExtension)
   ask.owner = owner;
+  ask.readFirst = request.readFirst;
   return ask;
 }
 

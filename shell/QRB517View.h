@@ -352,7 +352,8 @@ private:
   // stay; while the device's data are read, quit without saving or stay.
   // During a transfer it first says what leaving now leaves: go on, or
   // stay (the transfer runs to its end). `readFirst` (MSGBOX_READ_FIRST or
-  // 0) marks its message boxes, and is set once one was answered.
+  // 0) marks its message boxes and the save question as read first, and is
+  // set once one was answered.
   // `transferLeft`: the transfer the person agreed to leave where it is,
   // not asked about again; set when they agree.
   ExitAnswer AskExit(const ExitState& state, UINT& readFirst, unsigned& transferLeft);

@@ -91,7 +91,7 @@ protected:
     answers.On<CSaveData_Dlg>([this, answer](CSaveData_Dlg& question) {
       ShowModalWindow(question);
       ++exitQuestions;
-      Click(answer == SAVE_DATA_NO ? question.NoButton() : question.CancelButton());
+      ClickOnceItTakesInput(question, answer == SAVE_DATA_NO ? question.NoButton() : question.CancelButton());
     });
   }
   // Answers each of the program's boxes with its first button, keeping its
@@ -251,7 +251,7 @@ TEST_P(ExitQuestionAfterLeaving, IsActedOnThoughTheTransferWentMeanwhile) {
     ShowModalWindow(question);
     ++exitQuestions;
     ASSERT_TRUE(PullTheDeviceOrLetTheTransferEnd(c.pulled));
-    Click(question.NoButton());
+    ClickOnceItTakesInput(question, question.NoButton());
   });
   Frame().close();
   PumpEvents();

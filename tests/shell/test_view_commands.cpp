@@ -777,6 +777,47 @@ TEST(ViewExit, TheExitQuestionsAnswersTable) {
   }
 }
 
+// The exit's save opens its file dialog right after the question's YES:
+// that dialog is asked to be read first, so the Return or click that
+// answered the question cannot choose a file. The preset menu's file
+// dialogs, its save of the working preset included, open on a person's
+// command and take input at once.
+TEST(ViewExit, OnlyTheExitsSaveAsksItsFileDialogToBeReadFirst) {
+  EnsureQApplication();
+  CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
+  CShellTestRig rig;
+  ASSERT_TRUE(rig.Start());
+  CQRB517View& view = rig.View();
+  ASSERT_TRUE(PumpUntil([&] { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && view.isEnabled(); }));
+  ASSERT_TRUE(ShowActive(view.window()));
+  CAnsweringFilePresenter files;  // every dialog cancelled
+  CAnsweringModalPresenter person([](CDialogWindow& dialog) {
+    auto& question = dynamic_cast<CSaveData_Dlg&>(dialog);
+    ASSERT_TRUE(ShowActive(&question));
+    Click(&question.YesButton());
+  });
+  const struct {
+    const char* name;
+    std::function<void()> open;
+    bool readFirst;
+  } cases[] = {
+      {"the menu's save of the working preset", [&] { view.OnSavePcPreset(); }, false},
+      {"the menu's load of a preset file", [&] { view.OnLoadPcPreset(); }, false},
+      {"the menu's load of an all-presets file", [&] { view.OnLoadAllPresets(); }, false},
+      {"the menu's save of all presets", [&] { view.OnSaveAllPresets(); }, false},
+      {"the exit question's YES", [&] { Click(Control(view, IDC_EXIT)); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    files.requests.clear();
+    c.open();
+    ASSERT_EQ(1u, files.requests.size());
+    EXPECT_EQ(c.readFirst, files.requests[0].readFirst);
+  }
+  EXPECT_TRUE(view.window()->isVisible()) << "the save was cancelled: the program stays";
+  rig.App().ExitInstance();
+}
+
 }  // namespace
 
 }  // namespace KTV_SUITE_ID
