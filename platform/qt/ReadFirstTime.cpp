@@ -27,7 +27,7 @@ bool IsPersonsInput(QEvent::Type type) {
 CReadFirstTime::CReadFirstTime(QWidget& window) : m_window(window) {}
 
 CReadFirstTime::~CReadFirstTime() {
-  if (m_running) QCoreApplication::instance()->removeEventFilter(this);
+  if (m_running && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void CReadFirstTime::Begin(std::vector<QWidget*> controls, QWidget* focusAfter) {
@@ -36,6 +36,25 @@ void CReadFirstTime::Begin(std::vector<QWidget*> controls, QWidget* focusAfter) 
   m_focusAfter = focusAfter;
   for (QWidget* control : controls) control->setEnabled(false);
   QCoreApplication::instance()->installEventFilter(this);
+  StartTimer();
+}
+
+bool CReadFirstTime::OnTimer(UINT id) {
+  if (id != TIMER_ID || !m_running) return false;
+  End();
+  return true;
+}
+
+void CReadFirstTime::End() {
+  StopTimer();
+  QCoreApplication::instance()->removeEventFilter(this);
+  m_running = false;
+  for (QWidget* control : m_controls)
+    if (control) control->setEnabled(true);
+  if (m_focusAfter) m_focusAfter->setFocus();
+}
+
+void CReadFirstTime::StartTimer() {
   if (CWindow* ours = TimerWindow()) {
     ours->SetTimer(TIMER_ID, MS);
     return;
@@ -48,20 +67,9 @@ void CReadFirstTime::Begin(std::vector<QWidget*> controls, QWidget* focusAfter) 
   m_ownTimer->start(MS);
 }
 
-bool CReadFirstTime::OnTimer(UINT id) {
-  if (id != TIMER_ID || !m_running) return false;
-  End();
-  return true;
-}
-
-void CReadFirstTime::End() {
+void CReadFirstTime::StopTimer() {
   if (CWindow* ours = TimerWindow()) ours->KillTimer(TIMER_ID);
   if (m_ownTimer) m_ownTimer->stop();
-  QCoreApplication::instance()->removeEventFilter(this);
-  m_running = false;
-  for (QWidget* control : m_controls)
-    if (control) control->setEnabled(true);
-  if (m_focusAfter) m_focusAfter->setFocus();
 }
 
 CWindow* CReadFirstTime::TimerWindow() const { return dynamic_cast<CWindow*>(&m_window); }

@@ -46,6 +46,9 @@ protected:
 
 private:
   void End();
+  // The window's timer TIMER_ID, or the time's own.
+  void StartTimer();
+  void StopTimer();
   // The window itself when it has timers by id.
   CWindow* TimerWindow() const;
   bool IsInWindow(QObject* object) const;
