@@ -705,6 +705,16 @@ int LinkShutdowns() {
   return static_cast<int>(std::count(steps.begin(), steps.end(), "link-shutdown"));
 }
 
+// The program started against the device, online, its window active.
+testing::AssertionResult StartOnline(CShellTestRig& rig) {
+  if (!rig.Start()) return testing::AssertionFailure() << "the program did not start";
+  CQRB517View& view = rig.View();
+  if (!PumpUntil([&] { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && view.isEnabled(); }))
+    return testing::AssertionFailure() << "the program never came online";
+  if (!ShowActive(view.window())) return testing::AssertionFailure() << "its window never became active";
+  return testing::AssertionSuccess();
+}
+
 // The exit button asks the three-answer question against a connected
 // device: NO shuts the link down once, releases the device's claim and
 // closes; YES saves the working preset first and closes only once the file
@@ -734,10 +744,8 @@ TEST(ViewExit, TheExitQuestionsAnswersTable) {
     SCOPED_TRACE(c.name);
     CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
     CShellTestRig rig;
-    ASSERT_TRUE(rig.Start());
+    ASSERT_TRUE(StartOnline(rig));
     CQRB517View& view = rig.View();
-    ASSERT_TRUE(PumpUntil([&] { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && view.isEnabled(); }));
-    ASSERT_TRUE(ShowActive(view.window()));
     const std::string device = view.Exchange().GetUsbPath();
     ASSERT_FALSE(device.empty());
     CUsbClaims claims;  // another copy of the program looking at the claims
@@ -786,10 +794,8 @@ TEST(ViewExit, OnlyTheExitsSaveAsksItsFileDialogToBeReadFirst) {
   EnsureQApplication();
   CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
   CShellTestRig rig;
-  ASSERT_TRUE(rig.Start());
+  ASSERT_TRUE(StartOnline(rig));
   CQRB517View& view = rig.View();
-  ASSERT_TRUE(PumpUntil([&] { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && view.isEnabled(); }));
-  ASSERT_TRUE(ShowActive(view.window()));
   CAnsweringFilePresenter files;  // every dialog cancelled
   CAnsweringModalPresenter person([](CDialogWindow& dialog) {
     auto& question = dynamic_cast<CSaveData_Dlg&>(dialog);
