@@ -185,7 +185,7 @@ void CPresetFileCommands::SetFileFolder(int kind, const std::string& folder) {
 
 // ---- Dialog flows -------------------------------------------------------------------
 
-std::optional<std::string> CPresetFileCommands::AskPath(int kind, bool save) {
+std::optional<std::string> CPresetFileCommands::AskPath(int kind, bool save, bool readFirst) {
   const KindTexts* texts = TextsOf(kind);
   LoadFileFolder(kind);
   PresetFileDialogRequest request;
@@ -194,6 +194,7 @@ std::optional<std::string> CPresetFileCommands::AskPath(int kind, bool save) {
   request.folder = FolderText(kind);
   request.filter = texts->filter;
   request.extension = texts->extension;
+  request.readFirst = readFirst;
   std::optional<std::string> path = ChoosePresetFile(request);
   if (!path || path->empty()) return std::nullopt;
   if (save) *path = AddFileExtension(*path, kind);
@@ -203,8 +204,8 @@ std::optional<std::string> CPresetFileCommands::AskPath(int kind, bool save) {
   return path;
 }
 
-BOOL CPresetFileCommands::SavePresetFile() {
-  const auto path = AskSavePath(FILE_KIND_PRESET);
+BOOL CPresetFileCommands::SavePresetFile(bool readFirst) {
+  const auto path = AskSavePath(FILE_KIND_PRESET, readFirst);
   if (!path) return FALSE;
   return SavePresetFileTo(*path, FileTitle(*path));
 }
@@ -240,10 +241,10 @@ BOOL CPresetFileCommands::SaveOutputMapFile() {
 // while the device's data were read. A read under way refuses the save; a
 // read that brought the device's data asks whether to save those, and the
 // answer to that is judged again the same way.
-std::optional<std::string> CPresetFileCommands::AskSavePath(int kind) {
+std::optional<std::string> CPresetFileCommands::AskSavePath(int kind, bool readFirst) {
   if (RefuseSaveToFile(kind)) return std::nullopt;
   unsigned taken = DeviceDataTaken();
-  const auto path = AskPath(kind, true);
+  const auto path = AskPath(kind, true, readFirst);
   if (!path) return std::nullopt;
   for (;;) {
     if (RefuseSaveToFile(kind)) return std::nullopt;

@@ -55,6 +55,9 @@ struct PresetFileDialogRequest {
   std::string fileName;   // initial file name (empty: none)
   std::string filter;     // classic form: "Data File (*.qjas)|*.qjas||"
   std::string extension;  // the kind's extension, without the dot
+  // The dialog opens right after an answer and takes no input for its
+  // first second (see FileDialogRequest).
+  bool readFirst = false;
 };
 
 class CPresetFileCommands {
@@ -72,7 +75,9 @@ public:
 
   // ---- Commands: TRUE on success; a cancelled dialog returns FALSE quietly.
   BOOL OnSavePresetFile() { return SavePresetFile(); }
-  BOOL SavePresetFile();
+  // `readFirst`: its file dialog opens right after an answer (the exit's
+  // save question), so it reads first.
+  BOOL SavePresetFile(bool readFirst = false);
   BOOL OnLoadPresetFile() { return LoadPresetFile(); }
   BOOL LoadPresetFile();
   // Asks for the all-presets file's path (into g_strAllPresetsPath); the
@@ -187,10 +192,10 @@ private:
   // The all-presets file into the images, the model and the windows, its
   // transfer queued, in one hold of g_csSendQueue.
   void TakeAllPresets(const AllPresetsContent& content, IDeviceLoadSend& send);
-  std::optional<std::string> AskPath(int kind, bool save);
+  std::optional<std::string> AskPath(int kind, bool save, bool readFirst = false);
   // A save's file, asked and judged again after its dialog (nothing: refused
   // or given up).
-  std::optional<std::string> AskSavePath(int kind);
+  std::optional<std::string> AskSavePath(int kind, bool readFirst = false);
   BOOL ReadFileOf(int kind, const std::string& path, std::vector<BYTE>& bytes);
   BOOL WriteFileOf(int kind, const std::string& path, const std::vector<BYTE>& bytes);
   void ReportReadError(int kind);

@@ -164,6 +164,7 @@ CExitQuestions::Outcome CExitQuestions::AskToQuitUnsaved() {
 // box stay.
 CExitQuestions::Outcome CExitQuestions::AskToSave() {
   CSaveData_Dlg question(m_view.window());
+  if (m_readFirst) question.ReadFirst();
   question.DoModal();
   m_readFirst = MSGBOX_READ_FIRST;
   switch (question.GetAnswer()) {
@@ -174,8 +175,9 @@ CExitQuestions::Outcome CExitQuestions::AskToSave() {
 }
 
 // Goes on only once the save has happened: a cancelled or failed save
-// stays, so the working preset is never lost.
-bool CExitQuestions::SaveThePreset() { return m_view.OnSavePresetFile() != FALSE; }
+// stays, so the working preset is never lost. Its file dialog opens right
+// after the save question's answer: it reads first.
+bool CExitQuestions::SaveThePreset() { return m_view.SavePresetFile(true) != FALSE; }
 
 // The transfers held since a Yes to leaving them go on from where they were.
 bool CExitQuestions::Stay() {

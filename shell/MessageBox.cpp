@@ -88,21 +88,8 @@ BOOL CMessageBox::OnInitDialog() {
   // Return presses the box's first button, or its only one.
   SetDefID(DefaultButton() == m_pFirst ? IDOK : IDCANCEL);
   DefaultButton()->setFocus();
-  if (m_nType & MB_READ_FIRST) TakeNoInputYet();
+  if (m_nType & MB_READ_FIRST) m_readFirst.Begin({m_pFirst, m_pSecond}, DefaultButton());
   return TRUE;
-}
-
-void CMessageBox::TakeNoInputYet() {
-  m_bTakingNoInput = true;
-  for (QPushButton* button : {m_pFirst, m_pSecond}) button->setEnabled(false);
-  SetTimer(CMessageBoxRules::TIMER_READ_FIRST, CMessageBoxRules::READ_FIRST_MS);
-}
-
-void CMessageBox::TakeInput() {
-  KillTimer(CMessageBoxRules::TIMER_READ_FIRST);
-  m_bTakingNoInput = false;
-  for (QPushButton* button : {m_pFirst, m_pSecond}) button->setEnabled(true);
-  DefaultButton()->setFocus();
 }
 
 QPushButton* CMessageBox::DefaultButton() const { return m_pFirst->isHidden() ? m_pSecond : m_pFirst; }
@@ -142,7 +129,7 @@ void CMessageBox::CenterButton(QPushButton* button) {
 // close box until it takes input.
 void CMessageBox::EndWith(MessageBoxAction action) {
   if (IsEnded()) return;
-  if (m_bTakingNoInput && action != MessageBoxAction::Timeout) return;
+  if (IsTakingNoInput() && action != MessageBoxAction::Timeout) return;
   KillTimer(CMessageBoxRules::TIMER_AUTO_CLOSE);
   EndDialog(CMessageBoxRules::AnswerOf(m_nType, action));
 }
@@ -153,5 +140,5 @@ void CMessageBox::OnCancel() { EndWith(MessageBoxAction::Second); }
 
 void CMessageBox::OnTimer(UINT id) {
   if (id == CMessageBoxRules::TIMER_AUTO_CLOSE) EndWith(MessageBoxAction::Timeout);
-  if (id == CMessageBoxRules::TIMER_READ_FIRST) TakeInput();
+  m_readFirst.OnTimer(id);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/qt/DialogWindow.h"
+#include "platform/qt/ReadFirstTime.h"
 #include "platform/WinTypes.h"
 #include "shell/MessageBoxRules.h"
 
@@ -41,7 +42,7 @@ public:
   // A box that only informs: every way of ending it gives the one answer (OK).
   bool IsNotice() const;
   // A box to be read first that takes no input yet.
-  bool IsTakingNoInput() const { return m_bTakingNoInput; }
+  bool IsTakingNoInput() const { return m_readFirst.IsTakingNoInput(); }
   std::string GetText() const { return m_strText; }
   std::string GetCaption() const { return m_strCaption; }
   QPushButton* FirstButton() const { return m_pFirst; }
@@ -58,10 +59,6 @@ private:
   void LayoutButtons();
   void CenterButton(QPushButton* button);
   void EndWith(MessageBoxAction action);
-  // The buttons, and every way of ending the box but its own timer, wait
-  // for the read-first time (MB_READ_FIRST).
-  void TakeNoInputYet();
-  void TakeInput();
   // The button Return presses: the first, or the only one shown.
   QPushButton* DefaultButton() const;
 
@@ -72,5 +69,7 @@ private:
   QPushButton* m_pFirst = nullptr;
   QPushButton* m_pSecond = nullptr;
   QLabel* m_pLabel = nullptr;
-  bool m_bTakingNoInput = false;
+  // The buttons, and every way of ending the box but its own timer, wait
+  // for it (MB_READ_FIRST).
+  CReadFirstTime m_readFirst{*this};
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/WinTypes.h"
+#include "platform/qt/ReadFirstTime.h"
 
 #include <string>
 
@@ -25,9 +26,9 @@ class CMessageBoxRules {
 public:
   static constexpr int TIMER_AUTO_CLOSE = 300;
   // A box to be read first (MB_READ_FIRST) takes input once this timer has
-  // run: long enough for a key or click on its way to the box before it.
-  static constexpr int TIMER_READ_FIRST = 301;
-  static constexpr int READ_FIRST_MS = 1000;
+  // run, as every window read first does (CReadFirstTime).
+  static constexpr int TIMER_READ_FIRST = CReadFirstTime::TIMER_ID;
+  static constexpr int READ_FIRST_MS = CReadFirstTime::MS;
 
   static MessageBoxLook LookOf(UINT type, bool chinese);
   static int AnswerOf(UINT type, MessageBoxAction action);

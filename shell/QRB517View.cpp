@@ -759,6 +759,7 @@ FileDialogRequest CQRB517View::FileDialogRequestOf(const PresetFileDialogRequest
   ask.defaultExt = request.extension;
   ask.forceExtension = true;  // the file commands add it (AddFileExtension)
   ask.owner = owner;
+  ask.readFirst = request.readFirst;
   return ask;
 }
 

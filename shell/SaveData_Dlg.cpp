@@ -33,26 +33,28 @@ BOOL CSaveData_Dlg::OnInitDialog() {
   m_no.SetWindowText(LangText(chinese, Zh("否"), En("NO")));
   m_cancel.SetWindowText(LangText(chinese, Zh("取消"), En("Cancel")));
   m_nResult = 1;
+  if (m_bReadFirst) m_readFirst.Begin({&m_yes, &m_no, &m_cancel}, &m_yes);
   return TRUE;
 }
 
 bool CSaveData_Dlg::OnCommand(int id, UINT code) {
   if (id == IDC_SAVE_DATA_NO) {
-    m_nResult = SAVE_DATA_NO;
-    EndDialog(IDCANCEL);
+    Answer(SAVE_DATA_NO, IDCANCEL);
     return true;
   }
   return CDialogWindow::OnCommand(id, code);
 }
 
-void CSaveData_Dlg::OnOK() {
-  m_nResult = SAVE_DATA_YES;
-  EndDialog(IDOK);
-}
+void CSaveData_Dlg::OnOK() { Answer(SAVE_DATA_YES, IDOK); }
 
-void CSaveData_Dlg::OnCancel() {
-  m_nResult = SAVE_DATA_STAY;
-  EndDialog(IDCANCEL);
+void CSaveData_Dlg::OnCancel() { Answer(SAVE_DATA_STAY, IDCANCEL); }
+
+void CSaveData_Dlg::OnTimer(UINT id) { m_readFirst.OnTimer(id); }
+
+void CSaveData_Dlg::Answer(int answer, int ended) {
+  if (IsTakingNoInput()) return;
+  m_nResult = answer;
+  EndDialog(ended);
 }
 
 void CSaveData_Dlg::paintEvent(QPaintEvent*) {

@@ -21,6 +21,10 @@ struct FileDialogRequest {
   // (ForcedExtensionPath: "Live." becomes Live.qjas); the dialog asks about
   // and returns that file.
   bool forceExtension = false;
+  // The dialog opens right after an answer (the exit's save, after its
+  // question's YES): for its first second it takes no key or click, so a
+  // Return or click meant for the question cannot choose the name offered.
+  bool readFirst = false;
 };
 
 class CFileDialogPresenter {

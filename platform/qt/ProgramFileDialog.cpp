@@ -7,6 +7,8 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -88,6 +91,7 @@ CProgramFileDialog::CProgramFileDialog(QWidget* parent) : QFileDialog(parent) {
 // Each question is asked while the dialog is still open, in a box it owns,
 // so a person who declines is back where they were.
 void CProgramFileDialog::accept() {
+  if (IsTakingNoInput()) return;
   const FileBoxTexts& texts = FileBoxTextsNow();
   if (const QString missing = MissingChoice(); !missing.isEmpty()) {
     const char* text = fileMode() == QFileDialog::Directory ? texts.folderNotFound : texts.fileNotFound;
@@ -102,6 +106,23 @@ void CProgramFileDialog::accept() {
     }
   }
   QFileDialog::accept();
+}
+
+// Once it takes input, the name field has the focus.
+void CProgramFileDialog::ReadFirst() {
+  std::vector<QWidget*> buttons;
+  if (auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) buttons.push_back(box);
+  m_readFirst.Begin(buttons, findChild<QLineEdit*>(QStringLiteral("fileNameEdit")));
+}
+
+// The program's own end of the dialogs (EndModalWindowsForExit) rejects it
+// however early.
+void CProgramFileDialog::closeEvent(QCloseEvent* event) {
+  if (IsTakingNoInput()) {
+    event->ignore();
+    return;
+  }
+  QFileDialog::closeEvent(event);
 }
 
 void CProgramFileDialog::BackToName() {

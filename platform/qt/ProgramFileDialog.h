@@ -6,8 +6,10 @@
 // open (NO, or Escape, goes back to it with the name; YES takes the file); a
 // file deleted from the list (its Delete key, its menu's Delete) is asked
 // about first, a write-protected one more plainly, and one that cannot be
-// deleted says why.
+// deleted says why. Opened right after an answer, it reads first (ReadFirst).
 #pragma once
+
+#include "ReadFirstTime.h"
 
 #include "platform/WinTypes.h"
 
@@ -18,12 +20,20 @@ public:
   explicit CProgramFileDialog(QWidget* parent);
 
   void accept() override;
+  // As it opens: for its first second (CReadFirstTime) no key or click
+  // reaches it, its buttons show disabled, and neither a choice nor its
+  // close box ends it.
+  void ReadFirst();
+  bool IsTakingNoInput() const { return m_readFirst.IsTakingNoInput(); }
   // A save whose caller gives every name this extension when its own
   // differs (ForcedExtensionPath): the replace question asks about that
   // file, and it is the one chosen.
   void SetForcedSuffix(const QString& suffix) { m_forcedSuffix = suffix; }
   // `path` as the save will write it.
   QString TargetOf(const QString& path) const;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   void TakeOverDelete();
@@ -39,4 +49,5 @@ private:
   int Say(const QString& text, UINT type);
 
   QString m_forcedSuffix;
+  CReadFirstTime m_readFirst{*this};
 };

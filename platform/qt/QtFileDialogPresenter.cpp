@@ -298,6 +298,7 @@ std::vector<std::string> CQtFileDialogPresenter::RunFor(const FileDialogRequest&
   CQtLanguage::Follow(CDialogWindow::LanguageIsChinese());
   CProgramFileDialog dialog(request.owner);
   SetUp(dialog, request, mode);
+  if (request.readFirst) dialog.ReadFirst();
   if (Run(dialog) != QDialog::Accepted) return {};
   return ChosenPaths(dialog);
 }

@@ -13,10 +13,12 @@
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/ImageGenerator.h"
 #include "platform/qt/MessageBoxPresenter.h"
+#include "platform/qt/ProgramFileDialog.h"
 #include "platform/qt/ProgramLook.h"
 #include "platform/qt/QtFileDialogPresenter.h"
 #include "platform/qt/QtLanguage.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -389,6 +391,58 @@ TEST_F(FileDialogLook, AForcedExtensionsSaveAsksAboutTheFileItWillWrite) {
     EXPECT_EQ(presenter.Choose(request), std::optional<std::string>(folder.File(c.chosen)));
     EXPECT_EQ(boxes.Texts(), c.questions);
     if (c.alsoThere) QFile::remove(QString::fromStdString(folder.File(c.alsoThere)));
+  }
+}
+
+// A save dialog asked to be read first (the exit's, opened right after its
+// question's YES): a Return in its name field, a click on its Save, Escape
+// and its close box, in its first second, end nothing, its buttons shown
+// disabled; then the name field has the focus and Return saves under the
+// name offered. Asked as usual, the same Return saves at once.
+TEST_F(FileDialogLook, ASaveDialogToBeReadFirstTakesNoInputForItsFirstSecond) {
+  const auto saveButton = [](QFileDialog& dialog) -> QAbstractButton* {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    for (QAbstractButton* button : buttons->buttons())
+      if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) return button;
+    return nullptr;
+  };
+  const std::function<void(QFileDialog&)> earlyInput[] = {
+      [](QFileDialog& dialog) { PressReturn(dialog); },
+      [&](QFileDialog& dialog) {
+        QAbstractButton* save = saveButton(dialog);
+        ASSERT_NE(save, nullptr);
+        SendClick(save, save->rect().center());
+      },
+      [](QFileDialog& dialog) { SendKeyStroke(dialog.findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Escape); },
+      [](QFileDialog& dialog) { dialog.close(); },
+  };
+  for (const bool readFirst : {true, false}) {
+    SCOPED_TRACE(readFirst ? "read first" : "as usual");
+    CShowingFilePresenter presenter;
+    bool openAfterEarlyInput = false;
+    bool saveShownDisabled = false;
+    presenter.person = [&](QFileDialog& dialog) {
+      auto& shown = dynamic_cast<CProgramFileDialog&>(dialog);
+      EXPECT_TRUE(ShowActive(&dialog));
+      saveShownDisabled = !saveButton(dialog)->isEnabled();
+      for (const auto& input : earlyInput) {
+        input(dialog);
+        if (!dialog.isVisible()) break;
+      }
+      openAfterEarlyInput = dialog.isVisible();
+      if (openAfterEarlyInput) {
+        EXPECT_TRUE(PumpUntil([&] { return !shown.IsTakingNoInput(); }));
+        EXPECT_TRUE(dialog.findChild<QLineEdit*>("fileNameEdit")->hasFocus());
+        PressReturn(dialog);
+      }
+      return dialog.isVisible() ? int(QDialog::Rejected) : dialog.result();
+    };
+    FileDialogRequest request = Request(false);
+    request.fileName = "Evening";
+    request.readFirst = readFirst;
+    EXPECT_EQ(presenter.Choose(request), std::optional<std::string>(folder.File("Evening.qjas")));
+    EXPECT_EQ(openAfterEarlyInput, readFirst) << "the input of its first second";
+    EXPECT_EQ(saveShownDisabled, readFirst);
   }
 }
 

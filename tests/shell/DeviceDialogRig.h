@@ -144,10 +144,12 @@ protected:
       ClickOnceItTakesInput(box, firstButton ? *box.FirstButton() : *box.SecondButton());
     });
   }
-  // A box to be read first (MB_READ_FIRST) takes no click for its first
-  // second: the click waits until it takes input.
-  static void ClickOnceItTakesInput(CMessageBox& box, QWidget& button) {
-    PumpUntil([&box] { return !box.IsTakingNoInput(); });
+  // A box or question to be read first (MB_READ_FIRST, the exit question's
+  // ReadFirst) takes no click for its first second: the click waits until
+  // it takes input.
+  template <class Dialog>
+  static void ClickOnceItTakesInput(Dialog& dialog, QWidget& button) {
+    PumpUntil([&dialog] { return !dialog.IsTakingNoInput(); });
     Click(button);
   }
   static void Click(QWidget& w, Qt::MouseButton button = Qt::LeftButton) {

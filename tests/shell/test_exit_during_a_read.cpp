@@ -214,7 +214,8 @@ TEST_P(ExitAskedAgain, ItsAnswerActsOnlyOnWhatItWasAskedAbout) {
     CBitButton& answer = c.answerAgain == SAVE_DATA_YES  ? question.YesButton()
                          : c.answerAgain == SAVE_DATA_NO ? question.NoButton()
                                                          : question.CancelButton();
-    Click(answer);
+    // Asked again right after the box that said what changed, it reads first.
+    ClickOnceItTakesInput(question, answer);
   });
   answers.On<CMessageBox>([&](CMessageBox& box) {
     ShowModalWindow(box);

@@ -97,7 +97,7 @@ protected:
     answers.On<CSaveData_Dlg>([this, answer](CSaveData_Dlg& question) {
       ShowModalWindow(question);
       ++exitQuestions;
-      Click(answer == SAVE_DATA_NO ? question.NoButton() : question.CancelButton());
+      ClickOnceItTakesInput(question, answer == SAVE_DATA_NO ? question.NoButton() : question.CancelButton());
     });
   }
   // Answers each of the program's boxes with its first button, keeping its
@@ -277,7 +277,7 @@ TEST_P(ExitQuestionAfterLeaving, IsActedOnThoughTheTransferWentMeanwhile) {
         ASSERT_TRUE(WaitOnline());
       }
     }
-    Click(question.NoButton());
+    ClickOnceItTakesInput(question, question.NoButton());
   });
   Frame().close();
   PumpEvents();
@@ -503,9 +503,9 @@ TEST_P(HeldAfterTheYes, NothingMoreReachesTheDeviceWhileTheExitIsAnswered) {
     sentWhileOpen = WriteFramesSince(atTheYes);
     held = HeldRecords();
     switch (c.answer) {
-      case SaveAnswer::Leave: Click(question.NoButton()); break;
-      case SaveAnswer::Stay: Click(question.CancelButton()); break;
-      case SaveAnswer::SaveCancelled: Click(question.YesButton()); break;
+      case SaveAnswer::Leave: ClickOnceItTakesInput(question, question.NoButton()); break;
+      case SaveAnswer::Stay: ClickOnceItTakesInput(question, question.CancelButton()); break;
+      case SaveAnswer::SaveCancelled: ClickOnceItTakesInput(question, question.YesButton()); break;
     }
   });
   const CAnsweringFilePresenter noFileChosen;

@@ -1,5 +1,6 @@
 // The program's message box: buttons, texts, caption and self-closing by type
 // and display code, and the answer to each way of closing it.
+#include "controls/ControlServices.h"
 #include "link/LinkGlobals.h"
 #include "link/TransferCut.h"
 #include "link/TransferCutNotice.h"
@@ -302,6 +303,55 @@ TEST_F(MessageBoxTest, ARunningBoxToBeReadFirstOutlastsAKeyAndAClickJustAfterItO
   EXPECT_EQ(IDOK, AppMessageBox("Sending input 3 to the device did not finish.", MB_OK | MB_READ_FIRST, 0));
   EXPECT_TRUE(openAfterEarlyInput) << "a key or click just after the box opened dismissed it unread";
   EXPECT_TRUE(tookInputInTime);
+}
+
+// The exit's save question asked right after another answer reads first as
+// a box does: Return (YES is its default), a click on any of its buttons,
+// Escape and its close box, all in its first second, answer nothing, its
+// buttons shown disabled; once its own timer has run, each way answers.
+TEST_F(MessageBoxTest, ASaveQuestionToBeReadFirstTakesNoKeyClickOrCloseUntilItsTimeHasRun) {
+  InstallControlServices();
+  const ManualTimers timers;
+  const auto click = [](CBitButton& (CSaveData_Dlg::*button)()) {
+    return [button](CSaveData_Dlg& q) {
+      CWindow& b = (q.*button)();
+      SendClick(&b, b.rect().center());
+    };
+  };
+  const struct {
+    const char* how;
+    std::function<void(CSaveData_Dlg&)> act;
+    int answer;
+  } ways[] = {
+      {"Return", [](CSaveData_Dlg& q) { SendKeyStrokeToWindow(&q, Qt::Key_Return); }, SAVE_DATA_YES},
+      {"YES", click(&CSaveData_Dlg::YesButton), SAVE_DATA_YES},
+      {"NO", click(&CSaveData_Dlg::NoButton), SAVE_DATA_NO},
+      {"Cancel", click(&CSaveData_Dlg::CancelButton), SAVE_DATA_STAY},
+      {"Escape", [](CSaveData_Dlg& q) { SendKeyStrokeToWindow(&q, Qt::Key_Escape); }, SAVE_DATA_STAY},
+      {"the close box", [](CSaveData_Dlg& q) { q.close(); }, SAVE_DATA_STAY},
+  };
+  for (const auto& c : ways) {
+    SCOPED_TRACE(c.how);
+    bool openAfterEarlyInput = false;
+    CAnsweringModalPresenter modal([&](CDialogWindow& running) {
+      auto& question = dynamic_cast<CSaveData_Dlg&>(running);
+      ASSERT_TRUE(ShowActive(&question));
+      EXPECT_TRUE(question.IsTakingNoInput());
+      for (CWindow* button : {&question.YesButton(), &question.NoButton(), &question.CancelButton()})
+        EXPECT_FALSE(button->isEnabled());
+      for (const auto& early : ways) early.act(question);
+      openAfterEarlyInput = !question.IsEnded();
+      ASSERT_TRUE(DeliverTimer(question, CReadFirstTime::TIMER_ID));
+      EXPECT_FALSE(question.IsTakingNoInput());
+      EXPECT_TRUE(question.YesButton().hasFocus()) << "YES, the default, takes the focus";
+      c.act(question);
+    });
+    CSaveData_Dlg question;
+    question.ReadFirst();
+    question.DoModal();
+    EXPECT_TRUE(openAfterEarlyInput) << "input in its first second answered the question unread";
+    EXPECT_EQ(c.answer, question.GetAnswer());
+  }
 }
 
 // A box as it shows, in both languages: the program's dark ground, never the

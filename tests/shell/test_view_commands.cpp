@@ -705,6 +705,16 @@ int LinkShutdowns() {
   return static_cast<int>(std::count(steps.begin(), steps.end(), "link-shutdown"));
 }
 
+// The program started against the device, online, its window active.
+testing::AssertionResult StartOnline(CShellTestRig& rig) {
+  if (!rig.Start()) return testing::AssertionFailure() << "the program did not start";
+  CQRB517View& view = rig.View();
+  if (!PumpUntil([&] { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && view.isEnabled(); }))
+    return testing::AssertionFailure() << "the program never came online";
+  if (!ShowActive(view.window())) return testing::AssertionFailure() << "its window never became active";
+  return testing::AssertionSuccess();
+}
+
 // The exit button asks the three-answer question against a connected
 // device: NO shuts the link down once, releases the device's claim and
 // closes; YES saves the working preset first and closes only once the file
@@ -734,10 +744,8 @@ TEST(ViewExit, TheExitQuestionsAnswersTable) {
     SCOPED_TRACE(c.name);
     CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
     CShellTestRig rig;
-    ASSERT_TRUE(rig.Start());
+    ASSERT_TRUE(StartOnline(rig));
     CQRB517View& view = rig.View();
-    ASSERT_TRUE(PumpUntil([&] { return g_bOnlineEdit.load() != 0 && !g_bBusy.load() && view.isEnabled(); }));
-    ASSERT_TRUE(ShowActive(view.window()));
     const std::string device = view.Exchange().GetUsbPath();
     ASSERT_FALSE(device.empty());
     CUsbClaims claims;  // another copy of the program looking at the claims
@@ -775,6 +783,45 @@ TEST(ViewExit, TheExitQuestionsAnswersTable) {
     rig.App().ExitInstance();
     EXPECT_EQ(1, LinkShutdowns()) << "once, whatever closes the program afterwards";
   }
+}
+
+// The exit's save opens its file dialog right after the question's YES:
+// that dialog is asked to be read first, so the Return or click that
+// answered the question cannot choose a file. The preset menu's file
+// dialogs, its save of the working preset included, open on a person's
+// command and take input at once.
+TEST(ViewExit, OnlyTheExitsSaveAsksItsFileDialogToBeReadFirst) {
+  EnsureQApplication();
+  CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
+  CShellTestRig rig;
+  ASSERT_TRUE(StartOnline(rig));
+  CQRB517View& view = rig.View();
+  CAnsweringFilePresenter files;  // every dialog cancelled
+  CAnsweringModalPresenter person([](CDialogWindow& dialog) {
+    auto& question = dynamic_cast<CSaveData_Dlg&>(dialog);
+    ASSERT_TRUE(ShowActive(&question));
+    Click(&question.YesButton());
+  });
+  const struct {
+    const char* name;
+    std::function<void()> open;
+    bool readFirst;
+  } cases[] = {
+      {"the menu's save of the working preset", [&] { view.OnSavePcPreset(); }, false},
+      {"the menu's load of a preset file", [&] { view.OnLoadPcPreset(); }, false},
+      {"the menu's load of an all-presets file", [&] { view.OnLoadAllPresets(); }, false},
+      {"the menu's save of all presets", [&] { view.OnSaveAllPresets(); }, false},
+      {"the exit question's YES", [&] { Click(Control(view, IDC_EXIT)); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    files.requests.clear();
+    c.open();
+    ASSERT_EQ(1u, files.requests.size());
+    EXPECT_EQ(c.readFirst, files.requests[0].readFirst);
+  }
+  EXPECT_TRUE(view.window()->isVisible()) << "the save was cancelled: the program stays";
+  rig.App().ExitInstance();
 }
 
 }  // namespace

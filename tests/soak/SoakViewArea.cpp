@@ -73,6 +73,8 @@ void CSoakViewArea::AnswerToStay(CSaveData_Dlg& question) {
   QWidget* button = choice == 3 ? static_cast<QWidget*>(&question.YesButton()) : &question.CancelButton();
   Session().Journal().Note(std::string("[exit question: ") + (choice == 3 ? "YES" : DialogEndName(kEnds[choice])) +
                            "]");
+  // Asked right after another answer, it takes input a second later.
+  PumpUntil([&question] { return !question.IsTakingNoInput(); });
   EndDialogBy(question, kEnds[choice], button);
   PumpEvents();
 }

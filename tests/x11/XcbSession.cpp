@@ -146,6 +146,11 @@ CXcbSession::Window CXcbSession::TransientFor(Window window) {
   return found ? owner : 0;
 }
 
+CXcbSession::Window CXcbSession::InputFocus() {
+  auto focus = Take(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+  return focus ? focus->focus : 0;
+}
+
 std::vector<CXcbSession::Window> CXcbSession::WindowsOf(pid_t pid) {
   const std::uint32_t pidAtom = Atom("_NET_WM_PID");
   std::vector<Window> windows;

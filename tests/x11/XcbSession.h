@@ -42,6 +42,8 @@ public:
   bool IsViewable(Window window);
   // The window the window says it belongs to (WM_TRANSIENT_FOR); 0: none.
   Window TransientFor(Window window);
+  // The window that has the keyboard (0: none).
+  Window InputFocus();
 
   // The viewable top-level windows of process `pid` (by _NET_WM_PID), in
   // stacking order, bottom first.

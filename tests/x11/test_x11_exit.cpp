@@ -1,10 +1,12 @@
 // The program's ways out on a real X server, the program running as itself
 // against the device simulator on loopback: its exit button clicked with
 // the real pointer, a window manager's close (WM_DELETE_WINDOW), and
-// SIGTERM, SIGINT and SIGHUP with and without the exit question open; and
-// its own minimise and close while the device's data are read. Every way
-// ends with exit code 0 and the link shut down once, before the program's
-// exit; a signal, or a quit before the data are in, leaves nothing saved.
+// SIGTERM, SIGINT and SIGHUP with and without the exit question open; its
+// own minimise and close while the device's data are read; and the exit
+// question opened right after the leaving question's Yes, during a
+// transfer. Every way ends with exit code 0 and the link shut down once,
+// before the program's exit; a signal, or a quit before the data are in,
+// leaves nothing saved.
 #include "XcbSession.h"
 #include "X11TestApp.h"
 #include "XvfbDisplay.h"
@@ -19,6 +21,7 @@
 #include "support/DevsimHarness.h"
 #include "support/PlatformChildProcess.h"
 #include "support/PlatformTempDir.h"
+#include "support/PresetFileFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -72,11 +75,13 @@ bool ReadGivenWhole(const std::vector<DevsimRecord>& records) {
 }
 
 // Where a control of a dialog template lies inside the dialog's window.
-QPoint ControlCentre(int dialogId, int controlId) {
+QRect ControlRect(int dialogId, int controlId) {
   const DialogTemplate* dialog = CResourceScript::Instance().FindDialog(dialogId);
   const ControlTemplate* control = dialog ? dialog->FindControl(controlId) : nullptr;
-  return control ? control->rect.center() : QPoint(-1, -1);
+  return control ? control->rect : QRect(-1, -1, 1, 1);
 }
+
+QPoint ControlCentre(int dialogId, int controlId) { return ControlRect(dialogId, controlId).center(); }
 
 // The program on the test's X server, connected to a simulated device,
 // its start-up trace (and what else it prints) in a file.
@@ -155,6 +160,33 @@ public:
   }
 
   static std::string QuestionTitle() { return CResourceScript::Instance().FindDialog(IDD_SAVE_DATA)->caption; }
+
+  // A window titled `title` other than `other`.
+  CXcbSession::Window OtherWindowTitled(const std::string& title, CXcbSession::Window other) {
+    return m_x.WaitForWindow(
+        [&]() -> CXcbSession::Window {
+          for (CXcbSession::Window window : m_x.WindowsOf(m_program->Pid()))
+            if (window != other && m_x.TitleOf(window) == title) return window;
+          return 0;
+        },
+        kBoundMs);
+  }
+
+  // Until `window` has the keyboard.
+  bool TakesKeys(CXcbSession::Window window) {
+    return window && m_x.WaitUntil([&] { return m_x.InputFocus() == window; }, kBoundMs);
+  }
+
+  // The preset file `path` loaded as a person loads one: the preset menu,
+  // its "Load PC Presets File" by its key (O), and the path typed into the
+  // open dialog.
+  bool LoadPresetFileByTheMenu(CXcbSession::Window main, const std::string& path) {
+    const std::size_t shown = m_x.WindowsOf(m_program->Pid()).size();
+    if (!ClickThenWait(main, ControlCentre(IDD_QRB517_FORM, IDC_PRESET_MENU),
+                       [&] { return m_x.WindowsOf(m_program->Pid()).size() > shown; }))
+      return false;
+    return m_x.Key("o") && TakesKeys(WindowTitled("Open")) && m_x.Type(path) && m_x.Key("Return");
+  }
 
   bool HasWindowTitled(const std::string& title) {
     const auto windows = m_x.WindowsOf(m_program->Pid());
@@ -338,6 +370,96 @@ TEST_F(X11Exit, DuringAReadTheWindowsOwnMinimiseAndCloseWork) {
   EXPECT_TRUE(program.PresetFilesSaved().empty());
   m_display->StopWindowManager();
 }
+
+// The device answers every write 400 ms late, under the program's receive
+// time-out (1 s): a preset file's load to it goes on for seconds, longer
+// than the steps that leave it.
+void AnswerWritesSlowly(CDevsimHarness& sim) {
+  DevsimFaultRule slow;
+  slow.match = {kDevsimWrite, -1, -1, -1, -1};
+  slow.fault = DevsimFault::Delay;
+  slow.times = 0;
+  slow.delayMs = 400;
+  sim.Device().AddFault(slow);
+}
+
+// The look of a part of the screen once something is drawn there (more
+// than one colour).
+QImage LookOnceDrawn(CXcbSession& x, const QRect& area) {
+  QImage look;
+  x.WaitUntil(
+      [&] {
+        look = x.Grab(area);
+        for (int y = 0; y < look.height(); ++y)
+          for (int px = 0; px < look.width(); ++px)
+            if (look.pixel(px, y) != look.pixel(0, 0)) return true;
+        return false;
+      },
+      kBoundMs);
+  return look;
+}
+
+// A preset file loads to a slow device when the person leaves: the leaving
+// question's Yes, given with Return, opens the exit question right after
+// it. A second Return, or a click on its NO, that comes in its first
+// second answers nothing: the program stays and no file dialog opens. Once
+// the question takes input (its NO no longer shown as it opened), a click
+// on NO ends the program, nothing saved.
+enum class EarlyInput { SecondReturn, ClickOnNo };
+
+class X11ExitAfterLeaving : public X11Exit, public testing::WithParamInterface<EarlyInput> {
+protected:
+  void TearDown() override {
+    if (m_display && m_display->HasWindowManager()) m_display->StopWindowManager();
+  }
+  bool GiveEarlyInput(const QRect& no) {
+    return GetParam() == EarlyInput::SecondReturn ? m_x.Key("Return") : m_x.Click(no.center());
+  }
+};
+
+TEST_P(X11ExitAfterLeaving, TheExitQuestionRightAfterTheLeavingQuestionsYesTakesNoInputForItsFirstSecond) {
+  std::string error;
+  ASSERT_TRUE(m_display->StartWindowManager(error)) << error;
+  CPlatformTempDir files;
+  const std::string file = files.File("leaving.qjas");
+  {
+    PresetFileWorld world;
+    ASSERT_TRUE(world.View().SavePresetFileTo(file, "Leaving"));
+  }
+  CProgramOnX11 program(m_x, m_display->Name(), AnswerWritesSlowly);
+  ASSERT_TRUE(program.Started());
+  const CXcbSession::Window main = program.WaitUntilIdle();
+  ASSERT_NE(0u, main) << program.Output();
+  ASSERT_TRUE(program.LoadPresetFileByTheMenu(main, file)) << program.Output();
+  ASSERT_TRUE(program.Sim().WaitForRequest({kDevsimWrite, -1, -1, -1, -1}, 1, kBoundMs)) << "no transfer began";
+  ASSERT_TRUE(program.ClickThenWait(main, ControlCentre(IDD_QRB517_FORM, IDC_EXIT), [&] {
+    return program.HasWindowTitled(g_strPromptEN);
+  })) << "the close button asked nothing";
+  const CXcbSession::Window leaving = program.WindowTitled(g_strPromptEN);
+  ASSERT_TRUE(program.TakesKeys(leaving));
+  ASSERT_TRUE(m_x.Key("Return"));
+  const CXcbSession::Window question = program.OtherWindowTitled(CProgramOnX11::QuestionTitle(), leaving);
+  ASSERT_NE(0u, question) << "no exit question after the leaving question's Yes";
+  ASSERT_TRUE(program.TakesKeys(question));
+  const QRect no = ControlRect(IDD_SAVE_DATA, IDC_SAVE_DATA_NO).translated(m_x.ClientOnScreen(question).topLeft());
+  const QImage noAsOpened = LookOnceDrawn(m_x, no);
+  ASSERT_TRUE(GiveEarlyInput(no));
+  // Input comes in order: by the time NO shows otherwise, the early input was taken or not.
+  ASSERT_TRUE(m_x.WaitUntil([&] { return !m_x.IsViewable(question) || m_x.Grab(no) != noAsOpened; }, kBoundMs));
+  ASSERT_TRUE(m_x.IsViewable(question)) << "the early input answered the question unread";
+  EXPECT_FALSE(program.HasWindowTitled("Save As")) << "the file dialog opened";
+  EXPECT_TRUE(program.HasWindowTitled(kMainTitle));
+  m_x.Click(no.center());
+  EXPECT_EQ(0, program.WaitExit()) << program.Output();
+  ExpectLinkShutDownInOrder(program, "NO once the question took input");
+  EXPECT_TRUE(program.PresetFilesSaved().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlyInputs, X11ExitAfterLeaving,
+                         testing::Values(EarlyInput::SecondReturn, EarlyInput::ClickOnNo),
+                         [](const testing::TestParamInfo<EarlyInput>& info) {
+                           return std::string(info.param == EarlyInput::SecondReturn ? "SecondReturn" : "ClickOnNo");
+                         });
 
 }  // namespace
 
