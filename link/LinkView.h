@@ -273,6 +273,10 @@ protected:
   virtual void ApplyOutputRole(int output, int role);
   // Source buttons 2826, 2827, 2818: exactly the one of `value` checked.
   virtual void ShowSourceMode(int value) = 0;
+  // Another window changed the current input (system byte SYS_CUR_INPUT):
+  // the source buttons show it, none lit for an input they have no button
+  // for. Nothing is sent.
+  void ShowCurrentInput();
   // Mode-preset buttons 2066-2069: the one of the current mode byte of
   // g_ModeData checked (none for a byte outside 0-3).
   virtual void ShowCurrentMode() = 0;
@@ -327,7 +331,10 @@ private:
   // the read: the input selection the snapshot gave back, not one taken
   // anew from its bytes.
   void ShowDataAfterUndoneRead();
-  // Source buttons 2826, 2827, 2818 show `value`, which is kept as what they show.
+  // Source buttons 2826, 2827, 2818 show `value`, which is kept as what they
+  // show: the one place they change, whoever changed the current input (a
+  // source button, another window, a read, a load, the device's report, an
+  // undone read).
   void ShowSourceModeOf(int value);
   // The device's current input and input mode, from the system bytes, go to
   // the pages and the source buttons (nothing is sent).

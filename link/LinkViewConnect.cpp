@@ -409,6 +409,8 @@ void CLinkView::ShowSourceModeOf(int value) {
   ShowSourceMode(value);
 }
 
+void CLinkView::ShowCurrentInput() { ShowSourceModeOf(GetSysByte(SYS_CUR_INPUT)); }
+
 // ---- Connects of the firmware update ----------------------------------------
 
 void CLinkView::CloseCurrentLink() {

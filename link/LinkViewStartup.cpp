@@ -280,7 +280,8 @@ void CLinkView::TakeDeviceInputSelection() {
 // wire, or taken by the device after it gave the block, stands (the device
 // reports it in a later block); the device's own change, reported after
 // it took every choice, is taken. The input taken is the program's at once,
-// so what the pages are told of it later never undoes a later choice.
+// and the source buttons show it at once, so what the pages are told of it
+// later never undoes a later choice.
 void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length) {
   if (!IsConnected()) return;
   // The readings came with the notice; the lamps need no lock.
@@ -296,6 +297,7 @@ void CLinkView::OnDeviceStatus(const COutputLevelReadings& readings, int length)
   g_SysData[SYS_CUR_INPUT] = static_cast<BYTE>(channel);
   g_SysData[SYS_INPUT_FLAG] = 0;
   g_SysData[SYS_INPUT_SOURCE] = g_InputSourceTable.TakeSelection(channel, g_SysData[SYS_INPUT_MODE], source);
+  ShowSourceModeOf(channel);
   ShowDeviceInputChannel(g_SysData[SYS_INPUT_SOURCE], channel);
   UpdateAdvancedSourceBitmaps();
 }

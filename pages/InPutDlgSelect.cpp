@@ -54,12 +54,13 @@ void CInPutDlg::MakeCurrent(int input) {
 }
 
 // After an input or mode choice: the source follows, the device hears the
-// choice, the page shows it, and no status read before it can undo it.
+// choice, the page and the main view's input buttons show it, and no status
+// read before it can undo it.
 void CInPutDlg::SendInputChoice() {
   UpdateInputSource(g_nCurInCh, g_nInMode);
   SendSystemItem(SYS_SUB_BLOCK_A);
   RefreshPage();
-  if (m_pServices) m_pServices->FlushDeviceStatus();
+  if (m_pServices) m_pServices->InputChosen();
 }
 
 // The level/delay page hears of the choice with the input it replaces; a

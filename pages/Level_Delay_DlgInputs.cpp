@@ -39,7 +39,8 @@ void CLevel_Delay_Dlg::SendSystemItem(int subType) {
 // A user's choice ends the device's input flag (item 5 goes before item 2);
 // choosing the current input sends no item 2. After a change the status
 // blocks the view has not handled yet are dropped, so one read before the
-// choice cannot switch the input back.
+// choice cannot switch the input back, and the main view's input buttons
+// show the change.
 void CLevel_Delay_Dlg::OnMusicChannel(int input) {
   if (!IsVolumePageInput(input)) return;
   const BOOL flag = GetSysInputFlag();
@@ -55,7 +56,7 @@ void CLevel_Delay_Dlg::OnMusicChannel(int input) {
     SetSysByte(SYS_CUR_INPUT, static_cast<BYTE>(input));
     UpdateInputSource(input, g_nInMode);
     SendSystemItem(SYS_SUB_BLOCK_A);
-    if (m_pServices) m_pServices->FlushDeviceStatus();
+    if (m_pServices) m_pServices->InputChosen();
   }
   MarkOutput(-1);
 }

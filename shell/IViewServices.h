@@ -32,9 +32,12 @@ public:
   virtual void SendSystemItem(int subType, int argument) = 0;
   virtual void SetMasterPending(BOOL flag) = 0;
   virtual void SetModePending(BOOL flag) = 0;
-  // Drops the device status blocks waiting for the view, so one read before
-  // an input change cannot switch the input back.
-  virtual void FlushDeviceStatus() = 0;
+  // A page's input choice was just sent (another input made current, or the
+  // current one sent again): the device status blocks waiting for the view
+  // are dropped, so one read before the choice cannot switch the input back,
+  // and the main view's input buttons show the input now current (nothing
+  // is sent for them).
+  virtual void InputChosen() = 0;
 
   // ---- Whole blocks, each with the pass of its action ----------------------------
   // One music input, or the outputs given, as whole blocks, the master off

@@ -221,7 +221,9 @@ public:
   void SendSystemItem(int subType, int argument) override { Gate().SendSystemItem(subType, argument); }
   void SetMasterPending(BOOL flag) override { Gate().SetMasterPending(flag); }
   void SetModePending(BOOL flag) override { Gate().SetModePending(flag); }
+  // The transfers' hook too (an all-presets file's input choice queued).
   void FlushDeviceStatus() override;
+  void InputChosen() override;
   void SendMusicChannel(const CDoorPass& pass, int channel) override { Transfers().SendMusicChannel(pass, channel); }
   void SendOutputChannels(const CDoorPass& pass, const std::vector<int>& channels) override {
     Transfers().SendOutputChannels(pass, channels);

@@ -27,6 +27,11 @@
 
 void CQRB517View::FlushDeviceStatus() { RemovePendingMessages(WM_DEVICE_STATUS); }
 
+void CQRB517View::InputChosen() {
+  FlushDeviceStatus();
+  ShowCurrentInput();
+}
+
 void CQRB517View::ShowLevelPage() { Post(WM_SHOW_LEVEL_PAGE, 0, 0); }
 
 // After every device read and file load: the pages show what arrived.

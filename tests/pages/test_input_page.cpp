@@ -239,7 +239,7 @@ TEST_F(InputPage, AnInputButtonSendsItsChoiceOnceAndTheLevelPageHearsOfIt) {
   Click(page->InputButton(3));
   EXPECT_EQ(g_nCurInCh, 3);
   EXPECT_EQ(g_SysData[SYS_CUR_INPUT], 3);
-  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2", "FlushDeviceStatus"}));
+  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2", "InputChosen"}));
   EXPECT_EQ(CheckedInput(), 3);
   EXPECT_EQ(page->CurrentInput(), &Music(3));
   EXPECT_EQ(page->SelectorBar().LitConnector(), CInMode_Dlg::IDC_INPUT4);
@@ -256,14 +256,14 @@ TEST_F(InputPage, AnInputButtonSendsItsChoiceOnceAndTheLevelPageHearsOfIt) {
 
   // The current input's connector sends the choice again.
   Click(page->SelectorBar().Connector(CInMode_Dlg::IDC_INPUT4));
-  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2", "FlushDeviceStatus"}));
+  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2", "InputChosen"}));
   EXPECT_EQ(page->SelectorBar().LitConnector(), CInMode_Dlg::IDC_INPUT4);
   // Another connector chooses its input.
   services.Clear();
   Click(page->SelectorBar().Connector(CInMode_Dlg::IDC_INPUT1));
   EXPECT_EQ(g_nCurInCh, 0);
   EXPECT_EQ(CheckedInput(), 0);
-  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2", "FlushDeviceStatus"}));
+  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2", "InputChosen"}));
 }
 
 TEST_F(InputPage, AChoiceEndsTheDevicesInputFlagWithItemFiveBeforeItemTwo) {
@@ -273,7 +273,7 @@ TEST_F(InputPage, AChoiceEndsTheDevicesInputFlagWithItemFiveBeforeItemTwo) {
   Reload(1, 0);
   ASSERT_FALSE(page->AllBypassButton().isEnabled());
   Click(page->InputButton(2));
-  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 5", "SendSystemItem 2", "FlushDeviceStatus"}));
+  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 5", "SendSystemItem 2", "InputChosen"}));
   EXPECT_EQ(services.items[0].sys[SYS_INPUT_FLAG], 0) << "item 5 carries the cleared flag";
   EXPECT_FALSE(GetSysInputFlag());
   EXPECT_EQ(levelPage.Of(WM_SYNC_INPUT_CH).at(0).wParam, 1u) << "the flag as it was";
@@ -292,7 +292,7 @@ TEST_F(InputPage, AChoiceEndsTheDevicesInputFlagWithItemFiveBeforeItemTwo) {
   page->RefreshFromModel();
   services.Clear();
   Click(page->ModeButton(1));
-  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 5", "SendSystemItem 2", "FlushDeviceStatus"}));
+  EXPECT_EQ(services.calls, (Calls{"SendSystemItem 5", "SendSystemItem 2", "InputChosen"}));
 }
 
 TEST_F(InputPage, TheInputFlagLocksTheEqAndGivesTheCurrentInputItsFlagLook) {
@@ -382,7 +382,7 @@ TEST_F(InputPage, AModeChoiceRemapsTheCurrentInputAndHidesTheButtonsTheModeHasNo
     EXPECT_EQ(g_SysData[SYS_INPUT_MODE], s.mode);
     EXPECT_EQ(g_SysData[SYS_CUR_INPUT], s.inputAfter);
     EXPECT_EQ(ShownInputs(), s.shown);
-    EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2", "FlushDeviceStatus"}));
+    EXPECT_EQ(services.calls, (Calls{"SendSystemItem 2", "InputChosen"}));
     for (int m = 0; m < CInPutDlg::MODE_COUNT; ++m)
       EXPECT_EQ(page->ModeButton(m).GetCheck(), m == s.mode ? TRUE : FALSE);
     EXPECT_EQ(CheckedInput(), s.inputAfter);

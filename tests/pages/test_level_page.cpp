@@ -411,7 +411,7 @@ TEST_F(LevelPage, AnInputButtonSendsTheChoiceAndEndsTheDevicesInputFlag) {
     // Item 2 carries the new input; a status read before it is dropped.
     if (c.current != 0) {
       EXPECT_EQ(services.items.back().sys[SYS_CUR_INPUT], c.current);
-      EXPECT_EQ(services.calls.back(), "FlushDeviceStatus");
+      EXPECT_EQ(services.calls.back(), "InputChosen");
     }
     // The checked face is the pressed one again, not the flag's look.
     EXPECT_EQ(Face(page->InputButton(c.current)), Page::IDB_INPUT_EN + 20 + static_cast<UINT>(c.current));

@@ -1,6 +1,6 @@
 // The view's services to a page, recorded instead of sent, for the suites
 // that build a page without a view: each call is one line ("SendSystemItem
-// 2", "SendMusicChannel 1", "FlushDeviceStatus"), and each system item keeps
+// 2", "SendMusicChannel 1", "InputChosen"), and each system item keeps
 // the system bytes it would have sent. The EQ resets run a hook the suite
 // gives (the view resets the model and reloads the page). The door answers
 // as `doorOpen` says; a refusal is a line of its own ("refused ChannelReset").
@@ -40,7 +40,7 @@ public:
   void SendSystemItem(int subType, int argument) override;
   void SetMasterPending(BOOL flag) override { Note("SetMasterPending", flag); }
   void SetModePending(BOOL flag) override { Note("SetModePending", flag); }
-  void FlushDeviceStatus() override { calls.push_back("FlushDeviceStatus"); }
+  void InputChosen() override { calls.push_back("InputChosen"); }
   void SendMusicChannel(const CDoorPass& /*pass*/, int channel) override { Note("SendMusicChannel", channel); }
   void SendOutputChannels(const CDoorPass& /*pass*/, const std::vector<int>& channels) override {
     for (int channel : channels) Note("SendOutputChannel", channel);
