@@ -185,6 +185,44 @@ TEST_F(SendQueue, HeadCursorAndResendMark) {
   EXPECT_FALSE(cmd.GetHeadSendData()->IsResendRequested()) << "only the head is marked";
 }
 
+// Transfers held through a number: the head of one of them waits until it
+// is let go, unless it went on the wire already (its answer may still be
+// asked for again); records of later transfers or of none go. A record put
+// ahead of a held head goes first; ahead of any other head nothing moves.
+TEST_F(SendQueue, AHeldTransfersHeadWaitsUnlessItWentOnTheWire) {
+  struct {
+    const char* name;
+    unsigned transfer;  // of the head (0: none)
+    int sends;          // times the head was put on the wire
+    unsigned heldThrough;
+    bool held;
+  } const cases[] = {
+      {"held, not yet sent", 2, 0, 2, true},
+      {"an earlier transfer, held", 1, 0, 2, true},
+      {"held, already on the wire", 2, 1, 2, false},
+      {"a later transfer", 3, 0, 2, false},
+      {"no transfer's", 0, 0, 2, false},
+      {"nothing held", 2, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKTVCommand queue;
+    queue.SetQueuingTransfer(c.transfer);
+    queue.AddSendData(RecordOf(24));
+    queue.SetQueuingTransfer(0);
+    queue.GetHeadSendData()->SetRetry(c.sends);
+    queue.HoldTransfersThrough(c.heldThrough);
+    EXPECT_EQ(queue.IsHeadHeld(), c.held);
+    queue.AddSendDataAheadOfHeld(RecordOf(17));
+    EXPECT_EQ(queue.GetSendCount(), c.held ? 2 : 1);
+    EXPECT_EQ(queue.GetHeadSendData()->GetLength(), c.held ? 17 : 24);
+    EXPECT_FALSE(queue.IsHeadHeld()) << "the record ahead goes first";
+    queue.HoldTransfersThrough(0);
+    if (c.held) queue.RemoveHead();
+    EXPECT_FALSE(queue.IsHeadHeld()) << "let go";
+  }
+}
+
 TEST_F(SendQueue, NotifyLongCommand) {
   struct {
     const char* name;
