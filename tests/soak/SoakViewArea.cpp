@@ -22,6 +22,11 @@ CSoakViewArea::CSoakViewArea(CSoakSession& session, CSoakModals& modals, CSoakFi
   modals.On<CSaveData_Dlg>([this](CSaveData_Dlg& question) { AnswerToStay(question); });
 }
 
+// The exit's question during a transfer ends so in either language.
+bool CSoakViewArea::IsLeavingQuestion(const std::string& text) {
+  return text.ends_with("Leave all the same?") || text.ends_with("是否仍然退出?");
+}
+
 bool CSoakViewArea::IsModeButton(int id) { return id >= IDC_MODE_PRESET_1 && id < IDC_MODE_PRESET_1 + 4; }
 
 bool CSoakViewArea::IsViewControl(int id) {
@@ -31,7 +36,10 @@ bool CSoakViewArea::IsViewControl(int id) {
 
 void CSoakViewArea::Act() {
   CSoakSession& s = Session();
-  if (s.Random().Chance(3)) return TryToExit();
+  // A close in the middle of a transfer is tried more often: it holds the
+  // transfer while the exit is answered.
+  const bool transferUnderWay = s.View().Transfers().TransferUnderWay() != 0;
+  if (s.Random().Chance(transferUnderWay ? 30 : 3)) return TryToExit();
   CQRB517View& view = s.View();
   const auto own = [&view](CWindow& w) { return w.parentWidget() == &view && IsViewControl(w.GetDlgCtrlID()); };
   const std::vector<CWindow*> reachable = CSoakWidgets::Reachable(view, own);
@@ -46,11 +54,18 @@ void CSoakViewArea::TryToExit() {
   CWindow* exit = s.View().GetExitButton();
   if (!exit) return s.Problem("the main window has no exit button");
   const CSoakFiles::CScopedCancel cancel(m_files);
-  // The question whether to quit without saving, asked during a read.
-  const CSoakMessageBoxes::CScopedPolicy stay(m_boxes, [](const MessageBoxRequest& box) -> std::optional<int> {
-    if ((box.type & MB_TYPEMASK) == MB_YESNO) return IDNO;
-    return std::nullopt;
-  });
+  // The question whether to leave the transfers under way where they are is
+  // answered either way: a Yes holds them until the save question's answer
+  // stays, which lets them go on. The question whether to quit without
+  // saving, asked during a read, is answered to stay.
+  const bool leaveTransfers = s.Random().Chance(50);
+  const CSoakMessageBoxes::CScopedPolicy stay(m_boxes,
+                                              [leaveTransfers, &s](const MessageBoxRequest& box) -> std::optional<int> {
+                                                if ((box.type & MB_TYPEMASK) != MB_YESNO) return std::nullopt;
+                                                if (!leaveTransfers || !IsLeavingQuestion(box.text)) return IDNO;
+                                                s.Journal().Note("[leave the transfers: yes]");
+                                                return IDYES;
+                                              });
   m_exiting = true;
   if (s.Random().Chance(50)) {
     s.Journal().Note("exit button, then stay");

@@ -3,10 +3,13 @@
 // button and the main window's close box, whose three-answer question gets
 // every answer that stays: Cancel, Escape, its close box, or YES with the
 // save it asks for cancelled; while the device's data are read the exit
-// asks whether to quit without saving, and the run stays.
+// asks whether to quit without saving, and the run stays; while a transfer
+// runs, the run leaves it or not, and stays at the next question.
 #pragma once
 
 #include "SoakArea.h"
+
+#include <string>
 
 class CSaveData_Dlg;
 class CSoakFiles;
@@ -25,6 +28,8 @@ public:
   static bool IsModeButton(int id);
 
 private:
+  // The exit's question whether to leave the transfers under way.
+  static bool IsLeavingQuestion(const std::string& text);
   void TryToExit();
   void AnswerToStay(CSaveData_Dlg& question);
 
