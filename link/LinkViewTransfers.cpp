@@ -91,6 +91,6 @@ std::unique_ptr<IDeviceLoadSend> CLinkView::AdmitLoadToDevice(int kind) {
 
 BOOL CLinkView::RefuseSaveToFile(int /*kind*/) {
   if (!IsAwaitingDeviceData()) return FALSE;
-  ShowMsgBox(LangText(Zh(kSaveWaitsCn), En(kSaveWaitsEn)), MSGBOX_TYPE_OK, LangPromptCode());
+  ShowMsgBox(LangText(Zh(kSaveWaitsCn), En(kSaveWaitsEn)), MSGBOX_TYPE_OK | ReadFirstBoxes(), LangPromptCode());
   return TRUE;
 }

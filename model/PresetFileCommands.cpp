@@ -205,9 +205,11 @@ std::optional<std::string> CPresetFileCommands::AskPath(int kind, bool save, boo
 }
 
 BOOL CPresetFileCommands::SavePresetFile(bool readFirst) {
+  m_nReadFirstBoxes = readFirst ? MSGBOX_READ_FIRST : 0;
   const auto path = AskSavePath(FILE_KIND_PRESET, readFirst);
-  if (!path) return FALSE;
-  return SavePresetFileTo(*path, FileTitle(*path));
+  const BOOL saved = path ? SavePresetFileTo(*path, FileTitle(*path)) : FALSE;
+  m_nReadFirstBoxes = 0;
+  return saved;
 }
 
 BOOL CPresetFileCommands::LoadPresetFile() {
@@ -268,7 +270,7 @@ bool CPresetFileCommands::ConfirmSaveOfDeviceData(const std::string& path) {
                En("While the file dialog was open, the device's data were read in: the program now holds the "
                   "device's preset \"" +
                   name + "\", not what it held when you chose to save. Save it as \"" + file + "\" all the same?"));
-  return ShowFileMessage(question, MSGBOX_TYPE_YESNO, LangPromptCode()) == MSGBOX_ANSWER_YES;
+  return FileMessage(question, MSGBOX_TYPE_YESNO) == MSGBOX_ANSWER_YES;
 }
 
 BOOL CPresetFileCommands::LoadOutputMapFile() {
@@ -286,13 +288,13 @@ std::optional<OutputMapContent> CPresetFileCommands::ReadOutputMapFile() {
 
 // ---- Reading and writing -----------------------------------------------------------
 
-void CPresetFileCommands::ReportReadError(int kind) {
-  ShowFileMessage(PresetFileReadErrorText(kind), MSGBOX_TYPE_OK, LangPromptCode());
+int CPresetFileCommands::FileMessage(const std::string& text, UINT type) {
+  return ShowFileMessage(text, type | m_nReadFirstBoxes, LangPromptCode());
 }
 
-void CPresetFileCommands::ReportSaveError(int kind) {
-  ShowFileMessage(PresetFileSaveErrorText(kind), MSGBOX_TYPE_OK, LangPromptCode());
-}
+void CPresetFileCommands::ReportReadError(int kind) { FileMessage(PresetFileReadErrorText(kind), MSGBOX_TYPE_OK); }
+
+void CPresetFileCommands::ReportSaveError(int kind) { FileMessage(PresetFileSaveErrorText(kind), MSGBOX_TYPE_OK); }
 
 BOOL CPresetFileCommands::ReadFileOf(int kind, const std::string& path, std::vector<BYTE>& bytes) {
   std::string error;

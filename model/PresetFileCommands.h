@@ -76,7 +76,8 @@ public:
   // ---- Commands: TRUE on success; a cancelled dialog returns FALSE quietly.
   BOOL OnSavePresetFile() { return SavePresetFile(); }
   // `readFirst`: its file dialog opens right after an answer (the exit's
-  // save question), so it reads first.
+  // save question), so it reads first, and so do the boxes the save shows
+  // right after the dialog's answer (a refusal, a question, its error).
   BOOL SavePresetFile(bool readFirst = false);
   BOOL OnLoadPresetFile() { return LoadPresetFile(); }
   BOOL LoadPresetFile();
@@ -162,6 +163,10 @@ protected:
   // a save whose file dialog was open across one asks again, since the file
   // would hold the device's data under the name chosen for the program's.
   virtual unsigned DeviceDataTaken() const { return 0; }
+  // MSGBOX_READ_FIRST while a save whose dialog opened right after an answer
+  // runs (its boxes open right after one too), else 0: for the view's boxes
+  // of the save, as its refusal.
+  UINT ReadFirstBoxes() const { return m_nReadFirstBoxes; }
   // The name button and edit show the working preset's name.
   virtual void ShowPresetNameText(const std::string& display) = 0;
   // Window refreshes of the load follow-ups, in the order they are called.
@@ -196,6 +201,8 @@ private:
   // A save's file, asked and judged again after its dialog (nothing: refused
   // or given up).
   std::optional<std::string> AskSavePath(int kind, bool readFirst = false);
+  // The file commands' boxes, read first while ReadFirstBoxes says so.
+  int FileMessage(const std::string& text, UINT type);
   BOOL ReadFileOf(int kind, const std::string& path, std::vector<BYTE>& bytes);
   BOOL WriteFileOf(int kind, const std::string& path, const std::vector<BYTE>& bytes);
   void ReportReadError(int kind);
@@ -208,4 +215,5 @@ private:
   CKTV_Data* m_pModel = nullptr;
   std::array<std::string, FILE_KIND_FIRMWARE + 1> m_astrFolder;
   std::string* m_pFirmwareFolder = nullptr;
+  UINT m_nReadFirstBoxes = 0;
 };

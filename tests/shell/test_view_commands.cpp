@@ -824,6 +824,41 @@ TEST(ViewExit, OnlyTheExitsSaveAsksItsFileDialogToBeReadFirst) {
   rig.App().ExitInstance();
 }
 
+// The boxes that save shows right after its file dialog's answer open right
+// after an answer too: its error, when the file cannot be written, is read
+// first after the exit's YES, and taken at once after the menu's save.
+TEST(ViewExit, TheExitsSaveErrorIsReadFirst) {
+  EnsureQApplication();
+  CPlatformTempDir folder;
+  CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
+  CShellTestRig rig;
+  ASSERT_TRUE(StartOnline(rig));
+  CQRB517View& view = rig.View();
+  CAnsweringFilePresenter files({folder.File("no-such-folder/Evening")});
+  CAnsweringModalPresenter person([](CDialogWindow& dialog) {
+    auto& question = dynamic_cast<CSaveData_Dlg&>(dialog);
+    ASSERT_TRUE(ShowActive(&question));
+    Click(&question.YesButton());
+  });
+  const struct {
+    const char* name;
+    std::function<void()> save;
+    bool readFirst;
+  } cases[] = {
+      {"the menu's save of the working preset", [&] { view.OnSavePcPreset(); }, false},
+      {"the exit question's YES", [&] { Click(Control(view, IDC_EXIT)); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rig.presenter.Clear();
+    c.save();
+    ASSERT_EQ(rig.presenter.Texts(), std::vector<std::string>{"Save presets file error!"});
+    EXPECT_EQ(c.readFirst, (rig.presenter.Seen()[0].type & MB_READ_FIRST) != 0);
+  }
+  EXPECT_TRUE(view.window()->isVisible()) << "the save failed: the program stays";
+  rig.App().ExitInstance();
+}
+
 }  // namespace
 
 }  // namespace KTV_SUITE_ID
