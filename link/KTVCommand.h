@@ -115,6 +115,7 @@ public:
   // go. A record already put on the wire may still be sent again to get its
   // answer. Records of later transfers and of none are not held.
   void HoldTransfersThrough(unsigned transfer) { m_nHeldThrough = transfer; }
+  unsigned HeldThrough() const { return m_nHeldThrough; }
   // The head is a record of a held transfer not yet put on the wire: the
   // link sends none of it until the hold ends.
   bool IsHeadHeld() const;

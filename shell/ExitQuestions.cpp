@@ -6,6 +6,7 @@
 #include "model/ShellGlobals.h"
 #include "platform/qt/MessageBoxPresenter.h"
 #include "platform/qt/MessageBoxQueue.h"
+#include "platform/qt/ModalPresenter.h"
 #include "shell/QRB517View.h"
 #include "shell/SaveData_Dlg.h"
 #include "shell/TransferCover.h"
@@ -179,9 +180,12 @@ CExitQuestions::Outcome CExitQuestions::AskToSave() {
 // after the save question's answer: it reads first.
 bool CExitQuestions::SaveThePreset() { return m_view.SavePresetFile(true) != FALSE; }
 
-// The transfers held since a Yes to leaving them go on from where they were.
+// The transfers held since a Yes to leaving them go on from where they
+// were, unless the program is closing without a question (a termination
+// signal ended the exit's windows unanswered): its link shuts down next, and
+// the device stays as the Yes left it.
 bool CExitQuestions::Stay() {
-  m_view.Transfers().LetHeldTransfersGo();
+  if (!ModalWindowsRefused()) m_view.Transfers().LetHeldTransfersGo();
   return false;
 }
 

@@ -305,6 +305,35 @@ INSTANTIATE_TEST_SUITE_P(Changes, ExitQuestionAfterLeaving,
                            return std::string(info.param.name);
                          });
 
+// A termination signal ends the save question unanswered after a Yes to
+// leaving: the program closes without a question, and the transfer stays
+// held until the link is shut down, so nothing more of it reaches the
+// device.
+TEST_F(ExitDuringATransfer, ATerminationDuringTheSaveQuestionKeepsTheTransferWhereTheYesLeftIt) {
+  StartTheTransferHeld();
+  if (HasFatalFailure()) return;
+  std::vector<std::string> told;
+  size_t atTheYes = 0;
+  AnswerBoxesAfter(told, [&](const std::vector<std::string>&) { atTheYes = Mark(); });
+  answers.On<CSaveData_Dlg>([this](CSaveData_Dlg& question) {
+    ShowModalWindow(question);
+    ++exitQuestions;
+    sim->ReleaseHeldReplies();
+    ASSERT_TRUE(WaitUntilQuiet());
+    Frame().CloseWithoutQuestion();
+  });
+  Frame().close();
+  PumpEvents();
+  EXPECT_EQ(told, std::vector<std::string>{kLeavingEn});
+  EXPECT_EQ(exitQuestions, 1);
+  EXPECT_FALSE(Frame().isVisible());
+  ASSERT_TRUE(View().HasShutDownLink());
+  EXPECT_EQ(WriteFramesSince(atTheYes), std::vector<std::string>{}) << "sent after the Yes";
+  CCriticalSectionGuard guard(g_csSendQueue);
+  EXPECT_NE(View().Command().HeldThrough(), 0u) << "the transfer was let go as the program closed";
+  EXPECT_EQ(DeviceMaster(), 0) << "the device's output as the Yes left it";
+}
+
 // The transfer goes on while the question is open, from output 4's block
 // to the master switch's going back on the wire: what leaving leaves is
 // the same in kind (the output off, or maybe still off, with part of the

@@ -785,33 +785,46 @@ TEST(ViewExit, TheExitQuestionsAnswersTable) {
   }
 }
 
+// The program online, its exit question answered YES whenever it is asked.
+class ViewExitSave : public testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(m_started = StartOnline(rig)); }
+  void TearDown() override {
+    if (m_started) rig.App().ExitInstance();
+  }
+  CQRB517View& View() { return rig.View(); }
+
+private:
+  const bool m_app = (EnsureQApplication(), true);
+  bool m_started = false;
+
+protected:
+  CDevsimHarness sim{DevsimHarnessOptions::UsbOnly()};
+  CShellTestRig rig;
+  CAnsweringModalPresenter person{[](CDialogWindow& dialog) {
+    auto& question = dynamic_cast<CSaveData_Dlg&>(dialog);
+    ASSERT_TRUE(ShowActive(&question));
+    Click(&question.YesButton());
+  }};
+};
+
 // The exit's save opens its file dialog right after the question's YES:
 // that dialog is asked to be read first, so the Return or click that
 // answered the question cannot choose a file. The preset menu's file
 // dialogs, its save of the working preset included, open on a person's
 // command and take input at once.
-TEST(ViewExit, OnlyTheExitsSaveAsksItsFileDialogToBeReadFirst) {
-  EnsureQApplication();
-  CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
-  CShellTestRig rig;
-  ASSERT_TRUE(StartOnline(rig));
-  CQRB517View& view = rig.View();
+TEST_F(ViewExitSave, OnlyTheExitsSaveAsksItsFileDialogToBeReadFirst) {
   CAnsweringFilePresenter files;  // every dialog cancelled
-  CAnsweringModalPresenter person([](CDialogWindow& dialog) {
-    auto& question = dynamic_cast<CSaveData_Dlg&>(dialog);
-    ASSERT_TRUE(ShowActive(&question));
-    Click(&question.YesButton());
-  });
   const struct {
     const char* name;
     std::function<void()> open;
     bool readFirst;
   } cases[] = {
-      {"the menu's save of the working preset", [&] { view.OnSavePcPreset(); }, false},
-      {"the menu's load of a preset file", [&] { view.OnLoadPcPreset(); }, false},
-      {"the menu's load of an all-presets file", [&] { view.OnLoadAllPresets(); }, false},
-      {"the menu's save of all presets", [&] { view.OnSaveAllPresets(); }, false},
-      {"the exit question's YES", [&] { Click(Control(view, IDC_EXIT)); }, true},
+      {"the menu's save of the working preset", [&] { View().OnSavePcPreset(); }, false},
+      {"the menu's load of a preset file", [&] { View().OnLoadPcPreset(); }, false},
+      {"the menu's load of an all-presets file", [&] { View().OnLoadAllPresets(); }, false},
+      {"the menu's save of all presets", [&] { View().OnSaveAllPresets(); }, false},
+      {"the exit question's YES", [&] { Click(Control(View(), IDC_EXIT)); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -820,33 +833,22 @@ TEST(ViewExit, OnlyTheExitsSaveAsksItsFileDialogToBeReadFirst) {
     ASSERT_EQ(1u, files.requests.size());
     EXPECT_EQ(c.readFirst, files.requests[0].readFirst);
   }
-  EXPECT_TRUE(view.window()->isVisible()) << "the save was cancelled: the program stays";
-  rig.App().ExitInstance();
+  EXPECT_TRUE(View().window()->isVisible()) << "the save was cancelled: the program stays";
 }
 
 // The boxes that save shows right after its file dialog's answer open right
 // after an answer too: its error, when the file cannot be written, is read
 // first after the exit's YES, and taken at once after the menu's save.
-TEST(ViewExit, TheExitsSaveErrorIsReadFirst) {
-  EnsureQApplication();
+TEST_F(ViewExitSave, TheExitsSaveErrorIsReadFirst) {
   CPlatformTempDir folder;
-  CDevsimHarness sim(DevsimHarnessOptions::UsbOnly());
-  CShellTestRig rig;
-  ASSERT_TRUE(StartOnline(rig));
-  CQRB517View& view = rig.View();
   CAnsweringFilePresenter files({folder.File("no-such-folder/Evening")});
-  CAnsweringModalPresenter person([](CDialogWindow& dialog) {
-    auto& question = dynamic_cast<CSaveData_Dlg&>(dialog);
-    ASSERT_TRUE(ShowActive(&question));
-    Click(&question.YesButton());
-  });
   const struct {
     const char* name;
     std::function<void()> save;
     bool readFirst;
   } cases[] = {
-      {"the menu's save of the working preset", [&] { view.OnSavePcPreset(); }, false},
-      {"the exit question's YES", [&] { Click(Control(view, IDC_EXIT)); }, true},
+      {"the menu's save of the working preset", [&] { View().OnSavePcPreset(); }, false},
+      {"the exit question's YES", [&] { Click(Control(View(), IDC_EXIT)); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -855,8 +857,7 @@ TEST(ViewExit, TheExitsSaveErrorIsReadFirst) {
     ASSERT_EQ(rig.presenter.Texts(), std::vector<std::string>{"Save presets file error!"});
     EXPECT_EQ(c.readFirst, (rig.presenter.Seen()[0].type & MB_READ_FIRST) != 0);
   }
-  EXPECT_TRUE(view.window()->isVisible()) << "the save failed: the program stays";
-  rig.App().ExitInstance();
+  EXPECT_TRUE(View().window()->isVisible()) << "the save failed: the program stays";
 }
 
 }  // namespace
